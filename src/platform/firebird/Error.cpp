@@ -1,0 +1,35 @@
+#include "platform/firebird/Error.h"
+
+namespace fb {
+
+Error::Error(QString operation, QString engineMessage, long engineCode, int sqlCode, QString sql,
+             QList<long> engineCodes)
+    : std::runtime_error(engineMessage.toStdString()),
+      m_operation(std::move(operation)),
+      m_engineMessage(std::move(engineMessage)),
+      m_engineCode(engineCode),
+      m_sqlCode(sqlCode),
+      m_sql(std::move(sql)),
+      m_engineCodes(std::move(engineCodes))
+{
+    if (m_engineCodes.isEmpty() && m_engineCode != 0)
+        m_engineCodes << m_engineCode;
+}
+
+bool Error::isLockConflict() const
+{
+    return m_engineCodes.contains(codes::LockConflict)
+           || (m_engineCodes.contains(codes::Deadlock) && m_engineCodes.contains(codes::UpdateConflict));
+}
+
+QString Error::details() const
+{
+    QString text = m_operation + QStringLiteral(": ") + m_engineMessage;
+    if (m_engineCode != 0)
+        text += QStringLiteral(" [%1]").arg(m_engineCode);
+    if (!m_sql.isEmpty())
+        text += QStringLiteral("\nSQL: ") + m_sql;
+    return text;
+}
+
+} // namespace fb

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <stdexcept>
+
+namespace fb {
+
+// An error of the database layer. what() is the engine's own text, which is
+// what the program shows to the user; the operation and the SQL text are kept
+// apart for logs and tests. Passwords never reach any of the three.
+class Error : public std::runtime_error {
+public:
+    Error(QString operation, QString engineMessage, long engineCode = 0, int sqlCode = 0,
+          QString sql = {}, QList<long> engineCodes = {});
+
+    // Engine (ISC/GDS) error code, e.g. 335544345 for a lock conflict; 0 when
+    // the error comes from this layer and not from the engine.
+    long engineCode() const { return m_engineCode; }
+    // Every engine code of the error, the first one included.
+    const QList<long> &engineCodes() const { return m_engineCodes; }
+    // A write to a record that another transaction holds. Firebird 3 reports
+    // it to a no-wait transaction as a deadlock with an update conflict
+    // rather than as a lock conflict; both mean the same to the user.
+    bool isLockConflict() const;
+    int sqlCode() const { return m_sqlCode; }
+    const QString &operation() const { return m_operation; }
+    const QString &engineMessage() const { return m_engineMessage; }
+    const QString &sql() const { return m_sql; }
+    // Operation, message and SQL in one text, for logs and test failures.
+    QString details() const;
+
+private:
+    QString m_operation;
+    QString m_engineMessage;
+    long m_engineCode;
+    int m_sqlCode;
+    QString m_sql;
+    QList<long> m_engineCodes;
+};
+
+// Engine error codes the program reacts to.
+namespace codes {
+inline constexpr long LockConflict = 335544345;
+inline constexpr long Deadlock = 335544336;
+inline constexpr long UpdateConflict = 335544451;
+inline constexpr long LoginFailed = 335544472;
+inline constexpr long UniqueKeyViolation = 335544665;
+inline constexpr long NoSuchTable = 335544580;
+} // namespace codes
+
+} // namespace fb

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/firebird/Database.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace fb {
+
+// A transaction of one database, started and ended as often as needed: the
+// program keeps one for all its datasets and commits it retaining.
+class Transaction : public DatabaseClient {
+public:
+    explicit Transaction(Database *database = nullptr);
+    ~Transaction() override;
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void setDatabase(Database *database);
+    Database *database() const { return m_database; }
+    // Names such as "read_committed", "rec_version", "nowait".
+    QStringList &params() { return m_params; }
+
+    bool active() const;
+    void start();
+    // Starts it when it is not active.
+    void ensureStarted();
+    void commit();
+    void commitRetaining();
+    void rollback();
+    void rollbackRetaining();
+
+    // Client-library handle (an isc_tr_handle), for the layer's own classes.
+    void *handle();
+
+    int releaseOrder() const override { return 1; }
+    void databaseClosing() noexcept override;
+
+private:
+    void requireActive(const QString &operation) const;
+
+    Database *m_database = nullptr;
+    QStringList m_params;
+    struct Handle;
+    std::unique_ptr<Handle> m_handle;
+};
+
+// Rolls back the transaction it guards unless commit() was called.
+class TransactionGuard {
+public:
+    explicit TransactionGuard(Transaction &transaction);
+    ~TransactionGuard();
+    TransactionGuard(const TransactionGuard &) = delete;
+    TransactionGuard &operator=(const TransactionGuard &) = delete;
+    void commit();
+
+private:
+    Transaction &m_transaction;
+    bool m_done = false;
+};
+
+} // namespace fb
