@@ -1,0 +1,98 @@
+#include "support/TempDatabase.h"
+
+#include "DemoCompany.h"
+
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Error.h"
+#include "platform/firebird/Script.h"
+#include "platform/firebird/Transaction.h"
+
+#include <stdexcept>
+
+namespace {
+
+// The layer's error with its SQL, which a bare what() would hide.
+[[noreturn]] void rethrowReadable(const fb::Error &e)
+{
+    throw std::runtime_error(e.details().toStdString());
+}
+
+QString freshPath(const QTemporaryDir &dir)
+{
+    if (!dir.isValid())
+        throw std::runtime_error("No temporary folder for the test database: " + dir.errorString().toStdString());
+    return dir.filePath(QStringLiteral("company.fdb"));
+}
+
+} // namespace
+
+TempDatabase::TempDatabase() : m_path(freshPath(m_dir))
+{
+    try {
+        fixtures::createSuiteDatabase(m_path);
+    } catch (const fb::Error &e) {
+        rethrowReadable(e);
+    }
+    m_summary.path = m_path;
+}
+
+TempDatabase::TempDatabase(const fixtures::DemoCompanyOptions &options) : m_path(freshPath(m_dir))
+{
+    try {
+        m_summary = fixtures::createDemoCompany(m_path, options);
+    } catch (const fb::Error &e) {
+        rethrowReadable(e);
+    }
+}
+
+TempDatabase::~TempDatabase()
+{
+    try {
+        fb::Database admin;
+        open(admin, adminName());
+        admin.drop();
+    } catch (const fb::Error &) {
+        // A connection still open keeps the file; the folder goes anyway.
+    }
+}
+
+void TempDatabase::open(fb::Database &database, const QString &user) const
+{
+    database.setDatabaseName(m_path);
+    database.params() = connectParams(user);
+    try {
+        database.open();
+    } catch (const fb::Error &e) {
+        rethrowReadable(e);
+    }
+}
+
+std::unique_ptr<fb::Database> TempDatabase::connect(const QString &user) const
+{
+    auto database = std::make_unique<fb::Database>();
+    open(*database, user);
+    return database;
+}
+
+void TempDatabase::run(const QString &script, const QString &user) const
+{
+    fb::Database database;
+    open(database, user);
+    fb::Transaction transaction(&database);
+    transaction.params() = transactionParams();
+    try {
+        fb::runScript(database, transaction, script);
+    } catch (const fb::Error &e) {
+        rethrowReadable(e);
+    }
+}
+
+QStringList TempDatabase::connectParams(const QString &user)
+{
+    return {QStringLiteral("user_name=") + user, QStringLiteral("lc_ctype=ISO8859_1")};
+}
+
+QStringList TempDatabase::transactionParams()
+{
+    return {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "DemoCompanyOptions.h"
+#include "DemoCompanySummary.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace fb {
+class Database;
+}
+
+// A fresh company database in a temporary folder, made with the embedded
+// engine (the suite schema alone, or a demo company) and dropped when the
+// guard goes. With the embedded engine any user name opens it without a
+// password and rights come from the PUBLIC grants, so tests connect as an
+// ordinary user, as the program does after start-up.
+//
+// Declare the guard before the connections opened on it, so that they close
+// first. Failures throw std::runtime_error with the layer's operation,
+// message and SQL.
+class TempDatabase {
+public:
+    // The suite schema and no rows.
+    TempDatabase();
+    // A demo company of these options.
+    explicit TempDatabase(const fixtures::DemoCompanyOptions &options);
+    ~TempDatabase();
+    TempDatabase(const TempDatabase &) = delete;
+    TempDatabase &operator=(const TempDatabase &) = delete;
+
+    const QString &path() const { return m_path; }
+    // Rows written per table (all zero for the schema alone).
+    const fixtures::DemoCompanySummary &summary() const { return m_summary; }
+
+    // Sets name and parameters and opens the connection.
+    void open(fb::Database &database, const QString &user = userName()) const;
+    std::unique_ptr<fb::Database> connect(const QString &user = userName()) const;
+    // Runs a script of ";"-terminated statements (the rows a test needs) in
+    // one connection of that user, and commits.
+    void run(const QString &script, const QString &user = userName()) const;
+
+    // An ordinary user, and the administrator who owns the database.
+    static QString userName() { return QStringLiteral("N7USER"); }
+    static QString adminName() { return QStringLiteral("SYSDBA"); }
+    // Connection parameters as the program passes them (no password).
+    static QStringList connectParams(const QString &user);
+    // The program's transaction parameters.
+    static QStringList transactionParams();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    fixtures::DemoCompanySummary m_summary;
+};
