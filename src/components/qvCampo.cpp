@@ -1,0 +1,17 @@
+#include "components/qvCampo.h"
+
+#include "components/qvListaAccesoCampos.h"
+#include "platform/dataset/Field.h"
+
+int NivelAccesoUsuario = 0;
+
+TqvCampo::TqvCampo(ds::Field *Campo)
+{
+    if (Campo)
+        Campo->setDisplayDescriptor(this);
+}
+
+void TqvCampo::SetNivelAcceso(const TListaAccesoCampos &Lista, const QString &Nombre)
+{
+    AccesoVisualizacion = Lista.NivelAcceso(Nombre);
+}
