@@ -1,0 +1,4 @@
+#include "app/Varios.h"
+
+int UsuarioActivo = 0;
+int Decimales = 2;

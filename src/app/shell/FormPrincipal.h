@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+
+class TDatos;
+class TDatosSesion;
+class TqvFormContainer;
+class QAction;
+class QFrame;
+class QScrollArea;
+
+// The main window. Its creation runs the start-up: reads the suite's nine
+// arguments, upgrades the company database as the administrator, reconnects
+// as the user, loads the company, and opens the window the suite asked for.
+class TFormPrincipal : public QMainWindow {
+    Q_OBJECT
+public:
+    // arguments: the command line without the program's own name.
+    TFormPrincipal(TDatos &datos, TDatosSesion &sesion, const QStringList &arguments,
+                   QWidget *parent = nullptr);
+    ~TFormPrincipal() override;
+
+    void VerModelo349();
+    void VerModelo390();
+    void VerMantenimientoFormularios(int TipoFormulario, int Formulario);
+    void VerMantenimientoListados(int TipoListado, int Listado);
+
+    TqvFormContainer *qvFormContainer;
+
+private:
+    void FormCreate(const QStringList &arguments);
+    void StartUp(const QStringList &arguments);
+    void ConectarSegundaBaseDatos();
+    void Conectar(const QString &baseDatos, const QString &usuario, const QString &password);
+    void CargarFondo();
+    void MantenimientoFormulariosClick();
+    void MantenimientoListadosClick();
+
+    TDatos &m_datos;
+    TDatosSesion &m_sesion;
+    int m_opcionMenu = 0;
+    bool m_conexionUsuario = false; // the user's credentials replaced the administrator's
+
+    QFrame *PanelBotones;
+    QScrollArea *ScrollBox;
+    QAction *MantenimientoFormularios;
+    QAction *MantenimientoListados;
+};

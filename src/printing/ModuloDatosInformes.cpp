@@ -1,0 +1,3 @@
+#include "printing/ModuloDatosInformes.h"
+
+TDatosInformes *DatosInformes = nullptr;
