@@ -269,3 +269,37 @@ TEST(FirebirdConnectTest, MissingDatabaseFailsWithTheEnginesText)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FirebirdLifetimeTest, StatementsAndTransactionsMayOutliveTheirDatabase)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lifetime.fdb"));
+    fb::Database::create(path, QStringLiteral("SYSDBA"), QString());
+    fb::Statement statement;
+    fb::Transaction transaction;
+    {
+        fb::Database db;
+        db.setDatabaseName(path);
+        db.params() = {QStringLiteral("user_name=SYSDBA")};
+        db.open();
+        transaction.setDatabase(&db);
+        statement.setDatabase(&db);
+        statement.setTransaction(&transaction);
+        statement.setSql(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+        statement.execute();
+    } // the data module holding the connection goes first
+    EXPECT_EQ(statement.database(), nullptr);
+    EXPECT_EQ(transaction.database(), nullptr);
+    EXPECT_FALSE(transaction.active());
+    EXPECT_THROW(statement.execute(), fb::Error);
+
+    fb::Database db;
+    db.setDatabaseName(path);
+    db.params() = {QStringLiteral("user_name=SYSDBA")};
+    db.open();
+    db.drop();
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace fb {
 
@@ -41,6 +42,10 @@ void *Database::handle()
 Database::~Database()
 {
     close();
+    // Whoever outlives the database must not reach it any more.
+    const std::vector<DatabaseClient *> clients = std::exchange(m_clients, {});
+    for (DatabaseClient *client : clients)
+        client->databaseDestroyed();
 }
 
 void Database::open()

@@ -72,6 +72,8 @@ public:
     // 0: statements, 1: transactions; statements are released first.
     virtual int releaseOrder() const = 0;
     virtual void databaseClosing() noexcept = 0;
+    // The database object is being destroyed: forget it.
+    virtual void databaseDestroyed() noexcept = 0;
 };
 
 } // namespace fb

@@ -74,6 +74,7 @@ public:
 
     int releaseOrder() const override { return 0; }
     void databaseClosing() noexcept override;
+    void databaseDestroyed() noexcept override { m_database = nullptr; }
 
 private:
     int parameterIndex(const QString &name) const;

@@ -36,6 +36,7 @@ public:
 
     int releaseOrder() const override { return 1; }
     void databaseClosing() noexcept override;
+    void databaseDestroyed() noexcept override { m_database = nullptr; }
 
 private:
     void requireActive(const QString &operation) const;
