@@ -1,7 +1,12 @@
 #include "app/ModuloSesion.h"
 
+#include "app/Constantes.h"
 #include "platform/firebird/Error.h"
+#include "platform/system/Places.h"
 #include "platform/ui/MessageBox.h"
+
+#include <QDir>
+#include <QSaveFile>
 
 TDatosSesion *DatosSesion = nullptr;
 
@@ -15,11 +20,19 @@ const QStringList sessionTransaction = {QStringLiteral("read_committed"), QStrin
 } // namespace
 
 TDatosSesion::TDatosSesion()
-    : IBTransaccion(&BaseDatos), IBTransaccion1(&BaseDatos1), IBTAdministrador(&IBDBAdministrador)
+    : IBTransaccion(&BaseDatos), IBTransaccion1(&BaseDatos1), IBTAdministrador(&IBDBAdministrador),
+      IBSQLActualizarBD(&BaseDatos, &IBTransaccion)
 {
     IBTransaccion.params() = sessionTransaction;
     IBTransaccion1.params() = sessionTransaction;
     IBTAdministrador.params() = sessionTransaction;
+
+    // Trigger bodies name their own variables with ":".
+    IBSQLActualizarBD.setParamCheck(false);
+    qConsultaActualizacionBD.setObjectName(QStringLiteral("qConsultaActualizacionBD"));
+    qConsultaActualizacionBD.setDatabase(&BaseDatos);
+    qConsultaActualizacionBD.setTransaction(&IBTransaccion);
+    qConsultaActualizacionBD.setSql(QStringLiteral("SELECT DISTINCT VER FROM BDN7"));
 }
 
 TDatosSesion::~TDatosSesion()
@@ -41,8 +54,111 @@ void TDatosSesion::closeConnection(fb::Database &database, fb::Transaction &tran
     database.close();
 }
 
+QString TDatosSesion::ProgramaCargando()
+{
+    return places::programFolder() + QStringLiteral("N7_Proceso.exe");
+}
+
+QString TDatosSesion::Actualizacion_BD(const QString &CodigoSQL)
+{
+    try {
+        if (!BaseDatos.connected())
+            BaseDatos.open();
+        IBSQLActualizarBD.setSql(CodigoSQL);
+        IBTransaccion.ensureStarted();
+        IBSQLActualizarBD.execute();
+        // A full commit: the next statement sees this one's objects.
+        if (IBTransaccion.active())
+            IBTransaccion.commit();
+        if (!BaseDatos.connected())
+            BaseDatos.open();
+        return {};
+    } catch (const std::exception &e) {
+        const QString resultado = QString::fromUtf8(e.what()) + QStringLiteral("\r\n") + CodigoSQL;
+        if (IBTransaccion.active()) {
+            try {
+                IBTransaccion.rollback();
+            } catch (const std::exception &) {
+                // The statement's error is the one to log.
+            }
+        }
+        return resultado;
+    }
+}
+
 void TDatosSesion::ActualizarBD()
 {
-    // The schema of the company database is what the program finds: its own
-    // tables are not created yet.
+    qConsultaActualizacionBD.close();
+    qConsultaActualizacionBD.open();
+    qConsultaActualizacionBD.first();
+
+    for (const VersionBD &version : VersionesBD()) {
+        if (!qConsultaActualizacionBD.active()) {
+            qConsultaActualizacionBD.open();
+            qConsultaActualizacionBD.first();
+        }
+        if (qConsultaActualizacionBD.locate(QStringLiteral("VER"), version.Codigo.toInt()))
+            continue;
+
+        if (version.Sentencias) {
+            // A failed start leaves the upgrade without the loading window.
+            if (!m_cargando.running())
+                m_cargando.start(ProgramaCargando());
+            QStringList log;
+            for (const QString &sentencia : *version.Sentencias) {
+                const QString resultado = Actualizacion_BD(sentencia);
+                if (!resultado.trimmed().isEmpty())
+                    log << resultado;
+            }
+            // The statements' commits ended the query's transaction: it is
+            // read again at the next position.
+            qConsultaActualizacionBD.close();
+            if (!log.isEmpty())
+                GuardarLog(version.FicheroLog, log);
+        }
+        Actualizar_FL(version.Codigo);
+    }
+
+    ConcederGeneradores();
+    qConsultaActualizacionBD.close();
+    m_cargando.close();
+}
+
+void TDatosSesion::ConcederGeneradores()
+{
+    // Databases upgraded before the Modelo 349 generators were granted to
+    // every user: without USAGE no other user can create a return.
+    fb::Statement falta(&BaseDatos, &IBTransaccion);
+    falta.setSql(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS G WHERE G.RDB$GENERATOR_NAME = :GENERADOR "
+                                "AND NOT EXISTS (SELECT 1 FROM RDB$USER_PRIVILEGES P "
+                                "WHERE P.RDB$RELATION_NAME = G.RDB$GENERATOR_NAME AND P.RDB$USER = \"PUBLIC\" "
+                                "AND P.RDB$PRIVILEGE = \"G\")"));
+    QStringList conceder;
+    for (const QString &generador : GeneradoresModelo349) {
+        falta.setParam(QStringLiteral("GENERADOR"), generador);
+        falta.execute();
+        if (falta.rows().at(0).at(0).toInt() > 0)
+            conceder << generador;
+    }
+    // A grant that fails is tried again at the next start.
+    for (const QString &generador : conceder)
+        Actualizacion_BD(QStringLiteral("GRANT USAGE ON GENERATOR %1 TO PUBLIC").arg(generador));
+}
+
+void TDatosSesion::GuardarLog(const QString &Fichero, const QStringList &Lineas)
+{
+    // One line per failed statement, in the current directory; a log that
+    // cannot be written is not worth stopping the upgrade for.
+    QSaveFile fichero(QDir::current().filePath(Fichero));
+    if (!fichero.open(QIODevice::WriteOnly))
+        return;
+    for (const QString &linea : Lineas)
+        fichero.write((linea + QStringLiteral("\r\n")).toLatin1());
+    fichero.commit();
+}
+
+void TDatosSesion::Actualizar_FL(const QString &Version)
+{
+    // The template import comes with the print templates.
+    Q_UNUSED(Version);
 }

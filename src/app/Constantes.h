@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The schema versions the program needs, in the order the upgrade visits
+// them. Five of them bring a list of statements whose last one inserts the
+// version row into BDN7; the others have none and never get a row.
+extern const QStringList Actualizar_Version;
+
+extern const QStringList Lista_Actualizaciones_0;
+extern const QStringList Lista_Actualizaciones_1;
+extern const QStringList Lista_Actualizaciones_5;
+extern const QStringList Lista_Actualizaciones_7;
+extern const QStringList Lista_Actualizaciones_10;
+
+// The generators of the Modelo 349 tables, which every user needs to use.
+extern const QStringList GeneradoresModelo349;
+
+// One position of the upgrade: its version code, its statements (nullptr
+// when it has none) and the log file written when one of them fails.
+struct VersionBD {
+    QString Codigo;
+    const QStringList *Sentencias;
+    QString FicheroLog;
+};
+
+// The eleven positions, in the order of Actualizar_Version.
+const QList<VersionBD> &VersionesBD();

@@ -1,0 +1,312 @@
+#include "components/qvIBDataSet.h"
+
+#include "platform/dataset/Field.h"
+#include "platform/firebird/Transaction.h"
+#include "platform/ui/DialogSeam.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ScreenCursor.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+
+namespace {
+
+// A yes/no question of the dataset, through the dialog seam; true for Yes.
+bool ConfirmarProceso(const QString &Mensaje)
+{
+    ui::DialogRequest request;
+    request.kind = QStringLiteral("ConfirmarProceso");
+    request.caption = QStringLiteral("Confirmación");
+    request.text = Mensaje;
+    request.run = [&]() {
+        const auto respuesta = QMessageBox::question(QApplication::activeWindow(), request.caption, Mensaje,
+                                                     QMessageBox::Yes | QMessageBox::No);
+        return respuesta == QMessageBox::Yes ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    return ui::showDialog(request) == QDialog::Accepted;
+}
+
+} // namespace
+
+TqvIBDataSet::TqvIBDataSet(QObject *parent)
+    : ds::EditableSqlDataSet(parent), m_reloj([] { return QDateTime::currentDateTime(); })
+{
+}
+
+void TqvIBDataSet::setReloj(Reloj reloj)
+{
+    m_reloj = reloj ? std::move(reloj) : Reloj([] { return QDateTime::currentDateTime(); });
+}
+
+bool TqvIBDataSet::transaccionActiva() const
+{
+    return transaction() && transaction()->active();
+}
+
+// --- Transactions ---
+
+TqvIBDataSet::Resultado TqvIBDataSet::commit(bool aviso, std::exception_ptr &error)
+{
+    if (!transaccionActiva() || !m_modificado || !ControlTransacciones)
+        return Resultado::Hecho;
+    if (aviso && !TextoAvisoCommit.isEmpty() && !ConfirmarProceso(TextoAvisoCommit)) {
+        Rollback(false);
+        return Resultado::Rechazado;
+    }
+    try {
+        transaction()->commitRetaining();
+    } catch (...) {
+        error = std::current_exception();
+        return Resultado::Fallido;
+    }
+    ui::resetScreenCursor();
+    m_modificado = false;
+    return Resultado::Hecho;
+}
+
+bool TqvIBDataSet::Commit(bool Aviso)
+{
+    std::exception_ptr error;
+    return commit(Aviso, error) == Resultado::Hecho;
+}
+
+bool TqvIBDataSet::Rollback(bool Aviso)
+{
+    if (!transaccionActiva() || !m_modificado || !ControlTransacciones)
+        return false;
+    if (Aviso && !TextoAvisoRollback.isEmpty() && !ConfirmarProceso(TextoAvisoRollback))
+        return false;
+    try {
+        transaction()->rollbackRetaining();
+    } catch (...) {
+        // The work is still there: nothing was undone.
+        return false;
+    }
+    ui::resetScreenCursor();
+    m_modificado = false;
+    // The record on screen must be what the database holds again: an undone
+    // insert goes, an undone edit is read back, so a later post cannot write
+    // the rejected values.
+    if (m_estadoAnterior == 1)
+        forgetCurrentRecord();
+    else if (m_estadoAnterior == 2 && state() == ds::DataSetState::Browse && !isEmpty())
+        reloadCurrentRecord();
+    return true;
+}
+
+void TqvIBDataSet::Borrado()
+{
+    m_modificado = true;
+    if (CommitOnDelete && ControlTransacciones)
+        Commit(false);
+}
+
+// --- Audit and cleaning ---
+
+bool TqvIBDataSet::ExistenCamposAuditoria() const
+{
+    for (const ds::Field *field : fields()) {
+        if (field->fieldName() == QLatin1String("USUARIOALTA")
+            || field->fieldName() == QLatin1String("USUARIOMODIFICACION"))
+            return true;
+    }
+    return false;
+}
+
+void TqvIBDataSet::PasarAuditoria(int Usuario)
+{
+    if (!ExistenCamposAuditoria())
+        return;
+    if (state() == ds::DataSetState::Insert) {
+        fieldByName(QStringLiteral("UsuarioAlta")).setAsInteger(Usuario);
+        fieldByName(QStringLiteral("FechaAlta")).setAsDateTime(m_reloj());
+    } else if (state() == ds::DataSetState::Edit) {
+        fieldByName(QStringLiteral("UsuarioModificacion")).setAsInteger(Usuario);
+        fieldByName(QStringLiteral("FechaModificacion")).setAsDateTime(m_reloj());
+    }
+}
+
+void TqvIBDataSet::LimpiarFieldsString()
+{
+    for (ds::Field *field : fields()) {
+        if (field->fieldKind() == ds::FieldKind::Data && field->dataType() == ds::FieldType::String
+            && !field->readOnly() && !field->isNull() && field->asString().isEmpty())
+            field->clear();
+    }
+}
+
+// --- Descriptors ---
+
+TqvCampo *TqvIBDataSet::GetqvCampo(const ds::Field *Campo) const
+{
+    return m_descriptores.GetqvCampo(Campo);
+}
+
+void TqvIBDataSet::SetqvCampo(ds::Field *Campo, int Tipo, int AccesoVisualizacion,
+                              const QString &TextoNoAccesoVisualizacion, double CambioMoneda, int Decimales,
+                              bool SeparadorMiles, const QString &TextoFijoAnterior,
+                              const QString &TextoFijoPosterior, bool GetText)
+{
+    m_descriptores.SetqvCampo(Campo, Tipo, AccesoVisualizacion, TextoNoAccesoVisualizacion, CambioMoneda,
+                              Decimales, SeparadorMiles, TextoFijoAnterior, TextoFijoPosterior, GetText);
+}
+
+bool TqvIBDataSet::EsCampoValido(const QString &NombreCampo) const
+{
+    return findField(NombreCampo) != nullptr;
+}
+
+void TqvIBDataSet::construirDescriptores()
+{
+    try {
+        m_descriptores.Construir(*this);
+    } catch (const std::exception &e) {
+        ui::showMessage(QString::fromUtf8(e.what()));
+        ui::resetScreenCursor();
+    }
+}
+
+// --- Life cycle ---
+
+void TqvIBDataSet::doBeforeOpen()
+{
+    ui::setScreenCursor(Qt::WaitCursor);
+    // Declared fields get their descriptors now; fields made from the
+    // statement's columns once they exist.
+    if (m_descriptores.PrimeraVez() && fieldCount() > 0)
+        construirDescriptores();
+    ComenzarTransaccion();
+    ds::EditableSqlDataSet::doBeforeOpen();
+}
+
+void TqvIBDataSet::doAfterOpen()
+{
+    if (m_descriptores.PrimeraVez())
+        construirDescriptores();
+    ds::EditableSqlDataSet::doAfterOpen();
+    ui::resetScreenCursor();
+    m_modificado = false;
+    ComenzarTransaccion();
+}
+
+void TqvIBDataSet::doAfterClose()
+{
+    unprepare();
+    ds::EditableSqlDataSet::doAfterClose();
+    if (transaccionActiva() && ControlTransacciones)
+        transaction()->commitRetaining();
+}
+
+void TqvIBDataSet::doBeforeScroll()
+{
+    ds::EditableSqlDataSet::doBeforeScroll();
+    // A delete moves the cursor itself; that move commits nothing.
+    if (CommitOnScroll && ControlTransacciones && !m_estoyEnBorrado)
+        Commit(AvisoCommit);
+}
+
+void TqvIBDataSet::doBeforeInsert()
+{
+    if (ControlTransacciones && CommitOnPost)
+        m_modificado = true;
+    ds::EditableSqlDataSet::doBeforeInsert();
+}
+
+void TqvIBDataSet::doAfterInsert()
+{
+    m_estadoAnterior = 1;
+    ds::EditableSqlDataSet::doAfterInsert();
+}
+
+void TqvIBDataSet::doBeforeEdit()
+{
+    m_modificado = true;
+    // Pending work is committed before an edit starts.
+    if (ControlTransacciones && CommitOnPost)
+        Commit(false);
+    ds::EditableSqlDataSet::doBeforeEdit();
+}
+
+void TqvIBDataSet::doAfterEdit()
+{
+    m_estadoAnterior = 2;
+    ds::EditableSqlDataSet::doAfterEdit();
+}
+
+void TqvIBDataSet::doOnNewRecord()
+{
+    // Before the record's own new-record handler, which sees the zeros.
+    for (ds::Field *field : fields()) {
+        if (field->fieldKind() == ds::FieldKind::Data && field->dataType() == ds::FieldType::Float
+            && !field->readOnly() && field->isNull())
+            field->setAsFloat(0);
+    }
+    ds::EditableSqlDataSet::doOnNewRecord();
+}
+
+void TqvIBDataSet::doBeforePost()
+{
+    ComenzarTransaccion();
+    m_modificado = true;
+    LimpiarFieldsString();
+    if (state() == ds::DataSetState::Insert)
+        m_estadoAnterior = 1;
+    else if (state() == ds::DataSetState::Edit)
+        m_estadoAnterior = 2;
+    else
+        m_estadoAnterior = 0;
+    if (ControlAuditoria)
+        PasarAuditoria(IdUsuarioActivo);
+    ds::EditableSqlDataSet::doBeforePost();
+}
+
+void TqvIBDataSet::doAfterPost()
+{
+    ui::resetScreenCursor();
+    if (ControlTransacciones && CommitOnPost) {
+        // A commit that fails reaches the caller, who reports it; the record
+        // keeps what the user posted and the work stays pending.
+        std::exception_ptr error;
+        if (commit(AvisoCommit, error) == Resultado::Fallido)
+            std::rethrow_exception(error);
+    }
+    ds::EditableSqlDataSet::doAfterPost();
+}
+
+void TqvIBDataSet::doBeforeCancel()
+{
+    m_modificado = false;
+    ds::EditableSqlDataSet::doBeforeCancel();
+}
+
+void TqvIBDataSet::doBeforeDelete()
+{
+    if (state() == ds::DataSetState::Edit || state() == ds::DataSetState::Insert
+        || state() == ds::DataSetState::SetKey)
+        cancel();
+    m_estoyEnBorrado = true;
+    m_modificado = true;
+    if (ControlTransacciones)
+        Commit(false);
+    ds::EditableSqlDataSet::doBeforeDelete();
+}
+
+void TqvIBDataSet::deleteRecord()
+{
+    try {
+        ds::EditableSqlDataSet::deleteRecord();
+    } catch (...) {
+        // No after-delete step follows a failed delete.
+        m_estoyEnBorrado = false;
+        throw;
+    }
+}
+
+void TqvIBDataSet::doAfterDelete()
+{
+    ui::resetScreenCursor();
+    Borrado();
+    m_estoyEnBorrado = false;
+    ds::EditableSqlDataSet::doAfterDelete();
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "components/qvDescriptoresCampos.h"
+#include "platform/sqldataset/EditableSqlDataSet.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class TqvCampo;
+
+// The editable dataset of every table the program writes. On top of the
+// insert, modify, delete and refresh statements it commits and rolls back
+// the shared transaction (always retaining) as its flags say, optionally
+// asking first; stores empty texts as NULL; starts the floating-point fields
+// of a new record at 0; stamps the audit columns; and keeps a display
+// descriptor per field.
+class TqvIBDataSet : public ds::EditableSqlDataSet {
+    Q_OBJECT
+public:
+    explicit TqvIBDataSet(QObject *parent = nullptr);
+
+    // Settings, as the windows set them per dataset.
+    QString TextoAvisoCommit;           // question before a commit when AvisoCommit is on
+    bool AvisoCommit = false;           // ask before the commit after a post or a scroll
+    bool CommitOnScroll = false;        // commit before the cursor leaves a record
+    QString TextoAvisoRollback;         // question before a rollback asked for with a question
+    bool ControlTransacciones = false;  // without it the dataset never commits or rolls back by itself
+    bool CommitOnDelete = false;        // commit after a delete
+    bool CommitOnPost = false;          // commit after a post and before an edit starts
+    bool ControlAuditoria = false;      // stamp the audit columns before a post
+    int IdUsuarioActivo = -1;           // user written into the audit user columns
+
+    // Commit-retaining of the transaction when this dataset left work in it.
+    // False when the question was answered No (the work is then rolled back)
+    // or the commit failed (the work stays pending).
+    bool Commit(bool Aviso);
+    // Rollback-retaining of the transaction when this dataset left work in
+    // it; the dataset then shows what the database holds again. False when
+    // there was nothing to undo, the question was answered No or the
+    // rollback failed.
+    bool Rollback(bool Aviso);
+
+    void EstadoModificado() { m_modificado = true; }
+    bool GetEstadoModificado() const { return m_modificado; }
+    void SetEstadoModificado(bool Modificado) { m_modificado = Modificado; }
+    // What follows a delete: the work is pending, and committed at once with
+    // CommitOnDelete.
+    void Borrado();
+    // A hook around opening and posting, empty here.
+    virtual void ComenzarTransaccion() {}
+
+    // Stamps user and time into the audit columns, when the dataset has them.
+    void PasarAuditoria(int Usuario);
+    bool ExistenCamposAuditoria() const;
+    // Empty texts of the data fields become NULL.
+    void LimpiarFieldsString();
+
+    TqvCampo *GetqvCampo(const ds::Field *Campo) const;
+    void SetqvCampo(ds::Field *Campo, int Tipo, int AccesoVisualizacion, const QString &TextoNoAccesoVisualizacion,
+                    double CambioMoneda, int Decimales, bool SeparadorMiles, const QString &TextoFijoAnterior,
+                    const QString &TextoFijoPosterior, bool GetText);
+    bool EsCampoValido(const QString &NombreCampo) const;
+
+    // The time of the audit stamps; the system clock unless a test sets one.
+    using Reloj = std::function<QDateTime()>;
+    void setReloj(Reloj reloj);
+
+protected:
+    void doBeforeOpen() override;
+    void doAfterOpen() override;
+    void doAfterClose() override;
+    void doBeforeScroll() override;
+    void doBeforeInsert() override;
+    void doAfterInsert() override;
+    void doBeforeEdit() override;
+    void doAfterEdit() override;
+    void doOnNewRecord() override;
+    void doBeforePost() override;
+    void doAfterPost() override;
+    void doBeforeCancel() override;
+    void doBeforeDelete() override;
+    void doAfterDelete() override;
+    void deleteRecord() override;
+
+private:
+    enum class Resultado { Hecho, Rechazado, Fallido };
+    Resultado commit(bool aviso, std::exception_ptr &error);
+    bool transaccionActiva() const;
+    void construirDescriptores();
+
+    bool m_modificado = false;   // work of this dataset not committed yet
+    int m_estadoAnterior = 0;    // what the last post did: 0 none, 1 insert, 2 edit
+    bool m_estoyEnBorrado = false;
+    TqvDescriptoresCampos m_descriptores;
+    Reloj m_reloj;
+};

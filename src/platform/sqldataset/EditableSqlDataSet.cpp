@@ -1,0 +1,148 @@
+#include "platform/sqldataset/EditableSqlDataSet.h"
+
+#include "platform/dataset/DataSetError.h"
+#include "platform/dataset/Field.h"
+#include "platform/firebird/Generator.h"
+#include "platform/firebird/Statement.h"
+
+namespace ds {
+
+namespace {
+
+const QString oldPrefix = QStringLiteral("OLD_");
+
+} // namespace
+
+EditableSqlDataSet::EditableSqlDataSet(QObject *parent) : SqlDataSet(parent) {}
+
+EditableSqlDataSet::~EditableSqlDataSet() = default;
+
+void EditableSqlDataSet::prepareStatement(fb::Statement &statement, const QString &sql, Binding binding) const
+{
+    statement.setDatabase(database());
+    statement.setTransaction(transaction());
+    statement.setSql(sql);
+    for (const QString &name : statement.paramNames()) {
+        const bool old = name.startsWith(oldPrefix, Qt::CaseInsensitive);
+        const Field &field = fieldByName(old ? name.mid(oldPrefix.size()) : name);
+        QVariant value;
+        switch (binding) {
+        case Binding::Posting:
+            value = old ? field.oldValue() : field.value();
+            break;
+        case Binding::Stored:
+            value = field.oldValue();
+            break;
+        case Binding::Current:
+            value = field.value();
+            break;
+        }
+        statement.setParam(name, value);
+    }
+}
+
+void EditableSqlDataSet::writeRecord(bool inserting)
+{
+    const QString &sql = inserting ? m_insertSql : m_modifySql;
+    if (sql.trimmed().isEmpty())
+        throw DataSetError(errorText(inserting ? QStringLiteral("No se puede insertar: no hay sentencia de inserción")
+                                               : QStringLiteral("No se puede modificar: no hay sentencia de modificación")));
+    fb::Statement statement;
+    prepareStatement(statement, sql, Binding::Posting);
+    statement.execute();
+
+    if (m_forcedRefresh && !m_refreshSql.trimmed().isEmpty()) {
+        if (std::optional<RecordValues> values = readRecord())
+            setRecordValues(*values);
+    }
+}
+
+void EditableSqlDataSet::deleteRecord()
+{
+    if (m_deleteSql.trimmed().isEmpty())
+        throw DataSetError(errorText(QStringLiteral("No se puede borrar: no hay sentencia de borrado")));
+    fb::Statement statement;
+    prepareStatement(statement, m_deleteSql, Binding::Stored);
+    statement.execute();
+}
+
+std::optional<RecordValues> EditableSqlDataSet::readRecord()
+{
+    if (m_refreshSql.trimmed().isEmpty())
+        throw DataSetError(errorText(QStringLiteral("No se puede releer el registro: no hay sentencia de refresco")));
+    fb::Statement statement;
+    prepareStatement(statement, m_refreshSql, Binding::Current);
+    statement.execute();
+    if (statement.rows().empty())
+        return std::nullopt;
+
+    // The refresh gives the select's columns by name; one it leaves out keeps
+    // the value the record has.
+    const fb::Row &row = statement.rows().front();
+    const QList<fb::Column> &columns = statement.columns();
+    RecordValues values;
+    for (const FieldDef &def : fieldDefs()) {
+        int found = -1;
+        for (int i = 0; found < 0 && i < columns.size(); ++i) {
+            const QString name = columns[i].alias.isEmpty() ? columns[i].name : columns[i].alias;
+            if (name.compare(def.name, Qt::CaseInsensitive) == 0)
+                found = i;
+        }
+        if (found >= 0)
+            values.append(row.value(found));
+        else if (const Field *field = findField(def.name))
+            values.append(field->value());
+        else
+            values.append(QVariant());
+    }
+    return values;
+}
+
+void EditableSqlDataSet::reloadCurrentRecord()
+{
+    if (m_refreshSql.trimmed().isEmpty())
+        refresh();
+    else
+        refreshRecord();
+}
+
+void EditableSqlDataSet::forgetCurrentRecord()
+{
+    if (state() != DataSetState::Browse || isEmpty())
+        return;
+    const int current = recNo() - 1;
+    std::vector<RecordValues> rows;
+    rows.reserve(size_t(recordCount()));
+    for (int i = 0; i < recordCount(); ++i) {
+        if (i != current)
+            rows.push_back(storedValues(i));
+    }
+    replaceRows(std::move(rows));
+}
+
+void EditableSqlDataSet::applyGenerator()
+{
+    Field &key = fieldByName(m_generatorField.field);
+    if (!database() || !transaction())
+        throw DataSetError(errorText(QStringLiteral("No hay conexión para el generador %1").arg(m_generatorField.generator)));
+    key.setValue(qlonglong(
+        fb::nextGeneratorValue(*database(), *transaction(), m_generatorField.generator, m_generatorField.increment)));
+}
+
+void EditableSqlDataSet::doOnNewRecord()
+{
+    if (m_generatorField.enabled() && m_generatorField.apply == GeneratorField::Apply::OnNewRecord)
+        applyGenerator();
+    SqlDataSet::doOnNewRecord();
+}
+
+void EditableSqlDataSet::doBeforePost()
+{
+    SqlDataSet::doBeforePost();
+    if (state() == DataSetState::Insert && m_generatorField.enabled()
+        && m_generatorField.apply == GeneratorField::Apply::OnPost
+        && fieldByName(m_generatorField.field).isNull())
+        applyGenerator();
+}
+
+} // namespace ds

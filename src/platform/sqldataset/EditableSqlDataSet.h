@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/sqldataset/GeneratorField.h"
+#include "platform/sqldataset/SqlDataSet.h"
+
+#include <QStringList>
+
+namespace fb {
+class Statement;
+}
+
+namespace ds {
+
+// A dataset over a select that writes back through its own insert, modify,
+// delete and refresh statements. Their parameters name fields: ":NAME" takes
+// the field's value in the record being written, ":OLD_NAME" its value as
+// last read or posted (NULL for a new record), so a modify can find the row
+// by its old key. The refresh statement reads one record again by the
+// current values.
+class EditableSqlDataSet : public SqlDataSet {
+    Q_OBJECT
+public:
+    explicit EditableSqlDataSet(QObject *parent = nullptr);
+    ~EditableSqlDataSet() override;
+
+    void setInsertSql(const QString &sql) { m_insertSql = sql; }
+    void setModifySql(const QString &sql) { m_modifySql = sql; }
+    void setDeleteSql(const QString &sql) { m_deleteSql = sql; }
+    void setRefreshSql(const QString &sql) { m_refreshSql = sql; }
+    const QString &insertSql() const { return m_insertSql; }
+    const QString &modifySql() const { return m_modifySql; }
+    const QString &deleteSql() const { return m_deleteSql; }
+    const QString &refreshSql() const { return m_refreshSql; }
+
+    GeneratorField &generatorField() { return m_generatorField; }
+    const GeneratorField &generatorField() const { return m_generatorField; }
+
+    // On: every post reads its record back with the refresh statement, so
+    // values set by triggers show.
+    bool forcedRefresh() const { return m_forcedRefresh; }
+    void setForcedRefresh(bool on) { m_forcedRefresh = on; }
+
+    // Reads the current record again from the database: with the refresh
+    // statement when there is one, else by reading every row again.
+    void reloadCurrentRecord();
+
+protected:
+    void writeRecord(bool inserting) override;
+    void deleteRecord() override;
+    std::optional<RecordValues> readRecord() override;
+
+    void doBeforePost() override;
+    void doOnNewRecord() override;
+
+    // Takes the current record out of the rows kept here without touching
+    // the database (a record whose insert was undone).
+    void forgetCurrentRecord();
+
+private:
+    // Where the parameters take their values from.
+    enum class Binding {
+        Posting, // NAME the record being posted, OLD_NAME the record as stored
+        Stored,  // both the record as stored (a delete)
+        Current, // both the current values (a refresh, also right after a post)
+    };
+    void prepareStatement(fb::Statement &statement, const QString &sql, Binding binding) const;
+    void applyGenerator();
+
+    QString m_insertSql;
+    QString m_modifySql;
+    QString m_deleteSql;
+    QString m_refreshSql;
+    GeneratorField m_generatorField;
+    bool m_forcedRefresh = false;
+};
+
+} // namespace ds
