@@ -1,11 +1,83 @@
 #include "app/ErrorBaseDatos.h"
 
+#include "app/DialogoAviso.h"
 #include "app/DialogoAvisoError.h"
+#include "platform/firebird/Error.h"
+#include "platform/dataset/DataSetError.h"
+#include "platform/ui/SilentAbort.h"
 
 #include <QWidget>
+
+#include <new>
+#include <system_error>
+
+namespace {
+
+QString mensajeDe(const std::exception &E)
+{
+    return QString::fromStdString(E.what());
+}
+
+bool abortoSilencioso(const std::exception &E)
+{
+    const auto *dataSet = dynamic_cast<const ds::DataSetError *>(&E);
+    return dynamic_cast<const ui::SilentAbort *>(&E) || (dataSet && dataSet->isAbort());
+}
+
+bool sinRecursos(const std::exception &E)
+{
+    const auto *system = dynamic_cast<const std::system_error *>(&E);
+    if (!system)
+        return false;
+    const std::error_code code = system->code();
+    return code == std::errc::resource_unavailable_try_again || code == std::errc::too_many_files_open
+           || code == std::errc::too_many_files_open_in_system || code == std::errc::no_buffer_space
+           || code == std::errc::no_space_on_device;
+}
+
+void avisos(const std::exception &E)
+{
+    const auto *database = dynamic_cast<const fb::Error *>(&E);
+    if (database && database->isLockConflict()) {
+        AvisoError(QStringLiteral("Aviso"),
+                   QStringLiteral("Coincidencia en el uso del registro.\r"
+                                  "Otro usuario lo tiene en uso.\r"
+                                  "Inténtelo de nuevo.    -No es un error-\r"
+                                  "---------------------------------------\r"
+                                  "Error InterBase: (")
+                       + mensajeDe(E) + QLatin1Char(')'),
+                   false);
+    }
+    if (sinRecursos(E)) {
+        AvisoError(QStringLiteral("Error de sistema"), QStringLiteral("No hay recursos suficientes\r\r") + mensajeDe(E),
+                   false);
+    } else if (dynamic_cast<const std::bad_alloc *>(&E)) {
+        AvisoError(QStringLiteral("Error de sistema"), QStringLiteral("No hay memoria suficiente\r\r") + mensajeDe(E),
+                   false);
+    } else if (!abortoSilencioso(E)) {
+        Aviso(QStringLiteral("Aviso\r\n") + mensajeDe(E));
+    }
+}
+
+} // namespace
+
+void ErrorBaseDatos(const fb::Error &E)
+{
+    ErrorNoBaseDatos(E);
+}
+
+void ErrorNoBaseDatos(const std::exception &E)
+{
+    try {
+        avisos(E);
+    } catch (...) {
+        // The abort follows even when a notice could not be shown.
+    }
+    throw ui::SilentAbort();
+}
 
 void ErrorNoBaseDatos(const std::exception &E, QWidget *Form)
 {
     delete Form;
-    AvisoError(QStringLiteral("Error General"), QString::fromUtf8(E.what()), false);
+    AvisoError(QStringLiteral("Error General"), mensajeDe(E), false);
 }

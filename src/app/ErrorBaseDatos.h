@@ -4,6 +4,17 @@
 
 class QWidget;
 
+namespace fb {
+class Error;
+}
+
+// An error of a database operation caught by a handler: the program's
+// notices (a record held by another user first explains itself), then a
+// silent abort ends the operation.
+[[noreturn]] void ErrorBaseDatos(const fb::Error &E);
+// Any other error: the notice by kind of error, then a silent abort. A
+// silent abort passed in shows nothing and goes on as itself.
+[[noreturn]] void ErrorNoBaseDatos(const std::exception &E);
 // A window that failed while being created: frees it (when there is one) and
 // shows "Error General" with the exception's text. The caller goes on.
 void ErrorNoBaseDatos(const std::exception &E, QWidget *Form);

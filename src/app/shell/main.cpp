@@ -1,3 +1,4 @@
+#include "app/GuardaEventos.h"
 #include "app/ModuloDatos.h"
 #include "app/ModuloSesion.h"
 #include "app/shell/FormPrincipal.h"
@@ -12,6 +13,8 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nubra7 Modelos 390 y 349"));
+    // Errors of event handlers are reported as the program's notices.
+    InstalarGuardaEventos();
 
     // The data modules first, in this order, then the main window, whose
     // creation runs the start-up.

@@ -1,0 +1,240 @@
+#include "components/qvDBDateTimePicker.h"
+
+#include "components/qvEnlaceCampo_p.h"
+#include "components/qvEtiquetas_p.h"
+#include "platform/dataset/Field.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/SendKeys.h"
+
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kColorFoco(0xFF, 0xFB, 0xD2);
+// The blank date: the lowest the picker takes, shown as nothing.
+const QDate kSinFecha(100, 1, 1);
+
+} // namespace
+
+TqvDBDateTimePicker::TqvDBDateTimePicker(QWidget *parent)
+    : QDateEdit(parent),
+      m_link(std::make_unique<TqvEnlaceCampo>()),
+      m_etiquetas(std::make_unique<TqvEtiquetas>()),
+      m_popup(new QWidget(this, Qt::Popup)),
+      m_calendar(new QCalendarWidget(m_popup))
+{
+    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    setMinimumDate(kSinFecha);
+    setSpecialValueText(QStringLiteral(" "));
+    setDate(kSinFecha);
+
+    auto *layout = new QVBoxLayout(m_popup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_calendar);
+    connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate chosen) {
+        m_popup->hide();
+        setDate(chosen);
+        setFocus();
+    });
+
+    m_link->onDataChange = [this]() { showField(); };
+    m_link->onUpdateData = [this]() { UpdateRecord(); };
+    m_link->onFocus = [this]() {
+        setFocus();
+        return true;
+    };
+    connect(this, &QDateEdit::dateChanged, this, [this]() { userChanged(); });
+}
+
+TqvDBDateTimePicker::~TqvDBDateTimePicker() = default;
+
+ds::DataSource *TqvDBDateTimePicker::DataSource() const
+{
+    return m_link->dataSource();
+}
+
+void TqvDBDateTimePicker::setDataSource(ds::DataSource *source)
+{
+    m_link->setDataSource(source);
+    showField();
+}
+
+QString TqvDBDateTimePicker::DataField() const
+{
+    return m_link->fieldName();
+}
+
+void TqvDBDateTimePicker::setDataField(const QString &name)
+{
+    m_link->setFieldName(name);
+}
+
+ds::Field *TqvDBDateTimePicker::Field() const
+{
+    return m_link->field();
+}
+
+bool TqvDBDateTimePicker::Etiqueta() const
+{
+    return m_etiquetas->Etiqueta;
+}
+
+void TqvDBDateTimePicker::setEtiqueta(bool on)
+{
+    m_etiquetas->Etiqueta = on;
+}
+
+void TqvDBDateTimePicker::setEtiqueta1(QLabel *label)
+{
+    m_etiquetas->Etiqueta1 = label;
+}
+
+void TqvDBDateTimePicker::setEtiqueta2(QLabel *label)
+{
+    m_etiquetas->Etiqueta2 = label;
+}
+
+QDate TqvDBDateTimePicker::Fecha() const
+{
+    return date() == kSinFecha ? QDate() : date();
+}
+
+void TqvDBDateTimePicker::DropDown()
+{
+    // The calendar's years run from ten before this one.
+    const QDate shown = Fecha().isValid() ? Fecha() : QDate::currentDate();
+    m_calendar->setSelectedDate(shown);
+    m_popup->adjustSize();
+    m_popup->move(mapToGlobal(QPoint(0, height())));
+    m_popup->show();
+    m_calendar->setFocus();
+}
+
+bool TqvDBDateTimePicker::CalendarioDesplegado() const
+{
+    return m_popup->isVisible();
+}
+
+void TqvDBDateTimePicker::showField()
+{
+    m_showing = true;
+    ds::Field *field = m_link->field();
+    const QDate value = field && !field->isNull() ? field->asDateTime().date() : QDate();
+    setDate(value.isValid() ? value : kSinFecha);
+    m_showing = false;
+    m_modified = false;
+}
+
+void TqvDBDateTimePicker::userChanged()
+{
+    if (m_showing)
+        return;
+    // A year typed with two digits belongs to this century.
+    if (date() != kSinFecha && date().year() < 1000 && date().year() >= 0) {
+        const QDate typed = date();
+        const int year = typed.year() % 100 + 2000;
+        setDate(QDate(year, typed.month(), std::min(typed.day(), QDate(year, typed.month(), 1).daysInMonth())));
+        return;
+    }
+    if (!m_link->field())
+        return;
+    if (m_link->edit())
+        m_modified = true;
+    else
+        showField();
+}
+
+void TqvDBDateTimePicker::UpdateRecord()
+{
+    ds::Field *field = m_link->field();
+    if (!m_modified || !field)
+        return;
+    const QDate value = Fecha();
+    if (!value.isValid())
+        field->clear();
+    else if (field->dataType() == ds::FieldType::DateTime)
+        field->setValue(QDateTime(value, QTime(0, 0)));
+    else
+        field->setValue(value);
+    m_modified = false;
+}
+
+void TqvDBDateTimePicker::keyPressEvent(QKeyEvent *event)
+{
+    int key = event->key();
+    bool handled = false;
+    if (m_enterToTab) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
+            ui::sendKeys(QStringLiteral("{TAB}"), false);
+            handled = true;
+        } else if (key == Qt::Key_Up) {
+            ui::sendKeys(QStringLiteral("+{TAB}"), false);
+            handled = true;
+        }
+    }
+    if (key == Qt::Key_F3) {
+        DropDown();
+        handled = true;
+    }
+    if (OnKeyDown)
+        ui::guardEvent([&]() { OnKeyDown(key, event->modifiers()); });
+    if (handled) {
+        event->accept();
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+}
+
+void TqvDBDateTimePicker::focusInEvent(QFocusEvent *event)
+{
+    if (m_resaltado) {
+        // Back from the calendar.
+        QDateEdit::focusInEvent(event);
+        return;
+    }
+    m_resaltado = true;
+    m_etiquetas->resaltar(false);
+    QPalette colours = palette();
+    m_estiloAnteriorColor = colours.color(QPalette::Base);
+    colours.setColor(QPalette::Base, kColorFoco);
+    setPalette(colours);
+    QFont bold = font();
+    m_estiloAnteriorLetra = bold.bold();
+    bold.setBold(true);
+    setFont(bold);
+    QDateEdit::focusInEvent(event);
+    emit Enter();
+}
+
+void TqvDBDateTimePicker::focusOutEvent(QFocusEvent *event)
+{
+    if (event->reason() == Qt::PopupFocusReason && m_popup->isVisible()) {
+        // Our own calendar took the focus: the picker is still in use.
+        QDateEdit::focusOutEvent(event);
+        return;
+    }
+    m_resaltado = false;
+    m_etiquetas->restaurar(false);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, m_estiloAnteriorColor);
+    setPalette(colours);
+    QFont font = this->font();
+    font.setBold(m_estiloAnteriorLetra);
+    setFont(font);
+    bool written = true;
+    ui::guardEvent([&]() {
+        written = false;
+        UpdateRecord();
+        written = true;
+    });
+    QDateEdit::focusOutEvent(event);
+    if (written)
+        emit Exit();
+}
+
+bool TqvDBDateTimePicker::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
+}

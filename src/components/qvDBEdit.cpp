@@ -1,0 +1,277 @@
+#include "components/qvDBEdit.h"
+
+#include "components/qvDBGrid.h"
+#include "components/qvEnlaceCampo_p.h"
+#include "components/qvEtiquetas_p.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/Field.h"
+#include "platform/system/DecimalSeparator.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/SendKeys.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+// Pale yellow of the focused edit ($D2FBFF).
+const QColor kColorFoco(0xFF, 0xFB, 0xD2);
+// Edits with this tag keep their colour when focused.
+constexpr int kTagSinColor = 9999;
+
+bool validFloatChar(QChar c)
+{
+    return c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('E')
+           || c == QLatin1Char('e') || c == decimals::separator();
+}
+
+} // namespace
+
+TqvDBEdit::TqvDBEdit(QWidget *parent)
+    : QLineEdit(parent),
+      m_link(std::make_unique<TqvEnlaceCampo>()),
+      m_etiquetas(std::make_unique<TqvEtiquetas>())
+{
+    m_link->onDataChange = [this]() { showField(); };
+    m_link->onStateChange = [this]() { updateReadOnly(); };
+    m_link->onUpdateData = [this]() { UpdateRecord(); };
+    m_link->onFocus = [this]() {
+        setFocus();
+        return true;
+    };
+    connect(this, &QLineEdit::textEdited, this, [this]() {
+        if (m_showing || !m_link->field())
+            return;
+        // The first keystroke puts the dataset into edit; the field hears of
+        // the text when the edit is left or the record posted.
+        const QString typed = text();
+        const int cursor = cursorPosition();
+        if (m_link->edit()) {
+            // Starting the edit shows the record again: keep what was typed.
+            if (text() != typed) {
+                m_showing = true;
+                setText(typed);
+                setCursorPosition(cursor);
+                m_showing = false;
+            }
+            m_modified = true;
+        } else {
+            ui::guardEvent([this]() { showField(); });
+        }
+    });
+}
+
+TqvDBEdit::~TqvDBEdit() = default;
+
+ds::DataSource *TqvDBEdit::DataSource() const
+{
+    return m_link->dataSource();
+}
+
+void TqvDBEdit::setDataSource(ds::DataSource *source)
+{
+    m_link->setDataSource(source);
+    updateReadOnly();
+    showField();
+}
+
+QString TqvDBEdit::DataField() const
+{
+    return m_link->fieldName();
+}
+
+void TqvDBEdit::setDataField(const QString &name)
+{
+    m_link->setFieldName(name);
+    updateReadOnly();
+}
+
+ds::Field *TqvDBEdit::Field() const
+{
+    return m_link->field();
+}
+
+bool TqvDBEdit::Etiqueta() const
+{
+    return m_etiquetas->Etiqueta;
+}
+
+void TqvDBEdit::setEtiqueta(bool on)
+{
+    m_etiquetas->Etiqueta = on;
+}
+
+QLabel *TqvDBEdit::Etiqueta1() const
+{
+    return m_etiquetas->Etiqueta1;
+}
+
+QLabel *TqvDBEdit::Etiqueta2() const
+{
+    return m_etiquetas->Etiqueta2;
+}
+
+void TqvDBEdit::setEtiqueta1(QLabel *label)
+{
+    if (m_etiquetas->Etiqueta1)
+        disconnect(m_etiquetas->Etiqueta1, &QObject::destroyed, this, nullptr);
+    m_etiquetas->Etiqueta1 = label;
+    if (label)
+        connect(label, &QObject::destroyed, this, [this]() { labelDestroyed(); });
+}
+
+void TqvDBEdit::setEtiqueta2(QLabel *label)
+{
+    if (m_etiquetas->Etiqueta2)
+        disconnect(m_etiquetas->Etiqueta2, &QObject::destroyed, this, nullptr);
+    m_etiquetas->Etiqueta2 = label;
+    if (label)
+        connect(label, &QObject::destroyed, this, [this]() { labelDestroyed(); });
+}
+
+void TqvDBEdit::labelDestroyed()
+{
+    // QPointer has cleared the reference by now, or is about to: the label
+    // still being destroyed counts as gone.
+    QTimer::singleShot(0, this, [this]() {
+        if (!m_etiquetas->Etiqueta1 && !m_etiquetas->Etiqueta2)
+            m_etiquetas->Etiqueta = false;
+    });
+}
+
+void TqvDBEdit::showField()
+{
+    m_showing = true;
+    ds::Field *field = m_link->field();
+    if (!field)
+        setText(QString());
+    else
+        setText(hasFocus() ? field->text() : field->displayText());
+    m_showing = false;
+    m_modified = false;
+}
+
+void TqvDBEdit::updateReadOnly()
+{
+    if (m_link->dataSource())
+        setReadOnly(!m_link->canModify());
+}
+
+void TqvDBEdit::UpdateRecord()
+{
+    ds::Field *field = m_link->field();
+    if (!m_modified || !field)
+        return;
+    field->setText(text());
+    m_modified = false;
+}
+
+bool TqvDBEdit::insideGrid() const
+{
+    // A grid's in-cell editor lives on the grid's viewport.
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<TqvDBGrid *>(w))
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+bool TqvDBEdit::floatField() const
+{
+    ds::Field *field = m_link->field();
+    return field && field->dataType() == ds::FieldType::Float;
+}
+
+void TqvDBEdit::keyPressEvent(QKeyEvent *event)
+{
+    int key = event->key();
+    bool handled = false;
+    if (m_enterToTab) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
+            ui::sendKeys(QStringLiteral("{TAB}"), false);
+            handled = true;
+        } else if (key == Qt::Key_Up) {
+            ui::sendKeys(QStringLiteral("+{TAB}"), false);
+            handled = true;
+        }
+    }
+    if (OnKeyDown)
+        ui::guardEvent([&]() { OnKeyDown(key, event->modifiers()); });
+    if (handled) {
+        event->accept();
+        return;
+    }
+
+    const QString typed = event->text();
+    if (typed.size() != 1 || typed.at(0) < QLatin1Char(' ') || !floatField()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // A float field: the decimal point is typed either way and a key that
+    // the field refuses stands for it outside a grid.
+    const QChar separator = decimals::separator();
+    QChar c = typed.at(0);
+    const bool refused = !validFloatChar(c);
+    if (refused && !insideGrid())
+        c = separator;
+    if (c == QLatin1Char('.') || c == QLatin1Char(','))
+        c = separator;
+    if ((c != separator && refused) || (c == separator && text().contains(separator))) {
+        event->accept();
+        return;
+    }
+    QKeyEvent replaced(event->type(), key, event->modifiers(), QString(c), event->isAutoRepeat(), event->count());
+    QLineEdit::keyPressEvent(&replaced);
+}
+
+void TqvDBEdit::focusInEvent(QFocusEvent *event)
+{
+    m_etiquetas->resaltar(true);
+    QPalette colours = palette();
+    m_estiloAnteriorColor = colours.color(QPalette::Base);
+    if (m_tag != kTagSinColor) {
+        colours.setColor(QPalette::Base, kColorFoco);
+        setPalette(colours);
+    }
+    QFont bold = font();
+    m_estiloAnteriorLetra = bold.bold();
+    bold.setBold(true);
+    setFont(bold);
+
+    QLineEdit::focusInEvent(event);
+    if (!m_modified && m_link->field())
+        ui::guardEvent([this]() { showField(); });
+    emit Enter();
+    if (insideGrid())
+        selectAll();
+}
+
+void TqvDBEdit::focusOutEvent(QFocusEvent *event)
+{
+    m_etiquetas->restaurar(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, m_estiloAnteriorColor);
+    setPalette(colours);
+    QFont font = this->font();
+    font.setBold(m_estiloAnteriorLetra);
+    setFont(font);
+
+    bool written = true;
+    ui::guardEvent([&]() {
+        written = false;
+        UpdateRecord();
+        written = true;
+    });
+    QLineEdit::focusOutEvent(event);
+    if (!written) {
+        // The user stays where the fault is, with the text typed.
+        QTimer::singleShot(0, this, [this]() { setFocus(); });
+        return;
+    }
+    if (!m_modified && m_link->field())
+        ui::guardEvent([this]() { showField(); });
+    emit Exit();
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QSet>
+#include <QStringList>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TqvDBGridModel;
+
+namespace ds {
+class DataSet;
+class DataSource;
+}
+
+// The data grid of every list: Enter and Tab move from column to column,
+// "." and "," typed into a float column become the program's decimal
+// separator, and each grid's column layout (which columns, in which order,
+// their widths and titles) is kept in "Rejillas.ini" beside the executable.
+//
+// The column list (Selected) has one entry per column, its parts separated
+// by a Tab: field name, width in characters, title, read-only flag ("T" or
+// "F") and, optionally, a group name.
+class TqvDBGrid : public QTableView {
+    Q_OBJECT
+public:
+    using KeyEvent = std::function<void(int &key, Qt::KeyboardModifiers shift)>;
+    using DrawColumnCellEvent =
+        std::function<void(QPainter *painter, const QRect &rect, int dataCol, const QString &column,
+                           QStyle::State state)>;
+
+    explicit TqvDBGrid(QWidget *parent = nullptr);
+    ~TqvDBGrid() override;
+
+    ds::DataSource *DataSource() const;
+    void setDataSource(ds::DataSource *source);
+    ds::DataSet *DataSet() const;
+
+    QStringList Selected() const { return m_columnas; }
+    void setSelected(const QStringList &columns);
+
+    bool EnterToTab() const { return m_enterToTab; }
+    void setEnterToTab(bool on) { m_enterToTab = on; }
+    bool MoveByRow() const { return m_moveByRow; }
+    void setMoveByRow(bool on) { m_moveByRow = on; }
+    bool GuardarColumnas() const { return m_guardarColumnas; }
+    void setGuardarColumnas(bool on) { m_guardarColumnas = on; }
+    bool FiltrarRejillas() const { return m_filtrarRejillas; }
+    void setFiltrarRejillas(bool on) { m_filtrarRejillas = on; }
+
+    // The column list as the first CargarListaInicial found it; nullptr
+    // until then.
+    const QStringList *ListaInicialColumnas() const;
+    int Visor() const { return m_visor; }
+    void setVisor(int visor) { m_visor = visor; }
+
+    // The form holding the grid names the grid's section of "Rejillas.ini"
+    // with it; by default the nearest TForm... window above the grid.
+    QString NombreFormulario() const;
+    void setNombreFormulario(const QString &name) { m_nombreFormulario = name; }
+    // The section of "Rejillas.ini": form name and grid name together.
+    QString SeccionRejillas() const;
+
+    void CargarListaInicial();
+    void GuardarListaColumnas();
+    void CargarListaColumnas();
+    void Comprobar_rejillas();
+    void CambiarDisplayLabel(const QString &Columna, const QString &NuevoDisplayLabel);
+    void CambioVisor(int NuevoVisor, const QSet<int> &Columnas);
+
+    // The selected column (0-based), -1 with none.
+    int SelectedIndex() const;
+    void setSelectedIndex(int column);
+
+    void DrawColumnCell(QPainter *painter, const QRect &rect, int dataCol, const QString &column,
+                        QStyle::State state);
+    void DefaultDrawColumnCell(QPainter *painter, const QRect &rect, int dataCol, const QString &column,
+                               QStyle::State state);
+
+    KeyEvent OnKeyDown;
+    DrawColumnCellEvent OnDrawColumnCell;
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    friend class TqvDBGridDelegate;
+    void applyColumns();
+    void focusChanged(QWidget *now);
+    void entrada();
+    void salida();
+    void followDataSet();
+    void columnResized(int logical, int newSize);
+    void columnMoved(int oldVisual, int newVisual);
+    int charWidth() const;
+    bool floatColumn(int column) const;
+    QString rejillasFile() const;
+    // Forwards a navigation key that reached the in-cell editor.
+    void editorKey(QKeyEvent *event);
+
+    std::unique_ptr<TqvDBGridModel> m_model;
+    QStringList m_columnas;
+    std::optional<QStringList> m_listaInicial;
+    bool m_primeraVez = true;
+    bool m_enterToTab = true;
+    bool m_moveByRow = true;
+    bool m_guardarColumnas = true;
+    bool m_filtrarRejillas = true;
+    bool m_iniActivo = false; // the ini support is enabled
+    bool m_focoDentro = false;
+    bool m_applying = false;
+    bool m_columnasDadas = false; // a column list was given, even an empty one
+    int m_visor = 0;
+    int m_columna = 0; // the selected column, kept when the rows are read again
+    QString m_nombreFormulario;
+};

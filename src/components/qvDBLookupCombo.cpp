@@ -1,0 +1,169 @@
+#include "components/qvDBLookupCombo.h"
+
+#include "components/qvEnlaceCampo_p.h"
+#include "components/qvEtiquetas_p.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/Field.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/SendKeys.h"
+
+#include <QKeyEvent>
+
+TqvDBLookupCombo::TqvDBLookupCombo(QWidget *parent)
+    : QComboBox(parent),
+      m_link(std::make_unique<TqvEnlaceCampo>()),
+      m_etiquetas(std::make_unique<TqvEtiquetas>())
+{
+    m_link->onDataChange = [this]() { showField(); };
+    m_link->onFocus = [this]() {
+        setFocus();
+        return true;
+    };
+    connect(this, &QComboBox::activated, this, [this](int index) { ui::guardEvent([&]() { choose(index); }); });
+}
+
+TqvDBLookupCombo::~TqvDBLookupCombo() = default;
+
+ds::DataSource *TqvDBLookupCombo::DataSource() const
+{
+    return m_link->dataSource();
+}
+
+void TqvDBLookupCombo::setDataSource(ds::DataSource *source)
+{
+    m_link->setDataSource(source);
+    showField();
+}
+
+QString TqvDBLookupCombo::DataField() const
+{
+    return m_link->fieldName();
+}
+
+void TqvDBLookupCombo::setDataField(const QString &name)
+{
+    m_link->setFieldName(name);
+}
+
+ds::Field *TqvDBLookupCombo::Field() const
+{
+    return m_link->field();
+}
+
+void TqvDBLookupCombo::setLookupTable(ds::DataSet *table)
+{
+    m_lookupTable = table;
+    RefreshList();
+}
+
+void TqvDBLookupCombo::setLookupField(const QString &name)
+{
+    m_lookupField = name;
+    RefreshList();
+}
+
+void TqvDBLookupCombo::setDisplayField(const QString &name)
+{
+    m_displayField = name;
+    RefreshList();
+}
+
+void TqvDBLookupCombo::RefreshList()
+{
+    m_showing = true;
+    clear();
+    ds::Field *key = m_lookupTable && m_lookupTable->active() ? m_lookupTable->findField(m_lookupField) : nullptr;
+    ds::Field *shown = key ? m_lookupTable->findField(m_displayField.isEmpty() ? m_lookupField : m_displayField)
+                           : nullptr;
+    if (key && shown) {
+        for (int row = 0; row < m_lookupTable->recordCount(); ++row)
+            addItem(m_lookupTable->displayTextAt(row, *shown), m_lookupTable->valueAt(row, *key));
+    }
+    m_showing = false;
+    showField();
+}
+
+bool TqvDBLookupCombo::Etiqueta() const
+{
+    return m_etiquetas->Etiqueta;
+}
+
+void TqvDBLookupCombo::setEtiqueta(bool on)
+{
+    m_etiquetas->Etiqueta = on;
+}
+
+void TqvDBLookupCombo::setEtiqueta1(QLabel *label)
+{
+    m_etiquetas->Etiqueta1 = label;
+}
+
+void TqvDBLookupCombo::setEtiqueta2(QLabel *label)
+{
+    m_etiquetas->Etiqueta2 = label;
+}
+
+void TqvDBLookupCombo::showField()
+{
+    if (m_showing)
+        return;
+    m_showing = true;
+    ds::Field *field = m_link->field();
+    int index = -1;
+    if (field && !field->isNull()) {
+        for (int i = 0; i < count() && index < 0; ++i) {
+            if (itemData(i).toString() == field->asString())
+                index = i;
+        }
+    }
+    setCurrentIndex(index);
+    m_showing = false;
+}
+
+void TqvDBLookupCombo::choose(int index)
+{
+    ds::Field *field = m_link->field();
+    if (m_showing || !field)
+        return;
+    if (!m_link->edit()) {
+        showField();
+        return;
+    }
+    field->setValue(index < 0 ? QVariant() : itemData(index));
+}
+
+void TqvDBLookupCombo::showPopup()
+{
+    // The lookup table may have changed since the list was read.
+    ui::guardEvent([this]() { RefreshList(); });
+    QComboBox::showPopup();
+}
+
+void TqvDBLookupCombo::keyPressEvent(QKeyEvent *event)
+{
+    int key = event->key();
+    const bool handled = m_enterToTab && (key == Qt::Key_Return || key == Qt::Key_Enter);
+    if (handled)
+        ui::sendKeys(QStringLiteral("{TAB}"), false);
+    if (OnKeyDown)
+        ui::guardEvent([&]() { OnKeyDown(key, event->modifiers()); });
+    if (handled) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void TqvDBLookupCombo::focusInEvent(QFocusEvent *event)
+{
+    m_etiquetas->resaltar(true);
+    QComboBox::focusInEvent(event);
+    emit Enter();
+}
+
+void TqvDBLookupCombo::focusOutEvent(QFocusEvent *event)
+{
+    m_etiquetas->restaurar(true);
+    QComboBox::focusOutEvent(event);
+    emit Exit();
+}

@@ -1,0 +1,224 @@
+#include "platform/system/IniFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+// Windows-1252 bytes 0x80 to 0x9F; the five that the code page leaves
+// undefined read as the control character of the same number.
+const char16_t kHighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString decode(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        text += (b >= 0x80 && b < 0xA0) ? QChar(kHighControls[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+QByteArray encode(const QString &text, const QString &fileName)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            bytes += char(u);
+            continue;
+        }
+        int found = -1;
+        for (int i = 0; i < 32; ++i) {
+            if (kHighControls[i] == u) {
+                found = i;
+                break;
+            }
+        }
+        if (found < 0)
+            throw IniFileError(QStringLiteral("%1: the character \"%2\" cannot be written in the ANSI code page")
+                                   .arg(fileName, QString(c)));
+        bytes += char(0x80 + found);
+    }
+    return bytes;
+}
+
+QByteArray withoutEnd(const QByteArray &raw)
+{
+    QByteArray line = raw;
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+} // namespace
+
+IniFileError::IniFileError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+IniFile::IniFile(const QString &fileName)
+    : m_fileName(fileName)
+{
+    QFile file(fileName);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw IniFileError(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+    const QByteArray content = file.readAll();
+    qsizetype start = 0;
+    while (start < content.size()) {
+        qsizetype end = content.indexOf('\n', start);
+        end = end < 0 ? content.size() : end + 1;
+        Line line{Line::Other, QString(), content.mid(start, end - start)};
+        const QString text = decode(withoutEnd(line.raw)).trimmed();
+        if (text.startsWith(QLatin1Char('[')) && text.contains(QLatin1Char(']'))) {
+            line.kind = Line::Section;
+            line.name = text.mid(1, text.indexOf(QLatin1Char(']')) - 1).trimmed();
+        } else if (!text.startsWith(QLatin1Char(';')) && text.indexOf(QLatin1Char('=')) > 0) {
+            line.kind = Line::Key;
+            line.name = text.left(text.indexOf(QLatin1Char('='))).trimmed();
+        }
+        m_lines.push_back(line);
+        start = end;
+    }
+}
+
+int IniFile::findSection(const QString &section) const
+{
+    for (int i = 0; i < int(m_lines.size()); ++i) {
+        if (m_lines[i].kind == Line::Section && m_lines[i].name.compare(section, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int IniFile::sectionEnd(int header) const
+{
+    int i = header + 1;
+    while (i < int(m_lines.size()) && m_lines[i].kind != Line::Section)
+        ++i;
+    return i;
+}
+
+int IniFile::findKey(int header, const QString &key) const
+{
+    const int end = sectionEnd(header);
+    for (int i = header + 1; i < end; ++i) {
+        if (m_lines[i].kind == Line::Key && m_lines[i].name.compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString IniFile::valueOf(const Line &line) const
+{
+    const QString text = decode(withoutEnd(line.raw));
+    return text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList names;
+    for (const Line &line : m_lines) {
+        if (line.kind == Line::Section)
+            names << line.name;
+    }
+    return names;
+}
+
+bool IniFile::sectionExists(const QString &section) const
+{
+    return findSection(section) >= 0;
+}
+
+QStringList IniFile::keys(const QString &section) const
+{
+    QStringList names;
+    for (const auto &entry : sectionValues(section))
+        names << entry.first;
+    return names;
+}
+
+QList<QPair<QString, QString>> IniFile::sectionValues(const QString &section) const
+{
+    QList<QPair<QString, QString>> values;
+    const int header = findSection(section);
+    if (header < 0)
+        return values;
+    const int end = sectionEnd(header);
+    for (int i = header + 1; i < end; ++i) {
+        if (m_lines[i].kind == Line::Key)
+            values.append({m_lines[i].name, valueOf(m_lines[i])});
+    }
+    return values;
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const int header = findSection(section);
+    const int line = header < 0 ? -1 : findKey(header, key);
+    return line < 0 ? defaultValue : valueOf(m_lines[line]);
+}
+
+void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    Line entry{Line::Key, key.trimmed(), encode(key.trimmed() + QLatin1Char('=') + value, m_fileName) + "\r\n"};
+    int header = findSection(section);
+    if (header < 0) {
+        const QByteArray headerBytes = encode(QLatin1Char('[') + section + QLatin1Char(']'), m_fileName) + "\r\n";
+        if (!m_lines.empty() && !m_lines.back().raw.endsWith('\n'))
+            m_lines.back().raw += "\r\n";
+        m_lines.push_back(Line{Line::Section, section, headerBytes});
+        m_lines.push_back(entry);
+        return;
+    }
+    const int existing = findKey(header, key);
+    if (existing >= 0) {
+        m_lines[existing] = entry;
+        return;
+    }
+    // After the section's last key, so blank lines before the next section
+    // stay where they are.
+    int at = header + 1;
+    const int end = sectionEnd(header);
+    for (int i = header + 1; i < end; ++i) {
+        if (m_lines[i].kind == Line::Key)
+            at = i + 1;
+    }
+    if (at > 0 && !m_lines[at - 1].raw.endsWith('\n'))
+        m_lines[at - 1].raw += "\r\n";
+    m_lines.insert(m_lines.begin() + at, entry);
+}
+
+void IniFile::eraseSection(const QString &section)
+{
+    for (int header = findSection(section); header >= 0; header = findSection(section))
+        m_lines.erase(m_lines.begin() + header, m_lines.begin() + sectionEnd(header));
+}
+
+void IniFile::deleteKey(const QString &section, const QString &key)
+{
+    const int header = findSection(section);
+    const int line = header < 0 ? -1 : findKey(header, key);
+    if (line >= 0)
+        m_lines.erase(m_lines.begin() + line);
+}
+
+void IniFile::save()
+{
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw IniFileError(QStringLiteral("%1: %2").arg(m_fileName, file.errorString()));
+    for (const Line &line : m_lines)
+        file.write(line.raw);
+    if (!file.commit())
+        throw IniFileError(QStringLiteral("%1: %2").arg(m_fileName, file.errorString()));
+}

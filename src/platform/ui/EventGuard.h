@@ -1,0 +1,34 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace ui {
+
+// Runs an event handler so that no exception reaches the Qt event loop: a
+// silent abort (ui::SilentAbort, or a dataset's aborted operation) ends the
+// handler quietly, anything else goes to the reporter in use.
+void guardEvent(const std::function<void()> &handler);
+
+// The handler wrapped in the guard, for signal connections:
+// connect(button, &QPushButton::clicked, ui::guarded([this] { ... })).
+template <typename Handler>
+auto guarded(Handler handler)
+{
+    return [handler = std::move(handler)](auto &&...args) {
+        guardEvent([&] { handler(std::forward<decltype(args)>(args)...); });
+    };
+}
+
+// Whether an exception is a silent abort.
+bool isSilentAbort(const std::exception_ptr &error);
+
+// Reports an exception that escaped a handler. The default shows its text
+// in the standard error box; the program installs its own (database errors
+// and others as its notices say). A reporter may itself end with a silent
+// abort. nullptr puts back the default.
+using ExceptionReporter = std::function<void(std::exception_ptr)>;
+void setExceptionReporter(ExceptionReporter reporter);
+
+} // namespace ui

@@ -1,0 +1,164 @@
+// Error reports: the notices by kind, the lock conflict as the engine
+// reports it, the silent abort, and the event guard that ends in it.
+#include "app/ErrorBaseDatos.h"
+#include "app/GuardaEventos.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Error.h"
+#include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/SilentAbort.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDatabase.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Two users of one company database, each in the program's transaction.
+class DosUsuarios : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.run(QStringLiteral("CREATE TABLE FILTROS_PRUEBA (ID INTEGER NOT NULL PRIMARY KEY, NOMBRE VARCHAR(20));"
+                              "GRANT ALL ON FILTROS_PRUEBA TO PUBLIC;"
+                              "INSERT INTO FILTROS_PRUEBA VALUES (1, 'Uno');"),
+               TempDatabase::adminName());
+        for (int i = 0; i < 2; ++i) {
+            conexiones[i] = db.connect();
+            transacciones[i] = std::make_unique<fb::Transaction>(conexiones[i].get());
+            transacciones[i]->params() = TempDatabase::transactionParams();
+        }
+    }
+
+    void ejecutar(int usuario, const QString &sql)
+    {
+        fb::Statement statement(conexiones[usuario].get(), transacciones[usuario].get());
+        statement.setSql(sql);
+        statement.execute();
+    }
+
+    fb::Error errorDe(int usuario, const QString &sql)
+    {
+        try {
+            ejecutar(usuario, sql);
+        } catch (const fb::Error &e) {
+            return e;
+        }
+        ADD_FAILURE() << "no error from " << sql.toStdString();
+        return fb::Error(QString(), QString());
+    }
+
+    TempDatabase db;
+    std::unique_ptr<fb::Database> conexiones[2];
+    std::unique_ptr<fb::Transaction> transacciones[2];
+    ScriptedDialogs dialogos;
+};
+
+TEST_F(DosUsuarios, LockConflictExplainsItselfAndThenShowsTheEnginesNotice)
+{
+    ejecutar(0, QStringLiteral("UPDATE FILTROS_PRUEBA SET NOMBRE = 'A' WHERE ID = 1"));
+    const fb::Error conflicto = errorDe(1, QStringLiteral("UPDATE FILTROS_PRUEBA SET NOMBRE = 'B' WHERE ID = 1"));
+    ASSERT_TRUE(conflicto.isLockConflict()) << conflicto.details().toStdString();
+
+    EXPECT_THROW(ErrorBaseDatos(conflicto), ui::SilentAbort);
+    ASSERT_EQ(dialogos.kinds(), (QStringList{QStringLiteral("AvisoError"), QStringLiteral("Aviso")}));
+    const QString mensaje = QString::fromStdString(conflicto.what());
+    const ui::DialogRequest &explicacion = dialogos.shown().at(0);
+    EXPECT_EQ(explicacion.caption, QStringLiteral("Aviso"));
+    EXPECT_EQ(explicacion.text, QStringLiteral("Aviso"));
+    EXPECT_EQ(explicacion.details, QStringLiteral("Coincidencia en el uso del registro.\rOtro usuario lo tiene en uso.\r"
+                                                  "Inténtelo de nuevo.    -No es un error-\r")
+                                       + QString(39, QLatin1Char('-'))
+                                       + QStringLiteral("\rError InterBase: (") + mensaje + QLatin1Char(')'));
+    EXPECT_EQ(dialogos.shown().at(1).caption, QStringLiteral("Aviso"));
+    EXPECT_EQ(dialogos.shown().at(1).text, QStringLiteral("Aviso\r\n") + mensaje);
+}
+
+TEST_F(DosUsuarios, UniqueKeyViolationShowsOnlyThePlainNotice)
+{
+    const fb::Error duplicado = errorDe(0, QStringLiteral("INSERT INTO FILTROS_PRUEBA VALUES (1, 'Otro')"));
+    EXPECT_THROW(ErrorBaseDatos(duplicado), ui::SilentAbort);
+    EXPECT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+}
+
+struct PorTipo {
+    std::function<void()> lanzar;
+    const char *kind;
+    const char *texto;
+    const char *detalles; // start of the details
+};
+
+TEST(ErrorNoBaseDatos, NoticeByKindOfError)
+{
+    const std::vector<PorTipo> casos = {
+        {[] { throw std::bad_alloc(); }, "AvisoError", "Error de sistema", "No hay memoria suficiente\r\r"},
+        {[] { throw std::system_error(std::make_error_code(std::errc::too_many_files_open)); }, "AvisoError",
+         "Error de sistema", "No hay recursos suficientes\r\r"},
+        {[] { throw std::runtime_error("Fichero no encontrado"); }, "Aviso", "Aviso\r\nFichero no encontrado", ""},
+    };
+    for (const PorTipo &caso : casos) {
+        ScriptedDialogs dialogos;
+        try {
+            caso.lanzar();
+        } catch (const std::exception &e) {
+            EXPECT_THROW(ErrorNoBaseDatos(e), ui::SilentAbort);
+        }
+        ASSERT_EQ(dialogos.kinds(), QStringList{QString::fromLatin1(caso.kind)});
+        EXPECT_EQ(dialogos.shown().at(0).text, QString::fromLatin1(caso.texto));
+        if (*caso.detalles) {
+            EXPECT_TRUE(dialogos.shown().at(0).details.startsWith(QString::fromLatin1(caso.detalles)));
+        }
+    }
+}
+
+TEST(ErrorNoBaseDatos, SilentAbortShowsNothingAndAFailingNoticeStillAborts)
+{
+    {
+        ScriptedDialogs dialogos;
+        EXPECT_THROW(ErrorNoBaseDatos(ui::SilentAbort()), ui::SilentAbort);
+        EXPECT_TRUE(dialogos.kinds().isEmpty());
+    }
+    struct Falla : ui::DialogSeam {
+        int show(const ui::DialogRequest &) override { throw std::runtime_error("sin pantalla"); }
+    } falla;
+    ui::setDialogSeam(&falla);
+    EXPECT_THROW(ErrorNoBaseDatos(std::runtime_error("x")), ui::SilentAbort);
+    ui::setDialogSeam(nullptr);
+}
+
+TEST(ErrorNoBaseDatos, WindowThatFailedWhileBeingCreatedIsFreedAndTheCallerGoesOn)
+{
+    ScriptedDialogs dialogos;
+    ErrorNoBaseDatos(std::runtime_error("sin datos"), nullptr);
+    QPointer<QWidget> ventana = new QWidget;
+    ErrorNoBaseDatos(std::runtime_error("sin datos"), ventana.data());
+    EXPECT_TRUE(ventana.isNull());
+    ASSERT_EQ(dialogos.kinds(), (QStringList{QStringLiteral("AvisoError"), QStringLiteral("AvisoError")}));
+    EXPECT_EQ(dialogos.shown().at(0).text, QStringLiteral("Error General"));
+    EXPECT_EQ(dialogos.shown().at(0).details, QStringLiteral("sin datos"));
+}
+
+TEST(GuardaEventos, NothingLeavesAHandler_DatabaseErrorsReportedAsTheProgramDoes)
+{
+    InstalarGuardaEventos();
+    ScriptedDialogs dialogos;
+    bool despues = false;
+    EXPECT_NO_THROW(ui::guardEvent([&] {
+        throw fb::Error(QStringLiteral("execute"), QStringLiteral("violation of PRIMARY or UNIQUE KEY"),
+                        fb::codes::UniqueKeyViolation);
+        despues = true;
+    }));
+    EXPECT_FALSE(despues);
+    EXPECT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    // A handler that reported its own error and ended with the silent abort.
+    EXPECT_NO_THROW(ui::guardEvent([] { throw ui::SilentAbort(); }));
+    EXPECT_NO_THROW(ui::guarded([](int) { throw 42; })(1));
+    EXPECT_EQ(dialogos.kinds(), (QStringList{QStringLiteral("Aviso"), QStringLiteral("Aviso")}));
+    ui::setExceptionReporter(nullptr);
+}
+
+} // namespace

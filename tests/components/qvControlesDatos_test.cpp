@@ -1,0 +1,217 @@
+// Data-aware edits, combos and date pickers: Enter as Tab, focus colours,
+// caption highlights, the decimal separator of float fields.
+#include "components/qvDBComboBox.h"
+#include "components/qvDBDateTimePicker.h"
+#include "components/qvDBEdit.h"
+#include "components/qvDBLookupCombo.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/MemoryDataSet.h"
+#include "platform/system/DecimalSeparator.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor kAmarillo(0xFF, 0xFB, 0xD2);
+
+// A form over a one-record dataset: NOMBRE (text), IMPORTE (float), CLASE
+// (text, from a combo), FECHA (date).
+struct Formulario {
+    ds::MemoryDataSet datos;
+    ds::DataSource fuente;
+    QWidget ventana;
+    QLabel *etiqueta = new QLabel(QStringLiteral("Nombre"), &ventana);
+    TqvDBEdit *nombre = new TqvDBEdit(&ventana);
+    TqvDBComboBox *clase = new TqvDBComboBox(&ventana);
+    TqvDBLookupCombo *busqueda = new TqvDBLookupCombo(&ventana);
+    TqvDBDateTimePicker *fecha = new TqvDBDateTimePicker(&ventana);
+    TqvDBEdit *importe = new TqvDBEdit(&ventana);
+
+    Formulario()
+    {
+        datos.addField(QStringLiteral("NOMBRE"), ds::FieldType::String, 40);
+        datos.addField(QStringLiteral("IMPORTE"), ds::FieldType::Float);
+        datos.addField(QStringLiteral("CLASE"), ds::FieldType::String, 1);
+        datos.addField(QStringLiteral("FECHA"), ds::FieldType::Date);
+        datos.open();
+        datos.append();
+        datos.fieldByName(QStringLiteral("NOMBRE")).setAsString(QStringLiteral("Uno"));
+        datos.post();
+        fuente.setDataSet(&datos);
+
+        ventana.setFocusPolicy(Qt::StrongFocus);
+        auto *layout = new QVBoxLayout(&ventana);
+        for (QWidget *w : std::initializer_list<QWidget *>{etiqueta, nombre, clase, busqueda, fecha, importe})
+            layout->addWidget(w);
+        nombre->setDataSource(&fuente);
+        nombre->setDataField(QStringLiteral("NOMBRE"));
+        clase->setItems({QStringLiteral("Bienes\tB"), QStringLiteral("Servicios\tS")});
+        clase->setDataSource(&fuente);
+        clase->setDataField(QStringLiteral("CLASE"));
+        fecha->setDataSource(&fuente);
+        fecha->setDataField(QStringLiteral("FECHA"));
+        importe->setDataSource(&fuente);
+        importe->setDataField(QStringLiteral("IMPORTE"));
+        ventana.show();
+        ventana.activateWindow();
+        QApplication::setActiveWindow(&ventana);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
+        // Nothing highlighted before a test gives the focus.
+        ventana.setFocus();
+    }
+
+    static void pulsar(QWidget *w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(w, Qt::Key(key), modifiers);
+        // The Tab typed for Enter arrives once the key has been handled.
+        QApplication::processEvents();
+    }
+};
+
+TEST(ControlesDatos, EnterMovesOnAsTabThroughEditsCombosAndPickers)
+{
+    Formulario f;
+    f.nombre->setFocus();
+    ASSERT_TRUE(f.nombre->hasFocus());
+    const std::vector<QWidget *> orden = {f.clase, f.busqueda, f.fecha, f.importe};
+    QWidget *actual = f.nombre;
+    for (QWidget *siguiente : orden) {
+        Formulario::pulsar(actual, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), siguiente) << siguiente->metaObject()->className();
+        actual = siguiente;
+    }
+    // Up goes back from an edit and from a date picker; Down goes on.
+    Formulario::pulsar(f.importe, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), f.fecha);
+    Formulario::pulsar(f.fecha, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), f.importe);
+}
+
+TEST(ControlesDatos, ArrowsInACombo_ChangeTheChoiceAndTheField)
+{
+    Formulario f;
+    f.clase->setFocus();
+    Formulario::pulsar(f.clase, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), f.clase);
+    EXPECT_EQ(f.datos.fieldByName(QStringLiteral("CLASE")).asString(), QStringLiteral("B"));
+}
+
+TEST(ControlesDatos, WithEnterToTabOffKeysReachTheControl_F3StillDropsTheCalendar)
+{
+    Formulario f;
+    f.nombre->setEnterToTab(false);
+    f.fecha->setEnterToTab(false);
+    f.nombre->setFocus();
+    Formulario::pulsar(f.nombre, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.nombre);
+    f.fecha->setFocus();
+    Formulario::pulsar(f.fecha, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.fecha);
+    EXPECT_FALSE(f.fecha->CalendarioDesplegado());
+    Formulario::pulsar(f.fecha, Qt::Key_F3);
+    EXPECT_TRUE(f.fecha->CalendarioDesplegado());
+}
+
+TEST(ControlesDatos, FocusedEditIsYellowAndBold_CaptionsRedAndBold_AllRestoredOnExit)
+{
+    Formulario f;
+    f.nombre->setEtiqueta(true);
+    f.nombre->setEtiqueta1(f.etiqueta);
+    const QColor fondo = f.nombre->palette().color(QPalette::Base);
+    const QColor texto = f.etiqueta->palette().color(QPalette::WindowText);
+
+    f.nombre->setFocus();
+    EXPECT_EQ(f.nombre->palette().color(QPalette::Base), kAmarillo);
+    EXPECT_TRUE(f.nombre->font().bold());
+    EXPECT_EQ(f.etiqueta->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(f.etiqueta->font().bold());
+
+    f.importe->setFocus();
+    EXPECT_EQ(f.nombre->palette().color(QPalette::Base), fondo);
+    EXPECT_FALSE(f.nombre->font().bold());
+    EXPECT_EQ(f.etiqueta->palette().color(QPalette::WindowText), texto);
+    EXPECT_FALSE(f.etiqueta->font().bold());
+    // The date picker turns yellow and bold too; the combo does not.
+    f.fecha->setFocus();
+    EXPECT_EQ(f.fecha->palette().color(QPalette::Base), kAmarillo);
+    f.clase->setFocus();
+    EXPECT_NE(f.clase->palette().color(QPalette::Base), kAmarillo);
+    EXPECT_NE(f.fecha->palette().color(QPalette::Base), kAmarillo);
+}
+
+TEST(ControlesDatos, Tag9999TurnsBoldButKeepsItsColour)
+{
+    Formulario f;
+    f.nombre->setTag(9999);
+    const QColor fondo = f.nombre->palette().color(QPalette::Base);
+    f.nombre->setFocus();
+    EXPECT_EQ(f.nombre->palette().color(QPalette::Base), fondo);
+    EXPECT_TRUE(f.nombre->font().bold());
+    f.importe->setFocus();
+    EXPECT_EQ(f.nombre->palette().color(QPalette::Base), fondo);
+}
+
+TEST(ControlesDatos, DestroyedCaptionLeavesTheEditWorkingWithoutHighlight)
+{
+    Formulario f;
+    f.nombre->setEtiqueta(true);
+    f.nombre->setEtiqueta1(f.etiqueta);
+    delete f.etiqueta;
+    QApplication::processEvents();
+    EXPECT_EQ(f.nombre->Etiqueta1(), nullptr);
+    EXPECT_FALSE(f.nombre->Etiqueta());
+    f.nombre->setFocus();
+    f.importe->setFocus();
+}
+
+TEST(ControlesDatos, TypedTextIsInTheFieldWhenTheExitHandlerRuns)
+{
+    Formulario f;
+    QString visto;
+    QObject::connect(f.nombre, &TqvDBEdit::Exit, [&]() {
+        visto = f.datos.fieldByName(QStringLiteral("NOMBRE")).asString();
+    });
+    f.nombre->setFocus();
+    f.nombre->selectAll();
+    QTest::keyClicks(f.nombre, QStringLiteral("Dos"));
+    Formulario::pulsar(f.nombre, Qt::Key_Return);
+    EXPECT_EQ(visto, QStringLiteral("Dos"));
+    EXPECT_EQ(f.datos.state(), ds::DataSetState::Edit);
+}
+
+struct Tecleo {
+    const char *campo;
+    const char *teclas;
+    const char *esperado;
+};
+
+class SeparadorDecimal : public ::testing::TestWithParam<Tecleo> {};
+
+TEST_P(SeparadorDecimal, TypedIntoAnEdit)
+{
+    decimals::setSeparator(QLatin1Char(','));
+    Formulario f;
+    TqvDBEdit *edit = QString::fromLatin1(GetParam().campo) == QLatin1String("IMPORTE") ? f.importe : f.nombre;
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, QString::fromLatin1(GetParam().teclas));
+    EXPECT_EQ(edit->text(), QString::fromLatin1(GetParam().esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ControlesDatos, SeparadorDecimal,
+    ::testing::Values(Tecleo{"IMPORTE", "1.5", "1,5"},     // "." becomes the separator
+                      Tecleo{"IMPORTE", "1,5,2", "1,52"},  // a second separator is refused
+                      Tecleo{"IMPORTE", "1.5.", "1,5"},
+                      Tecleo{"IMPORTE", "7x", "7,"},       // a refused key stands for it
+                      Tecleo{"IMPORTE", "7,x", "7,"},      // ...only while there is none
+                      Tecleo{"IMPORTE", "-1e3", "-1e3"},
+                      Tecleo{"NOMBRE", "a.b,c", "a.b,c"})); // text fields keep what is typed
+
+} // namespace

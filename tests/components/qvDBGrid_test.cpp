@@ -1,0 +1,264 @@
+// The data grid: column-to-column navigation, and the column layout kept in
+// "Rejillas.ini" from one run to the next.
+#include "components/qvDBEdit.h"
+#include "components/qvDBGrid.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/MemoryDataSet.h"
+#include "platform/system/Places.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kColumnas = {
+    QStringLiteral("CODIGO\t6\tCódigo\tT"),
+    QStringLiteral("NOMBRE\t35\tFormularios\tF"),
+    QStringLiteral("IMPORTE\t12\tImporte\tF\tTotales"),
+};
+
+// A program run: a window holding a grid over three records, with the
+// program folder in a temporary folder that outlives the run.
+struct Ejecucion {
+    ds::MemoryDataSet datos;
+    ds::DataSource fuente;
+    QWidget ventana;
+    TqvDBGrid *rejilla = new TqvDBGrid(&ventana);
+    QLineEdit *otro = new QLineEdit(&ventana);
+
+    explicit Ejecucion(bool abrir = true)
+    {
+        datos.addField(QStringLiteral("CODIGO"), ds::FieldType::Integer);
+        datos.addField(QStringLiteral("NOMBRE"), ds::FieldType::String, 40);
+        datos.addField(QStringLiteral("IMPORTE"), ds::FieldType::Float);
+        datos.open();
+        for (int i = 1; i <= 3; ++i) {
+            datos.append();
+            datos.fieldByName(QStringLiteral("CODIGO")).setAsInteger(i);
+            datos.fieldByName(QStringLiteral("NOMBRE")).setAsString(QStringLiteral("Fila %1").arg(i));
+            datos.post();
+        }
+        datos.first();
+        if (!abrir)
+            datos.close();
+        fuente.setDataSet(&datos);
+        ventana.setObjectName(QStringLiteral("FormMantenimiento"));
+        rejilla->setObjectName(QStringLiteral("qvDBGridLista"));
+        rejilla->setSelected(kColumnas);
+        rejilla->setDataSource(&fuente);
+        auto *layout = new QVBoxLayout(&ventana);
+        layout->addWidget(rejilla);
+        layout->addWidget(otro);
+        ventana.resize(600, 300);
+        // The grid gets the focus only when a test gives it.
+        otro->setFocus();
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    }
+
+    void entrarYSalir()
+    {
+        rejilla->setFocus();
+        otro->setFocus();
+    }
+};
+
+class RejillaTest : public ::testing::Test {
+protected:
+    void SetUp() override { places::setProgramFolder(carpeta.path()); }
+    void TearDown() override { places::setProgramFolder(QString()); }
+
+    QByteArray rejillasIni() const
+    {
+        QFile file(carpeta.filePath(QStringLiteral("Rejillas.ini")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void escribirIni(const QByteArray &contenido) const
+    {
+        QFile file(carpeta.filePath(QStringLiteral("Rejillas.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contenido);
+    }
+
+    QTemporaryDir carpeta;
+};
+
+TEST_F(RejillaTest, LayoutSavedOnExitComesBackInTheNextRun)
+{
+    {
+        Ejecucion primera;
+        primera.rejilla->setFocus();
+        // The user narrows a column and drags the last one to the front.
+        QHeaderView *cabecera = primera.rejilla->horizontalHeader();
+        cabecera->resizeSection(1, 20 * primera.rejilla->fontMetrics().averageCharWidth() + 4);
+        cabecera->moveSection(2, 0);
+        primera.otro->setFocus();
+    }
+    EXPECT_EQ(rejillasIni(), QByteArray("[FormMantenimientoqvDBGridLista]\r\n"
+                                        "IMPORTE=12;;Importe;;F;;Totales\r\n"
+                                        "CODIGO=6;;C\xF3" "digo;;T\r\n"
+                                        "NOMBRE=20;;Formularios;;F\r\n"));
+    Ejecucion segunda;
+    segunda.entrarYSalir();
+    const QStringList esperado = {kColumnas.at(2), kColumnas.at(0), QStringLiteral("NOMBRE\t20\tFormularios\tF")};
+    EXPECT_EQ(segunda.rejilla->Selected(), esperado);
+    EXPECT_EQ(segunda.rejilla->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Importe"));
+}
+
+TEST_F(RejillaTest, ColumnsGainedSinceTheLayoutWasStoredAreAppended)
+{
+    escribirIni("[FormMantenimientoqvDBGridLista]\r\nNOMBRE=10;;Nombre;;F\r\n");
+    Ejecucion run;
+    run.rejilla->setFiltrarRejillas(false);
+    run.rejilla->CargarListaInicial();
+    run.rejilla->setFocus();
+    EXPECT_EQ(run.rejilla->Selected(),
+              (QStringList{QStringLiteral("NOMBRE\t10\tNombre\tF"), kColumnas.at(0), kColumnas.at(2)}));
+}
+
+TEST_F(RejillaTest, GroupNameAndOtherSectionsSurviveAStore)
+{
+    escribirIni("; rejillas\r\n[Otra]\r\nA=1;;a;;F\r\n\r\n");
+    Ejecucion run;
+    run.rejilla->GuardarListaColumnas();
+    EXPECT_EQ(rejillasIni(), QByteArray("; rejillas\r\n[Otra]\r\nA=1;;a;;F\r\n\r\n"
+                                        "[FormMantenimientoqvDBGridLista]\r\n"
+                                        "CODIGO=6;;C\xF3" "digo;;T\r\n"
+                                        "NOMBRE=35;;Formularios;;F\r\n"
+                                        "IMPORTE=12;;Importe;;F;;Totales\r\n"));
+}
+
+TEST_F(RejillaTest, AStoredSectionOfAnotherSizeIsReplacedByTheGridsColumns)
+{
+    escribirIni("[FormMantenimientoqvDBGridLista]\r\nNOMBRE=10;;Nombre;;F\r\n");
+    Ejecucion run;
+    run.rejilla->setFocus();
+    EXPECT_EQ(run.rejilla->Selected(), kColumnas);
+}
+
+TEST_F(RejillaTest, AValueWithoutDelimiterStopsTheLoadWithTheNotice)
+{
+    escribirIni("[FormMantenimientoqvDBGridLista]\r\nNOMBRE=10;;Nombre;;F\r\nCODIGO=6\r\nIMPORTE=1;;I;;F\r\n");
+    ScriptedDialogs dialogs;
+    Ejecucion run;
+    run.rejilla->CargarListaColumnas();
+    EXPECT_EQ(dialogs.kinds(), QStringList{QStringLiteral("ShowMessage")});
+    EXPECT_EQ(dialogs.shown().at(0).text, QStringLiteral("Key Delimiter Not Found"));
+    EXPECT_EQ(run.rejilla->Selected(), kColumnas);
+}
+
+TEST_F(RejillaTest, ClosedDatasetLoadsNothingButStillStoresOnExit)
+{
+    escribirIni("[FormMantenimientoqvDBGridLista]\r\nNOMBRE=10;;Nombre;;F\r\n");
+    Ejecucion run(false);
+    run.rejilla->setFocus();
+    EXPECT_EQ(run.rejilla->Selected(), kColumnas);
+    run.otro->setFocus();
+    EXPECT_TRUE(rejillasIni().contains("IMPORTE=12;;Importe;;F;;Totales"));
+}
+
+TEST_F(RejillaTest, WithoutGuardarColumnasFocusChangesLeaveTheFileAlone)
+{
+    Ejecucion run;
+    run.rejilla->setGuardarColumnas(false);
+    run.entrarYSalir();
+    EXPECT_FALSE(QFile::exists(carpeta.filePath(QStringLiteral("Rejillas.ini"))));
+}
+
+TEST_F(RejillaTest, CambiarDisplayLabelKeepsFlagAndGroup)
+{
+    Ejecucion run;
+    run.rejilla->setGuardarColumnas(false);
+    run.rejilla->CambiarDisplayLabel(QStringLiteral("IMPORTE"), QStringLiteral("Total"));
+    EXPECT_EQ(run.rejilla->Selected().at(2), QStringLiteral("IMPORTE\t12\tTotal\tF\tTotales"));
+    run.rejilla->CambiarDisplayLabel(QStringLiteral("importe"), QStringLiteral("No"));
+    run.rejilla->CambiarDisplayLabel(QStringLiteral("NADA"), QStringLiteral("No"));
+    EXPECT_EQ(run.rejilla->Selected().at(2), QStringLiteral("IMPORTE\t12\tTotal\tF\tTotales"));
+}
+
+TEST_F(RejillaTest, InitialListIsTakenOnceAndViewsChooseFromIt)
+{
+    Ejecucion run;
+    run.rejilla->CargarListaInicial();
+    run.rejilla->setSelected({kColumnas.at(1)});
+    run.rejilla->CargarListaInicial();
+    ASSERT_NE(run.rejilla->ListaInicialColumnas(), nullptr);
+    EXPECT_EQ(*run.rejilla->ListaInicialColumnas(), kColumnas);
+    run.rejilla->CambioVisor(4, {2, 0});
+    EXPECT_EQ(run.rejilla->Selected(), (QStringList{kColumnas.at(0), kColumnas.at(2)}));
+    EXPECT_EQ(run.rejilla->Visor(), 4);
+    run.rejilla->CambioVisor(5, {});
+    EXPECT_EQ(run.rejilla->model()->columnCount(), 0);
+}
+
+struct Navegacion {
+    bool moveByRow;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int desdeFila, desdeColumna;
+    int aFila, aColumna;
+    bool onKeyDown;
+};
+
+class RejillaNavegacion : public RejillaTest, public ::testing::WithParamInterface<Navegacion> {};
+
+TEST_P(RejillaNavegacion, Keys)
+{
+    const Navegacion &n = GetParam();
+    Ejecucion run;
+    run.rejilla->setGuardarColumnas(false);
+    run.rejilla->setMoveByRow(n.moveByRow);
+    bool oido = false;
+    // QTest presses Shift first: only the key itself counts.
+    run.rejilla->OnKeyDown = [&](int &key, Qt::KeyboardModifiers) { oido = oido || key == n.key; };
+    run.rejilla->setFocus();
+    run.rejilla->setCurrentIndex(run.rejilla->model()->index(n.desdeFila, n.desdeColumna));
+    QTest::keyClick(run.rejilla, Qt::Key(n.key), n.modifiers);
+    EXPECT_EQ(run.rejilla->currentIndex().row(), n.aFila);
+    EXPECT_EQ(run.rejilla->currentIndex().column(), n.aColumna);
+    EXPECT_EQ(run.datos.recNo(), n.aFila + 1);
+    EXPECT_EQ(oido, n.onKeyDown);
+    EXPECT_EQ(QApplication::focusWidget(), run.rejilla);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rejilla, RejillaNavegacion,
+    ::testing::Values(
+        Navegacion{true, Qt::Key_Return, Qt::NoModifier, 0, 0, 0, 1, false},
+        Navegacion{true, Qt::Key_Tab, Qt::NoModifier, 0, 1, 0, 2, false},
+        Navegacion{true, Qt::Key_Backtab, Qt::ShiftModifier, 0, 2, 0, 1, false},
+        // At the end of a row: on to the next one, or stay.
+        Navegacion{true, Qt::Key_Return, Qt::NoModifier, 0, 2, 1, 0, true},
+        Navegacion{false, Qt::Key_Return, Qt::NoModifier, 0, 2, 0, 2, true},
+        Navegacion{false, Qt::Key_Tab, Qt::NoModifier, 1, 2, 1, 2, true},
+        Navegacion{false, Qt::Key_Backtab, Qt::ShiftModifier, 1, 0, 1, 0, true},
+        Navegacion{false, Qt::Key_Down, Qt::NoModifier, 1, 0, 1, 0, true},
+        Navegacion{true, Qt::Key_Down, Qt::NoModifier, 1, 0, 2, 0, true}));
+
+TEST_F(RejillaTest, EnterInTheCellEditorWritesTheFieldAndMovesToTheNextColumn)
+{
+    Ejecucion run;
+    run.rejilla->setGuardarColumnas(false);
+    run.rejilla->setFocus();
+    run.rejilla->setCurrentIndex(run.rejilla->model()->index(1, 1));
+    QTest::keyClick(run.rejilla, Qt::Key_X);
+    auto *editor = qobject_cast<TqvDBEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    QTest::keyClicks(editor, QStringLiteral("yz"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(run.datos.fieldByName(QStringLiteral("NOMBRE")).asString(), QStringLiteral("xyz"));
+    EXPECT_EQ(run.rejilla->currentIndex().column(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), run.rejilla);
+}
+
+} // namespace
