@@ -3,8 +3,6 @@
 #include "components/qvListaAccesoCampos.h"
 #include "platform/dataset/Field.h"
 
-int NivelAccesoUsuario = 0;
-
 TqvCampo::TqvCampo(ds::Field *Campo)
 {
     if (Campo)

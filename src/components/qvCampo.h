@@ -28,10 +28,6 @@ inline constexpr int qvNoCambiarNivelAcceso = -1;
 // Shown instead of a value the user may not see.
 inline constexpr QLatin1String qvSinNivelAcceso("*");
 
-// The user's access level for field display, 0 unless someone changes it.
-// It belongs with the shared routines; it lives here until they exist.
-extern int NivelAccesoUsuario;
-
 // The display descriptor of one dataset field: kind of value, decimals,
 // mask, fixed texts and the access level needed to see the value.
 class TqvCampo : public ds::FieldDescriptor {

@@ -1,3 +1,4 @@
+#include "app/Varios.h"
 #include "components/qvCampo.h"
 #include "components/qvDescriptoresCampos.h"
 #include "components/qvListaAccesoCampos.h"

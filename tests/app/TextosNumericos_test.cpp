@@ -1,0 +1,102 @@
+#include "app/FormatoNumerico.h"
+#include "app/Varios.h"
+#include "platform/system/DecimalSeparator.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+struct CasoMascara {
+    const char *mascara;
+    double valor;
+    const char *esperado;
+};
+
+class Mascaras : public ::testing::TestWithParam<CasoMascara> {};
+
+TEST_P(Mascaras, WriteTheValueWithCommaDecimalsAndPointThousands)
+{
+    const CasoMascara caso = GetParam();
+    EXPECT_EQ(FormatearNumero(caso.mascara, caso.valor, ',', '.'), QString::fromUtf8(caso.esperado))
+        << caso.mascara << " " << caso.valor;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormatearNumero, Mascaras,
+    ::testing::Values(CasoMascara{"#,##0.00", 1234567.891, "1.234.567,89"}, CasoMascara{"#,##0.00", -1234.5, "-1.234,50"},
+                      CasoMascara{"#,##0.00", 0, "0,00"}, CasoMascara{"#,##0.00", 0.125, "0,13"},
+                      CasoMascara{"#,##0.00", 1.005, "1,00"}, CasoMascara{"#,##0.00", 2.675, "2,67"}, CasoMascara{"#,##0.00", -0.004, "0,00"},
+                      CasoMascara{"#,##0.00", 999.995, "1.000,00"}, CasoMascara{"#,###", 0, ""},
+                      CasoMascara{"#,###", 0.4, ""}, CasoMascara{"#,###", 1234.5, "1.235"},
+                      CasoMascara{"#0", 1234.5, "1235"}, CasoMascara{"#,##0", 12, "12"},
+                      CasoMascara{"0000", 12, "0012"}, CasoMascara{"#,##0.0#", 3.1, "3,1"},
+                      CasoMascara{"#,##0.0#", 3.149, "3,15"}, CasoMascara{"#,##0.00 \xE2\x82\xAC", 5, "5,00 \xE2\x82\xAC"},
+                      CasoMascara{"'Total: '#,##0", 1000, "Total: 1.000"},
+                      CasoMascara{"#,##0.00;(#,##0.00);'cero'", -2, "(2,00)"},
+                      CasoMascara{"#,##0.00;(#,##0.00);'cero'", 0, "cero"}, CasoMascara{"", 2.5, "2,5"}));
+
+TEST(FormatearNumero, IgnoresTheProcessLocaleAndFollowsTheProgramSeparator)
+{
+    const QLocale anterior;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(FormatearNumero("#,##0.00", 1234.5), "1.234,50");
+    decimals::setSeparator('.');
+    EXPECT_EQ(FormatearNumero("0.00", 1234.5), "1234.50");
+    decimals::setSeparator(',');
+    QLocale::setDefault(anterior);
+}
+
+TEST(LeerNumero, ReadsOnlyNumbersWithTheGivenSeparator)
+{
+    EXPECT_EQ(LeerNumero(" -1,5 ", ','), -1.5);
+    EXPECT_EQ(LeerNumero("+2E3", ','), 2000.0);
+    EXPECT_EQ(LeerNumero(",5", ','), 0.5);
+    for (const char *malo : {"", "-", "1.5", "1,2,3", "1.234,5", "E5", "1E", "1 5", "0x10", "1,5x"})
+        EXPECT_FALSE(LeerNumero(malo, ',').has_value()) << malo;
+    EXPECT_EQ(LeerNumero("1.5", '.'), 1.5);
+}
+
+TEST(EsNumero, AcceptsTheProgramsNumbersOnly)
+{
+    for (const char *bueno : {"12", " 1,25 ", "-3", "+1E5", "0,5E-2"})
+        EXPECT_TRUE(EsNumero(bueno)) << bueno;
+    for (const char *malo : {"", "  ", "1.5", "1e5", "12a", "1.234,5", "--1", ","})
+        EXPECT_FALSE(EsNumero(malo)) << malo;
+}
+
+TEST(Formato, GivesTheAmountMaskOfTheDecimals)
+{
+    EXPECT_EQ(Formato(2), "#,##0.00");
+    EXPECT_EQ(Formato(3), "#,##0.000");
+    EXPECT_EQ(Formato(0), "#,###");
+    EXPECT_EQ(FormatearNumero(Formato(0), 0), "");
+}
+
+TEST(Fechas, HaveNoLeadingZeros)
+{
+    EXPECT_EQ(Fecha00h(QDate(2021, 3, 3)), "3/3/2021");
+    EXPECT_EQ(Fecha00h(QDate(2020, 12, 25)), "12/25/2020");
+    EXPECT_EQ(Fecha00hSP(QDate(2020, 12, 25)), "25/12/2020");
+    EXPECT_EQ(Fecha00hSP(QDate(2021, 1, 9)), "9/1/2021");
+}
+
+TEST(FormatearEntero_A_N_Posiciones, PadsWithZerosInFrontOfEverything)
+{
+    EXPECT_EQ(FormatearEntero_A_N_Posiciones(7, 3), "007");
+    EXPECT_EQ(FormatearEntero_A_N_Posiciones(-5, 4), "00-5");
+    EXPECT_EQ(FormatearEntero_A_N_Posiciones(12345, 3), "12345");
+    EXPECT_EQ(FormatearEntero_A_N_Posiciones(0, 0), "0");
+}
+
+TEST(CadCambioCar, ReplacesOrRemovesOneCharacter)
+{
+    EXPECT_EQ(CadCambioCar("1.234.567", ".", ""), "1234567");
+    EXPECT_EQ(CadCambioCar("a,b,c", ",", ";;"), "a;;b;;c");
+    EXPECT_EQ(CadCambioCar("abc", "ab", "x"), "abc");
+}
+
+} // namespace
