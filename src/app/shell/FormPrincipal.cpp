@@ -14,6 +14,7 @@
 #include "modelo390/Modelo390_2012.h"
 #include "platform/system/Places.h"
 #include "platform/system/Termination.h"
+#include "platform/ui/EventGuard.h"
 #include "platform/ui/DialogSeam.h"
 #include "printing/MantenimientoFormularios.h"
 #include "printing/MantenimientoListados.h"
@@ -75,6 +76,7 @@ TFormPrincipal::TFormPrincipal(TDatos &datos, TDatosSesion &sesion, const QStrin
     containerFont.setPointSize(10);
     qvFormContainer->setFont(containerFont);
     ScrollBox->setWidget(qvFormContainer);
+    ContenedorPrincipal = qvFormContainer;
     auto *panelLayout = new QVBoxLayout(PanelBotones);
     panelLayout->setContentsMargins(2, 2, 2, 2);
     panelLayout->addWidget(ScrollBox);
@@ -84,10 +86,12 @@ TFormPrincipal::TFormPrincipal(TDatos &datos, TDatosSesion &sesion, const QStrin
     QMenu *utilidades = menuBar()->addMenu(QStringLiteral("&Utilidades"));
     MantenimientoFormularios = utilidades->addAction(QStringLiteral("Mantenimiento Formularios"));
     MantenimientoFormularios->setObjectName(QStringLiteral("MantenimientoFormularios"));
-    connect(MantenimientoFormularios, &QAction::triggered, this, &TFormPrincipal::MantenimientoFormulariosClick);
+    connect(MantenimientoFormularios, &QAction::triggered, this,
+            ui::guarded([this](bool) { MantenimientoFormulariosClick(); }));
     MantenimientoListados = utilidades->addAction(QStringLiteral("Mantenimiento Listados"));
     MantenimientoListados->setObjectName(QStringLiteral("MantenimientoListados"));
-    connect(MantenimientoListados, &QAction::triggered, this, &TFormPrincipal::MantenimientoListadosClick);
+    connect(MantenimientoListados, &QAction::triggered, this,
+            ui::guarded([this](bool) { MantenimientoListadosClick(); }));
 
     resize(1026, 755 + menuBar()->sizeHint().height());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -100,6 +104,8 @@ TFormPrincipal::~TFormPrincipal()
 {
     if (FormPrincipal == this)
         FormPrincipal = nullptr;
+    if (ContenedorPrincipal == qvFormContainer)
+        ContenedorPrincipal = nullptr;
 }
 
 void TFormPrincipal::FormCreate(const QStringList &arguments)
@@ -133,6 +139,7 @@ void TFormPrincipal::StartUp(const QStringList &values)
     Password_SYSDBA = arguments.text(8);
     ParBaseDatosN1 = arguments.text(9);
     UsuarioActivo = ParIdUsuario;
+    m_datos.setUsuarioActivo(UsuarioActivo);
 
     if (ParBaseDatosN1 != QLatin1String("X") && m_opcionMenu == 3)
         ConectarSegundaBaseDatos();
@@ -221,12 +228,13 @@ void TFormPrincipal::VerModelo390()
 namespace {
 
 // Creates an embedded window on first demand and shows it in the container.
-template <typename Form, typename Prepare>
-void verEmbebida(TqvFormContainer *container, Form *&unitVariable, Prepare prepare)
+template <typename Form, typename Reopen, typename Prepare>
+void verEmbebida(TqvFormContainer *container, Form *&unitVariable, Reopen reopen, Prepare prepare)
 {
     WaitCursor wait;
     if (container->ActiveForm() == unitVariable && unitVariable && container->FormCount() > 0)
         return;
+    reopen();
     if (!unitVariable || !container->ContainsForm(unitVariable)) {
         Form *form = nullptr;
         try {
@@ -250,12 +258,12 @@ void verEmbebida(TqvFormContainer *container, Form *&unitVariable, Prepare prepa
 
 void TFormPrincipal::VerModelo349()
 {
-    verEmbebida(qvFormContainer, FormMantenimientoModelo349, [](TFormMantenimientoModelo349 &) {});
+    verEmbebida(qvFormContainer, FormMantenimientoModelo349, [] {}, [](TFormMantenimientoModelo349 &) {});
 }
 
 void TFormPrincipal::VerMantenimientoFormularios(int TipoFormulario, int Formulario)
 {
-    verEmbebida(qvFormContainer, FormMantenimientoFormularios,
+    verEmbebida(qvFormContainer, FormMantenimientoFormularios, [this] { m_datos.AbrirDsFormularios(); },
                 [=](TFormMantenimientoFormularios &form) {
                     form.TipoFormularioAbrir = TipoFormulario;
                     form.FormularioAbrir = Formulario;
@@ -264,7 +272,8 @@ void TFormPrincipal::VerMantenimientoFormularios(int TipoFormulario, int Formula
 
 void TFormPrincipal::VerMantenimientoListados(int TipoListado, int Listado)
 {
-    verEmbebida(qvFormContainer, FormMantenimientoListados, [=](TFormMantenimientoListados &form) {
+    verEmbebida(qvFormContainer, FormMantenimientoListados, [this] { m_datos.AbrirDsListados(); },
+                [=](TFormMantenimientoListados &form) {
         form.TipoListadoAbrir = TipoListado;
         form.ListadoAbrir = Listado;
     });
