@@ -1,17 +1,411 @@
 #include "modelo390/Modelo390.h"
 
-#include "app/StandInWindow.h"
+#include "app/Mayusculas.h"
+#include "app/ModuloDatos.h"
+#include "app/ModuloDatosModelo390.h"
+#include "app/ModuloSesion.h"
+#include "app/Principal.h"
+#include "app/Varios.h"
+#include "components/qvBoton.h"
+#include "components/qvDBEdit.h"
+#include "modelo390/CargaIvaDeducible.h"
+#include "modelo390/CargaIvaDevengado.h"
+#include "modelo390/CatalogoCasillas.h"
+#include "modelo390/CatalogoModelo390.h"
+#include "modelo390/ColoresModelo390.h"
+#include "modelo390/ErrorModelo390.h"
+#include "modelo390/PaginaCasillas.h"
+#include "modelo390/RotulosModelo390.h"
+#include "modelo390/ValoresCasillas.h"
+#include "platform/dataset/Field.h"
+#include "platform/ui/EventGuard.h"
 
-#include <QDialogButtonBox>
-#include <QLayout>
+#include <QComboBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 TFormModelo390 *FormModelo390 = nullptr;
 
-TFormModelo390::TFormModelo390(QWidget *parent) : QDialog(parent)
+namespace {
+
+// Pages of the form and the tabs that show them; 5 and 8 are kept hidden.
+constexpr int PaginasFormulario = 8;
+
+bool editando(const ds::DataSet &d)
 {
-    buildStandInWindow(this, QStringLiteral("Modelo 390"));
-    resize(640, 400);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout()->addWidget(buttons);
+    return d.state() == ds::DataSetState::Edit || d.state() == ds::DataSetState::Insert;
+}
+
+} // namespace
+
+TFormModelo390::TFormModelo390(QWidget *parent) : QDialog(parent), m_datos(*Datos)
+{
+    construir();
+}
+
+TFormModelo390::TFormModelo390(TDatosModelo390 &Datos, QWidget *parent) : QDialog(parent), m_datos(Datos)
+{
+    construir();
+}
+
+TFormModelo390::~TFormModelo390()
+{
+    if (m_mostrada)
+        FormClose();
+}
+
+void TFormModelo390::construir()
+{
+    setObjectName(QStringLiteral("FormModelo390"));
+    resize(1047, 794);
+    setAutoFillBackground(true);
+    QPalette fondo = palette();
+    fondo.setColor(QPalette::Window, Qt::white);
+    setPalette(fondo);
+    setFont(QFont(QStringLiteral("Verdana"), 8));
+    setWindowTitle(QStringLiteral("  Modelo 390 - ") + Ejercicio_0);
+
+    auto *principal = new QVBoxLayout(this);
+    m_pageControl = new QTabWidget(this);
+    m_pageControl->setObjectName(QStringLiteral("PageControl1"));
+    principal->addWidget(m_pageControl, 1);
+    for (int p = 1; p <= PaginasFormulario; ++p) {
+        QWidget *contenido = p == 1                 ? construirPagina1()
+                             : p == 5 || p == 8     ? construirPaginaDesactivada()
+                                                    : construirPaginaCasillas(p);
+        QWidget *tab = desplazable(contenido);
+        tab->setObjectName(QStringLiteral("TabSheet%1").arg(p));
+        m_pageControl->addTab(tab, QStringLiteral("Página &%1").arg(p));
+        m_pageControl->setTabVisible(p - 1, p != 5 && p != 8);
+    }
+
+    auto *botones = new QHBoxLayout;
+    principal->addLayout(botones);
+    const auto boton = [&](TqvBoton *&b, const char *nombre, const QString &titulo) {
+        b = new TqvBoton(this);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setCaption(titulo);
+        b->setStyle(TqvBotonStyle::bsModern);
+        b->setFixedSize(230, 30);
+        botones->addWidget(b);
+    };
+    boton(qvBotonNuevaLiquidacion, "qvBotonNuevaLiquidacion", QStringLiteral("  Nueva Liquidación"));
+    boton(qvBotonConfirmarDeclaracion, "qvBotonConfirmarDeclaracion",
+          QStringLiteral("  Confirmar y Validar Declaración"));
+    boton(qvBoton2, "qvBoton2", QStringLiteral("  Presentar Declaración"));
+    boton(qvBoton3, "qvBoton3", QStringLiteral(" Imprimir Borrador"));
+    botones->addStretch(1);
+    boton(qvBoton1, "qvBoton1", QStringLiteral(" Cerrar"));
+    qvBoton1->setFixedWidth(110);
+    qvBoton2->setVisible(false);
+    qvBoton3->setVisible(false);
+    connect(qvBotonNuevaLiquidacion, &TqvBoton::Click, this, ui::guarded([this] { qvBotonNuevaLiquidacionClick(); }));
+    connect(qvBoton1, &TqvBoton::Click, this, [this] { close(); });
+}
+
+QWidget *TFormModelo390::desplazable(QWidget *Contenido)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    Contenido->setAutoFillBackground(true);
+    QPalette fondo = Contenido->palette();
+    fondo.setColor(QPalette::Window, Qt::white);
+    Contenido->setPalette(fondo);
+    scroll->setWidget(Contenido);
+    return scroll;
+}
+
+QWidget *TFormModelo390::cabecera(QWidget *Padre)
+{
+    auto *marco = new QWidget(Padre);
+    auto *fila = new QHBoxLayout(marco);
+    fila->setContentsMargins(0, 0, 0, 6);
+    fila->addWidget(new QLabel(QStringLiteral("NIF"), marco));
+    auto *nif = new TqvDBEdit(marco);
+    nif->setDataSource(&m_datos.dsModelo390_P1);
+    nif->setDataField(QStringLiteral("P1_1_NIF_390"));
+    nif->setFixedWidth(110);
+    PintarDisponible(nif, false);
+    fila->addWidget(nif);
+    fila->addSpacing(12);
+    fila->addWidget(new QLabel(QStringLiteral("Apellidos y Nombre o Razón social o denominación"), marco));
+    // Surnames and name side by side; the surnames go for an entity.
+    auto *apellidos = new TqvDBEdit(marco);
+    apellidos->setDataSource(&m_datos.dsModelo390_P1);
+    apellidos->setDataField(QStringLiteral("P1_1_APELLIDO1_390"));
+    apellidos->setFixedWidth(220);
+    PintarDisponible(apellidos, false);
+    fila->addWidget(apellidos);
+    m_cabecerasApellidos << apellidos;
+    auto *nombre = new TqvDBEdit(marco);
+    nombre->setDataSource(&m_datos.dsModelo390_P1);
+    nombre->setDataField(QStringLiteral("P1_1_NOMBRE_RAZONSOCIAL_390"));
+    nombre->setFixedWidth(220);
+    PintarDisponible(nombre, false);
+    fila->addWidget(nombre);
+    fila->addStretch(1);
+    return marco;
+}
+
+QWidget *TFormModelo390::construirPaginaCasillas(int Pagina)
+{
+    auto *contenido = new QWidget;
+    auto *columna = new QVBoxLayout(contenido);
+    columna->addWidget(cabecera(contenido));
+    auto *casillas = new QWidget(contenido);
+    const auto edits = ConstruirPaginaCasillas(casillas, CatalogoModelo390(), Pagina, RotulosModelo390(),
+                                               &m_datos.FuentePaginaModelo390(Pagina));
+    for (auto it = edits.begin(); it != edits.end(); ++it)
+        m_editsCasillas.insert(it.key(), it.value());
+    columna->addWidget(casillas, 1);
+    return contenido;
+}
+
+QWidget *TFormModelo390::construirPaginaDesactivada()
+{
+    auto *contenido = new QWidget;
+    auto *columna = new QVBoxLayout(contenido);
+    columna->addWidget(cabecera(contenido));
+    auto *aviso = new QLabel(QStringLiteral("P Á G I N A   D E S A C T I V A D A"), contenido);
+    aviso->setAlignment(Qt::AlignCenter);
+    QFont grande = aviso->font();
+    grande.setPointSize(28);
+    grande.setBold(true);
+    aviso->setFont(grande);
+    columna->addWidget(aviso, 1);
+    return contenido;
+}
+
+void TFormModelo390::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && !m_mostrada) {
+        m_mostrada = true;
+        ui::guardEvent([this] { FormShow(); });
+    }
+}
+
+void TFormModelo390::done(int result)
+{
+    if (m_mostrada) {
+        m_mostrada = false;
+        ui::guardEvent([this] { FormClose(); });
+    }
+    QDialog::done(result);
+}
+
+void TFormModelo390::FormShow()
+{
+    m_pageControl->setCurrentIndex(0);
+    ds::DataSet *empresas = m_datos.EmpresaModelo390();
+    NIF_Empresa = empresas && empresas->active() ? empresas->fieldByName(QStringLiteral("DNI_EMP")).asString()
+                                                 : QString();
+
+    TqvIBQuery &actividades = m_datos.qActividades;
+    actividades.close();
+    actividades.open();
+    actividades.first();
+    QStringList nombres;
+    for (; !actividades.eof(); actividades.next())
+        nombres << MayusculasAZ(actividades.fieldByName(QStringLiteral("ACTIVIDAD_ACT")).asString());
+    for (QComboBox *lista : m_listasActividades) {
+        lista->clear();
+        lista->addItems(nombres);
+        lista->setCurrentIndex(-1);
+    }
+    actividades.first();
+
+    for (int p : {1, 2, 3, 4, 6, 7}) {
+        TqvIBDataSet &pagina = m_datos.PaginaModelo390(p);
+        pagina.close();
+        m_datos.DefinirCamposModelo390(pagina);
+        pagina.open();
+    }
+    tipoEmpresa();
+    LeerDatosAdicionales();
+    setWindowTitle(QStringLiteral("  Modelo 390 - ") + Ejercicio_0);
+}
+
+void TFormModelo390::tipoEmpresa()
+{
+    ds::DataSet *empresas = m_datos.EmpresaModelo390();
+    const bool juridica = empresas && empresas->active() &&
+                          empresas->fieldByName(QStringLiteral("TIPOEMPRESA_EMP")).asString() == QLatin1String("J");
+    for (TqvDBEdit *e : m_cabecerasApellidos)
+        e->setVisible(!juridica);
+    for (QLabel *l : m_rotulosApellidos)
+        l->setVisible(!juridica);
+    m_editApellidos->setVisible(!juridica);
+    m_editNombre->setFixedWidth(juridica ? 601 : 200);
+    m_rotuloNombre->setText(juridica ? QStringLiteral("Razón social o denominación") : QStringLiteral("Nombre"));
+}
+
+void TFormModelo390::FormClose()
+{
+    // Nothing is posted: a return not confirmed is not kept.
+    for (int p = 1; p <= 7; ++p)
+        m_datos.PaginaModelo390(p).close();
+    m_datos.qActividades.close();
+}
+
+void TFormModelo390::qvBotonNuevaLiquidacionClick()
+{
+    // The stored return stays in the tables: the pages show new rows, which
+    // replace it only when the new return is confirmed. A new return still
+    // unposted gives way to this one.
+    const int paginas[] = {1, 2, 3, 4, 6, 7};
+    for (int p : paginas) {
+        TqvIBDataSet &pagina = m_datos.PaginaModelo390(p);
+        if (editando(pagina))
+            pagina.cancel();
+    }
+    for (int p : paginas)
+        m_datos.PaginaModelo390(p).append();
+
+    if (!m_datos.EmpresaModelo390() || !m_datos.EmpresaModelo390()->active())
+        throw ErrorModelo390("The company record is not open");
+    ds::DataSet &empresas = *m_datos.EmpresaModelo390();
+    const auto emp = [&](const char *columna) { return empresas.fieldByName(QString::fromLatin1(columna)).asString(); };
+    const auto mayus = [&](const char *columna) { return MayusculasAZ(emp(columna)); };
+    const auto entero = [&](const char *columna) { return emp(columna).trimmed().toInt(); };
+    TqvIBDataSet &p1 = m_datos.tModelo390_P1;
+    const auto campo = [&](const char *columna) -> ds::Field & {
+        return p1.fieldByName(QString::fromLatin1(columna));
+    };
+
+    campo("P1_2_EJERCICIO_390").setAsInteger(Ejercicio_0.toInt());
+    campo("P1_1_NIF_390").setAsString(mayus("DNI_EMP"));
+    campo("P1_1_SG_390").setAsString(mayus("DOMICILIO_SG_EMP"));
+    campo("P1_1_VIAPUBLICA_390").setAsString(mayus("DOMICILIO_VIAPUBLICA_EMP"));
+    campo("P1_1_NUMERO_390").setAsInteger(entero("DOMICILIO_NUMERO_EMP"));
+    campo("P1_1_ESCALERA_390").setAsString(mayus("DOMICILIO_ESCALERA_EMP"));
+    campo("P1_1_PISO_390").setAsInteger(entero("DOMICILIO_PISO_EMP"));
+    campo("P1_1_PUERTA_390").setAsString(mayus("DOMICILIO_PUERTA_EMP"));
+    campo("P1_1_TELEFONO_390").setAsString(emp("TELEFONO1_EMP").left(9));
+    campo("P1_1_CP_190").setAsString(mayus("CODIGOPOSTAL_EMP"));
+    campo("P1_1_PROVINCIA_190").setAsString(emp("CODIGOPOSTAL_EMP").left(2));
+    campo("P1_1_MUNICIPIO_390").setAsString(mayus("MUNICIPIO_EMP"));
+    campo("P1_1_DEVOLUCIONMENSUAL_390")
+        .setValue(mayus("MODELO300_EMP") == QLatin1String("M") ? QVariant(QStringLiteral("X")) : QVariant());
+
+    if (emp("TIPOEMPRESA_EMP") != QLatin1String("J")) {
+        campo("P1_1_NOMBRE_RAZONSOCIAL_390").setAsString(mayus("PFISICA_NOMBRE").left(20));
+        campo("P1_1_APELLIDO1_390").setAsString(mayus("PFISICA_APELLIDOS"));
+        campo("P1_1_APELLIDO2_390").clear();
+        campo("P1_4_PF_REPRE_NIF_390").setAsString(mayus("REPRESENTANTE_NIF_EMP"));
+        campo("P1_4_PF_REPRE_NOMBRE_390").setAsString(mayus("PFISICA_NOMBRE"));
+        campo("P1_4_PF_REPRE_APELLIDO1_390").setAsString(mayus("PFISICA_APELLIDOS"));
+        campo("P1_4_PF_REPRE_SG_390").setAsString(mayus("REPRESENTANTE_SG_EMP"));
+        campo("P1_4_PF_REPRE_VIAPUBLICA_390").setAsString(mayus("REPRESENTANTE_VIAPUBLICA_EMP"));
+        campo("P1_4_PF_REPRE_ESCALERA_390").setAsString(mayus("REPRESENTANTE_ESCALERA_EMP"));
+        campo("P1_4_PF_REPRE_PUERTA_390").setAsString(mayus("REPRESENTANTE_PUERTA_EMP"));
+        campo("P1_4_PF_REPRE_TELEFONO_390").setAsString(mayus("REPRESENTANTE_TELEFONO1_EMP"));
+        campo("P1_4_PF_REPRE_NUMERO_390").setAsInteger(entero("REPRESENTANTE_NUMERO_EMP"));
+        campo("P1_4_PF_REPRE_PISO_390").setAsInteger(entero("REPRESENTANTE_PISO_EMP"));
+        campo("P1_4_PF_REPRE_MUNICIPIO_390").setAsString(mayus("REPRESENTANTE_MUNICIPIO_EMP").left(20));
+        campo("P1_4_PF_REPRE_PROVINCIA_190").setAsString(emp("REPRESENTANTE_PROVINCIA_EMP").left(15));
+        campo("P1_4_PF_REPRE_CP_190").setAsString(emp("REPRESENTANTE_CODIGOPOSTAL_EMP"));
+        campo("P1_4_PF_FECHA_390").setAsDateTime(QDateTime::currentDateTime());
+    } else {
+        campo("P1_1_NOMBRE_RAZONSOCIAL_390").setAsString(mayus("NOMBREFISCAL_EMP"));
+        campo("P1_4_PJ_PP_NOMBRE_1_390").setAsString(emp("REPRESENTANTE_NOMBREFISCAL_EMP").left(15));
+        campo("P1_4_PJ_PP_NIF_1_390").setAsString(emp("REPRESENTANTE_NIF_EMP"));
+        campo("P1_4_PJ_NOTARIA_1_390").setAsString(emp("HACIENDA_DELEGACION_EMP"));
+        campo("P1_4_PJ_PROVINCIA_390").setAsString(mayus("HACIENDA_ADMINISTRACION_EMP"));
+    }
+
+    const bool criterioCaja = entero("REGIMENCRITERIOCAJASN_EMP") != 0;
+    mostrarParLibre(m_criterioCaja, criterioCaja);
+    campo("P1_1_REG_ESP_CRITERIOCAJA_390").setValue(criterioCaja ? QVariant(QStringLiteral("X")) : QVariant());
+
+    // Input entries in the cash book make the company a recipient of
+    // cash-criterion operations.
+    TqvIBQuery &recc = m_datos.ConsultasRECC;
+    recc.close();
+    recc.setSql(QStringList{QStringLiteral("SELECT COUNT(*) CONTADOR FROM LIBROCAJA LCAJA"),
+                            QStringLiteral("WHERE (LCAJA.SOPOR_REPER_LCAJA = \"S\")")});
+    recc.open();
+    const bool destinatario = recc.fieldByName(QStringLiteral("CONTADOR")).asInteger() != 0;
+    recc.close();
+    mostrarParLibre(m_destinatarioCaja, destinatario);
+    campo("P1_1_DESTIN_CRITERIOCAJA_390").setValue(destinatario ? QVariant(QStringLiteral("X")) : QVariant());
+
+    FiltrarCartateres();
+
+    // The cash-criterion loaders and those of pages 6 and 7 are still to
+    // come: under the cash-criterion regime the pages stay at zero.
+    if (!criterioCaja) {
+        CargarDatosIVADEVENGADO();
+        CargarDatosIVADEDUCIBLE();
+    }
+}
+
+void TFormModelo390::FiltrarCartateres()
+{
+    TqvIBDataSet &p1 = m_datos.tModelo390_P1;
+    if (!editando(p1))
+        p1.edit();
+    static const char *const columnas[] = {
+        "P1_1_NOMBRE_RAZONSOCIAL_390", "P1_4_PJ_PP_NOMBRE_1_390",  "P1_4_PJ_PP_NOMBRE_2_390",
+        "P1_1_APELLIDO1_390",          "P1_1_APELLIDO2_390",       "P1_1_VIAPUBLICA_390",
+        "P1_1_ESCALERA_390",           "P1_1_PUERTA_390",          "P1_1_MUNICIPIO_390",
+        "P1_1_PROVINCIA_190",          "P1_3_A_DESCRIPCION_1_390", "P1_3_A_DESCRIPCION_2_390",
+        "P1_3_A_DESCRIPCION_3_390",    "P1_3_A_DESCRIPCION_4_390", "P1_3_A_DESCRIPCION_5_390",
+        "P1_3_A_DESCRIPCION_6_390",
+    };
+    for (const char *columna : columnas) {
+        ds::Field &campo = p1.fieldByName(QString::fromLatin1(columna));
+        if (campo.isNull())
+            continue;
+        QString texto = MayusculasAZ(campo.asString());
+        texto.replace(QStringLiteral("Ñ"), QStringLiteral("N"), Qt::CaseInsensitive);
+        campo.setAsString(texto);
+    }
+}
+
+void TFormModelo390::cargarPaginas(const std::function<void(ValoresCasillas &)> &Cargador)
+{
+    const CatalogoCasillas &catalogo = CatalogoModelo390();
+    ValoresCasillas valores;
+    for (int p = 2; p <= 4; ++p) {
+        QVariantMap columnas;
+        for (ds::Field *campo : m_datos.PaginaModelo390(p).fields())
+            columnas.insert(campo->fieldName(), campo->value());
+        valores.leerColumnas(catalogo, p, columnas);
+    }
+    Cargador(valores);
+    for (int p = 2; p <= 4; ++p) {
+        TqvIBDataSet &pagina = m_datos.PaginaModelo390(p);
+        const QVariantMap columnas = valores.columnas(catalogo, p);
+        for (auto it = columnas.begin(); it != columnas.end(); ++it) {
+            ds::Field *campo = pagina.findField(it.key());
+            if (!campo || campo->value() == it.value())
+                continue;
+            if (!editando(pagina))
+                pagina.edit();
+            campo->setValue(it.value());
+        }
+    }
+}
+
+void TFormModelo390::CargarDatosIVADEVENGADO()
+{
+    TqvIBDataSet &p2 = m_datos.tModelo390_P2;
+    cargarPaginas([&](ValoresCasillas &v) { ::CargarDatosIVADEVENGADO(*p2.database(), *p2.transaction(), Decimales, v); });
+}
+
+void TFormModelo390::CargarDatosIVADEDUCIBLE()
+{
+    TqvIBDataSet &p3 = m_datos.tModelo390_P3;
+    cargarPaginas([&](ValoresCasillas &v) { ::CargarDatosIVADEDUCIBLE(*p3.database(), *p3.transaction(), Decimales, v); });
 }

@@ -1,0 +1,185 @@
+// Time of "  Nueva Liquidación" on generated companies of 10,000, 100,000
+// and 1,000,000 VAT-book entries, beside one aggregate query that reads the
+// VAT book once (the floor a loader over the same rows cannot beat).
+//
+//   nueva_liquidacion_bench [FOLDER [ENTRIES...]]
+//     FOLDER   where the companies are generated once and reused
+//              (default: bench-data under the current folder)
+//     ENTRIES  sizes to run (default: 10000 100000 1000000)
+#include "DemoCompany.h"
+#include "app/ModuloDatosModelo390.h"
+#include "app/ModuloSesion.h"
+#include "app/Principal.h"
+#include "app/Varios.h"
+#include "components/qvIBQuery.h"
+#include "modelo390/Modelo390.h"
+#include "platform/dataset/Field.h"
+#include "platform/firebird/Error.h"
+#include "platform/firebird/Statement.h"
+#include "platform/system/Places.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int Repeticiones = 3;
+
+class SesionSinPlantillas : public TDatosSesion {
+public:
+    void Actualizar_FL(const QString &) override {}
+};
+
+void abrir(fb::Database &db, const QString &ruta, const QString &usuario)
+{
+    db.setDatabaseName(ruta);
+    db.params() = {QStringLiteral("user_name=") + usuario, QStringLiteral("lc_ctype=ISO8859_1")};
+    db.open();
+}
+
+// The company of that size, generated when missing, with the program's
+// upgrade run on it (nothing to do once it has been).
+QString empresa(const QString &carpeta, int asientos)
+{
+    const QString ruta = QDir(carpeta).filePath(QStringLiteral("empresa390-%1.fdb").arg(asientos));
+    if (!QFileInfo::exists(ruta)) {
+        std::printf("generating %d VAT-book entries into %s ...\n", asientos, qPrintable(ruta));
+        std::fflush(stdout);
+        QElapsedTimer t;
+        t.start();
+        fixtures::DemoCompanyOptions opciones;
+        opciones.seed = 390;
+        opciones.vatBookEntries = asientos;
+        fixtures::createDemoCompany(ruta, opciones);
+        std::printf("  generated in %.1f s\n", t.elapsed() / 1000.0);
+    }
+    SesionSinPlantillas administrador;
+    abrir(administrador.BaseDatos, ruta, fixtures::demoDatabaseOwner());
+    administrador.ActualizarBD();
+    return ruta;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void indices(fb::Database &db, fb::Transaction &tr)
+{
+    fb::Statement s(&db, &tr);
+    s.setSql(QStringLiteral(
+        "SELECT TRIM(I.RDB$RELATION_NAME), TRIM(I.RDB$INDEX_NAME), TRIM(S.RDB$FIELD_NAME) "
+        "FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+        "WHERE I.RDB$RELATION_NAME IN ('LIBROIVA', 'BASESLIBROIVA', 'TABLAIVA', 'LIBROCAJA', 'MODELO303_RECC') "
+        "ORDER BY 1, 2, S.RDB$FIELD_POSITION"));
+    s.execute();
+    std::printf("indexes the fixture creates on the tables the loaders read:\n");
+    QString anterior;
+    QString linea;
+    for (const fb::Row &f : s.rows()) {
+        const QString nombre = f[0].toString() + QLatin1Char('.') + f[1].toString();
+        if (nombre != anterior) {
+            if (!linea.isEmpty())
+                std::printf("  %s)\n", qPrintable(linea));
+            linea = nombre + QStringLiteral(" (") + f[2].toString();
+            anterior = nombre;
+        } else {
+            linea += QStringLiteral(", ") + f[2].toString();
+        }
+    }
+    if (!linea.isEmpty())
+        std::printf("  %s)\n", qPrintable(linea));
+}
+
+void medir(const QString &ruta, int asientos, bool mostrarIndices)
+{
+    TDatosSesion sesion;
+    abrir(sesion.BaseDatos, ruta, QStringLiteral("N7USER"));
+    TqvIBQuery empresa;
+    empresa.setSql(QStringLiteral("SELECT * FROM EMPRESAS "));
+    empresa.setDatabase(&sesion.BaseDatos);
+    empresa.setTransaction(&sesion.IBTransaccion);
+    empresa.open();
+    Decimales = empresa.fieldByName(QStringLiteral("NUMDECIMALES_EMP")).asInteger();
+    Ejercicio_0 = QStringLiteral("2016");
+    TDatosModelo390 datos;
+    datos.setSesionModelo390(sesion, &empresa);
+
+    if (mostrarIndices)
+        indices(sesion.BaseDatos, sesion.IBTransaccion);
+
+    // The floor: the year's VAT book read once, summed by side, class and rates.
+    fb::Statement suelo(&sesion.BaseDatos, &sesion.IBTransaccion);
+    suelo.setSql(QStringLiteral(
+        "SELECT LIVA.SOPOR_REPER_LIVA, BIVA.CLASEIVA_BIVA, BIVA.PORCENTAJEIVA_BIVA, BIVA.PORCENTAJERECARGO_BIVA, "
+        "SUM(BIVA.BASEIMPONIBLE_BIVA), SUM(BIVA.IMPORTEIVA_BIVA), SUM(BIVA.IMPORTERECARGO_BIVA) "
+        "FROM BASESLIBROIVA BIVA JOIN LIBROIVA LIVA ON (BIVA.ID_LIBROIVA_BIVA = LIVA.IDLIBROIVA_LIVA) "
+        "WHERE (LIVA.TIPOX_LIVA = 0) GROUP BY 1, 2, 3, 4"));
+    std::vector<double> tiemposSuelo, tiemposCarga;
+    for (int i = 0; i < Repeticiones; ++i) {
+        QElapsedTimer t;
+        t.start();
+        suelo.execute();
+        tiemposSuelo.push_back(t.nsecsElapsed() / 1e6);
+    }
+
+    TFormModelo390 ventana(datos);
+    ventana.show();
+    QApplication::processEvents();
+    for (int i = 0; i < Repeticiones; ++i) {
+        QElapsedTimer t;
+        t.start();
+        ventana.qvBotonNuevaLiquidacionClick();
+        QApplication::processEvents();
+        tiemposCarga.push_back(t.nsecsElapsed() / 1e6);
+    }
+    ventana.close();
+
+    const double carga = mediana(tiemposCarga), base = mediana(tiemposSuelo);
+    std::printf("%9d entries: Nueva Liquidación %9.1f ms   one aggregate query %9.1f ms   ratio %6.1f   "
+                "(median of %d)\n",
+                asientos, carga, base, carga / base, Repeticiones);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList argumentos = app.arguments();
+    const QString carpeta = argumentos.size() > 1 ? argumentos[1] : QDir::current().filePath(QStringLiteral("bench-data"));
+    std::vector<int> tamanos;
+    for (int i = 2; i < argumentos.size(); ++i)
+        tamanos.push_back(argumentos[i].toInt());
+    if (tamanos.empty())
+        tamanos = {10000, 100000, 1000000};
+    QDir().mkpath(carpeta);
+    // The upgrade writes its logs into the program folder.
+    places::setProgramFolder(QDir(carpeta).absolutePath() + QLatin1Char('/'));
+
+    try {
+        bool primero = true;
+        for (int asientos : tamanos) {
+            const QString ruta = empresa(carpeta, asientos);
+            medir(ruta, asientos, primero);
+            primero = false;
+        }
+    } catch (const fb::Error &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.details()));
+        return 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

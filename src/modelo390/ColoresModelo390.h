@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QWidget>
+
+// A box that does not apply is grey and takes no input; an available one
+// is white.
+inline const QColor ColorNoDisponible(0xE9, 0xE6, 0xE2); // 14870249
+inline const QColor ColorDisponible(Qt::white);
+
+// Disabled rather than read-only, since the data-aware edits set their own
+// read-only state from the dataset; the text stays black to be read.
+inline void PintarDisponible(QWidget *Control, bool Disponible)
+{
+    QPalette paleta = Control->palette();
+    paleta.setColor(QPalette::Base, Disponible ? ColorDisponible : ColorNoDisponible);
+    paleta.setColor(QPalette::Disabled, QPalette::Base, ColorNoDisponible);
+    paleta.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+    Control->setPalette(paleta);
+    Control->setEnabled(Disponible);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/firebird/Statement.h"
+
+#include <QStringList>
+#include <QVariantMap>
+
+namespace fb {
+class Database;
+class Transaction;
+}
+
+// A scratch query of the loaders: its text is set once and it is run again
+// for every set of parameters. A sum is read over every row the result
+// holds, so a grouped query that splits a box into several rows (one per
+// surcharge rate) loses none of them, whatever order they come in; an empty
+// result or a NULL sum reads as 0.
+class ConsultaCasillas {
+public:
+    ConsultaCasillas(fb::Database &database, fb::Transaction &transaction);
+
+    void setSql(const QStringList &lineas);
+    // Binds the parameters by name and runs the query (fb::Error on failure).
+    void abrir(const QVariantMap &parametros = {});
+    // The column of that name or alias added over every row, in extended
+    // precision.
+    long double suma(const QString &columna) const;
+
+private:
+    fb::Statement m_consulta;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+class CatalogoCasillas;
+class QWidget;
+class TqvDBEdit;
+struct RotuloFila;
+
+namespace ds {
+class DataSource;
+}
+
+// Lays out one page of amount boxes from a layout's catalogue: every shown
+// box of the page, in the catalogue's order, as a data-aware edit bound to
+// its column through the page's data source, with its number beside it and
+// its rate in its tag. A row opens at each box that the captions name and
+// takes the boxes after it; sections get their title above. A read-only box
+// is grey and takes no input.
+// Gives the edits by column name.
+QHash<QString, TqvDBEdit *> ConstruirPaginaCasillas(QWidget *Contenedor, const CatalogoCasillas &Catalogo,
+                                                    int Pagina, const std::vector<RotuloFila> &Rotulos,
+                                                    ds::DataSource *Fuente);

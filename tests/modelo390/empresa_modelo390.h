@@ -1,0 +1,77 @@
+#pragma once
+
+// A generated company whose database the program's upgrade has brought to
+// the current Modelo 390 tables, with the session, company record and page
+// datasets the return window works on, connected as an ordinary user.
+#include "app/ModuloDatosModelo390.h"
+#include "app/ModuloSesion.h"
+#include "app/Principal.h"
+#include "app/Varios.h"
+#include "components/qvIBQuery.h"
+#include "platform/dataset/Field.h"
+#include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
+#include "platform/system/Places.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDatabase.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace empresa390 {
+
+// The upgrade without its template import.
+class SesionSinPlantillas : public TDatosSesion {
+public:
+    void Actualizar_FL(const QString &) override {}
+};
+
+class EmpresaModelo390 {
+public:
+    explicit EmpresaModelo390(const fixtures::DemoCompanyOptions &opciones) : db(opciones)
+    {
+        places::setProgramFolder(carpeta.path());
+        {
+            SesionSinPlantillas administrador;
+            db.open(administrador.BaseDatos, TempDatabase::adminName());
+            administrador.ActualizarBD();
+        }
+        db.open(sesion.BaseDatos);
+        empresa.setSql(QStringLiteral("SELECT * FROM EMPRESAS "));
+        empresa.setDatabase(&sesion.BaseDatos);
+        empresa.setTransaction(&sesion.IBTransaccion);
+        empresa.open();
+        datos.setSesionModelo390(sesion, &empresa);
+        Decimales = empresa.fieldByName(QStringLiteral("NUMDECIMALES_EMP")).asInteger();
+        Ejercicio_0 = QString::number(opciones.fiscalYear);
+        UsuarioActivo = 7;
+    }
+
+    ~EmpresaModelo390() { places::setProgramFolder(QString()); }
+
+    // A statement of the test's own, committed, on a connection of its own.
+    void ejecutar(const QString &sql) const { db.run(sql + QLatin1Char(';'), TempDatabase::adminName()); }
+
+    QList<fb::Row> filas(const QString &sql) const
+    {
+        const std::unique_ptr<fb::Database> conexion = db.connect();
+        fb::Transaction transaccion(conexion.get());
+        transaccion.params() = TempDatabase::transactionParams();
+        fb::Statement s(conexion.get(), &transaccion);
+        s.setSql(sql);
+        s.execute();
+        QList<fb::Row> resultado(s.rows().begin(), s.rows().end());
+        transaccion.commit();
+        return resultado;
+    }
+
+    QTemporaryDir carpeta;
+    ScriptedDialogs dialogos;
+    TempDatabase db;
+    TDatosSesion sesion;
+    TqvIBQuery empresa;
+    TDatosModelo390 datos;
+};
+
+} // namespace empresa390
