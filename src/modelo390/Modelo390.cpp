@@ -3,6 +3,7 @@
 #include "app/Mayusculas.h"
 #include "app/ModuloDatos.h"
 #include "app/ModuloDatosModelo390.h"
+#include "app/DialogoAviso.h"
 #include "app/ModuloSesion.h"
 #include "app/Principal.h"
 #include "app/Varios.h"
@@ -13,12 +14,16 @@
 #include "modelo390/CatalogoCasillas.h"
 #include "modelo390/CatalogoModelo390.h"
 #include "modelo390/ColoresModelo390.h"
+#include "modelo390/ConfirmacionModelo390.h"
 #include "modelo390/ErrorModelo390.h"
+#include "modelo390/FicheroModelo390.h"
+#include "modelo390/NifDesarrollador.h"
 #include "modelo390/PaginaCasillas.h"
 #include "modelo390/RotulosModelo390.h"
 #include "modelo390/ValoresCasillas.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -109,6 +114,8 @@ void TFormModelo390::construir()
     qvBoton2->setVisible(false);
     qvBoton3->setVisible(false);
     connect(qvBotonNuevaLiquidacion, &TqvBoton::Click, this, ui::guarded([this] { qvBotonNuevaLiquidacionClick(); }));
+    connect(qvBotonConfirmarDeclaracion, &TqvBoton::Click, this,
+            ui::guarded([this] { qvBotonConfirmarDeclaracionClick(); }));
     connect(qvBoton1, &TqvBoton::Click, this, [this] { close(); });
 }
 
@@ -348,6 +355,34 @@ void TFormModelo390::qvBotonNuevaLiquidacionClick()
         CargarDatosIVADEVENGADO();
         CargarDatosIVADEDUCIBLE();
     }
+}
+
+void TFormModelo390::qvBotonConfirmarDeclaracionClick()
+{
+    try {
+        ConfirmarCambios();
+    } catch (const std::exception &e) {
+        ui::showMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormModelo390::ConfirmarCambios()
+{
+    if (QString::compare(Ejercicio_0, QStringLiteral("2015")) < 0) {
+        ConfirmarPaginasModelo390(m_datos, {});
+        LeerDatosAdicionales();
+        Aviso(QStringLiteral("Aviso"),
+              QStringLiteral("\r\n\r\nDeclaración guardada.\r\n\r\nEl fichero XML de los ejercicios anteriores a "
+                             "2015 todavía no se genera: no se ha grabado ningún fichero."));
+        return;
+    }
+    const QString nifDesarrollador = NifDesarrollador();
+    const std::optional<QString> ruta = ConfirmarPaginasModelo390(
+        m_datos, [&](const DatosFicheroModelo390 &filas) { return GenerarficheroASCII(filas, nifDesarrollador); });
+    LeerDatosAdicionales();
+    Aviso(QStringLiteral("Aviso"),
+          QStringLiteral("\r\n\r\nProceso de Exportación finalizado.\r\n\r\nfichero guardado en: \r\n")
+              + ruta.value_or(QString()));
 }
 
 void TFormModelo390::FiltrarCartateres()

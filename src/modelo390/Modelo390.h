@@ -37,6 +37,11 @@ public:
     // database until the new one is confirmed.
     void qvBotonNuevaLiquidacionClick();
 
+    // "  Confirmar y Validar Declaración": stores the pages and writes the
+    // filing file of the year, then names it in a notice; an error is shown
+    // with its text and nothing is stored or written.
+    void qvBotonConfirmarDeclaracionClick();
+
     // The loaders over the pages on screen; each leaves its pages in editing.
     void CargarDatosIVADEVENGADO();
     void CargarDatosIVADEDUCIBLE();
@@ -62,6 +67,7 @@ private:
                        std::function<void(TqvDBEdit *)> Click);
     QLineEdit *marcaLibre(QWidget *Padre, const QString &Nombre, std::function<void()> Click);
 
+    void ConfirmarCambios();
     void FormShow();
     void FormClose();
     void LeerDatosAdicionales();

@@ -10,4 +10,17 @@ namespace places {
 QString programFolder();
 void setProgramFolder(const QString &folder);
 
+// The folder that receives every filing file for the tax agency, with a
+// trailing separator: "AEAT" at the root of the program's drive on Windows
+// (the share for a program on a network share), "AEAT" in the user's home
+// folder elsewhere. Created when missing; PlaceError when it cannot be.
+// Tests point it elsewhere.
+QString aeatFolder();
+void setAeatFolder(const QString &folder);
+
+// The path of the file Name in Folder. PlaceError when Name is empty, holds
+// a separator, a drive colon or "..", or would otherwise resolve outside
+// Folder.
+QString fileInFolder(const QString &Folder, const QString &Name);
+
 } // namespace places

@@ -1,0 +1,46 @@
+#pragma once
+
+// One field of a record of the Modelo 390 fixed-width filing file: where it
+// stands, how wide it is, how it is written and where its value comes from.
+// The record tables of DisenoFicheroModelo390 are lists of these.
+
+// How a field is written.
+enum class ReglaCampo {
+    Literal,          // Texto as it stands (a tag, or blanks when Texto is empty)
+    CerosIzquierda,   // rule 1: the column's text right-aligned, "0" on the left
+    BlancosDerecha,   // rule 2: the column's text left-aligned, blanks on the right
+    BlancosIzquierda, // rule 4: the column's text right-aligned, blanks on the left
+    ConSigno,         // S: "N" or "0", then the absolute amount in cents
+    SinSigno,         // A: the absolute amount in cents over the whole width
+    Fecha,            // D: ddmmyyyy, eight zeros without a date
+    Marca,            // Texto when the column holds exactly "X", else Otro
+    MarcaNoVacia,     // Texto when the column is not empty, else Otro2 when Columna2
+                      // is not empty, else Otro
+    NifDeclarante,    // the filer's tax id, cleaned, with a "0" in front when short
+    NombreRepresentante, // surname, a blank and name; the name alone without surname
+    Ejercicio,        // the year of the return
+};
+
+// When the field carries its value; otherwise it is written empty (blanks for
+// text, zeros for amounts and dates, Otro for flags).
+enum class CondicionCampo {
+    Siempre,
+    Persona,          // the company is not an entity
+    Entidad,          // the company is an entity ("J")
+    Grupo,            // page 1 says the company is in a group of entities
+    UnTerritorio,     // the five territory percentages of page 6 are zero
+    VariosTerritorios // any of them is not zero
+};
+
+struct CampoFichero {
+    int Posicion;     // from 1 at the record's first character
+    int Ancho;
+    ReglaCampo Regla;
+    int Pagina = 0;   // the page table the column is read from
+    const char *Columna = nullptr;
+    const char *Texto = "";  // literal, or the flag's "yes"
+    const char *Otro = "";   // the flag's "no"
+    CondicionCampo Condicion = CondicionCampo::Siempre;
+    const char *Columna2 = nullptr;
+    const char *Otro2 = "";
+};

@@ -1,0 +1,111 @@
+#include "modelo390/ConfirmacionModelo390.h"
+
+#include "app/ModuloDatosModelo390.h"
+#include "modelo390/DatosFicheroModelo390.h"
+#include "modelo390/ErrorModelo390.h"
+#include "platform/dataset/Field.h"
+#include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
+
+#include <exception>
+
+namespace {
+
+constexpr int Paginas[] = {1, 2, 3, 4, 6, 7};
+
+bool editando(const ds::DataSet &d)
+{
+    return d.state() == ds::DataSetState::Edit || d.state() == ds::DataSetState::Insert;
+}
+
+void ejecutar(TqvIBDataSet &Pagina, const QString &Sql, bool ConValores)
+{
+    fb::Statement s(Pagina.database(), Pagina.transaction());
+    s.setSql(Sql);
+    if (ConValores) {
+        s.prepare();
+        for (const QString &nombre : s.paramNames()) {
+            const ds::Field &campo = Pagina.fieldByName(nombre);
+            QVariant valor = campo.value();
+            // Empty texts are stored as NULL, as every post of the program does.
+            if (valor.typeId() == QMetaType::QString && valor.toString().isEmpty())
+                valor = QVariant();
+            s.setParam(nombre, valor);
+        }
+    }
+    s.execute();
+}
+
+// The page tables' rows as the transaction sees them.
+DatosFicheroModelo390 filasGuardadas(TDatosModelo390 &Datos)
+{
+    DatosFicheroModelo390 filas;
+    for (int p : Paginas) {
+        TqvIBDataSet &pagina = Datos.PaginaModelo390(p);
+        fb::Statement s(pagina.database(), pagina.transaction());
+        s.setSql(QStringLiteral("SELECT * FROM MODELO390_P%1").arg(p));
+        s.execute();
+        QVariantMap columnas;
+        if (!s.rows().empty()) {
+            const fb::Row &fila = s.rows().front();
+            for (int c = 0; c < s.columns().size(); ++c)
+                columnas.insert(s.columns()[c].alias.isEmpty() ? s.columns()[c].name : s.columns()[c].alias,
+                                fila.value(c));
+        }
+        filas.setPagina(p, columnas);
+    }
+    ds::DataSet *empresa = Datos.EmpresaModelo390();
+    filas.setEntidad(empresa && empresa->active()
+                     && empresa->fieldByName(QStringLiteral("TIPOEMPRESA_EMP")).asString() == QLatin1String("J"));
+    return filas;
+}
+
+} // namespace
+
+std::optional<QString> ConfirmarPaginasModelo390(TDatosModelo390 &Datos, const EscritorFicheroModelo390 &Escritor)
+{
+    TqvIBDataSet &p1 = Datos.tModelo390_P1;
+    if (!p1.active() || (!editando(p1) && p1.isEmpty()))
+        throw ErrorModelo390("No hay ninguna declaración que confirmar: pulse \"  Nueva Liquidación\" para "
+                             "crearla.");
+
+    fb::Transaction &transaccion = *p1.transaction();
+    std::optional<FicheroAgencia> fichero;
+    try {
+        transaccion.ensureStarted();
+        for (int p : Paginas) {
+            TqvIBDataSet &pagina = Datos.PaginaModelo390(p);
+            if (pagina.state() == ds::DataSetState::Insert) {
+                // The new return replaces the stored one: the table keeps one row.
+                ejecutar(pagina, pagina.deleteSql(), false);
+                ejecutar(pagina, pagina.insertSql(), true);
+            } else if (pagina.state() == ds::DataSetState::Edit) {
+                ejecutar(pagina, pagina.modifySql(), true);
+            }
+        }
+        if (Escritor)
+            fichero.emplace(Escritor(filasGuardadas(Datos)));
+        transaccion.commitRetaining();
+    } catch (...) {
+        try {
+            transaccion.rollbackRetaining();
+        } catch (const std::exception &) {
+            // The first error is the one to report.
+        }
+        throw;
+    }
+    if (fichero)
+        fichero->Confirmar();
+
+    // The pages show what is stored now.
+    for (int p : Paginas) {
+        TqvIBDataSet &pagina = Datos.PaginaModelo390(p);
+        if (editando(pagina))
+            pagina.cancel();
+        pagina.close();
+        pagina.open();
+    }
+    if (fichero)
+        return fichero->Ruta();
+    return std::nullopt;
+}

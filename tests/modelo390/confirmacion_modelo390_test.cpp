@@ -1,0 +1,379 @@
+// "  Confirmar y Validar Declaración" over a generated company: the pages
+// stored in one transaction, the fixed-width file read back field by field
+// against the record tables, a second confirmation, a folder that cannot be
+// written, no return, and a year before 2015.
+#include "empresa_modelo390.h"
+
+#include "modelo390/DisenoFicheroModelo390.h"
+#include "modelo390/Modelo390.h"
+#include "platform/dataset/Field.h"
+#include "platform/system/Places.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+#include <unistd.h>
+
+namespace
+{
+
+using empresa390::EmpresaModelo390;
+
+const QString NifDelDesarrollador = QStringLiteral("A1234567B");
+
+fixtures::DemoCompanyOptions opciones(int ejercicio = 2016, bool personaFisica = false)
+{
+    fixtures::DemoCompanyOptions o;
+    o.seed = 3907;
+    o.vatBookEntries = 200;
+    o.fiscalYear = ejercicio;
+    o.naturalPerson = personaFisica;
+    return o;
+}
+
+// The installation's settings in a folder of the test, holding the
+// developer's tax id; the AEAT folder where the test says.
+class Instalacion
+{
+public:
+    explicit Instalacion(const QString &CarpetaAeat)
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, ajustes.path());
+        GuardarClaveRegistro(ClaveRegistroPrograma, QStringLiteral("NifDesarrollador"), NifDelDesarrollador, rdString);
+        places::setAeatFolder(CarpetaAeat);
+    }
+    ~Instalacion() { places::setAeatFolder(QString()); }
+
+    QTemporaryDir ajustes;
+};
+
+QStringList textos(const ScriptedDialogs &d, const QString &tipo)
+{
+    QStringList t;
+    for (const ui::DialogRequest &r : d.shown())
+        if (r.kind == tipo)
+            t << r.text;
+    return t;
+}
+
+QVariantMap filaPagina(TDatosModelo390 &datos, int pagina)
+{
+    QVariantMap fila;
+    for (ds::Field *f : datos.PaginaModelo390(pagina).fields())
+        fila.insert(f->fieldName(), f->value());
+    return fila;
+}
+
+QString mayusculasAZ(QString t)
+{
+    for (QChar &c : t)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 32);
+    return t;
+}
+
+// What a field must hold, worked out here from the stored row and the
+// record table alone.
+QString esperado(const CampoFichero &c, const QVariantMap &fila, bool aplica)
+{
+    const QString zeros(c.Ancho, QLatin1Char('0'));
+    const QString blancos(c.Ancho, QLatin1Char(' '));
+    const auto texto
+        = [&](const char *col) { return col ? fila.value(QString::fromLatin1(col)).toString() : QString(); };
+    const auto centimos
+        = [&] { return std::llround(std::fabs(fila.value(QString::fromLatin1(c.Columna)).toDouble()) * 100); };
+    switch (c.Regla) {
+    case ReglaCampo::Literal: return QString::fromLatin1(c.Texto).leftJustified(c.Ancho);
+    case ReglaCampo::ConSigno: {
+        if (!aplica)
+            return zeros;
+        const bool negativo = fila.value(QString::fromLatin1(c.Columna)).toDouble() < 0 && centimos() > 0;
+        return QLatin1String(negativo ? "N" : "0") + QStringLiteral("%1").arg(centimos(), 16, 10, QLatin1Char('0'));
+    }
+    case ReglaCampo::SinSigno:
+        return aplica ? QStringLiteral("%1").arg(centimos(), c.Ancho, 10, QLatin1Char('0')) : zeros;
+    case ReglaCampo::BlancosDerecha:
+    case ReglaCampo::Ejercicio:
+        return aplica ? mayusculasAZ(texto(c.Columna)).left(c.Ancho).leftJustified(c.Ancho) : blancos;
+    case ReglaCampo::BlancosIzquierda:
+        return aplica ? mayusculasAZ(texto(c.Columna)).left(c.Ancho).rightJustified(c.Ancho) : blancos;
+    case ReglaCampo::CerosIzquierda:
+        return aplica ? texto(c.Columna).left(c.Ancho).rightJustified(c.Ancho, QLatin1Char('0')) : zeros;
+    case ReglaCampo::Fecha: {
+        const QDate d = fila.value(QString::fromLatin1(c.Columna)).toDateTime().date();
+        return aplica && d.isValid() && d > QDate(1899, 12, 30) ? d.toString(QStringLiteral("ddMMyyyy")) : zeros;
+    }
+    case ReglaCampo::Marca:
+        return QString::fromLatin1(aplica && texto(c.Columna) == QLatin1String("X") ? c.Texto : c.Otro);
+    case ReglaCampo::MarcaNoVacia:
+        if (!aplica)
+            return QString::fromLatin1(c.Otro);
+        if (!texto(c.Columna).isEmpty())
+            return QString::fromLatin1(c.Texto);
+        return QString::fromLatin1(!texto(c.Columna2).isEmpty() ? c.Otro2 : c.Otro);
+    case ReglaCampo::NifDeclarante: {
+        QString nif = mayusculasAZ(texto(c.Columna));
+        if (nif.size() < 9)
+            nif.prepend(QLatin1Char('0'));
+        return nif.left(9).rightJustified(9);
+    }
+    case ReglaCampo::NombreRepresentante: {
+        const QString ap = texto(c.Columna), nom = texto(c.Columna2);
+        return mayusculasAZ(ap.isEmpty() ? nom : ap + QLatin1Char(' ') + nom).left(c.Ancho).leftJustified(c.Ancho);
+    }
+    }
+    return {};
+}
+
+bool aplica(CondicionCampo condicion, bool entidad, const QVariantMap &p1, const QVariantMap &p6)
+{
+    bool territorios = false;
+    for (int t = 87; t <= 91; ++t)
+        territorios = territorios || p6.value(QStringLiteral("P6_%1_390").arg(t)).toDouble() != 0.0;
+    switch (condicion) {
+    case CondicionCampo::Siempre: return true;
+    case CondicionCampo::Persona: return !entidad;
+    case CondicionCampo::Entidad: return entidad;
+    case CondicionCampo::Grupo: return p1.value(QStringLiteral("P1_1_REG_ESP_ENTIDADES_390")).toString() == "X";
+    case CondicionCampo::UnTerritorio: return !territorios;
+    case CondicionCampo::VariosTerritorios: return territorios;
+    }
+    return false;
+}
+
+// Values that reach every kind of field: negative amounts, an unsigned
+// negative, flags, a date, texts with accents and "ñ".
+void rellenar(TDatosModelo390 &datos)
+{
+    const auto poner = [&](int pagina, const char *columna, const QVariant &valor) {
+        datos.PaginaModelo390(pagina).fieldByName(QString::fromLatin1(columna)).setValue(valor);
+    };
+    poner(1, "P1_3_A_DESCRIPCION_1_390", QStringLiteral("Fabricación de muñecas"));
+    poner(1, "P1_3_C_EPIGRAFE_1_390", QStringLiteral("a12"));
+    poner(1, "P1_1_DECLCONCURSOACREEDORES_390", QStringLiteral("X"));
+    poner(1, "P1_4_PJ_FECHAPODER_1_390", QDateTime(QDate(2015, 3, 5), QTime(9, 30)));
+    poner(1, "P1_4_PJ_PP_NOMBRE_2_390", QStringLiteral("Iñigo Núñez"));
+    poner(2, "P2_01_390", -1234.5);
+    poner(2, "P2_03_390", 0.0);
+    poner(3, "P3_190_390", -0.5);
+    poner(4, "P4_598_390", 99999999999.99);
+    poner(6, "P6_95_390", -77.7);
+    poner(7, "P7_ACTIVIDAD_1_390", QStringLiteral("Comercio al por menor de artículos de peluquería"));
+    poner(7, "P7_114_390", QStringLiteral("G4"));
+    poner(7, "P7_117_390", QStringLiteral("g"));
+    poner(7, "P7_118_390", 45.5);
+}
+
+TEST(ConfirmacionModelo390, FileOfAGeneratedCompanyReadBackFieldByField)
+{
+    const QString carpeta = QStringLiteral(NUBRA_BINARY_DIR "/aeat");
+    Instalacion instalacion(carpeta);
+    EmpresaModelo390 empresa(opciones());
+    TFormModelo390 ventana(empresa.datos);
+    ventana.show();
+    ventana.qvBotonNuevaLiquidacionClick();
+    rellenar(empresa.datos);
+    ventana.qvBotonConfirmarDeclaracionClick();
+
+    const QStringList avisos = textos(empresa.dialogos, QStringLiteral("Aviso"));
+    ASSERT_EQ(avisos.size(), 1) << empresa.dialogos.kinds().join(' ').toStdString()
+                                << textos(empresa.dialogos, "ShowMessage").join(' ').toStdString();
+    const QVariantMap p1 = filaPagina(empresa.datos, 1);
+    const QString ruta = QDir::toNativeSeparators(carpeta + QStringLiteral("/OPE.")
+                                                  + p1.value("P1_1_NIF_390").toString() + QStringLiteral(".390.2016"));
+    EXPECT_EQ(avisos[0],
+              QStringLiteral("\r\n\r\nProceso de Exportación finalizado.\r\n\r\nfichero guardado en: \r\n") + ruta);
+    std::cout << "Modelo 390 file of a generated company: " << ruta.toStdString() << std::endl;
+
+    QFile fichero(ruta);
+    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+    const QByteArray bytes = fichero.readAll();
+    ASSERT_EQ(bytes.size(), 6061);
+    EXPECT_FALSE(bytes.contains('\n') || bytes.contains('\r'));
+    EXPECT_TRUE(bytes.contains("FABRICACI\xF3N DE MU\xF1"
+                               "ECAS"));
+    const QString texto = QString::fromLatin1(bytes);
+
+    EXPECT_EQ(texto.left(17), QStringLiteral("<T3900"
+                                             "2016"
+                                             "0A0000>"));
+    EXPECT_EQ(texto.right(18), QStringLiteral("</T3900"
+                                              "2016"
+                                              "0A0000>"));
+    EXPECT_EQ(texto.mid(17, 311), QStringLiteral("<AUX>") + QString(70, ' ') + QStringLiteral("19.1") + QString(4, ' ')
+                                      + NifDelDesarrollador + QString(213, ' ') + QStringLiteral("</AUX>"));
+
+    const bool entidad = empresa.empresa.fieldByName(QStringLiteral("TIPOEMPRESA_EMP")).asString() == "J";
+    const QVariantMap p6 = filaPagina(empresa.datos, 6);
+    int inicio = 17 + 311;
+    int campos = 0;
+    for (const RegistroFichero &r : DisenoFicheroModelo390()) {
+        QVariantMap fila = filaPagina(empresa.datos, r.Pagina);
+        if (r.Pagina == 3) // boxes 208 to 598 of page 3 come from the page-4 table
+            fila.insert(filaPagina(empresa.datos, 4));
+        const std::vector<CampoFichero> &t = r.Campos;
+        int fin = 0;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            // Of the rows at one position, the one that applies.
+            std::size_t j = i;
+            while (j + 1 < t.size() && t[j + 1].Posicion == t[i].Posicion && !aplica(t[j].Condicion, entidad, p1, p6))
+                ++j;
+            const bool hay = aplica(t[j].Condicion, entidad, p1, p6);
+            const CampoFichero &c = hay ? t[j] : t[i];
+            while (i + 1 < t.size() && t[i + 1].Posicion == c.Posicion)
+                ++i;
+            EXPECT_EQ(texto.mid(inicio + c.Posicion - 1, c.Ancho), esperado(c, fila, hay))
+                << "page " << r.Pagina << " position " << c.Posicion << " " << (c.Columna ? c.Columna : "");
+            fin = c.Posicion - 1 + c.Ancho;
+            ++campos;
+        }
+        inicio += fin;
+    }
+    EXPECT_EQ(inicio, 6061 - 18);
+    EXPECT_GT(campos, 300);
+
+    // The values set above, as the agency reads them.
+    const int p2 = 17 + 311 + 1175, p7 = 6061 - 18 - 776;
+    EXPECT_EQ(texto.mid(p2 + 12, 17), QStringLiteral("N0000000000123450"));
+    EXPECT_EQ(texto.mid(p7 + 199, 43), QStringLiteral("COMERCIO AL POR MENOR DE ART\u00EDCULOS DE PEG4 "));
+    EXPECT_EQ(texto.mid(p7 + 276, 6), QStringLiteral("G04550"));
+}
+
+TEST(ConfirmacionModelo390, ConfirmingTwiceReplacesTheStoredReturnAndTheFile)
+{
+    QTemporaryDir carpeta;
+    Instalacion instalacion(carpeta.path());
+    EmpresaModelo390 empresa(opciones());
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
+                                    "('B00000000', 2016)"));
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390) VALUES (1000)"));
+    TFormModelo390 ventana(empresa.datos);
+    ventana.show();
+    ventana.qvBotonNuevaLiquidacionClick();
+    ventana.qvBotonConfirmarDeclaracionClick();
+    ASSERT_EQ(textos(empresa.dialogos, QStringLiteral("Aviso")).size(), 1)
+        << textos(empresa.dialogos, "ShowMessage").join(' ').toStdString();
+    const QString nif = empresa.datos.tModelo390_P1.fieldByName(QStringLiteral("P1_1_NIF_390")).asString();
+    EXPECT_NE(nif, QStringLiteral("B00000000"));
+    const QString ruta = carpeta.filePath(QStringLiteral("OPE.") + nif + QStringLiteral(".390.2016"));
+
+    TqvIBDataSet &p2 = empresa.datos.tModelo390_P2;
+    EXPECT_EQ(p2.state(), ds::DataSetState::Browse);
+    p2.edit();
+    p2.fieldByName(QStringLiteral("P2_01_390")).setAsFloat(55.5);
+    ventana.qvBotonConfirmarDeclaracionClick();
+    EXPECT_EQ(textos(empresa.dialogos, QStringLiteral("Aviso")).size(), 2);
+
+    QFile fichero(ruta);
+    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fichero.readAll().mid(17 + 311 + 1175 + 12, 17), QByteArray("00000000000005550"));
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(ruta).fileName()});
+
+    for (int p : {1, 2, 3, 4, 6, 7})
+        EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*) FROM MODELO390_P%1").arg(p)).value(0).value(0).toInt(),
+                  1)
+            << p;
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT P2_01_390 FROM MODELO390_P2")).value(0).value(0).toDouble(), 55.5);
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT P1_1_NIF_390 FROM MODELO390_P1")).value(0).value(0).toString(), nif);
+}
+
+TEST(ConfirmacionModelo390, AFolderThatCannotBeWrittenLeavesTheStoredReturn)
+{
+    QTemporaryDir temporal;
+    QFile::setPermissions(temporal.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // Permissions do not stop the administrator: /proc/self takes no files.
+    const QString carpeta = geteuid() == 0 ? QStringLiteral("/proc/self") : temporal.path();
+    Instalacion instalacion(carpeta);
+    EmpresaModelo390 empresa(opciones());
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
+                                    "('B00000000', 2016)"));
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390) VALUES (1000)"));
+    TFormModelo390 ventana(empresa.datos);
+    ventana.show();
+    ventana.qvBotonNuevaLiquidacionClick();
+    empresa.datos.tModelo390_P2.fieldByName(QStringLiteral("P2_01_390")).setAsFloat(77.0);
+    ventana.qvBotonConfirmarDeclaracionClick();
+
+    EXPECT_TRUE(textos(empresa.dialogos, QStringLiteral("Aviso")).isEmpty());
+    const QStringList errores = textos(empresa.dialogos, QStringLiteral("ShowMessage"));
+    ASSERT_EQ(errores.size(), 1);
+    EXPECT_TRUE(errores[0].contains(QStringLiteral("al grabar el fichero"))) << errores[0].toStdString();
+
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*), MAX(P1_1_NIF_390) FROM MODELO390_P1")).value(0),
+              (fb::Row{1, QStringLiteral("B00000000")}));
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*), MAX(P2_01_390) FROM MODELO390_P2")).value(0),
+              (fb::Row{1, 1000.0}));
+    // The new return is still on screen, as typed.
+    EXPECT_EQ(empresa.datos.tModelo390_P2.state(), ds::DataSetState::Insert);
+    EXPECT_EQ(empresa.datos.tModelo390_P2.fieldByName(QStringLiteral("P2_01_390")).asFloat(), 77.0);
+    EXPECT_TRUE(QDir(temporal.path()).isEmpty());
+    QFile::setPermissions(temporal.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(ConfirmacionModelo390, APageTheDatabaseRejectsStoresNothing)
+{
+    QTemporaryDir carpeta;
+    Instalacion instalacion(carpeta.path());
+    EmpresaModelo390 empresa(opciones());
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
+                                    "('B00000000', 2016)"));
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390) VALUES (1000)"));
+    empresa.ejecutar(
+        QStringLiteral("ALTER TABLE MODELO390_P7 ADD CONSTRAINT PRORRATA_POSIBLE CHECK (P7_118_390 <= 100)"));
+    TFormModelo390 ventana(empresa.datos);
+    ventana.show();
+    ventana.qvBotonNuevaLiquidacionClick();
+    // Page 7 comes last: pages 1 to 6 were written when it fails.
+    empresa.datos.tModelo390_P7.fieldByName(QStringLiteral("P7_118_390")).setAsFloat(500.0);
+    ventana.qvBotonConfirmarDeclaracionClick();
+
+    EXPECT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("ShowMessage")});
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*), MAX(P1_1_NIF_390) FROM MODELO390_P1")).value(0),
+              (fb::Row{1, QStringLiteral("B00000000")}));
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*), MAX(P2_01_390) FROM MODELO390_P2")).value(0),
+              (fb::Row{1, 1000.0}));
+    for (int p : {1, 2, 3, 4, 6, 7})
+        EXPECT_EQ(empresa.datos.PaginaModelo390(p).state(), ds::DataSetState::Insert) << p;
+    EXPECT_TRUE(QDir(carpeta.path()).isEmpty());
+}
+
+TEST(ConfirmacionModelo390, NoReturnAndAYearBefore2015WriteNoFile)
+{
+    const struct {
+        const char *caso;
+        int ejercicio;
+        bool nueva;
+        const char *tipo;
+        const char *mensaje;
+        int filas;
+    } casos[] = {
+        {"no return", 2016, false, "ShowMessage", "No hay ninguna declaración", 0},
+        {"2014", 2014, true, "Aviso", "El fichero XML de los ejercicios anteriores a 2015 todavía no se genera", 1},
+    };
+    for (const auto &c : casos) {
+        QTemporaryDir carpeta;
+        Instalacion instalacion(carpeta.path());
+        EmpresaModelo390 empresa(opciones(c.ejercicio));
+        TFormModelo390 ventana(empresa.datos);
+        ventana.show();
+        if (c.nueva)
+            ventana.qvBotonNuevaLiquidacionClick();
+        ventana.qvBotonConfirmarDeclaracionClick();
+        ASSERT_EQ(empresa.dialogos.kinds(), QStringList{QString::fromLatin1(c.tipo)}) << c.caso;
+        EXPECT_TRUE(empresa.dialogos.shown()[0].text.contains(QString::fromUtf8(c.mensaje)))
+            << c.caso << empresa.dialogos.shown()[0].text.toStdString();
+        EXPECT_TRUE(QDir(carpeta.path()).isEmpty()) << c.caso;
+        EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*) FROM MODELO390_P1")).value(0).value(0).toInt(), c.filas)
+            << c.caso;
+    }
+}
+
+} // namespace
