@@ -184,7 +184,7 @@ void TqvBoton::measure()
     QString text = GetLabelText();
     if (text.isEmpty())
         text = QStringLiteral(" ");
-    int flags = Qt::TextExpandTabs | Qt::AlignLeft | Qt::AlignTop;
+    int flags = Qt::TextExpandTabs | Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
     if (m_wordWrap)
         flags |= Qt::TextWordWrap;
     const QRect measured = fontMetrics().boundingRect(rect(), flags, text);
@@ -322,7 +322,8 @@ void TqvBoton::paintEvent(QPaintEvent *)
             text.clear();
     }
     const QFontMetrics metrics(font);
-    const int CW = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
+    // "&" marks the accelerator letter, drawn underlined and not measured.
+    const int CW = text.isEmpty() ? 0 : metrics.size(Qt::TextShowMnemonic | Qt::TextSingleLine, text).width();
     const int CH = text.isEmpty() ? 0 : metrics.height();
     const int GH = m_glyph.isNull() ? 0 : m_glyph.height();
     const int GW = m_numGlyphs > 0 ? m_glyph.width() / m_numGlyphs : 0;
@@ -383,7 +384,8 @@ void TqvBoton::paintEvent(QPaintEvent *)
         painter.save();
         painter.setClipRect(QRect(1, 1, W - 2, H - 2));
         painter.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(0x80, 0x80, 0x80));
-        painter.drawText(QRect(capX, capY, CW + 1, CH), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        painter.drawText(QRect(capX, capY, CW + 1, CH),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic, text);
         painter.restore();
     }
 
