@@ -1,0 +1,859 @@
+#include "app/qvForm.h"
+
+#include "app/DBNavegador.h"
+#include "app/DialogoAviso.h"
+#include "app/DialogoConfirmarProceso.h"
+#include "app/ErrorBaseDatos.h"
+#include "app/Varios.h"
+#include "components/qvBoton.h"
+#include "components/qvDBGrid.h"
+#include "components/qvDBLookupCombo.h"
+#include "components/qvIBDataSet.h"
+#include "components/qvIBQuery.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Field.h"
+#include "platform/ui/EventGuard.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QShortcut>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+int TFormMantenimiento::FiltroEncontrado = 0;
+QStringList TFormMantenimiento::OrdenColumnasDefecto;
+QString TFormMantenimiento::StringColumnasDefecto;
+
+namespace {
+
+const QString kAyudaNavegador = QStringLiteral("DocToHelpManual-index.htm");
+const QColor kColorTitulo(0xE2, 0xE6, 0xE9); // the program's title panels, $E9E6E2
+
+QString mensajeDe(const std::exception &e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+// Sorting, filters, column choice and the spreadsheet export come with a
+// later version of the program; until then their buttons say so.
+void FuncionNoDisponible(const QString &funcion)
+{
+    Aviso(QStringLiteral("Aviso"),
+          QStringLiteral("La funci\u00F3n \"%1\" no est\u00E1 disponible todav\u00EDa.").arg(funcion));
+}
+
+// A handler without arguments inside the event guard, for signals whose
+// arguments it does not need.
+template <typename Handler>
+auto guardado(Handler handler)
+{
+    return [handler = std::move(handler)]() { ui::guardEvent(handler); };
+}
+
+bool editando(const ds::DataSet *set)
+{
+    return set && (set->state() == ds::DataSetState::Edit || set->state() == ds::DataSetState::Insert);
+}
+
+void enfocar(QWidget *control)
+{
+    if (control && control->isEnabled())
+        control->setFocus();
+}
+
+// The field shown in a grid column.
+ds::Field *campoDeColumna(TqvDBGrid *grid, int columna)
+{
+    ds::DataSet *set = grid->DataSet();
+    const QStringList columnas = grid->Selected();
+    if (!set || columna < 0 || columna >= columnas.size())
+        return nullptr;
+    return set->findField(columnas.at(columna).section(QLatin1Char('\t'), 0, 0));
+}
+
+TqvBoton *nuevoBoton(QWidget *parent, const QString &nombre, const QString &caption, const QString &hint,
+                     QStyle::StandardPixmap imagen)
+{
+    auto *boton = new TqvBoton(parent);
+    boton->setObjectName(nombre);
+    boton->setCaption(caption);
+    boton->setToolTip(hint);
+    if (imagen != QStyle::SP_CustomBase)
+        boton->setGlyph(parent->style()->standardIcon(imagen).pixmap(16, 16));
+    boton->setFixedSize(86, 26);
+    return boton;
+}
+
+// The accelerator of a painted button clicks it while it is shown.
+void acelerador(TqvBoton *boton)
+{
+    const QKeySequence tecla = QKeySequence::mnemonic(boton->Caption());
+    if (tecla.isEmpty())
+        return;
+    auto *atajo = new QShortcut(tecla, boton);
+    QObject::connect(atajo, &QShortcut::activated, boton, [boton]() {
+        if (boton->isEnabled())
+            boton->click();
+    });
+}
+
+QWidget *panelTitulo(QWidget *parent, QLabel *&titulo, TqvBoton *&ayuda, const QString &nombreAyuda)
+{
+    auto *panel = new QFrame(parent);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setAutoFillBackground(true);
+    QPalette paleta = panel->palette();
+    paleta.setColor(QPalette::Window, kColorTitulo);
+    panel->setPalette(paleta);
+    auto *layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(8, 2, 2, 2);
+    titulo = new QLabel(panel);
+    QFont letra = titulo->font();
+    letra.setBold(true);
+    letra.setPointSizeF(letra.pointSizeF() * 1.25);
+    titulo->setFont(letra);
+    layout->addWidget(titulo, 1);
+    ayuda = new TqvBoton(panel);
+    ayuda->setObjectName(nombreAyuda);
+    ayuda->setToolTip(QStringLiteral("Ayuda"));
+    ayuda->setGlyph(panel->style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(16, 16));
+    ayuda->setFlat(true);
+    ayuda->setFixedSize(26, 26);
+    layout->addWidget(ayuda);
+    return panel;
+}
+
+} // namespace
+
+TFormMantenimiento::TFormMantenimiento(QWidget *parent) : QWidget(parent)
+{
+    setWindowFlags(Qt::FramelessWindowHint);
+    setWindowTitle(QStringLiteral("Mantenimiento"));
+    construir();
+    FormCreate();
+}
+
+TFormMantenimiento::~TFormMantenimiento()
+{
+    ConfirmarCambios(false);
+}
+
+// --- Building ---
+
+void TFormMantenimiento::construir()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    wwDBNavegador = new TDBNavegador(this);
+    wwDBNavegador->setObjectName(QStringLiteral("wwDBNavegador"));
+    QStyle *estilo = style();
+    wwDBNavegadorImprimir = wwDBNavegador->AnadirBoton(QStringLiteral("wwDBNavegadorImprimir"),
+                                                       QStringLiteral("Imprimir Listados/Documentos"),
+                                                       estilo->standardIcon(QStyle::SP_FileDialogDetailedView));
+    wwDBNavegadorAyuda = wwDBNavegador->AnadirBoton(QStringLiteral("wwDBNavegadorAyuda"), QStringLiteral("Ayuda"),
+                                                    estilo->standardIcon(QStyle::SP_DialogHelpButton));
+    wwDBNavegadorVentanas = wwDBNavegador->AnadirBoton(QStringLiteral("wwDBNavegadorVentanas"),
+                                                       QStringLiteral("Men\u00FA de Ventanas"),
+                                                       estilo->standardIcon(QStyle::SP_DesktopIcon));
+    wwDBNavegadorExportacionExcell = wwDBNavegador->AnadirBoton(
+        QStringLiteral("wwDBNavegadorExportacionExcell"), QStringLiteral("Exportar datos del modo lista a Excel"),
+        estilo->standardIcon(QStyle::SP_DialogSaveButton));
+    wwDBNavegadorCerrarFormulario = wwDBNavegador->AnadirBoton(QStringLiteral("wwDBNavegadorCerrarFormulario"),
+                                                               QStringLiteral("Cerrar Formulario"),
+                                                               estilo->standardIcon(QStyle::SP_DialogCloseButton));
+    layout->addWidget(wwDBNavegador);
+
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->setIconSize(QSize(16, 16));
+    PageControl->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 125px; height: 30px; }"));
+    TabSheetLista = construirLista();
+    TabSheetFicha = construirFicha();
+    PageControl->addTab(TabSheetLista, estilo->standardIcon(QStyle::SP_FileDialogListView),
+                        QStringLiteral("   &Lista"));
+    PageControl->addTab(TabSheetFicha, estilo->standardIcon(QStyle::SP_FileDialogDetailedView),
+                        QStringLiteral("   &Ficha"));
+    layout->addWidget(PageControl, 1);
+
+    auto *inferior = new QFrame(this);
+    inferior->setObjectName(QStringLiteral("PanelInferior"));
+    inferior->setFrameShape(QFrame::StyledPanel);
+    auto *botones = new QHBoxLayout(inferior);
+    botones->setContentsMargins(4, 2, 4, 2);
+    TqvBoton **t[] = {&T1, &T2, &T3, &T4, &T5};
+    for (int i = 0; i < 5; ++i) {
+        *t[i] = new TqvBoton(inferior);
+        (*t[i])->setObjectName(QStringLiteral("T%1").arg(i + 1));
+        (*t[i])->setFixedSize(130, 26);
+        (*t[i])->setEnabled(false);
+        botones->addWidget(*t[i]);
+    }
+    botones->addStretch(1);
+    layout->addWidget(inferior);
+
+    MenuEdicion = new QMenu(this);
+    MenuEdicion->setObjectName(QStringLiteral("MenuEdicion"));
+    QAction *cabecera = MenuEdicion->addAction(windowTitle());
+    cabecera->setObjectName(QStringLiteral("Cabecera"));
+    cabecera->setEnabled(false);
+    MenuEdicion->setDefaultAction(cabecera);
+    MenuEdicion->addSeparator();
+    auto accion = [this](const char *nombre, const QString &texto, const QKeySequence &atajo) {
+        QAction *a = MenuEdicion->addAction(texto);
+        a->setObjectName(QString::fromLatin1(nombre));
+        a->setShortcut(atajo);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a); // the shortcuts work with the menu closed
+        return a;
+    };
+    AnadirRegistro =
+        accion("AnadirRegistro", QStringLiteral("A\u00F1adir registro"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    ModificarRegistro =
+        accion("ModificarRegistro", QStringLiteral("Modificar registro"), QKeySequence(Qt::CTRL | Qt::Key_M));
+    EliminarRegistro =
+        accion("EliminarRegistro", QStringLiteral("Eliminar registro"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    ImprimirRegistro = accion("ImprimirRegistro", QStringLiteral("Imprimir"), QKeySequence(Qt::Key_F10));
+    ExportarlistaaExcell1 = accion("ExportarlistaaExcell1", QStringLiteral("Exportar lista a Excell"), QKeySequence());
+    setContextMenuPolicy(Qt::CustomContextMenu);
+
+    // Wiring: every handler runs inside the event guard.
+    connect(PageControl, &QTabWidget::currentChanged, this, ui::guarded([this](int i) { PageControlChange(i); }));
+    connect(wwDBNavegadorImprimir, &QToolButton::clicked, this, guardado([this]() { wwDBNavegadorImprimirClick(); }));
+    connect(wwDBNavegadorAyuda, &QToolButton::clicked, this, guardado([]() { Ayuda(kAyudaNavegador); }));
+    connect(wwDBNavegadorVentanas, &QToolButton::clicked, this, guardado([]() { MenuVentanas(); }));
+    connect(wwDBNavegadorExportacionExcell, &QToolButton::clicked, this,
+            guardado([]() { FuncionNoDisponible(QStringLiteral("Exportar a Excel")); }));
+    connect(wwDBNavegadorCerrarFormulario, &QToolButton::clicked, this,
+            guardado([this]() { wwDBNavegadorCerrarFormularioClick(); }));
+    wwDBNavegador->BeforeAction = [this](TDBNavegador::Boton boton) {
+        if (boton == TDBNavegador::nbInsert && ControlFocoFicha && PageControl->currentWidget() == TabSheetFicha
+            && m_visualizado)
+            ControlFocoFicha->setFocus();
+        return true;
+    };
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        ui::guardEvent([&]() {
+            MenuEdicionPopup();
+            MenuEdicion->popup(mapToGlobal(pos));
+        });
+    });
+    connect(MenuEdicion, &QMenu::aboutToShow, this, guardado([this]() { MenuEdicionPopup(); }));
+    connect(AnadirRegistro, &QAction::triggered, this, guardado([this]() {
+                if (ds::DataSet *set = dataSetFicha())
+                    set->insert();
+            }));
+    connect(ModificarRegistro, &QAction::triggered, this, guardado([this]() {
+                if (ds::DataSet *set = dataSetFicha())
+                    set->edit();
+            }));
+    connect(EliminarRegistro, &QAction::triggered, this,
+            guardado([this]() { wwDBNavegador->boton(TDBNavegador::nbDelete)->click(); }));
+    connect(ImprimirRegistro, &QAction::triggered, this, guardado([this]() { wwDBNavegadorImprimir->click(); }));
+    connect(ExportarlistaaExcell1, &QAction::triggered, this,
+            guardado([]() { FuncionNoDisponible(QStringLiteral("Exportar a Excel")); }));
+}
+
+QWidget *TFormMantenimiento::construirLista()
+{
+    auto *pagina = new QWidget;
+    pagina->setObjectName(QStringLiteral("TabSheetLista"));
+    auto *layout = new QVBoxLayout(pagina);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+
+    auto *cabecera = new QFrame(pagina);
+    cabecera->setObjectName(QStringLiteral("PanelCabeceraLista"));
+    auto *cabeceraLayout = new QVBoxLayout(cabecera);
+    cabeceraLayout->setContentsMargins(0, 0, 0, 0);
+    cabeceraLayout->addWidget(panelTitulo(cabecera, LabelTituloLista, qvBotonAyudaLista,
+                                          QStringLiteral("qvBotonAyudaLista")));
+    LabelTituloLista->setObjectName(QStringLiteral("LabelTituloLista"));
+
+    auto *fila = new QHBoxLayout;
+    fila->setContentsMargins(4, 2, 4, 2);
+    BitBtnOrdenAscendente = nuevoBoton(cabecera, QStringLiteral("BitBtnOrdenAscendente"), QStringLiteral("  &Asc."),
+                                       QStringLiteral("Orden ASCENDENTE por la columna seleccionada"),
+                                       QStyle::SP_ArrowUp);
+    BitBtnOrdenDescendente = nuevoBoton(cabecera, QStringLiteral("BitBtnOrdenDescendente"), QStringLiteral("  &Desc."),
+                                        QStringLiteral("Orden DESCENDENTE por la columna seleccionada"),
+                                        QStyle::SP_ArrowDown);
+    BitBtnBusqueda = nuevoBoton(cabecera, QStringLiteral("BitBtnBusqueda"), QStringLiteral("  &Buscar"),
+                                QStringLiteral("Filtro de B\u00FAsqueda"), QStyle::SP_FileDialogContentsView);
+    BitBtnDetalles = nuevoBoton(cabecera, QStringLiteral("BitBtnDetalles"), QStringLiteral("  &Ficha"),
+                                QStringLiteral("Ir a modo FICHA para la fila seleccionada"),
+                                QStyle::SP_FileDialogDetailedView);
+    BitBtnSeleccionColumnas = nuevoBoton(cabecera, QStringLiteral("BitBtnSeleccionColumnas"),
+                                         QStringLiteral("  &Colum."),
+                                         QStringLiteral("Selecci\u00F3n de columnas a visualizar"),
+                                         QStyle::SP_FileDialogListView);
+    BitBtnIniciales = nuevoBoton(cabecera, QStringLiteral("BitBtnIniciales"), QStringLiteral("  &Inicial"),
+                                 QStringLiteral("Valores iniciales de las columnas de la lista"),
+                                 QStyle::SP_BrowserReload);
+    for (TqvBoton *boton : {BitBtnOrdenAscendente, BitBtnOrdenDescendente, BitBtnBusqueda, BitBtnDetalles,
+                            BitBtnSeleccionColumnas, BitBtnIniciales})
+        fila->addWidget(boton);
+    // Alt+F belongs to the record tab, which is where "Ficha" leads as well.
+    for (TqvBoton *boton :
+         {BitBtnOrdenAscendente, BitBtnOrdenDescendente, BitBtnBusqueda, BitBtnSeleccionColumnas, BitBtnIniciales})
+        acelerador(boton);
+    fila->addStretch(1);
+    cabeceraLayout->addLayout(fila);
+
+    // The saved-filter chooser and the sort on a line of their own.
+    fila = new QHBoxLayout;
+    fila->setContentsMargins(4, 0, 4, 2);
+    auto *etiquetaFiltro = new QLabel(QStringLiteral("Fil&trado Por:"), cabecera);
+    fila->addWidget(etiquetaFiltro);
+    qvDBLookupComboFiltro = new TqvDBLookupCombo(cabecera);
+    qvDBLookupComboFiltro->setObjectName(QStringLiteral("qvDBLookupComboFiltro"));
+    qvDBLookupComboFiltro->setToolTip(QStringLiteral("Seleccione un Filtro"));
+    qvDBLookupComboFiltro->setMinimumContentsLength(30);
+    qvDBLookupComboFiltro->setMaxVisibleItems(5);
+    qvDBLookupComboFiltro->setEnabled(false); // saved filters come later
+    etiquetaFiltro->setBuddy(qvDBLookupComboFiltro);
+    fila->addWidget(qvDBLookupComboFiltro);
+    fila->addSpacing(12);
+    fila->addWidget(new QLabel(QStringLiteral("Ordenado Por:"), cabecera));
+    LabelCampodeOrdenacion = new QLabel(cabecera);
+    LabelCampodeOrdenacion->setObjectName(QStringLiteral("LabelCampodeOrdenacion"));
+    QFont negrita = LabelCampodeOrdenacion->font();
+    negrita.setBold(true);
+    LabelCampodeOrdenacion->setFont(negrita);
+    fila->addWidget(LabelCampodeOrdenacion);
+    fila->addStretch(1);
+    cabeceraLayout->addLayout(fila);
+    layout->addWidget(cabecera);
+
+    qvDBGridLista = new TqvDBGrid(pagina);
+    qvDBGridLista->setObjectName(QStringLiteral("qvDBGridLista"));
+    qvDBGridLista->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    qvDBGridLista->setAlternatingRowColors(true);
+    qvDBGridLista->verticalHeader()->setDefaultSectionSize(int(qvDBGridLista->fontMetrics().height() * 1.3) + 4);
+    qvDBGridLista->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    qvDBGridLista->verticalHeader()->setFixedWidth(24);
+    qvDBGridLista->horizontalHeader()->setMinimumHeight(2 * qvDBGridLista->fontMetrics().height() + 6);
+    qvDBGridLista->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    qvDBGridLista->horizontalHeader()->setSectionsClickable(true);
+    qvDBGridLista->setCornerButtonEnabled(false);
+    qvDBGridLista->setEnterToTab(true);
+    qvDBGridLista->setMoveByRow(true);
+    qvDBGridLista->setGuardarColumnas(true);
+    qvDBGridLista->setFiltrarRejillas(true);
+    layout->addWidget(qvDBGridLista, 1);
+
+    // The title corner: over the indicator column, where the titles begin.
+    qvDBGridListaSeleccionColumnas = new QToolButton(qvDBGridLista);
+    qvDBGridListaSeleccionColumnas->setObjectName(QStringLiteral("qvDBGridListaSeleccionColumnas"));
+    qvDBGridListaSeleccionColumnas->setToolTip(QStringLiteral("Selecci\u00F3n de columnas a Ordenar"));
+    qvDBGridListaSeleccionColumnas->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    qvDBGridListaSeleccionColumnas->setAutoRaise(true);
+    qvDBGridListaSeleccionColumnas->setFocusPolicy(Qt::NoFocus);
+    qvDBGridLista->installEventFilter(this);
+
+    connect(BitBtnOrdenAscendente, &TqvBoton::Click, this, guardado([this]() { ordenarPorColumnaActiva(true); }));
+    connect(BitBtnOrdenDescendente, &TqvBoton::Click, this, guardado([this]() { ordenarPorColumnaActiva(false); }));
+    connect(BitBtnBusqueda, &TqvBoton::Click, this, guardado([this]() {
+                ds::DataSet *lista = dataSetLista();
+                if (!lista || !lista->active())
+                    return;
+                qvDBGridLista->CargarListaInicial();
+                FuncionNoDisponible(QStringLiteral("Buscar"));
+            }));
+    connect(BitBtnDetalles, &TqvBoton::Click, this, guardado([this]() { BitBtnDetallesClick(); }));
+    connect(qvDBGridLista, &QAbstractItemView::doubleClicked, this, guardado([this]() { BitBtnDetallesClick(); }));
+    connect(BitBtnSeleccionColumnas, &TqvBoton::Click, this,
+            guardado([]() { FuncionNoDisponible(QStringLiteral("Selecci\u00F3n de columnas")); }));
+    connect(qvDBGridListaSeleccionColumnas, &QToolButton::clicked, this,
+            guardado([]() { FuncionNoDisponible(QStringLiteral("Selecci\u00F3n de columnas a Ordenar")); }));
+    connect(BitBtnIniciales, &TqvBoton::Click, this, guardado([this]() {
+                ds::DataSet *lista = dataSetLista();
+                if (lista)
+                    lista->disableControls();
+                try {
+                    qvDBGridLista->CargarListaInicial();
+                    if (const QStringList *inicial = qvDBGridLista->ListaInicialColumnas())
+                        qvDBGridLista->setSelected(*inicial);
+                    if (qvDBGridLista->GuardarColumnas())
+                        qvDBGridLista->GuardarListaColumnas();
+                    if (lista && !lista->active()) {
+                        if (ProcedureAbrirqvQuery)
+                            ProcedureAbrirqvQuery();
+                        else
+                            lista->open();
+                    }
+                } catch (...) {
+                    if (lista)
+                        lista->enableControls();
+                    throw;
+                }
+                if (lista)
+                    lista->enableControls();
+            }));
+    connect(qvBotonAyudaLista, &TqvBoton::Click, this, guardado([this]() { qvBotonAyudaClick(qvBotonAyudaLista); }));
+    connect(qvDBGridLista->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            ui::guarded([this](int columna) { qvDBGridListaTitleButtonClick(qvDBGridLista, columna); }));
+    ResaltarFilaActiva(qvDBGridLista);
+    return pagina;
+}
+
+QWidget *TFormMantenimiento::construirFicha()
+{
+    auto *pagina = new QWidget;
+    pagina->setObjectName(QStringLiteral("TabSheetFicha"));
+    auto *layout = new QVBoxLayout(pagina);
+    layout->setContentsMargins(2, 2, 2, 2);
+    PanelDatos = new QFrame(pagina);
+    PanelDatos->setObjectName(QStringLiteral("PanelDatos"));
+    auto *datos = new QVBoxLayout(PanelDatos);
+    datos->setContentsMargins(0, 0, 0, 0);
+    datos->addWidget(panelTitulo(PanelDatos, LabelTituloFicha, qvBotonAyudaFicha, QStringLiteral("qvBotonAyudaFicha")));
+    LabelTituloFicha->setObjectName(QStringLiteral("LabelTituloFicha"));
+    layout->addWidget(PanelDatos, 1);
+    connect(qvBotonAyudaFicha, &TqvBoton::Click, this, guardado([this]() { qvBotonAyudaClick(qvBotonAyudaFicha); }));
+    return pagina;
+}
+
+// --- Life cycle ---
+
+void TFormMantenimiento::FormCreate()
+{
+    try {
+        OrdenColumnasDefecto.clear();
+        FiltroEncontrado = 0;
+        m_visualizado = false;
+    } catch (const std::exception &e) {
+        Aviso(QStringLiteral("Error en Create"), mensajeDe(e));
+    }
+}
+
+void TFormMantenimiento::FormShow()
+{
+    try {
+        // The subclass has set its caption by now.
+        MenuEdicion->actions().constFirst()->setText(windowTitle());
+        activarPagina(ModoMantenimiento == 1 ? TabSheetLista : TabSheetFicha);
+        qvDBGridLista->CargarListaInicial();
+        qvDBGridLista->setDataSource(DataSourceqvQuery);
+        m_visualizado = true;
+    } catch (const std::exception &e) {
+        Aviso(QStringLiteral("Error en Show"), mensajeDe(e));
+    }
+}
+
+void TFormMantenimiento::FormActivate()
+{
+    try {
+        if (ModoMantenimiento == 1) {
+            if (PageControl->currentWidget() != TabSheetLista)
+                IrALista();
+            try {
+                enfocar(ControlFocoLista);
+            } catch (const std::exception &) {
+            }
+        } else if (ModoMantenimiento == 0) {
+            if (PageControl->currentWidget() != TabSheetFicha)
+                IrAFicha();
+            try {
+                enfocar(ControlFocoFicha);
+                QToolButton *refrescar = wwDBNavegador->boton(TDBNavegador::nbRefresh);
+                ds::DataSource *source = wwDBNavegador->DataSource();
+                if (refrescar->isEnabled() && source && source->dataSet())
+                    source->dataSet()->refresh();
+            } catch (const std::exception &) {
+            }
+        }
+    } catch (const std::exception &e) {
+        Aviso(QStringLiteral("Error en Activate"), mensajeDe(e));
+    }
+}
+
+void TFormMantenimiento::FormDeactivate()
+{
+    // The window always comes back on its record page.
+    if (PageControl->currentWidget() != TabSheetFicha) {
+        activarPagina(TabSheetFicha);
+        IrAFicha();
+    }
+}
+
+void TFormMantenimiento::FormClose()
+{
+    m_visualizado = false;
+    if (ds::DataSet *lista = dataSetLista(); lista && lista->active())
+        lista->close();
+}
+
+void TFormMantenimiento::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    FormShow();
+    FormActivate();
+}
+
+void TFormMantenimiento::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        ui::guardEvent([this]() { FormDeactivate(); });
+}
+
+void TFormMantenimiento::closeEvent(QCloseEvent *event)
+{
+    ui::guardEvent([this]() { FormClose(); });
+    event->accept();
+}
+
+bool TFormMantenimiento::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qvDBGridLista && (event->type() == QEvent::Resize || event->type() == QEvent::Show
+                                     || event->type() == QEvent::LayoutRequest)) {
+        const int marco = qvDBGridLista->frameWidth();
+        qvDBGridListaSeleccionColumnas->setGeometry(marco, marco, qvDBGridLista->verticalHeader()->width(),
+                                                    qvDBGridLista->horizontalHeader()->height());
+        qvDBGridListaSeleccionColumnas->raise();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Pages ---
+
+ds::DataSet *TFormMantenimiento::dataSetLista() const
+{
+    return DataSourceqvQuery ? DataSourceqvQuery->dataSet() : nullptr;
+}
+
+ds::DataSet *TFormMantenimiento::dataSetFicha() const
+{
+    return DataSourceqvTable ? DataSourceqvTable->dataSet() : nullptr;
+}
+
+void TFormMantenimiento::activarPagina(QWidget *pagina)
+{
+    m_cambioInterno = true;
+    PageControl->setCurrentWidget(pagina);
+    m_cambioInterno = false;
+    mostrarPaginaEnNavegador();
+}
+
+void TFormMantenimiento::mostrarPaginaEnNavegador()
+{
+    const bool lista = PageControl->currentWidget() == TabSheetLista;
+    wwDBNavegador->setEnabled(true);
+    wwDBNavegador->setDataSource(lista ? DataSourceqvQuery : DataSourceqvTable);
+    wwDBNavegadorExportacionExcell->setEnabled(lista);
+}
+
+void TFormMantenimiento::Habilitar_botones_navegador_Modo_Consulta()
+{
+    for (TDBNavegador::Boton b : {TDBNavegador::nbFirst, TDBNavegador::nbPrior, TDBNavegador::nbNext,
+                                  TDBNavegador::nbLast, TDBNavegador::nbInsert, TDBNavegador::nbDelete,
+                                  TDBNavegador::nbEdit, TDBNavegador::nbRefresh})
+        wwDBNavegador->boton(b)->setEnabled(true);
+}
+
+void TFormMantenimiento::PageControlChange(int)
+{
+    if (m_cambioInterno)
+        return;
+    mostrarPaginaEnNavegador();
+    if (PageControl->currentWidget() == TabSheetLista) {
+        try {
+            IrALista();
+            enfocar(ControlFocoLista);
+            CambioControl(PageControl);
+        } catch (const std::exception &) {
+            // The rest of the three is skipped.
+        }
+        wwDBNavegadorExportacionExcell->setEnabled(true);
+    } else {
+        IrAFicha();
+        try {
+            enfocar(ControlFocoFicha);
+        } catch (const std::exception &) {
+        }
+        wwDBNavegadorExportacionExcell->setEnabled(false);
+    }
+}
+
+void TFormMantenimiento::IrALista()
+{
+    try {
+        Habilitar_botones_navegador_Modo_Consulta();
+        OrdenColumnasDefecto.clear();
+        ConfirmarCambios(true);
+        // No saved filter can be chosen yet: the list reopens the subclass's way.
+        if (ProcedureAbrirqvQuery) {
+            ds::DataSet *lista = dataSetLista();
+            if (lista)
+                lista->disableControls();
+            try {
+                ProcedureAbrirqvQuery();
+            } catch (...) {
+                if (lista)
+                    lista->enableControls();
+                throw;
+            }
+            if (lista)
+                lista->enableControls();
+        }
+        ds::DataSet *lista = dataSetLista();
+        if (lista && lista->active()) {
+            ds::DataSet *ficha = dataSetFicha();
+            if (ficha && ficha->active() && !ficha->isEmpty())
+                lista->locate(IdPrincipal, ficha->fieldByName(IdPrincipal).value());
+            MostrarOrdenacion(lista);
+        }
+        ModoMantenimiento = 1;
+    } catch (const std::exception &e) {
+        Aviso(QStringLiteral("Error en Ir a Lista"), mensajeDe(e));
+    }
+}
+
+void TFormMantenimiento::IrAFicha()
+{
+    try {
+        Habilitar_botones_navegador_Modo_Consulta();
+        ds::DataSet *lista = dataSetLista();
+        ds::DataSet *ficha = dataSetFicha();
+        if (lista && lista->active() && !lista->isEmpty()) {
+            const QVariant clave = lista->fieldByName(IdPrincipal).value();
+            if (ficha && ficha->active() && ficha->fieldByName(IdPrincipal).value() != clave) {
+                ficha->setAutoCalcFields(false);
+                ficha->disableControls();
+                try {
+                    ficha->locate(IdPrincipal, clave);
+                } catch (...) {
+                    ficha->enableControls();
+                    throw;
+                }
+                ficha->enableControls();
+            }
+        }
+        ModoMantenimiento = 0;
+    } catch (const std::exception &e) {
+        Aviso(QStringLiteral("Error en Ir a Ficha"), mensajeDe(e));
+    }
+}
+
+void TFormMantenimiento::ConfirmarCambios(bool HacerPost)
+{
+    ds::DataSet *ficha = dataSetFicha();
+    if (!ficha || !ficha->active())
+        return;
+    try {
+        std::exception_ptr fallo;
+        if (editando(ficha) && HacerPost) {
+            try {
+                ficha->post();
+            } catch (...) {
+                fallo = std::current_exception();
+            }
+        }
+        // Committed whether or not the post went through.
+        if (auto *tabla = qobject_cast<TqvIBDataSet *>(ficha))
+            tabla->Commit(false);
+        if (fallo)
+            std::rethrow_exception(fallo);
+    } catch (const std::exception &e) {
+        if (!HacerPost)
+            return;
+        try {
+            ErrorNoBaseDatos(e);
+        } catch (const std::exception &) {
+            // The notice has been shown; the caller goes on.
+        }
+    }
+}
+
+void TFormMantenimiento::CambioControl(QObject *) {}
+
+void TFormMantenimiento::BitBtnDetallesClick()
+{
+    qvDBGridLista->setFocus();
+    enfocar(ControlFocoLista);
+    // As the record tab's accelerator would, once this click is over.
+    QMetaObject::invokeMethod(
+        this, [this]() { ui::guardEvent([this]() { PageControl->setCurrentWidget(TabSheetFicha); }); },
+        Qt::QueuedConnection);
+}
+
+// --- Sorting ---
+
+void TFormMantenimiento::MostrarOrdenacion(ds::DataSet *Query)
+{
+    auto *query = qobject_cast<TqvIBQuery *>(Query);
+    if (!query)
+        return;
+    const QString linea = query->sql().isEmpty() ? QString() : query->sql().constLast();
+    if (!linea.contains(QStringLiteral("ORDER BY "))) {
+        LabelCampodeOrdenacion->setText(QStringLiteral("Informaci\u00F3n no Disponible"));
+        return;
+    }
+    const QStringList palabras = linea.split(QLatin1Char(' '));
+    auto limpia = [](QString palabra) { return palabra.remove(QLatin1Char(';')).remove(QLatin1Char(' ')); };
+    const QString origen = palabras.size() > 2 ? limpia(palabras.at(2)) : QString();
+    const QString direccion = palabras.size() > 3 ? limpia(palabras.at(3)) : QString();
+    QString etiqueta;
+    bool encontrado = false;
+    for (ds::Field *campo : query->fields())
+        if (campo->origin().compare(origen, Qt::CaseInsensitive) == 0) {
+            etiqueta = campo->displayLabel();
+            encontrado = true;
+        }
+    if (!encontrado) {
+        LabelCampodeOrdenacion->clear();
+        return;
+    }
+    if (direccion == QLatin1String("ASC"))
+        etiqueta += QStringLiteral(" Ascendente");
+    else if (direccion == QLatin1String("DESC"))
+        etiqueta += QStringLiteral(" Descendente");
+    LabelCampodeOrdenacion->setText(etiqueta);
+}
+
+void TFormMantenimiento::ordenarPorColumnaActiva(bool Orden)
+{
+    ds::DataSet *lista = dataSetLista();
+    if (!lista || !lista->active())
+        return;
+    ds::Field *campo = campoDeColumna(qvDBGridLista, qvDBGridLista->SelectedIndex());
+    StringColumnasDefecto = campo ? campo->origin() : QString();
+    OrdenarqvDBGridLista(Orden, qvDBGridLista);
+    MostrarOrdenacion(lista);
+}
+
+void TFormMantenimiento::OrdenarqvDBGridLista(bool, TqvDBGrid *Grid)
+{
+    ds::DataSet *set = Grid->DataSet();
+    const QVariant clave = set && set->active() && !set->isEmpty() ? set->fieldByName(IdPrincipal).value() : QVariant();
+    FuncionNoDisponible(QStringLiteral("Ordenar la lista"));
+    if (clave.isValid())
+        set->locate(IdPrincipal, clave);
+    Grid->setFocus();
+}
+
+void TFormMantenimiento::qvDBGridListaTitleButtonClick(TqvDBGrid *Grid, int Columna)
+{
+    Grid->setSelectedIndex(Columna);
+    ds::Field *campo = campoDeColumna(Grid, Columna);
+    if (!campo)
+        return;
+    if (!ConfirmarProceso(QStringLiteral("Confirmar Ordenaci\u00F3n"),
+                          QStringLiteral("\n\r\u00BF Desea Ordenar por el campo: ") + campo->displayLabel()
+                              + QStringLiteral(" Ascendentemente ?")))
+        return;
+    StringColumnasDefecto = campo->origin();
+    OrdenarqvDBGridLista(true, Grid);
+    MostrarOrdenacion(Grid->DataSet());
+}
+
+// --- Buttons, help, menu, highlight ---
+
+void TFormMantenimiento::wwDBNavegadorImprimirClick()
+{
+    wwDBNavegador->BtnClick(TDBNavegador::nbRefresh);
+}
+
+void TFormMantenimiento::wwDBNavegadorCerrarFormularioClick()
+{
+    activarPagina(TabSheetFicha);
+    ConfirmarCambios(true);
+    if (!editando(dataSetFicha()))
+        IrAtras(this);
+    else
+        Aviso(QStringLiteral("Aviso"),
+              QStringLiteral("El formulario no puede cerrarse sin confirmar o rechazar los cambios ..."));
+}
+
+void TFormMantenimiento::qvBotonAyudaClick(QObject *)
+{
+    Ayuda(FicheroAyuda);
+}
+
+void TFormMantenimiento::MenuEdicionPopup()
+{
+    const bool ficha = PageControl->currentWidget() == TabSheetFicha;
+    AnadirRegistro->setEnabled(ficha);
+    ModificarRegistro->setEnabled(ficha);
+    EliminarRegistro->setEnabled(ficha);
+    ImprimirRegistro->setEnabled(ficha);
+    ExportarlistaaExcell1->setEnabled(!ficha);
+}
+
+namespace {
+
+// Paints the grid's active row navy with white bold text over what the grid
+// painted, while the grid has the focus.
+class ResaltadoFilaActiva : public QObject {
+public:
+    explicit ResaltadoFilaActiva(TqvDBGrid *grid) : QObject(grid), m_grid(grid)
+    {
+        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid->viewport(),
+                qOverload<>(&QWidget::update));
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            m_grid->viewport()->update();
+        if (watched != m_grid->viewport() || event->type() != QEvent::Paint || m_pintando)
+            return false;
+        m_pintando = true;
+        QCoreApplication::sendEvent(m_grid->viewport(), event);
+        m_pintando = false;
+        if (m_grid->hasFocus())
+            pintarFila();
+        return true;
+    }
+
+private:
+    void pintarFila()
+    {
+        const int fila = m_grid->currentIndex().row();
+        QAbstractItemModel *modelo = m_grid->model();
+        if (fila < 0 || !modelo)
+            return;
+        QPainter painter(m_grid->viewport());
+        QFont letra = m_grid->font();
+        letra.setBold(true);
+        painter.setFont(letra);
+        for (int columna = 0; columna < modelo->columnCount(); ++columna) {
+            const QModelIndex indice = modelo->index(fila, columna);
+            const QRect celda = m_grid->visualRect(indice);
+            if (!celda.isValid())
+                continue;
+            painter.fillRect(celda, QColor(0x00, 0x00, 0x80));
+            painter.setPen(Qt::white);
+            const QVariant alineacion = modelo->data(indice, Qt::TextAlignmentRole);
+            const int flags = alineacion.isValid() ? alineacion.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter);
+            painter.drawText(celda.adjusted(3, 0, -3, 0), flags, modelo->data(indice, Qt::DisplayRole).toString());
+        }
+    }
+
+    TqvDBGrid *m_grid;
+    bool m_pintando = false;
+};
+
+} // namespace
+
+void TFormMantenimiento::ResaltarFilaActiva(TqvDBGrid *Grid)
+{
+    auto *resaltado = new ResaltadoFilaActiva(Grid);
+    Grid->viewport()->installEventFilter(resaltado);
+    Grid->installEventFilter(resaltado);
+}

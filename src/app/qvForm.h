@@ -1,0 +1,143 @@
+#pragma once
+
+#include "components/qvFormContainer.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+class TDBNavegador;
+class TqvBoton;
+class TqvDBGrid;
+class TqvDBLookupCombo;
+
+namespace ds {
+class DataSet;
+class DataSource;
+}
+
+// The base of the program's list/record windows: one table shown as a list
+// page (a grid over a read-only list query) and a record page (the editable
+// record dataset, with the controls a subclass places on PanelDatos),
+// with a navigator bar, sorting, help, a context menu and the rules for
+// switching pages and closing. It owns no data: a subclass sets the fields
+// below in its constructor. It lives embedded in the main window's form
+// container and leaves it through IrAtras.
+class TFormMantenimiento : public QWidget {
+    Q_OBJECT
+    // Read by IrAtras when it shows the window again.
+    Q_PROPERTY(int AlineamientoFormulario READ alineamiento)
+public:
+    explicit TFormMantenimiento(QWidget *parent = nullptr);
+    ~TFormMantenimiento() override;
+
+    // --- What a subclass sets ---
+    QPointer<ds::DataSource> DataSourceqvQuery; // the list
+    QPointer<ds::DataSource> DataSourceqvTable; // the record; may be the list's source
+    QString IdPrincipal;                        // integer key field of both
+    QString FiltroPrincipal;                    // master parameter of the list; empty for none
+    QPointer<ds::DataSet> DataSetFiltroPrincipal;
+    QString IdFiltroPrincipal;
+    QPointer<QWidget> ControlFocoLista;
+    QPointer<QWidget> ControlFocoFicha;
+    std::function<void()> ProcedureAbrirqvQuery; // reopens the list the subclass's way
+    QString FicheroAyuda;
+    TFormContainerAlign AlineamientoFormulario = fcfaDefault;
+    int ModoMantenimiento = 0; // 1 list page, 0 record page
+
+    bool Visualizado() const { return m_visualizado; }
+
+    // --- Operations ---
+    void IrALista();
+    void IrAFicha();
+    // Posts (with HacerPost) and commits pending work of the record dataset.
+    void ConfirmarCambios(bool HacerPost);
+    void MostrarOrdenacion(ds::DataSet *Query);
+    void OrdenarqvDBGridLista(bool Orden, TqvDBGrid *Grid);
+    // Hook run when the list page becomes active; nothing here.
+    virtual void CambioControl(QObject *Sender);
+
+    // --- Handlers a subclass may bind to its own controls ---
+    virtual void wwDBNavegadorImprimirClick();
+    void wwDBNavegadorCerrarFormularioClick();
+    void qvBotonAyudaClick(QObject *Sender);
+    void qvDBGridListaTitleButtonClick(TqvDBGrid *Grid, int Columna);
+    // The active row of the grid shows highlighted while the grid has the
+    // focus.
+    void ResaltarFilaActiva(TqvDBGrid *Grid);
+    void BitBtnDetallesClick();
+
+    // --- The window's parts ---
+    TDBNavegador *wwDBNavegador;
+    QToolButton *wwDBNavegadorImprimir;
+    QToolButton *wwDBNavegadorAyuda;
+    QToolButton *wwDBNavegadorVentanas;
+    QToolButton *wwDBNavegadorExportacionExcell;
+    QToolButton *wwDBNavegadorCerrarFormulario;
+    QTabWidget *PageControl;
+    QWidget *TabSheetLista;
+    QWidget *TabSheetFicha;
+    QLabel *LabelTituloLista;
+    TqvBoton *qvBotonAyudaLista;
+    TqvBoton *BitBtnOrdenAscendente;
+    TqvBoton *BitBtnOrdenDescendente;
+    TqvBoton *BitBtnBusqueda;
+    TqvBoton *BitBtnDetalles;
+    TqvBoton *BitBtnSeleccionColumnas;
+    TqvBoton *BitBtnIniciales;
+    TqvDBLookupCombo *qvDBLookupComboFiltro;
+    QLabel *LabelCampodeOrdenacion;
+    TqvDBGrid *qvDBGridLista;
+    QToolButton *qvDBGridListaSeleccionColumnas;
+    QWidget *PanelDatos; // the subclass adds its controls to its layout
+    QLabel *LabelTituloFicha;
+    TqvBoton *qvBotonAyudaFicha;
+    TqvBoton *T1, *T2, *T3, *T4, *T5;
+    QMenu *MenuEdicion;
+    QAction *AnadirRegistro;
+    QAction *ModificarRegistro;
+    QAction *EliminarRegistro;
+    QAction *ImprimirRegistro;
+    QAction *ExportarlistaaExcell1;
+
+    // State shared by the windows of the class (one is open at a time).
+    static int FiltroEncontrado;
+    static QStringList OrdenColumnasDefecto;
+    static QString StringColumnasDefecto;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int alineamiento() const { return int(AlineamientoFormulario); }
+    void construir();
+    QWidget *construirLista();
+    QWidget *construirFicha();
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void FormDeactivate();
+    void FormClose();
+    void PageControlChange(int indice);
+    // Makes a page the active one without the page-change handling.
+    void activarPagina(QWidget *pagina);
+    void mostrarPaginaEnNavegador();
+    void Habilitar_botones_navegador_Modo_Consulta();
+    void ordenarPorColumnaActiva(bool Orden);
+    void MenuEdicionPopup();
+    ds::DataSet *dataSetLista() const;
+    ds::DataSet *dataSetFicha() const;
+
+    bool m_visualizado = false;
+    bool m_cambioInterno = false; // the active page is being set by the program
+};

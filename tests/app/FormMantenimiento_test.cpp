@@ -1,0 +1,495 @@
+// The list/record maintenance window over a fixture table, embedded in a
+// form container as the main window has it: navigation, insert, edit, save
+// on page change, delete with its question, search, page switching by
+// buttons and keys, the close rule and the container's activation.
+#include "FormMantenimientoCuentas.h"
+
+#include "app/DBNavegador.h"
+#include "app/Varios.h"
+#include "components/qvBoton.h"
+#include "components/qvDBGrid.h"
+#include "components/qvFormContainer.h"
+#include "platform/dataset/Field.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Cuentas = TFormMantenimientoCuentas;
+
+class FormMantenimientoTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        const char *cuentas[][3] = {{"1", "430000003", "Tercero"}, {"2", "430000001", "Primero"},
+                                    {"3", "430000002", "Segundo"}};
+        QString script;
+        for (const auto &c : cuentas)
+            script += QStringLiteral("INSERT INTO CUENTASAUXILIARES (IDCUENTASAUXILIARES_CTA, CODIGO_CTA, NOMBRE_CTA) "
+                                     "VALUES (%1, \"%2\", \"%3\");")
+                          .arg(QLatin1String(c[0]), QLatin1String(c[1]), QLatin1String(c[2]));
+        script += QStringLiteral("SET GENERATOR GENIDCUENTASAUXILIARES TO 10;");
+        company.run(script, TempDatabase::adminName());
+        company.open(db);
+        tr.setDatabase(&db);
+        tr.params() = TempDatabase::transactionParams();
+        company.open(otherDb);
+        otherTr.setDatabase(&otherDb);
+        otherTr.params() = TempDatabase::transactionParams();
+
+        principal = std::make_unique<QWidget>();
+        principal->resize(1024, 700);
+        auto *layout = new QVBoxLayout(principal.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        contenedor = new TqvFormContainer(principal.get());
+        layout->addWidget(contenedor);
+        principal->show();
+        principal->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+        ContenedorPrincipal = contenedor;
+
+        form = new Cuentas(db, tr);
+        contenedor->ShowFormEx(form, false, form->AlineamientoFormulario);
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        ContenedorPrincipal = nullptr;
+        principal.reset();
+    }
+
+    // What another connection sees: committed work only.
+    QVariant committed(const QString &sql)
+    {
+        fb::Statement st(&otherDb, &otherTr);
+        st.setSql(sql);
+        st.execute();
+        const QVariant value = st.rows().empty() ? QVariant() : st.rows().front().value(0);
+        otherTr.commit();
+        return value;
+    }
+
+    QString nombreGuardado(int id)
+    {
+        return committed(QStringLiteral("SELECT NOMBRE_CTA FROM CUENTASAUXILIARES WHERE IDCUENTASAUXILIARES_CTA = %1")
+                             .arg(id))
+            .toString();
+    }
+
+    bool enLista() const { return form->PageControl->currentWidget() == form->TabSheetLista; }
+    bool enFicha() const { return form->PageControl->currentWidget() == form->TabSheetFicha; }
+    int claveLista() const { return form->qCuentas.fieldByName(Cuentas::Clave).asInteger(); }
+    int claveFicha() const { return form->tCuentas.fieldByName(Cuentas::Clave).asInteger(); }
+    QToolButton *boton(TDBNavegador::Boton b) const { return form->wwDBNavegador->boton(b); }
+
+    void pulsar(QAbstractButton *b)
+    {
+        ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        b->click();
+        QCoreApplication::processEvents();
+    }
+
+    void tecla(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget *foco = QApplication::focusWidget() ? QApplication::focusWidget() : form;
+        QTest::keyClick(foco, key, mods);
+        QCoreApplication::processEvents();
+    }
+
+    void irAFichaConTab()
+    {
+        form->PageControl->tabBar()->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+    }
+
+    TempDatabase company;
+    fb::Database db;
+    fb::Transaction tr;
+    fb::Database otherDb;
+    fb::Transaction otherTr;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<QWidget> principal;
+    TqvFormContainer *contenedor = nullptr;
+    QPointer<Cuentas> form;
+};
+
+TEST_F(FormMantenimientoTest, OpensOnItsListPageSortedAsTheQuerySays)
+{
+    EXPECT_TRUE(form->Visualizado());
+    EXPECT_TRUE(enLista());
+    EXPECT_EQ(form->ModoMantenimiento, 1);
+    EXPECT_EQ(form->wwDBNavegador->DataSource(), &form->dsCuentasQuery);
+    EXPECT_EQ(form->qvDBGridLista->DataSource(), &form->dsCuentasQuery);
+    EXPECT_EQ(form->qvDBGridLista->model()->rowCount(), 3);
+    EXPECT_EQ(form->qCuentas.fieldByName(QStringLiteral("CODIGO_CTA")).asString(), QStringLiteral("430000001"));
+    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("CODIGO_CTA Ascendente"));
+    EXPECT_TRUE(form->wwDBNavegadorExportacionExcell->isEnabled());
+    EXPECT_EQ(form->property("AlineamientoFormulario").toInt(), int(fcfaClient));
+    EXPECT_EQ(form->PageControl->tabText(0), QStringLiteral("   &Lista"));
+    EXPECT_EQ(form->PageControl->tabText(1), QStringLiteral("   &Ficha"));
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(FormMantenimientoTest, NavigatorMovesThroughTheListAndFollowsBofAndEof)
+{
+    EXPECT_FALSE(boton(TDBNavegador::nbFirst)->isEnabled());
+    EXPECT_FALSE(boton(TDBNavegador::nbPrior)->isEnabled());
+    pulsar(boton(TDBNavegador::nbNext));
+    EXPECT_EQ(form->qCuentas.fieldByName(QStringLiteral("CODIGO_CTA")).asString(), QStringLiteral("430000002"));
+    pulsar(boton(TDBNavegador::nbLast));
+    EXPECT_EQ(claveLista(), 1);
+    EXPECT_FALSE(boton(TDBNavegador::nbNext)->isEnabled());
+    EXPECT_FALSE(boton(TDBNavegador::nbLast)->isEnabled());
+    pulsar(boton(TDBNavegador::nbPrior));
+    EXPECT_EQ(claveLista(), 3);
+    pulsar(boton(TDBNavegador::nbFirst));
+    EXPECT_EQ(claveLista(), 2);
+    // The grid follows the list.
+    EXPECT_EQ(form->qvDBGridLista->currentIndex().row(), 0);
+}
+
+// Every way to the record page takes the list's current record there.
+struct Camino {
+    const char *nombre;
+    std::function<void(FormMantenimientoTest &)> ir;
+};
+
+class CaminoAFicha : public FormMantenimientoTest, public ::testing::WithParamInterface<Camino> {};
+
+TEST_P(CaminoAFicha, ShowsTheListRecordOnTheRecordPageAndComesBackWithAltL)
+{
+    pulsar(boton(TDBNavegador::nbNext)); // key 3, "430000002"
+    ASSERT_EQ(claveLista(), 3);
+    GetParam().ir(*this);
+    QTest::qWait(10);
+
+    ASSERT_TRUE(enFicha());
+    EXPECT_EQ(form->ModoMantenimiento, 0);
+    EXPECT_EQ(claveFicha(), 3);
+    EXPECT_EQ(form->EditNombre->text(), QStringLiteral("Segundo"));
+    EXPECT_EQ(form->wwDBNavegador->DataSource(), &form->dsCuentas);
+    EXPECT_FALSE(form->wwDBNavegadorExportacionExcell->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), form->EditCodigo);
+
+    // Moving on the record page and going back finds the record in the list.
+    pulsar(boton(TDBNavegador::nbLast));
+    ASSERT_EQ(claveFicha(), 3);
+    pulsar(boton(TDBNavegador::nbFirst));
+    ASSERT_EQ(claveFicha(), 1);
+    tecla(Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(enLista());
+    EXPECT_EQ(form->ModoMantenimiento, 1);
+    EXPECT_EQ(claveLista(), 1);
+    EXPECT_EQ(form->cambiosDeControl, 1);
+    EXPECT_EQ(QApplication::focusWidget(), form->qvDBGridLista);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Caminos, CaminoAFicha,
+    ::testing::Values(
+        Camino{"BotonFicha",
+               [](FormMantenimientoTest &t) {
+                   t.form->BitBtnDetalles->click();
+                   QCoreApplication::processEvents();
+               }},
+        Camino{"AltF", [](FormMantenimientoTest &t) { t.tecla(Qt::Key_F, Qt::AltModifier); }},
+        Camino{"Pestana", [](FormMantenimientoTest &t) { t.irAFichaConTab(); }},
+        Camino{"DobleClic",
+               [](FormMantenimientoTest &t) {
+                   TqvDBGrid *grid = t.form->qvDBGridLista;
+                   const QRect celda = grid->visualRect(grid->currentIndex());
+                   // A double click is a click followed by the second press.
+                   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
+                   QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
+                   QCoreApplication::processEvents();
+               }}),
+    [](const ::testing::TestParamInfo<Camino> &info) { return std::string(info.param.nombre); });
+
+TEST_F(FormMantenimientoTest, InsertFocusesTheRecordPageAndIsSavedWhenTheListPageIsShown)
+{
+    irAFichaConTab();
+    form->qvDBGridLista->setFocus();
+    pulsar(boton(TDBNavegador::nbInsert));
+    EXPECT_EQ(form->tCuentas.state(), ds::DataSetState::Insert);
+    EXPECT_EQ(QApplication::focusWidget(), form->EditCodigo);
+    EXPECT_TRUE(boton(TDBNavegador::nbPost)->isEnabled());
+    QTest::keyClicks(form->EditCodigo, QStringLiteral("430000000"));
+    QTest::keyClicks(form->EditNombre, QStringLiteral("Nuevo"));
+    const int nueva = claveFicha();
+    ASSERT_GT(nueva, 10);
+
+    tecla(Qt::Key_L, Qt::AltModifier);
+
+    ASSERT_TRUE(enLista());
+    EXPECT_EQ(form->tCuentas.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(nombreGuardado(nueva), QStringLiteral("Nuevo"));
+    EXPECT_EQ(form->qCuentas.recordCount(), 4);
+    EXPECT_EQ(claveLista(), nueva);
+    EXPECT_EQ(form->qCuentas.recNo(), 1); // "430000000" sorts first
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(FormMantenimientoTest, EditedRecordIsPostedAndCommittedOnPageChange)
+{
+    irAFichaConTab();
+    ASSERT_EQ(claveFicha(), 2);
+    pulsar(boton(TDBNavegador::nbEdit));
+    ASSERT_EQ(form->tCuentas.state(), ds::DataSetState::Edit);
+    form->EditNombre->selectAll();
+    QTest::keyClicks(form->EditNombre, QStringLiteral("Cambiado"));
+    EXPECT_EQ(nombreGuardado(2), QStringLiteral("Primero")); // nothing reaches the database while editing
+
+    form->PageControl->tabBar()->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(form->tCuentas.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(nombreGuardado(2), QStringLiteral("Cambiado"));
+    EXPECT_EQ(form->qCuentas.fieldByName(QStringLiteral("NOMBRE_CTA")).asString(), QStringLiteral("Cambiado"));
+}
+
+struct Borrado {
+    const char *nombre;
+    int respuesta;
+    bool borrado;
+};
+
+class BorradoConPregunta : public FormMantenimientoTest, public ::testing::WithParamInterface<Borrado> {};
+
+TEST_P(BorradoConPregunta, DeletesOnlyWhenTheQuestionIsAnsweredYes)
+{
+    irAFichaConTab();
+    pulsar(boton(TDBNavegador::nbLast));
+    ASSERT_EQ(claveFicha(), 3);
+    dialogs.queueAnswer(GetParam().respuesta);
+
+    pulsar(boton(TDBNavegador::nbDelete));
+
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown().front().kind, QStringLiteral("MessageDlg"));
+    EXPECT_EQ(dialogs.shown().front().text, QStringLiteral("\u00BFEliminar el registro?"));
+    const bool guardada =
+        committed(QStringLiteral("SELECT COUNT(*) FROM CUENTASAUXILIARES WHERE IDCUENTASAUXILIARES_CTA = 3")).toInt()
+        == 1;
+    EXPECT_EQ(guardada, !GetParam().borrado);
+    EXPECT_EQ(form->tCuentas.recordCount(), GetParam().borrado ? 2 : 3);
+
+    tecla(Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(form->qCuentas.recordCount(), GetParam().borrado ? 2 : 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Respuestas, BorradoConPregunta,
+                         ::testing::Values(Borrado{"Si", 1, true}, Borrado{"No", 0, false}),
+                         [](const ::testing::TestParamInfo<Borrado> &info) { return std::string(info.param.nombre); });
+
+TEST_F(FormMantenimientoTest, ContextMenuFollowsThePageAndItsShortcutsWork)
+{
+    form->MenuEdicion->aboutToShow();
+    EXPECT_FALSE(form->AnadirRegistro->isEnabled());
+    EXPECT_TRUE(form->ExportarlistaaExcell1->isEnabled());
+    EXPECT_EQ(form->MenuEdicion->actions().constFirst()->text(), form->windowTitle());
+
+    irAFichaConTab();
+    form->MenuEdicion->aboutToShow();
+    EXPECT_TRUE(form->AnadirRegistro->isEnabled());
+    EXPECT_TRUE(form->ModificarRegistro->isEnabled());
+    EXPECT_FALSE(form->ExportarlistaaExcell1->isEnabled());
+
+    tecla(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(form->tCuentas.state(), ds::DataSetState::Edit);
+    pulsar(boton(TDBNavegador::nbCancel));
+    EXPECT_EQ(form->tCuentas.state(), ds::DataSetState::Browse);
+}
+
+TEST_F(FormMantenimientoTest, SearchSortAndColumnButtonsSayTheyAreNotAvailableAndLeaveTheList)
+{
+    pulsar(boton(TDBNavegador::nbNext));
+    const int antes = claveLista();
+    struct {
+        QWidget *boton;
+        const char *funcion;
+    } casos[] = {
+        {form->BitBtnBusqueda, "Buscar"},
+        {form->BitBtnSeleccionColumnas, "Selecci\u00F3n de columnas"},
+        {form->BitBtnOrdenAscendente, "Ordenar la lista"},
+        {form->BitBtnOrdenDescendente, "Ordenar la lista"},
+        {form->wwDBNavegadorExportacionExcell, "Exportar a Excel"},
+    };
+    for (const auto &caso : casos) {
+        dialogs.clear();
+        if (auto *b = qobject_cast<TqvBoton *>(caso.boton))
+            b->click();
+        else
+            static_cast<QToolButton *>(caso.boton)->click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dialogs.shown().size(), 1u) << caso.funcion;
+        EXPECT_EQ(dialogs.shown().front().kind, QStringLiteral("Aviso"));
+        EXPECT_TRUE(dialogs.shown().front().text.contains(QString::fromUtf8(caso.funcion))) << caso.funcion;
+        EXPECT_TRUE(dialogs.shown().front().text.contains(QStringLiteral("no est\u00E1 disponible")));
+        EXPECT_EQ(claveLista(), antes);
+        EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("CODIGO_CTA Ascendente"));
+    }
+}
+
+TEST_F(FormMantenimientoTest, ButtonAcceleratorsActOnlyWhileTheirPageIsShown)
+{
+    tecla(Qt::Key_B, Qt::AltModifier); // "  &Buscar"
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown().front().text.contains(QStringLiteral("Buscar")));
+
+    irAFichaConTab();
+    dialogs.clear();
+    tecla(Qt::Key_B, Qt::AltModifier);
+    form->EditNombre->setFocus();
+    tecla(Qt::Key_C, Qt::AltModifier); // "&Código:" on this page, "  &Colum." on the list
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), form->EditCodigo);
+}
+
+TEST_F(FormMantenimientoTest, TitleClickAsksBeforeSortingAndARefusalChangesNothing)
+{
+    dialogs.queueAnswer(0);
+    form->qvDBGridLista->horizontalHeader()->sectionClicked(2);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown().front().caption, QStringLiteral("Confirmar Ordenaci\u00F3n"));
+    EXPECT_EQ(dialogs.shown().front().text,
+              QStringLiteral("\n\r\u00BF Desea Ordenar por el campo: NOMBRE_CTA Ascendentemente ?"));
+    EXPECT_EQ(form->qvDBGridLista->SelectedIndex(), 2);
+    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("CODIGO_CTA Ascendente"));
+}
+
+TEST_F(FormMantenimientoTest, SortLabelReadsTheLastLineOfTheListQuery)
+{
+    struct {
+        const char *linea;
+        const char *etiqueta;
+    } casos[] = {
+        {"ORDER BY CUENTASAUXILIARES.NOMBRE_CTA DESC;", "NOMBRE_CTA Descendente"},
+        {"ORDER BY cuentasauxiliares.codigo_cta ASC", "CODIGO_CTA Ascendente"},
+        {"ORDER BY CUENTASAUXILIARES.CODIGO_CTA", "CODIGO_CTA"},
+        {"ORDER BY CUENTASAUXILIARES.CODIGO_CTA, CUENTASAUXILIARES.NOMBRE_CTA", ""},
+        {"ORDER BY NOMBRE_CTA ASC", ""},
+        {"WHERE 1 = 1", "Informaci\u00F3n no Disponible"},
+    };
+    for (const auto &caso : casos) {
+        QStringList sql = form->qCuentas.sql();
+        sql.last() = QString::fromUtf8(caso.linea);
+        form->qCuentas.close();
+        form->qCuentas.setSql(sql);
+        form->qCuentas.open();
+        form->MostrarOrdenacion(&form->qCuentas);
+        EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QString::fromUtf8(caso.etiqueta)) << caso.linea;
+    }
+}
+
+TEST_F(FormMantenimientoTest, ClosingWithAFailedPostKeepsTheWindowOnItsRecordPage)
+{
+    irAFichaConTab();
+    pulsar(boton(TDBNavegador::nbEdit));
+    // Key 2 belongs to another account: the update fails.
+    form->tCuentas.fieldByName(Cuentas::Clave).setValue(3);
+
+    pulsar(form->wwDBNavegadorCerrarFormulario);
+
+    ASSERT_GE(dialogs.shown().size(), 2u) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+    const ui::DialogRequest &ultimo = dialogs.shown().back();
+    EXPECT_EQ(ultimo.kind, QStringLiteral("Aviso"));
+    EXPECT_EQ(ultimo.caption, QStringLiteral("Aviso"));
+    EXPECT_EQ(ultimo.text, QStringLiteral("El formulario no puede cerrarse sin confirmar o rechazar los cambios ..."));
+    EXPECT_NE(dialogs.shown().front().text, ultimo.text); // the error came first
+    EXPECT_TRUE(enFicha());
+    EXPECT_EQ(form->tCuentas.state(), ds::DataSetState::Edit);
+    EXPECT_TRUE(contenedor->ContainsForm(form));
+
+    // Cancelled, the window closes and leaves the container.
+    pulsar(boton(TDBNavegador::nbCancel));
+    pulsar(form->wwDBNavegadorCerrarFormulario);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(contenedor->FormCount(), 0);
+}
+
+TEST_F(FormMantenimientoTest, ClosingFromTheListSavesTheRecordAndGoesBack)
+{
+    auto *anterior = new QWidget;
+    contenedor->ShowFormEx(anterior, false, fcfaClient);
+    contenedor->ShowFormEx(form, false, form->AlineamientoFormulario);
+    QCoreApplication::processEvents();
+    irAFichaConTab();
+    pulsar(boton(TDBNavegador::nbEdit));
+    form->tCuentas.fieldByName(QStringLiteral("NOMBRE_CTA")).setAsString(QStringLiteral("Al cerrar"));
+    form->PageControl->setCurrentWidget(form->TabSheetLista);
+    QCoreApplication::processEvents();
+
+    pulsar(form->wwDBNavegadorCerrarFormulario);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(nombreGuardado(2), QStringLiteral("Al cerrar"));
+    EXPECT_EQ(contenedor->ActiveForm(), anterior);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(FormMantenimientoTest, AnotherWindowInTheContainerDeactivatesItButAModalDialogDoesNot)
+{
+    pulsar(boton(TDBNavegador::nbNext));
+    QDialog modal(principal.get());
+    modal.setModal(true);
+    modal.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(enLista());
+    EXPECT_EQ(form->ModoMantenimiento, 1);
+    modal.hide();
+    principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+
+    auto *otra = new QWidget;
+    contenedor->ShowFormEx(otra, false, fcfaClient);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(enFicha());
+    EXPECT_EQ(form->ModoMantenimiento, 0);
+    EXPECT_EQ(claveFicha(), 3);
+
+    IrAtras(otra);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(contenedor->ActiveForm(), form.data());
+    EXPECT_TRUE(enFicha());
+    EXPECT_EQ(QApplication::focusWidget(), form->EditCodigo);
+}
+
+TEST_F(FormMantenimientoTest, Captura)
+{
+    const QString carpeta = QStringLiteral(NUBRA_BINARY_DIR "/capturas");
+    QDir().mkpath(carpeta);
+    form->qvDBGridLista->setFocus();
+    QTest::qWait(20);
+    EXPECT_TRUE(form->grab().save(carpeta + QStringLiteral("/FormMantenimiento_Lista.png")));
+    irAFichaConTab();
+    QTest::qWait(20);
+    EXPECT_TRUE(form->grab().save(carpeta + QStringLiteral("/FormMantenimiento_Ficha.png")));
+}
+
+} // namespace
