@@ -12,7 +12,7 @@ namespace ds::value {
 
 namespace {
 
-// Delphi's day zero: a time without a date sits on it.
+// Day zero of the suite's date-times (30/12/1899): a time without a date sits on it.
 const QDate DayZero(1899, 12, 30);
 
 QString dateText(const QDate &date)
