@@ -573,9 +573,11 @@ const FilaSuma filasSumas[] = {
     // Box 661 counts although the caption of box 64 does not list it.
     {4, "64", "3:49 + 3:513 + 3:51 + 3:521 + 3:53 + 55 + 57 + 59 + 598 + 61 + 661 + 62 + 652 + 63 + 522", true},
     {4, "65", "2:47 - 64", true},
-    // Boxes 83 (page 5), 658 and 659 take no part, whatever the captions say.
-    {6, "84", "4:65", false},
-    {6, "86", "84 - 85", false},
+    // The settlement as the agency's form defines it. Box 94 holds only
+    // under a territory split; without one it is 0 (see RepartoTerritorio).
+    {6, "84", "4:65 + 5:83 + 658", false},
+    {6, "86", "84 + 659 - 85", false},
+    {6, "94", "92 + 659 - 93", false},
     {6, "227", "2:07 + 2:535 + 2:09 + 2:537 + 2:11", true},
     {6, "108", "99 + 653 + 103 + 104 + 105 + 110 + 112 + 100 + 101 + 102 + 227 + 228 - 106 - 107", false},
 };
