@@ -12,7 +12,6 @@
 
 namespace {
 
-const QColor kColorFoco(0xFF, 0xFB, 0xD2);
 // The blank date: the lowest the picker takes, shown as nothing.
 const QDate kSinFecha(100, 1, 1);
 
@@ -196,14 +195,7 @@ void TqvDBDateTimePicker::focusInEvent(QFocusEvent *event)
     }
     m_resaltado = true;
     m_etiquetas->resaltar(false);
-    QPalette colours = palette();
-    m_estiloAnteriorColor = colours.color(QPalette::Base);
-    colours.setColor(QPalette::Base, kColorFoco);
-    setPalette(colours);
-    QFont bold = font();
-    m_estiloAnteriorLetra = bold.bold();
-    bold.setBold(true);
-    setFont(bold);
+    m_resalte.resaltar(*this);
     QDateEdit::focusInEvent(event);
     emit Enter();
 }
@@ -217,12 +209,7 @@ void TqvDBDateTimePicker::focusOutEvent(QFocusEvent *event)
     }
     m_resaltado = false;
     m_etiquetas->restaurar(false);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, m_estiloAnteriorColor);
-    setPalette(colours);
-    QFont font = this->font();
-    font.setBold(m_estiloAnteriorLetra);
-    setFont(font);
+    m_resalte.restaurar(*this);
     bool written = true;
     ui::guardEvent([&]() {
         written = false;

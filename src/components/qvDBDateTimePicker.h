@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/qvResalteFoco_p.h"
+
 #include <QDateEdit>
 
 #include <functional>
@@ -73,6 +75,5 @@ private:
     bool m_showing = false;
     bool m_modified = false;
     bool m_resaltado = false; // highlighted: between entry and exit
-    QColor m_estiloAnteriorColor;
-    bool m_estiloAnteriorLetra = false;
+    TqvResalteFoco m_resalte;
 };

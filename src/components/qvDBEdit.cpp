@@ -15,8 +15,6 @@
 
 namespace {
 
-// Pale yellow of the focused edit ($D2FBFF).
-const QColor kColorFoco(0xFF, 0xFB, 0xD2);
 // Edits with this tag keep their colour when focused.
 constexpr int kTagSinColor = 9999;
 
@@ -230,16 +228,7 @@ void TqvDBEdit::keyPressEvent(QKeyEvent *event)
 void TqvDBEdit::focusInEvent(QFocusEvent *event)
 {
     m_etiquetas->resaltar(true);
-    QPalette colours = palette();
-    m_estiloAnteriorColor = colours.color(QPalette::Base);
-    if (m_tag != kTagSinColor) {
-        colours.setColor(QPalette::Base, kColorFoco);
-        setPalette(colours);
-    }
-    QFont bold = font();
-    m_estiloAnteriorLetra = bold.bold();
-    bold.setBold(true);
-    setFont(bold);
+    m_resalte.resaltar(*this, m_tag != kTagSinColor);
 
     QLineEdit::focusInEvent(event);
     if (!m_modified && m_link->field())
@@ -252,12 +241,7 @@ void TqvDBEdit::focusInEvent(QFocusEvent *event)
 void TqvDBEdit::focusOutEvent(QFocusEvent *event)
 {
     m_etiquetas->restaurar(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, m_estiloAnteriorColor);
-    setPalette(colours);
-    QFont font = this->font();
-    font.setBold(m_estiloAnteriorLetra);
-    setFont(font);
+    m_resalte.restaurar(*this);
 
     bool written = true;
     ui::guardEvent([&]() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/qvResalteFoco_p.h"
+
 #include <QLineEdit>
 
 #include <functional>
@@ -75,6 +77,5 @@ private:
     int m_tag = 0;
     bool m_modified = false;
     bool m_showing = false;
-    QColor m_estiloAnteriorColor;
-    bool m_estiloAnteriorLetra = false;
+    TqvResalteFoco m_resalte;
 };
