@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -253,4 +254,32 @@ std::optional<double> LeerNumero(const QString &Texto, QChar SeparadorDecimal)
 std::optional<double> LeerNumero(const QString &Texto)
 {
     return LeerNumero(Texto, decimals::separator());
+}
+
+std::optional<double> LeerImporte(const QString &Texto, QChar SeparadorDecimal, QChar SeparadorMiles)
+{
+    const QString t = Texto.trimmed();
+    if (SeparadorMiles == SeparadorDecimal || !t.contains(SeparadorMiles))
+        return LeerNumero(t, SeparadorDecimal);
+    const qsizetype decimal = t.indexOf(SeparadorDecimal);
+    QString entera = decimal < 0 ? t : t.left(decimal);
+    QString signo;
+    if (entera.startsWith(QLatin1Char('+')) || entera.startsWith(QLatin1Char('-'))) {
+        signo = entera.left(1);
+        entera.remove(0, 1);
+    }
+    const QStringList grupos = entera.split(SeparadorMiles);
+    for (qsizetype i = 0; i < grupos.size(); ++i) {
+        const QString &g = grupos[i];
+        const bool cifras = std::all_of(g.begin(), g.end(), [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; });
+        const bool tamano = i == 0 ? g.size() >= 1 && g.size() <= 3 : g.size() == 3;
+        if (!cifras || !tamano)
+            return std::nullopt;
+    }
+    return LeerNumero(signo + grupos.join(QString()) + (decimal < 0 ? QString() : t.mid(decimal)), SeparadorDecimal);
+}
+
+std::optional<double> LeerImporte(const QString &Texto)
+{
+    return LeerImporte(Texto, decimals::separator(), SeparadorMilesPrograma);
 }

@@ -34,3 +34,12 @@ QString FormatearNumero(const QString &Mascara, double Valor);
 // separators. nullopt when the text is not such a number.
 std::optional<double> LeerNumero(const QString &Texto, QChar SeparadorDecimal);
 std::optional<double> LeerNumero(const QString &Texto);
+
+// An amount as a box shows it or the user types it: LeerNumero's form, where
+// the whole part may also be grouped by thousands ("1.234,56", "-12.000").
+// A grouped text must group every three digits, so "1234.56" with a ","
+// decimal separator is no amount rather than a misread one. Grouping is not
+// read when both separators are the same character.
+std::optional<double> LeerImporte(const QString &Texto, QChar SeparadorDecimal, QChar SeparadorMiles);
+// With the program's separators.
+std::optional<double> LeerImporte(const QString &Texto);

@@ -1,8 +1,10 @@
 #include "app/ModuloDatosModelo390.h"
 
+#include "app/FormatoNumerico.h"
 #include "app/ModuloSesion.h"
 #include "app/Varios.h"
 #include "components/qvCampo.h"
+#include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Statement.h"
 #include "platform/sqldataset/SqlDataSet.h"
@@ -19,15 +21,28 @@ QString tabla(int pagina)
     return QStringLiteral("MODELO390_P%1").arg(pagina);
 }
 
-// The display handler of every amount of pages 2 to 7: a box holding 0 or
-// nothing shows empty, as on the printed form.
-void importeGetText(ds::Field &Sender, QString &Text, bool DisplayText)
+// Every amount of pages 2 to 7 shows as the form prints it, grouped by
+// thousands with two decimals ("1.234,56"), and a box holding 0 or nothing
+// shows empty. The box is edited in the same text, so leaving it unchanged
+// reads back the value it showed.
+void importeGetText(ds::Field &Sender, QString &Text, bool)
 {
-    if (Sender.isNull() || Sender.asFloat() == 0.0) {
-        Text.clear();
+    Text = Sender.isNull() || Sender.asFloat() == 0.0 ? QString()
+                                                       : FormatearNumero(QStringLiteral("#,##0.00"), Sender.asFloat());
+}
+
+// An emptied box holds nothing (NULL); a text that is no amount is refused
+// and the box keeps its value.
+void importeSetText(ds::Field &Sender, const QString &Text)
+{
+    if (Text.trimmed().isEmpty()) {
+        Sender.clear();
         return;
     }
-    qvGetText(Sender, Text, DisplayText);
+    const std::optional<double> valor = LeerImporte(Text);
+    if (!valor)
+        throw ds::DataSetError(QStringLiteral("\"%1\" no es un importe válido").arg(Text.trimmed()));
+    Sender.setAsFloat(*valor);
 }
 
 } // namespace
@@ -110,8 +125,10 @@ void TDatosModelo390::DefinirCamposModelo390(TqvIBDataSet &Pagina)
         ds::Field &campo = Pagina.addField(def.name, def.type, def.size);
         // Pages 2 to 7 show their amounts as the form prints them; page 5 is
         // never shown.
-        if (numero != 1 && numero != 5 && def.type == ds::FieldType::Float)
+        if (numero != 1 && numero != 5 && def.type == ds::FieldType::Float) {
             campo.onGetText = importeGetText;
+            campo.onSetText = importeSetText;
+        }
         columnas << def.name;
     }
     descripcion.unprepare();

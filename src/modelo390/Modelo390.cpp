@@ -11,6 +11,8 @@
 #include "components/qvDBEdit.h"
 #include "modelo390/CargaIvaDeducible.h"
 #include "modelo390/CargaIvaDevengado.h"
+#include "modelo390/CargaPagina6.h"
+#include "modelo390/CargaPagina7.h"
 #include "modelo390/CatalogoCasillas.h"
 #include "modelo390/CatalogoModelo390.h"
 #include "modelo390/ColoresModelo390.h"
@@ -19,6 +21,7 @@
 #include "modelo390/FicheroModelo390.h"
 #include "modelo390/NifDesarrollador.h"
 #include "modelo390/PaginaCasillas.h"
+#include "modelo390/RepartoTerritorio.h"
 #include "modelo390/RotulosModelo390.h"
 #include "modelo390/ValoresCasillas.h"
 #include "platform/dataset/Field.h"
@@ -172,8 +175,10 @@ QWidget *TFormModelo390::construirPaginaCasillas(int Pagina)
     auto *casillas = new QWidget(contenido);
     const auto edits = ConstruirPaginaCasillas(casillas, CatalogoModelo390(), Pagina, RotulosModelo390(),
                                                &m_datos.FuentePaginaModelo390(Pagina));
-    for (auto it = edits.begin(); it != edits.end(); ++it)
+    for (auto it = edits.begin(); it != edits.end(); ++it) {
         m_editsCasillas.insert(it.key(), it.value());
+        conectarCasilla(it.value(), *CatalogoModelo390().buscarColumna(it.key()));
+    }
     columna->addWidget(casillas, 1);
     return contenido;
 }
@@ -232,7 +237,8 @@ void TFormModelo390::FormShow()
     }
     actividades.first();
 
-    for (int p : {1, 2, 3, 4, 6, 7}) {
+    // Page 5 is never shown; its result still counts in box 84.
+    for (int p : {1, 2, 3, 4, 5, 6, 7}) {
         TqvIBDataSet &pagina = m_datos.PaginaModelo390(p);
         pagina.close();
         m_datos.DefinirCamposModelo390(pagina);
@@ -349,12 +355,17 @@ void TFormModelo390::qvBotonNuevaLiquidacionClick()
 
     FiltrarCartateres();
 
-    // The cash-criterion loaders and those of pages 6 and 7 are still to
-    // come: under the cash-criterion regime the pages stay at zero.
+    // The cash-criterion loaders of pages 2 to 4 are still to come: under
+    // that regime those pages stay at zero.
     if (!criterioCaja) {
         CargarDatosIVADEVENGADO();
         CargarDatosIVADEDUCIBLE();
     }
+    // A new return owes nothing to the box-93 value typed into the return
+    // shown before.
+    ComCuotasEjercicioAnteriorTC = 0;
+    CargarDatosPAGINA6();
+    CargarDatosPAGINA7();
 }
 
 void TFormModelo390::qvBotonConfirmarDeclaracionClick()
@@ -408,39 +419,63 @@ void TFormModelo390::FiltrarCartateres()
     }
 }
 
-void TFormModelo390::cargarPaginas(const std::function<void(ValoresCasillas &)> &Cargador)
-{
-    const CatalogoCasillas &catalogo = CatalogoModelo390();
-    ValoresCasillas valores;
-    for (int p = 2; p <= 4; ++p) {
-        QVariantMap columnas;
-        for (ds::Field *campo : m_datos.PaginaModelo390(p).fields())
-            columnas.insert(campo->fieldName(), campo->value());
-        valores.leerColumnas(catalogo, p, columnas);
-    }
-    Cargador(valores);
-    for (int p = 2; p <= 4; ++p) {
-        TqvIBDataSet &pagina = m_datos.PaginaModelo390(p);
-        const QVariantMap columnas = valores.columnas(catalogo, p);
-        for (auto it = columnas.begin(); it != columnas.end(); ++it) {
-            ds::Field *campo = pagina.findField(it.key());
-            if (!campo || campo->value() == it.value())
-                continue;
-            if (!editando(pagina))
-                pagina.edit();
-            campo->setValue(it.value());
-        }
-    }
-}
-
 void TFormModelo390::CargarDatosIVADEVENGADO()
 {
     TqvIBDataSet &p2 = m_datos.tModelo390_P2;
-    cargarPaginas([&](ValoresCasillas &v) { ::CargarDatosIVADEVENGADO(*p2.database(), *p2.transaction(), Decimales, v); });
+    aplicarReglas([&](ValoresCasillas &v) { ::CargarDatosIVADEVENGADO(*p2.database(), *p2.transaction(), Decimales, v); });
 }
 
 void TFormModelo390::CargarDatosIVADEDUCIBLE()
 {
     TqvIBDataSet &p3 = m_datos.tModelo390_P3;
-    cargarPaginas([&](ValoresCasillas &v) { ::CargarDatosIVADEDUCIBLE(*p3.database(), *p3.transaction(), Decimales, v); });
+    aplicarReglas([&](ValoresCasillas &v) { ::CargarDatosIVADEDUCIBLE(*p3.database(), *p3.transaction(), Decimales, v); });
+}
+
+void TFormModelo390::CargarDatosPAGINA6()
+{
+    TqvIBDataSet &p6 = m_datos.tModelo390_P6;
+    const bool criterioCaja = m_datos.EmpresaModelo390()
+                                  ->fieldByName(QStringLiteral("REGIMENCRITERIOCAJASN_EMP"))
+                                  .asString()
+                                  .trimmed()
+                                  .toInt() != 0;
+    ResultadoPagina6 resultado;
+    aplicarReglas([&](ValoresCasillas &v) {
+        resultado = ::CargarDatosPAGINA6(*p6.database(), *p6.transaction(), Decimales, criterioCaja, v);
+    });
+    EntregasIntracomunitariasExentas = resultado.EntregasIntracomunitariasExentas;
+    ExportacionesExentasConDrchoDedu = resultado.ExportacionesExentasConDrchoDedu;
+    EntregasBienesInstalacionOtrosEM = resultado.EntregasBienesInstalacionOtrosEM;
+    ControlTributacionRazonTerritorio();
+    compensacionDisponible(!HayRepartoTerritorio(leerValores(), ComCuotasEjercicioAnteriorTC));
+    if (qvDBEditCriterioCaja653)
+        PintarDisponible(qvDBEditCriterioCaja653, resultado.CriterioCaja);
+    if (qvDBEdit378) {
+        QPalette paleta = qvDBEdit378->palette();
+        const QColor color = p6.fieldByName(QStringLiteral("P6_110_390")).asFloat() < 0 ? QColor(Qt::red)
+                                                                                       : QColor(0x80, 0, 0);
+        paleta.setColor(QPalette::Text, color);
+        paleta.setColor(QPalette::Disabled, QPalette::Text, color);
+        qvDBEdit378->setPalette(paleta);
+    }
+}
+
+void TFormModelo390::CargarDatosPAGINA7()
+{
+    TqvIBDataSet &p7 = m_datos.tModelo390_P7;
+    const int regimen =
+        m_datos.EmpresaModelo390()->fieldByName(QStringLiteral("REGIMENCRITERIOCAJASN_EMP")).asString().trimmed().toInt();
+    ResultadoPagina7 resultado;
+    aplicarReglas([&](ValoresCasillas &v) {
+        resultado = ::CargarDatosPAGINA7(*p7.database(), *p7.transaction(), regimen, v);
+    });
+    if (resultado.RegimenEspecialCriterioCaja || resultado.DestinatarioCriterioCaja)
+        EditarPagina1();
+    if (resultado.RegimenEspecialCriterioCaja)
+        asignarP1(m_criterioCaja.Columna, *resultado.RegimenEspecialCriterioCaja ? QStringLiteral("X") : QString());
+    if (resultado.DestinatarioCriterioCaja)
+        asignarP1(m_destinatarioCaja.Columna, *resultado.DestinatarioCriterioCaja ? QStringLiteral("X") : QString());
+    // The pairs show the answers stored and filed.
+    mostrarParLibre(m_criterioCaja, !valorP1(m_criterioCaja.Columna).isEmpty());
+    mostrarParLibre(m_destinatarioCaja, !valorP1(m_destinatarioCaja.Columna).isEmpty());
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@ class TqvBoton;
 class TqvDBComboBox;
 class TqvDBEdit;
 class ValoresCasillas;
+struct Casilla;
 
 // The Modelo 390 return window of the current layout, shown modally by the
 // start-up for every year other than 2011 and 2012: the pages of the form,
@@ -45,6 +47,12 @@ public:
     // The loaders over the pages on screen; each leaves its pages in editing.
     void CargarDatosIVADEVENGADO();
     void CargarDatosIVADEDUCIBLE();
+    void CargarDatosPAGINA6();
+    void CargarDatosPAGINA7();
+
+    // The totals of pages 2 to 4, the result and the settlement of page 6
+    // from the boxes on screen, as leaving a changed box runs it.
+    void CalcularTotales();
 
     QTabWidget *PageControl1() const { return m_pageControl; }
     // The data-aware edit of a page's column; nullptr when none.
@@ -96,9 +104,32 @@ private:
     void qvDBComboBoxClaveCloseUp(int Actividad, int Indice);
     void tipoEmpresa();
 
-    // Runs a loader over the values of pages 2 to 4 and puts what it changed
-    // back into the page datasets.
-    void cargarPaginas(const std::function<void(ValoresCasillas &)> &Cargador);
+    // Box editing: each box takes the rules its catalogue entry gives it.
+    void conectarCasilla(TqvDBEdit *Edit, const Casilla &c);
+    // The boxes of pages 2 to 7 as the page datasets hold them.
+    ValoresCasillas leerValores() const;
+    // Puts the boxes that differ into the page datasets (page 5 excepted),
+    // putting a page into editing when it is browsed.
+    void escribirValores(const ValoresCasillas &Valores);
+    // Runs rules or a loader over the boxes on screen and writes back what
+    // they changed, also when they fail halfway.
+    void aplicarReglas(const std::function<void(ValoresCasillas &)> &Reglas);
+    double ACompensar() const;
+    void qvDBEdit79Enter(TqvDBEdit *Edit);
+    void qvDBEdit79Exit(TqvDBEdit *Edit);
+    void qvDBEdit87Enter(TqvDBEdit *Edit);
+    void qvDBEdit130Exit(TqvDBEdit *Edit);
+    // A page-6 box left with a value other than the one it was entered with,
+    // while the page is being edited.
+    bool cambiadaPagina6(TqvDBEdit *Edit) const;
+    // The percentages and box 93 are closed while box 93 is not 0.
+    void ControlTributacionRazonTerritorio();
+    void compensacionDisponible(bool Disponible);
+    void qvDBEdit_TerritorioComunExit(TqvDBEdit *Edit);
+    void qvDBEdit_CompensacionExit(TqvDBEdit *Edit);
+    void qvDBEdit_93Exit(TqvDBEdit *Edit);
+    void qvDBEdit373Exit(TqvDBEdit *Edit);
+    void qvDBEdit_EntregasIntraCoExentasExit(TqvDBEdit *Edit);
 
     TDatosModelo390 &m_datos;
     bool m_mostrada = false;
@@ -126,6 +157,23 @@ private:
     TqvDBEdit *qvDBEdit_Num_Justificante = nullptr;
     QHash<QObject *, std::function<void()>> m_clicks;
     ParLibre m_concurso, m_criterioCaja, m_destinatarioCaja;
+
+    // Box values when the box was entered, to tell a change.
+    double BaseAnterior = 0;
+    double CuotaAnterior = 0;
+    // The last value left in box 93: while not 0 the settlement stays split
+    // by territory.
+    double ComCuotasEjercicioAnteriorTC = 0;
+    // Boxes 103, 104 and 112 as loaded or last typed.
+    double EntregasIntracomunitariasExentas = 0;
+    double ExportacionesExentasConDrchoDedu = 0;
+    double EntregasBienesInstalacionOtrosEM = 0;
+    QList<TqvDBEdit *> m_porcentajes; // boxes 87 to 91
+    QSet<QObject *> m_tecladoImporte;  // box 93 and the volume boxes
+    TqvDBEdit *qvDBEdit_93 = nullptr;
+    TqvDBEdit *qvDBEdit_Compensacion = nullptr;
+    TqvDBEdit *qvDBEditCriterioCaja653 = nullptr;
+    TqvDBEdit *qvDBEdit378 = nullptr; // box 110
     QList<QComboBox *> m_listasActividades;
 };
 

@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -93,6 +94,15 @@ QLineEdit *TFormModelo390::marcaLibre(QWidget *Padre, const QString &Nombre, std
 
 bool TFormModelo390::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && m_tecladoImporte.contains(watched)) {
+        // Box 93 and the volume boxes take digits and the decimal point or
+        // comma only; Enter, Backspace and the moving keys type no text.
+        const QString texto = static_cast<QKeyEvent *>(event)->text();
+        const QChar c = texto.size() == 1 ? texto.at(0) : QChar();
+        const bool cifra = c.unicode() >= '0' && c.unicode() <= '9';
+        if (c >= QLatin1Char(' ') && !cifra && c != QLatin1Char('.') && c != QLatin1Char(','))
+            return true;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         const auto it = m_clicks.constFind(watched);
         if (it != m_clicks.constEnd()) {

@@ -60,6 +60,22 @@ TEST(LeerNumero, ReadsOnlyNumbersWithTheGivenSeparator)
     EXPECT_EQ(LeerNumero("1.5", '.'), 1.5);
 }
 
+TEST(LeerImporte, ReadsBackWhatTheBoxesShow)
+{
+    const struct {
+        const char *texto;
+        double valor;
+    } buenos[] = {{"1.234,56", 1234.56}, {"-12.000", -12000}, {" 1.000.000,5 ", 1000000.5}, {"1234,5", 1234.5},
+                  {"999,99", 999.99}, {"0,01", 0.01}};
+    for (const auto &b : buenos)
+        EXPECT_EQ(LeerImporte(b.texto, ',', '.'), b.valor) << b.texto;
+    // Grouping that is not by three is no amount: "1234.56" is never read
+    // as 123456.
+    for (const char *malo : {"1234.56", "1.23,4", ".123", "1..234", "1.2345", "-", "1.234,5,6", "a.123"})
+        EXPECT_FALSE(LeerImporte(malo, ',', '.').has_value()) << malo;
+    EXPECT_EQ(LeerImporte("1234.5", '.', '.'), 1234.5);
+}
+
 TEST(EsNumero, AcceptsTheProgramsNumbersOnly)
 {
     for (const char *bueno : {"12", " 1,25 ", "-3", "+1E5", "0,5E-2"})

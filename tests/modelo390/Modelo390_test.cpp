@@ -90,9 +90,9 @@ TEST(FormModelo390, OpensWithEveryShownBoxOfTheCatalogueBoundToItsColumn)
     // Stored but not shown.
     EXPECT_EQ(ventana.EditCasilla(QStringLiteral("P3_192_390")), nullptr);
 
-    for (int p : {1, 2, 3, 4, 6, 7})
+    // Page 5 is not shown, but its result counts in box 84.
+    for (int p = 1; p <= 7; ++p)
         EXPECT_TRUE(empresa.datos.PaginaModelo390(p).active()) << p;
-    EXPECT_FALSE(empresa.datos.tModelo390_P5.active());
     const QTabWidget *tabs = ventana.PageControl1();
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_FALSE(tabs->isTabVisible(4));
