@@ -13,11 +13,6 @@ namespace {
 
 constexpr int Paginas[] = {1, 2, 3, 4, 6, 7};
 
-bool editando(const ds::DataSet &d)
-{
-    return d.state() == ds::DataSetState::Edit || d.state() == ds::DataSetState::Insert;
-}
-
 void ejecutar(TqvIBDataSet &Pagina, const QString &Sql, bool ConValores)
 {
     fb::Statement s(Pagina.database(), Pagina.transaction());
@@ -65,7 +60,7 @@ DatosFicheroModelo390 filasGuardadas(TDatosModelo390 &Datos)
 std::optional<QString> ConfirmarPaginasModelo390(TDatosModelo390 &Datos, const EscritorFicheroModelo390 &Escritor)
 {
     TqvIBDataSet &p1 = Datos.tModelo390_P1;
-    if (!p1.active() || (!editando(p1) && p1.isEmpty()))
+    if (!p1.active() || (!ds::isEditState(p1.state()) && p1.isEmpty()))
         throw ErrorModelo390("No hay ninguna declaración que confirmar: pulse \"  Nueva Liquidación\" para "
                              "crearla.");
 
@@ -100,7 +95,7 @@ std::optional<QString> ConfirmarPaginasModelo390(TDatosModelo390 &Datos, const E
     // The pages show what is stored now.
     for (int p : Paginas) {
         TqvIBDataSet &pagina = Datos.PaginaModelo390(p);
-        if (editando(pagina))
+        if (ds::isEditState(pagina.state()))
             pagina.cancel();
         pagina.close();
         pagina.open();

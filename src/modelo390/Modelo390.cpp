@@ -48,11 +48,6 @@ namespace {
 // Pages of the form and the tabs that show them; 5 and 8 are kept hidden.
 constexpr int PaginasFormulario = 8;
 
-bool editando(const ds::DataSet &d)
-{
-    return d.state() == ds::DataSetState::Edit || d.state() == ds::DataSetState::Insert;
-}
-
 } // namespace
 
 TFormModelo390::TFormModelo390(QWidget *parent) : QDialog(parent), m_datos(*Datos)
@@ -279,7 +274,7 @@ void TFormModelo390::qvBotonNuevaLiquidacionClick()
     const int paginas[] = {1, 2, 3, 4, 6, 7};
     for (int p : paginas) {
         TqvIBDataSet &pagina = m_datos.PaginaModelo390(p);
-        if (editando(pagina))
+        if (ds::isEditState(pagina.state()))
             pagina.cancel();
     }
     for (int p : paginas)
@@ -337,7 +332,7 @@ void TFormModelo390::qvBotonNuevaLiquidacionClick()
         campo("P1_4_PJ_PROVINCIA_390").setAsString(mayus("HACIENDA_ADMINISTRACION_EMP"));
     }
 
-    const bool criterioCaja = entero("REGIMENCRITERIOCAJASN_EMP") != 0;
+    const bool criterioCaja = RegimenCriterioCaja() != 0;
     mostrarParLibre(m_criterioCaja, criterioCaja);
     campo("P1_1_REG_ESP_CRITERIOCAJA_390").setValue(criterioCaja ? QVariant(QStringLiteral("X")) : QVariant());
 
@@ -399,7 +394,7 @@ void TFormModelo390::ConfirmarCambios()
 void TFormModelo390::FiltrarCartateres()
 {
     TqvIBDataSet &p1 = m_datos.tModelo390_P1;
-    if (!editando(p1))
+    if (!ds::isEditState(p1.state()))
         p1.edit();
     static const char *const columnas[] = {
         "P1_1_NOMBRE_RAZONSOCIAL_390", "P1_4_PJ_PP_NOMBRE_1_390",  "P1_4_PJ_PP_NOMBRE_2_390",
@@ -431,14 +426,15 @@ void TFormModelo390::CargarDatosIVADEDUCIBLE()
     aplicarReglas([&](ValoresCasillas &v) { ::CargarDatosIVADEDUCIBLE(*p3.database(), *p3.transaction(), Decimales, v); });
 }
 
+int TFormModelo390::RegimenCriterioCaja() const
+{
+    return m_datos.EmpresaModelo390()->fieldByName(QStringLiteral("REGIMENCRITERIOCAJASN_EMP")).asString().trimmed().toInt();
+}
+
 void TFormModelo390::CargarDatosPAGINA6()
 {
     TqvIBDataSet &p6 = m_datos.tModelo390_P6;
-    const bool criterioCaja = m_datos.EmpresaModelo390()
-                                  ->fieldByName(QStringLiteral("REGIMENCRITERIOCAJASN_EMP"))
-                                  .asString()
-                                  .trimmed()
-                                  .toInt() != 0;
+    const bool criterioCaja = RegimenCriterioCaja() != 0;
     ResultadoPagina6 resultado;
     aplicarReglas([&](ValoresCasillas &v) {
         resultado = ::CargarDatosPAGINA6(*p6.database(), *p6.transaction(), Decimales, criterioCaja, v);
@@ -463,8 +459,7 @@ void TFormModelo390::CargarDatosPAGINA6()
 void TFormModelo390::CargarDatosPAGINA7()
 {
     TqvIBDataSet &p7 = m_datos.tModelo390_P7;
-    const int regimen =
-        m_datos.EmpresaModelo390()->fieldByName(QStringLiteral("REGIMENCRITERIOCAJASN_EMP")).asString().trimmed().toInt();
+    const int regimen = RegimenCriterioCaja();
     ResultadoPagina7 resultado;
     aplicarReglas([&](ValoresCasillas &v) {
         resultado = ::CargarDatosPAGINA7(*p7.database(), *p7.transaction(), regimen, v);

@@ -115,13 +115,17 @@ private:
     // they changed, also when they fail halfway.
     void aplicarReglas(const std::function<void(ValoresCasillas &)> &Reglas);
     double ACompensar() const;
+    // The company's REGIMENCRITERIOCAJASN_EMP: not 0 under the cash-criterion
+    // regime.
+    int RegimenCriterioCaja() const;
     void qvDBEdit79Enter(TqvDBEdit *Edit);
     void qvDBEdit79Exit(TqvDBEdit *Edit);
     void qvDBEdit87Enter(TqvDBEdit *Edit);
     void qvDBEdit130Exit(TqvDBEdit *Edit);
-    // A page-6 box left with a value other than the one it was entered with,
-    // while the page is being edited.
-    bool cambiadaPagina6(TqvDBEdit *Edit) const;
+    // A base or page-6 box left with a value other than the one it was
+    // entered with (an empty box always counts), while its page is being
+    // edited.
+    bool cambiada(TqvDBEdit *Edit) const;
     // The percentages and box 93 are closed while box 93 is not 0.
     void ControlTributacionRazonTerritorio();
     void compensacionDisponible(bool Disponible);

@@ -22,11 +22,6 @@ namespace {
 
 constexpr int PaginaLiquidacion = 6;
 
-bool editando(const ds::DataSet &d)
-{
-    return d.state() == ds::DataSetState::Edit || d.state() == ds::DataSetState::Insert;
-}
-
 // A box read on entry: as a number, 0 when it holds nothing.
 double importe(const ds::Field *Campo)
 {
@@ -113,7 +108,7 @@ void TFormModelo390::escribirValores(const ValoresCasillas &Valores)
             ds::Field *campo = pagina.findField(it.key());
             if (!campo || campo->value() == it.value())
                 continue;
-            if (!editando(pagina))
+            if (!ds::isEditState(pagina.state()))
                 pagina.edit();
             campo->setValue(it.value());
         }
@@ -155,10 +150,9 @@ void TFormModelo390::qvDBEdit79Enter(TqvDBEdit *Edit)
 
 void TFormModelo390::qvDBEdit79Exit(TqvDBEdit *Edit)
 {
-    ds::Field *campo = Edit->Field();
-    if (!campo || !editando(*campo->dataSet()) || !(campo->isNull() || campo->asFloat() != BaseAnterior))
+    if (!cambiada(Edit))
         return;
-    const Casilla *base = CatalogoModelo390().buscarColumna(campo->fieldName());
+    const Casilla *base = CatalogoModelo390().buscarColumna(Edit->DataField());
     if (!base)
         return;
     aplicarReglas([&](ValoresCasillas &v) { RecalcularCuota(CatalogoModelo390(), v, base->clave, Decimales); });
@@ -176,10 +170,11 @@ void TFormModelo390::qvDBEdit130Exit(TqvDBEdit *Edit)
         CalcularTotales();
 }
 
-bool TFormModelo390::cambiadaPagina6(TqvDBEdit *Edit) const
+bool TFormModelo390::cambiada(TqvDBEdit *Edit) const
 {
     const ds::Field *campo = Edit->Field();
-    return campo && editando(*campo->dataSet()) && (campo->isNull() || campo->asFloat() != BaseAnterior);
+    return campo && ds::isEditState(campo->dataSet()->state())
+           && (campo->isNull() || campo->asFloat() != BaseAnterior);
 }
 
 void TFormModelo390::ControlTributacionRazonTerritorio()
@@ -199,7 +194,7 @@ void TFormModelo390::compensacionDisponible(bool Disponible)
 
 void TFormModelo390::qvDBEdit_TerritorioComunExit(TqvDBEdit *Edit)
 {
-    if (!cambiadaPagina6(Edit))
+    if (!cambiada(Edit))
         return;
     const double aCompensar = ACompensar();
     bool reparto = false;
@@ -214,7 +209,7 @@ void TFormModelo390::qvDBEdit_TerritorioComunExit(TqvDBEdit *Edit)
 
 void TFormModelo390::qvDBEdit_CompensacionExit(TqvDBEdit *Edit)
 {
-    if (!cambiadaPagina6(Edit))
+    if (!cambiada(Edit))
         return;
     aplicarReglas(
         [&](ValoresCasillas &v) { SalirCompensacion(CatalogoModelo390(), v, ComCuotasEjercicioAnteriorTC); });

@@ -48,19 +48,6 @@ bool enlazada(const TFormModelo390 &ventana, const QString &columna, const ds::D
     return false;
 }
 
-// The values of pages 2 to 4 as the window's datasets hold them.
-ValoresCasillas valoresPaginas(TDatosModelo390 &datos)
-{
-    ValoresCasillas valores;
-    for (int p = 2; p <= 4; ++p) {
-        QVariantMap columnas;
-        for (ds::Field *f : datos.PaginaModelo390(p).fields())
-            columnas.insert(f->fieldName(), f->value());
-        valores.leerColumnas(CatalogoModelo390(), p, columnas);
-    }
-    return valores;
-}
-
 TEST(FormModelo390, OpensWithEveryShownBoxOfTheCatalogueBoundToItsColumn)
 {
     EmpresaModelo390 empresa(opciones(50));
@@ -116,7 +103,7 @@ TEST(FormModelo390, NuevaLiquidacionFillsThePagesWithTheBookSums)
 
     for (int p : {1, 2, 3, 4, 6, 7})
         EXPECT_EQ(empresa.datos.PaginaModelo390(p).state(), ds::DataSetState::Insert) << p;
-    const esperado390::Carga carga(empresa.db, valoresPaginas(empresa.datos));
+    const esperado390::Carga carga(empresa.db, empresa390::valoresPaginas(empresa.datos, {2, 3, 4}));
     esperado390::compararBloques(carga, true);
     esperado390::compararDeclaracionesYTotales(carga);
 

@@ -8,6 +8,8 @@
 #include "app/Principal.h"
 #include "app/Varios.h"
 #include "components/qvIBQuery.h"
+#include "modelo390/CatalogoModelo390.h"
+#include "modelo390/ValoresCasillas.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -17,6 +19,7 @@
 
 #include <QTemporaryDir>
 
+#include <initializer_list>
 #include <memory>
 
 namespace empresa390 {
@@ -73,5 +76,22 @@ public:
     TqvIBQuery empresa;
     TDatosModelo390 datos;
 };
+
+// The boxes of those pages as the window's datasets hold them; a page
+// without a row gives none.
+inline ValoresCasillas valoresPaginas(TDatosModelo390 &datos, std::initializer_list<int> paginas)
+{
+    ValoresCasillas valores;
+    for (int p : paginas) {
+        TqvIBDataSet &pagina = datos.PaginaModelo390(p);
+        if (!pagina.active() || pagina.isEmpty())
+            continue;
+        QVariantMap columnas;
+        for (ds::Field *f : pagina.fields())
+            columnas.insert(f->fieldName(), f->value());
+        valores.leerColumnas(CatalogoModelo390(), p, columnas);
+    }
+    return valores;
+}
 
 } // namespace empresa390

@@ -5,8 +5,6 @@
 #include "empresa_modelo390.h"
 
 #include "components/qvDBEdit.h"
-#include "modelo390/CatalogoCasillas.h"
-#include "modelo390/CatalogoModelo390.h"
 #include "modelo390/Modelo390.h"
 #include "platform/dataset/Field.h"
 
@@ -20,22 +18,6 @@ namespace
 
 using empresa390::EmpresaModelo390;
 using namespace esperado67;
-
-// The boxes of the pages the window holds (a page without a row gives none).
-ValoresCasillas valoresVentana(TDatosModelo390 &datos)
-{
-    ValoresCasillas valores;
-    for (int p : {2, 3, 4, 5, 6, 7}) {
-        TqvIBDataSet &pagina = datos.PaginaModelo390(p);
-        if (!pagina.active() || pagina.isEmpty())
-            continue;
-        QVariantMap columnas;
-        for (ds::Field *f : pagina.fields())
-            columnas.insert(f->fieldName(), f->value());
-        valores.leerColumnas(CatalogoModelo390(), p, columnas);
-    }
-    return valores;
-}
 
 struct Regimen {
     const char *nombre;
@@ -61,7 +43,7 @@ TEST_P(NuevaLiquidacionPaginas67, PagesSixAndSevenOfTheNewReturnEqualTheSumsOfTh
     ventana.qvBotonNuevaLiquidacionClick();
     ASSERT_TRUE(empresa.dialogos.kinds().isEmpty());
 
-    const ValoresCasillas valores = valoresVentana(empresa.datos);
+    const ValoresCasillas valores = empresa390::valoresPaginas(empresa.datos, {2, 3, 4, 5, 6, 7});
     // A new return starts from zeros: 662 and the volume boxes the loader
     // leaves alone keep 0, and so do 654 to 657 when their sums are 0.
     const ValoresCasillas ceros;
