@@ -380,9 +380,7 @@ QWidget *TFormMantenimiento::construirLista()
             guardado([]() { FuncionNoDisponible(QStringLiteral("Selecci\u00F3n de columnas a Ordenar")); }));
     connect(BitBtnIniciales, &TqvBoton::Click, this, guardado([this]() {
                 ds::DataSet *lista = dataSetLista();
-                if (lista)
-                    lista->disableControls();
-                try {
+                ds::withControlsDisabled(lista, [&]() {
                     qvDBGridLista->CargarListaInicial();
                     if (const QStringList *inicial = qvDBGridLista->ListaInicialColumnas())
                         qvDBGridLista->setSelected(*inicial);
@@ -394,13 +392,7 @@ QWidget *TFormMantenimiento::construirLista()
                         else
                             lista->open();
                     }
-                } catch (...) {
-                    if (lista)
-                        lista->enableControls();
-                    throw;
-                }
-                if (lista)
-                    lista->enableControls();
+                });
             }));
     connect(qvBotonAyudaLista, &TqvBoton::Click, this, guardado([this]() { qvBotonAyudaClick(qvBotonAyudaLista); }));
     connect(qvDBGridLista->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -597,20 +589,8 @@ void TFormMantenimiento::IrALista()
         OrdenColumnasDefecto.clear();
         ConfirmarCambios(true);
         // No saved filter can be chosen yet: the list reopens the subclass's way.
-        if (ProcedureAbrirqvQuery) {
-            ds::DataSet *lista = dataSetLista();
-            if (lista)
-                lista->disableControls();
-            try {
-                ProcedureAbrirqvQuery();
-            } catch (...) {
-                if (lista)
-                    lista->enableControls();
-                throw;
-            }
-            if (lista)
-                lista->enableControls();
-        }
+        if (ProcedureAbrirqvQuery)
+            ds::withControlsDisabled(dataSetLista(), ProcedureAbrirqvQuery);
         ds::DataSet *lista = dataSetLista();
         if (lista && lista->active()) {
             ds::DataSet *ficha = dataSetFicha();
@@ -634,14 +614,7 @@ void TFormMantenimiento::IrAFicha()
             const QVariant clave = lista->fieldByName(IdPrincipal).value();
             if (ficha && ficha->active() && ficha->fieldByName(IdPrincipal).value() != clave) {
                 ficha->setAutoCalcFields(false);
-                ficha->disableControls();
-                try {
-                    ficha->locate(IdPrincipal, clave);
-                } catch (...) {
-                    ficha->enableControls();
-                    throw;
-                }
-                ficha->enableControls();
+                ds::withControlsDisabled(ficha, [&]() { ficha->locate(IdPrincipal, clave); });
             }
         }
         ModoMantenimiento = 0;

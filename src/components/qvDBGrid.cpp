@@ -369,17 +369,12 @@ void TqvDBGrid::CambiarDisplayLabel(const QString &Columna, const QString &Nuevo
 void TqvDBGrid::CambioVisor(int NuevoVisor, const QSet<int> &Columnas)
 {
     CargarListaInicial();
-    ds::DataSet *set = DataSet();
-    if (set)
-        set->disableControls();
     QStringList columns;
     for (int i = 0; i < m_listaInicial->size() && i <= 255; ++i) {
         if (Columnas.contains(i))
             columns << m_listaInicial->at(i);
     }
-    setSelected(columns);
-    if (set)
-        set->enableControls();
+    ds::withControlsDisabled(DataSet(), [&]() { setSelected(columns); });
     m_visor = NuevoVisor;
 }
 

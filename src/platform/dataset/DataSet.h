@@ -287,4 +287,22 @@ private:
     DataSetState m_disableState = DataSetState::Inactive;
 };
 
+// Runs Work with the dataset's controls disabled (nothing to disable for a
+// null dataset) and enables them again however Work ends.
+template <typename Work>
+void withControlsDisabled(DataSet *dataSet, Work &&work)
+{
+    if (dataSet)
+        dataSet->disableControls();
+    try {
+        work();
+    } catch (...) {
+        if (dataSet)
+            dataSet->enableControls();
+        throw;
+    }
+    if (dataSet)
+        dataSet->enableControls();
+}
+
 } // namespace ds
