@@ -10,44 +10,12 @@
 
 TqvDBComboBox::TqvDBComboBox(QWidget *parent)
     : QComboBox(parent),
-      m_link(std::make_unique<TqvEnlaceCampo>()),
-      m_etiquetas(std::make_unique<TqvEtiquetas>())
+      TqvControlDatos(this)
 {
-    m_link->onDataChange = [this]() { showField(); };
-    m_link->onFocus = [this]() {
-        setFocus();
-        return true;
-    };
     connect(this, &QComboBox::activated, this, [this](int index) { ui::guardEvent([&]() { choose(index); }); });
 }
 
 TqvDBComboBox::~TqvDBComboBox() = default;
-
-ds::DataSource *TqvDBComboBox::DataSource() const
-{
-    return m_link->dataSource();
-}
-
-void TqvDBComboBox::setDataSource(ds::DataSource *source)
-{
-    m_link->setDataSource(source);
-    showField();
-}
-
-QString TqvDBComboBox::DataField() const
-{
-    return m_link->fieldName();
-}
-
-void TqvDBComboBox::setDataField(const QString &name)
-{
-    m_link->setFieldName(name);
-}
-
-ds::Field *TqvDBComboBox::Field() const
-{
-    return m_link->field();
-}
 
 void TqvDBComboBox::setItems(const QStringList &items)
 {
@@ -67,26 +35,6 @@ void TqvDBComboBox::setItems(const QStringList &items)
 QVariant TqvDBComboBox::Value() const
 {
     return currentIndex() < 0 ? QVariant() : currentData();
-}
-
-bool TqvDBComboBox::Etiqueta() const
-{
-    return m_etiquetas->Etiqueta;
-}
-
-void TqvDBComboBox::setEtiqueta(bool on)
-{
-    m_etiquetas->Etiqueta = on;
-}
-
-void TqvDBComboBox::setEtiqueta1(QLabel *label)
-{
-    m_etiquetas->Etiqueta1 = label;
-}
-
-void TqvDBComboBox::setEtiqueta2(QLabel *label)
-{
-    m_etiquetas->Etiqueta2 = label;
 }
 
 void TqvDBComboBox::showField()

@@ -19,8 +19,7 @@ const QDate kSinFecha(100, 1, 1);
 
 TqvDBDateTimePicker::TqvDBDateTimePicker(QWidget *parent)
     : QDateEdit(parent),
-      m_link(std::make_unique<TqvEnlaceCampo>()),
-      m_etiquetas(std::make_unique<TqvEtiquetas>()),
+      TqvControlDatos(this),
       m_popup(new QWidget(this, Qt::Popup)),
       m_calendar(new QCalendarWidget(m_popup))
 {
@@ -38,62 +37,11 @@ TqvDBDateTimePicker::TqvDBDateTimePicker(QWidget *parent)
         setFocus();
     });
 
-    m_link->onDataChange = [this]() { showField(); };
     m_link->onUpdateData = [this]() { UpdateRecord(); };
-    m_link->onFocus = [this]() {
-        setFocus();
-        return true;
-    };
     connect(this, &QDateEdit::dateChanged, this, [this]() { userChanged(); });
 }
 
 TqvDBDateTimePicker::~TqvDBDateTimePicker() = default;
-
-ds::DataSource *TqvDBDateTimePicker::DataSource() const
-{
-    return m_link->dataSource();
-}
-
-void TqvDBDateTimePicker::setDataSource(ds::DataSource *source)
-{
-    m_link->setDataSource(source);
-    showField();
-}
-
-QString TqvDBDateTimePicker::DataField() const
-{
-    return m_link->fieldName();
-}
-
-void TqvDBDateTimePicker::setDataField(const QString &name)
-{
-    m_link->setFieldName(name);
-}
-
-ds::Field *TqvDBDateTimePicker::Field() const
-{
-    return m_link->field();
-}
-
-bool TqvDBDateTimePicker::Etiqueta() const
-{
-    return m_etiquetas->Etiqueta;
-}
-
-void TqvDBDateTimePicker::setEtiqueta(bool on)
-{
-    m_etiquetas->Etiqueta = on;
-}
-
-void TqvDBDateTimePicker::setEtiqueta1(QLabel *label)
-{
-    m_etiquetas->Etiqueta1 = label;
-}
-
-void TqvDBDateTimePicker::setEtiqueta2(QLabel *label)
-{
-    m_etiquetas->Etiqueta2 = label;
-}
 
 QDate TqvDBDateTimePicker::Fecha() const
 {

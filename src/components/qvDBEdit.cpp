@@ -28,16 +28,10 @@ bool validFloatChar(QChar c)
 
 TqvDBEdit::TqvDBEdit(QWidget *parent)
     : QLineEdit(parent),
-      m_link(std::make_unique<TqvEnlaceCampo>()),
-      m_etiquetas(std::make_unique<TqvEtiquetas>())
+      TqvControlDatos(this)
 {
-    m_link->onDataChange = [this]() { showField(); };
     m_link->onStateChange = [this]() { updateReadOnly(); };
     m_link->onUpdateData = [this]() { UpdateRecord(); };
-    m_link->onFocus = [this]() {
-        setFocus();
-        return true;
-    };
     connect(this, &QLineEdit::textEdited, this, [this]() {
         if (m_showing || !m_link->field())
             return;
@@ -62,70 +56,12 @@ TqvDBEdit::TqvDBEdit(QWidget *parent)
 
 TqvDBEdit::~TqvDBEdit() = default;
 
-ds::DataSource *TqvDBEdit::DataSource() const
+void TqvDBEdit::etiquetaCambiada(QLabel *anterior, QLabel *nueva)
 {
-    return m_link->dataSource();
-}
-
-void TqvDBEdit::setDataSource(ds::DataSource *source)
-{
-    m_link->setDataSource(source);
-    updateReadOnly();
-    showField();
-}
-
-QString TqvDBEdit::DataField() const
-{
-    return m_link->fieldName();
-}
-
-void TqvDBEdit::setDataField(const QString &name)
-{
-    m_link->setFieldName(name);
-    updateReadOnly();
-}
-
-ds::Field *TqvDBEdit::Field() const
-{
-    return m_link->field();
-}
-
-bool TqvDBEdit::Etiqueta() const
-{
-    return m_etiquetas->Etiqueta;
-}
-
-void TqvDBEdit::setEtiqueta(bool on)
-{
-    m_etiquetas->Etiqueta = on;
-}
-
-QLabel *TqvDBEdit::Etiqueta1() const
-{
-    return m_etiquetas->Etiqueta1;
-}
-
-QLabel *TqvDBEdit::Etiqueta2() const
-{
-    return m_etiquetas->Etiqueta2;
-}
-
-void TqvDBEdit::setEtiqueta1(QLabel *label)
-{
-    if (m_etiquetas->Etiqueta1)
-        disconnect(m_etiquetas->Etiqueta1, &QObject::destroyed, this, nullptr);
-    m_etiquetas->Etiqueta1 = label;
-    if (label)
-        connect(label, &QObject::destroyed, this, [this]() { labelDestroyed(); });
-}
-
-void TqvDBEdit::setEtiqueta2(QLabel *label)
-{
-    if (m_etiquetas->Etiqueta2)
-        disconnect(m_etiquetas->Etiqueta2, &QObject::destroyed, this, nullptr);
-    m_etiquetas->Etiqueta2 = label;
-    if (label)
-        connect(label, &QObject::destroyed, this, [this]() { labelDestroyed(); });
+    if (anterior)
+        disconnect(anterior, &QObject::destroyed, this, nullptr);
+    if (nueva)
+        connect(nueva, &QObject::destroyed, this, [this]() { labelDestroyed(); });
 }
 
 void TqvDBEdit::labelDestroyed()

@@ -11,44 +11,12 @@
 
 TqvDBLookupCombo::TqvDBLookupCombo(QWidget *parent)
     : QComboBox(parent),
-      m_link(std::make_unique<TqvEnlaceCampo>()),
-      m_etiquetas(std::make_unique<TqvEtiquetas>())
+      TqvControlDatos(this)
 {
-    m_link->onDataChange = [this]() { showField(); };
-    m_link->onFocus = [this]() {
-        setFocus();
-        return true;
-    };
     connect(this, &QComboBox::activated, this, [this](int index) { ui::guardEvent([&]() { choose(index); }); });
 }
 
 TqvDBLookupCombo::~TqvDBLookupCombo() = default;
-
-ds::DataSource *TqvDBLookupCombo::DataSource() const
-{
-    return m_link->dataSource();
-}
-
-void TqvDBLookupCombo::setDataSource(ds::DataSource *source)
-{
-    m_link->setDataSource(source);
-    showField();
-}
-
-QString TqvDBLookupCombo::DataField() const
-{
-    return m_link->fieldName();
-}
-
-void TqvDBLookupCombo::setDataField(const QString &name)
-{
-    m_link->setFieldName(name);
-}
-
-ds::Field *TqvDBLookupCombo::Field() const
-{
-    return m_link->field();
-}
 
 void TqvDBLookupCombo::setLookupTable(ds::DataSet *table)
 {
@@ -81,26 +49,6 @@ void TqvDBLookupCombo::RefreshList()
     }
     m_showing = false;
     showField();
-}
-
-bool TqvDBLookupCombo::Etiqueta() const
-{
-    return m_etiquetas->Etiqueta;
-}
-
-void TqvDBLookupCombo::setEtiqueta(bool on)
-{
-    m_etiquetas->Etiqueta = on;
-}
-
-void TqvDBLookupCombo::setEtiqueta1(QLabel *label)
-{
-    m_etiquetas->Etiqueta1 = label;
-}
-
-void TqvDBLookupCombo::setEtiqueta2(QLabel *label)
-{
-    m_etiquetas->Etiqueta2 = label;
 }
 
 void TqvDBLookupCombo::showField()

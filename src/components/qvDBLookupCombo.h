@@ -1,38 +1,23 @@
 #pragma once
 
+#include "components/qvControlDatos.h"
+
 #include <QComboBox>
 #include <QPointer>
 
-#include <functional>
-#include <memory>
-
-class QLabel;
-class TqvEnlaceCampo;
-struct TqvEtiquetas;
-
 namespace ds {
 class DataSet;
-class DataSource;
-class Field;
 }
 
 // A data-aware combo whose list comes from another dataset: it shows the
 // lookup table's display field and stores the chosen row's key field in
 // its own field. Enter moves to the next control; the arrow keys change the
 // choice.
-class TqvDBLookupCombo : public QComboBox {
+class TqvDBLookupCombo : public QComboBox, public TqvControlDatos {
     Q_OBJECT
 public:
-    using KeyEvent = std::function<void(int &key, Qt::KeyboardModifiers shift)>;
-
     explicit TqvDBLookupCombo(QWidget *parent = nullptr);
     ~TqvDBLookupCombo() override;
-
-    ds::DataSource *DataSource() const;
-    void setDataSource(ds::DataSource *source);
-    QString DataField() const;
-    void setDataField(const QString &name);
-    ds::Field *Field() const;
 
     ds::DataSet *LookupTable() const { return m_lookupTable; }
     void setLookupTable(ds::DataSet *table);
@@ -43,15 +28,6 @@ public:
     void setDisplayField(const QString &name);
     // Reads the lookup table's rows into the list again.
     void RefreshList();
-
-    bool EnterToTab() const { return m_enterToTab; }
-    void setEnterToTab(bool on) { m_enterToTab = on; }
-    bool Etiqueta() const;
-    void setEtiqueta(bool on);
-    void setEtiqueta1(QLabel *label);
-    void setEtiqueta2(QLabel *label);
-
-    KeyEvent OnKeyDown;
 
 signals:
     void Enter();
@@ -64,14 +40,11 @@ protected:
     void showPopup() override;
 
 private:
-    void showField();
+    void showField() override;
     void choose(int index);
 
-    std::unique_ptr<TqvEnlaceCampo> m_link;
-    std::unique_ptr<TqvEtiquetas> m_etiquetas;
     QPointer<ds::DataSet> m_lookupTable;
     QString m_lookupField;
     QString m_displayField;
-    bool m_enterToTab = true;
     bool m_showing = false;
 };

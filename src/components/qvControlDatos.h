@@ -1,0 +1,64 @@
+#pragma once
+
+#include <Qt>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QWidget;
+class TqvEnlaceCampo;
+struct TqvEtiquetas;
+
+namespace ds {
+class DataSource;
+class Field;
+}
+
+// What every data-aware control shares: the link to one field of its data
+// source, the caption labels lit while it has the focus, Enter as Tab and
+// the key handler. The control says how it shows its field.
+class TqvControlDatos {
+public:
+    // key: the key pressed (Qt::Key); the handler may read or change it.
+    using KeyEvent = std::function<void(int &key, Qt::KeyboardModifiers shift)>;
+
+    virtual ~TqvControlDatos();
+    TqvControlDatos(const TqvControlDatos &) = delete;
+    TqvControlDatos &operator=(const TqvControlDatos &) = delete;
+
+    ds::DataSource *DataSource() const;
+    void setDataSource(ds::DataSource *source);
+    QString DataField() const;
+    void setDataField(const QString &name);
+    // The bound field while the dataset is open.
+    ds::Field *Field() const;
+
+    bool EnterToTab() const { return m_enterToTab; }
+    void setEnterToTab(bool on) { m_enterToTab = on; }
+    bool Etiqueta() const;
+    void setEtiqueta(bool on);
+    QLabel *Etiqueta1() const;
+    void setEtiqueta1(QLabel *label);
+    QLabel *Etiqueta2() const;
+    void setEtiqueta2(QLabel *label);
+
+    KeyEvent OnKeyDown;
+
+protected:
+    // Control: the widget itself, focused when its dataset asks for the
+    // field's control.
+    explicit TqvControlDatos(QWidget *Control);
+
+    // Shows the field's value again: the record or the binding changed.
+    virtual void showField() = 0;
+    // After a new data source or field name, before the field is shown.
+    virtual void enlaceCambiado() {}
+    // A caption label replaced another (either may be null).
+    virtual void etiquetaCambiada(QLabel *anterior, QLabel *nueva);
+
+    std::unique_ptr<TqvEnlaceCampo> m_link;
+    std::unique_ptr<TqvEtiquetas> m_etiquetas;
+    bool m_enterToTab = true;
+};
