@@ -2,6 +2,8 @@
 
 #include "components/qvEnlaceCampo_p.h"
 #include "components/qvEtiquetas_p.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/SendKeys.h"
 
 #include <QWidget>
 
@@ -88,3 +90,24 @@ void TqvControlDatos::setEtiqueta2(QLabel *label)
 }
 
 void TqvControlDatos::etiquetaCambiada(QLabel *, QLabel *) {}
+
+bool TqvControlDatos::moverConTecla(int key, bool Flechas)
+{
+    if (!m_enterToTab)
+        return false;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || (Flechas && key == Qt::Key_Down)) {
+        ui::sendKeys(QStringLiteral("{TAB}"), false);
+        return true;
+    }
+    if (Flechas && key == Qt::Key_Up) {
+        ui::sendKeys(QStringLiteral("+{TAB}"), false);
+        return true;
+    }
+    return false;
+}
+
+void TqvControlDatos::avisarTecla(int &key, Qt::KeyboardModifiers shift)
+{
+    if (OnKeyDown)
+        ui::guardEvent([&]() { OnKeyDown(key, shift); });
+}

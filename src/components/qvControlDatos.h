@@ -58,6 +58,12 @@ protected:
     // A caption label replaced another (either may be null).
     virtual void etiquetaCambiada(QLabel *anterior, QLabel *nueva);
 
+    // While EnterToTab: Enter (and with Flechas, Down) moves to the next
+    // control, Up (with Flechas) to the previous one. True when it moved.
+    bool moverConTecla(int key, bool Flechas);
+    // The key handler hears the key, and may change it.
+    void avisarTecla(int &key, Qt::KeyboardModifiers shift);
+
     std::unique_ptr<TqvEnlaceCampo> m_link;
     std::unique_ptr<TqvEtiquetas> m_etiquetas;
     bool m_enterToTab = true;

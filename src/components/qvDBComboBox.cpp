@@ -4,7 +4,6 @@
 #include "components/qvEtiquetas_p.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
-#include "platform/ui/SendKeys.h"
 
 #include <QKeyEvent>
 
@@ -60,11 +59,8 @@ void TqvDBComboBox::choose(int index)
 void TqvDBComboBox::keyPressEvent(QKeyEvent *event)
 {
     int key = event->key();
-    const bool handled = m_enterToTab && (key == Qt::Key_Return || key == Qt::Key_Enter);
-    if (handled)
-        ui::sendKeys(QStringLiteral("{TAB}"), false);
-    if (OnKeyDown)
-        ui::guardEvent([&]() { OnKeyDown(key, event->modifiers()); });
+    const bool handled = moverConTecla(key, false);
+    avisarTecla(key, event->modifiers());
     if (handled) {
         event->accept();
         return;

@@ -4,7 +4,6 @@
 #include "components/qvEtiquetas_p.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
-#include "platform/ui/SendKeys.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -111,22 +110,12 @@ void TqvDBDateTimePicker::UpdateRecord()
 void TqvDBDateTimePicker::keyPressEvent(QKeyEvent *event)
 {
     int key = event->key();
-    bool handled = false;
-    if (m_enterToTab) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
-            ui::sendKeys(QStringLiteral("{TAB}"), false);
-            handled = true;
-        } else if (key == Qt::Key_Up) {
-            ui::sendKeys(QStringLiteral("+{TAB}"), false);
-            handled = true;
-        }
-    }
+    bool handled = moverConTecla(key, true);
     if (key == Qt::Key_F3) {
         DropDown();
         handled = true;
     }
-    if (OnKeyDown)
-        ui::guardEvent([&]() { OnKeyDown(key, event->modifiers()); });
+    avisarTecla(key, event->modifiers());
     if (handled) {
         event->accept();
         return;

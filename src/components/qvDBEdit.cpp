@@ -7,7 +7,6 @@
 #include "platform/dataset/Field.h"
 #include "platform/system/DecimalSeparator.h"
 #include "platform/ui/EventGuard.h"
-#include "platform/ui/SendKeys.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -122,18 +121,8 @@ bool TqvDBEdit::floatField() const
 void TqvDBEdit::keyPressEvent(QKeyEvent *event)
 {
     int key = event->key();
-    bool handled = false;
-    if (m_enterToTab) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
-            ui::sendKeys(QStringLiteral("{TAB}"), false);
-            handled = true;
-        } else if (key == Qt::Key_Up) {
-            ui::sendKeys(QStringLiteral("+{TAB}"), false);
-            handled = true;
-        }
-    }
-    if (OnKeyDown)
-        ui::guardEvent([&]() { OnKeyDown(key, event->modifiers()); });
+    const bool handled = moverConTecla(key, true);
+    avisarTecla(key, event->modifiers());
     if (handled) {
         event->accept();
         return;

@@ -5,7 +5,6 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
-#include "platform/ui/SendKeys.h"
 
 #include <QKeyEvent>
 
@@ -90,11 +89,8 @@ void TqvDBLookupCombo::showPopup()
 void TqvDBLookupCombo::keyPressEvent(QKeyEvent *event)
 {
     int key = event->key();
-    const bool handled = m_enterToTab && (key == Qt::Key_Return || key == Qt::Key_Enter);
-    if (handled)
-        ui::sendKeys(QStringLiteral("{TAB}"), false);
-    if (OnKeyDown)
-        ui::guardEvent([&]() { OnKeyDown(key, event->modifiers()); });
+    const bool handled = moverConTecla(key, false);
+    avisarTecla(key, event->modifiers());
     if (handled) {
         event->accept();
         return;
