@@ -155,8 +155,11 @@ void TFormModelo390::qvDBEdit79Exit(TqvDBEdit *Edit)
     const Casilla *base = CatalogoModelo390().buscarColumna(Edit->DataField());
     if (!base)
         return;
-    aplicarReglas([&](ValoresCasillas &v) { RecalcularCuota(CatalogoModelo390(), v, base->clave, Decimales); });
-    CalcularTotales();
+    const double aCompensar = ACompensar();
+    aplicarReglas([&](ValoresCasillas &v) {
+        RecalcularCuota(CatalogoModelo390(), v, base->clave, Decimales);
+        ::CalcularTotales(CatalogoModelo390(), v, Decimales, aCompensar, ComCuotasEjercicioAnteriorTC);
+    });
 }
 
 void TFormModelo390::qvDBEdit87Enter(TqvDBEdit *Edit)
