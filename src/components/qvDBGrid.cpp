@@ -2,6 +2,7 @@
 
 #include "components/qvDBEdit.h"
 #include "components/qvDBGridModel_p.h"
+#include "components/wwgridfilter.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
@@ -122,6 +123,25 @@ void TqvDBGrid::setDataSource(ds::DataSource *source)
 {
     m_model->setDataSource(source);
     followDataSet();
+}
+
+void TqvDBGrid::setMenuTitulos(bool on)
+{
+    if (on == MenuTitulos())
+        return;
+    QHeaderView *titulos = horizontalHeader();
+    if (!on) {
+        delete m_filtroTitulos;
+        m_filtroTitulos = nullptr;
+        titulos->setContextMenuPolicy(Qt::DefaultContextMenu);
+        disconnect(titulos, &QHeaderView::customContextMenuRequested, this, nullptr);
+        return;
+    }
+    m_filtroTitulos = new TwwFormGridFilterTypes(this);
+    titulos->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(titulos, &QHeaderView::customContextMenuRequested, this, [this, titulos](const QPoint &pos) {
+        m_filtroTitulos->Mostrar(titulos->logicalIndexAt(pos), titulos->mapToGlobal(pos));
+    });
 }
 
 ds::DataSet *TqvDBGrid::DataSet() const

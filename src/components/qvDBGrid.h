@@ -10,6 +10,7 @@
 #include <optional>
 
 class TqvDBGridModel;
+class TwwFormGridFilterTypes;
 
 namespace ds {
 class DataSet;
@@ -71,6 +72,12 @@ public:
     void CambiarDisplayLabel(const QString &Columna, const QString &NuevoDisplayLabel);
     void CambioVisor(int NuevoVisor, const QSet<int> &Columnas);
 
+    // The title popup (sorting, typed filters, grouping, hiding) opens from
+    // a column title's context menu while this is on; off by default.
+    bool MenuTitulos() const { return m_filtroTitulos != nullptr; }
+    void setMenuTitulos(bool on);
+    TwwFormGridFilterTypes *FiltroTitulos() const { return m_filtroTitulos; }
+
     // The selected column (0-based), -1 with none.
     int SelectedIndex() const;
     void setSelectedIndex(int column);
@@ -118,4 +125,5 @@ private:
     int m_visor = 0;
     int m_columna = 0; // the selected column, kept when the rows are read again
     QString m_nombreFormulario;
+    TwwFormGridFilterTypes *m_filtroTitulos = nullptr;
 };
