@@ -7,7 +7,7 @@
 #include "DemoCompany.h"
 #include "app/ModuloDatos.h"
 #include "app/ModuloSesion.h"
-#include "app/shell/FormPrincipal.h"
+#include "shell/FormPrincipal.h"
 #include "platform/system/Termination.h"
 #include "printing/ModuloDatosInformes.h"
 

@@ -1,8 +1,8 @@
 #include "modelo390/ConfirmacionModelo390.h"
 
 #include "app/ModuloDatosModelo390.h"
-#include "modelo390/DatosFicheroModelo390.h"
-#include "modelo390/ErrorModelo390.h"
+#include "modelo390/engine/DatosFicheroModelo390.h"
+#include "modelo390/engine/ErrorModelo390.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"

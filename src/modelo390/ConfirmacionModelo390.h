@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modelo390/FicheroAgencia.h"
+#include "platform/system/FicheroAgencia.h"
 
 #include <functional>
 #include <optional>

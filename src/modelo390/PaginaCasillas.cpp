@@ -1,9 +1,9 @@
 #include "modelo390/PaginaCasillas.h"
 
 #include "components/qvDBEdit.h"
-#include "modelo390/CatalogoCasillas.h"
+#include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/ColoresModelo390.h"
-#include "modelo390/RotulosModelo390.h"
+#include "modelo390/engine/RotulosModelo390.h"
 
 #include <QFont>
 #include <QGridLayout>

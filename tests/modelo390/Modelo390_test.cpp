@@ -7,8 +7,8 @@
 #include "components/qvDBComboBox.h"
 #include "components/qvDBDateTimePicker.h"
 #include "components/qvDBEdit.h"
-#include "modelo390/CatalogoCasillas.h"
-#include "modelo390/CatalogoModelo390.h"
+#include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/CatalogoModelo390.h"
 #include "modelo390/Modelo390.h"
 #include "platform/dataset/Field.h"
 

@@ -3,11 +3,11 @@
 // What the general-regime loaders should give, worked out line by line from
 // a company's VAT book and stored period returns: the loaders' own tests and
 // the return window's tests compare against it.
-#include "modelo390/CargaIvaDeducible.h"
-#include "modelo390/CargaIvaDevengado.h"
-#include "modelo390/CatalogoCasillas.h"
-#include "modelo390/CatalogoModelo390.h"
-#include "modelo390/ValoresCasillas.h"
+#include "modelo390/engine/CargaIvaDeducible.h"
+#include "modelo390/engine/CargaIvaDevengado.h"
+#include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/CatalogoModelo390.h"
+#include "modelo390/engine/ValoresCasillas.h"
 
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Error.h"

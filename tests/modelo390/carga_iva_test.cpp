@@ -3,11 +3,11 @@
 // handful of lines that each hit one rule, and an empty book.
 #include "carga_iva_esperada.h"
 
-#include "modelo390/CargaIvaDeducible.h"
-#include "modelo390/CargaIvaDevengado.h"
-#include "modelo390/CatalogoCasillas.h"
-#include "modelo390/CatalogoModelo390.h"
-#include "modelo390/ValoresCasillas.h"
+#include "modelo390/engine/CargaIvaDeducible.h"
+#include "modelo390/engine/CargaIvaDevengado.h"
+#include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/CatalogoModelo390.h"
+#include "modelo390/engine/ValoresCasillas.h"
 
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Transaction.h"

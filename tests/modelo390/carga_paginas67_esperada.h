@@ -4,8 +4,8 @@
 // should give, worked out here from the raw rows of the VAT book and of the
 // stored period returns, added up in C++; the boxes of pages 2, 4 and 5 they
 // build on are taken as loaded.
-#include "modelo390/CargaPagina7.h"
-#include "modelo390/ValoresCasillas.h"
+#include "modelo390/engine/CargaPagina7.h"
+#include "modelo390/engine/ValoresCasillas.h"
 
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"

@@ -4,13 +4,13 @@
 // move or leave alone.
 #include "carga_paginas67_esperada.h"
 
-#include "modelo390/CargaIvaDeducible.h"
-#include "modelo390/CargaIvaDevengado.h"
-#include "modelo390/CargaPagina6.h"
-#include "modelo390/CargaPagina7.h"
-#include "modelo390/CatalogoCasillas.h"
-#include "modelo390/CatalogoModelo390.h"
-#include "modelo390/ValoresCasillas.h"
+#include "modelo390/engine/CargaIvaDeducible.h"
+#include "modelo390/engine/CargaIvaDevengado.h"
+#include "modelo390/engine/CargaPagina6.h"
+#include "modelo390/engine/CargaPagina7.h"
+#include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/CatalogoModelo390.h"
+#include "modelo390/engine/ValoresCasillas.h"
 
 #include "platform/firebird/Error.h"
 

@@ -1,9 +1,9 @@
 // The box catalogue of the current layout against the stored return's
 // tables and the editing rules, and the box-value map's column conversion.
-#include "modelo390/CatalogoCasillas.h"
-#include "modelo390/CatalogoModelo390.h"
-#include "modelo390/ErrorModelo390.h"
-#include "modelo390/ValoresCasillas.h"
+#include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/CatalogoModelo390.h"
+#include "modelo390/engine/ErrorModelo390.h"
+#include "modelo390/engine/ValoresCasillas.h"
 
 #include <QRegularExpression>
 

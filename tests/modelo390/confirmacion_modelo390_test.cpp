@@ -4,7 +4,7 @@
 // written, no return, and a year before 2015.
 #include "empresa_modelo390.h"
 
-#include "modelo390/DisenoFicheroModelo390.h"
+#include "modelo390/engine/DisenoFicheroModelo390.h"
 #include "modelo390/Modelo390.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/Places.h"

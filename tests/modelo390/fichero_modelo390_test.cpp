@@ -1,9 +1,9 @@
 // The field rules of the Modelo 390 fixed-width file and the records' layout
 // choices, over page rows given here (no database).
-#include "modelo390/DatosFicheroModelo390.h"
-#include "modelo390/DisenoFicheroModelo390.h"
-#include "modelo390/ErrorModelo390.h"
-#include "modelo390/FicheroModelo390.h"
+#include "modelo390/engine/DatosFicheroModelo390.h"
+#include "modelo390/engine/DisenoFicheroModelo390.h"
+#include "modelo390/engine/ErrorModelo390.h"
+#include "modelo390/engine/FicheroModelo390.h"
 
 #include <QDate>
 #include <QDateTime>

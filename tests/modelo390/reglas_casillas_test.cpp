@@ -1,12 +1,12 @@
 // The box-editing rules over a box map: the quota of a base box, the totals
 // and results, and the page-6 settlement with its territory split and
 // volume total. After every sequence of edits the form's own formulas hold.
-#include "modelo390/CalcularTotales.h"
-#include "modelo390/CatalogoCasillas.h"
-#include "modelo390/CatalogoModelo390.h"
-#include "modelo390/ReglaCuota.h"
-#include "modelo390/RepartoTerritorio.h"
-#include "modelo390/ValoresCasillas.h"
+#include "modelo390/engine/CalcularTotales.h"
+#include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/CatalogoModelo390.h"
+#include "modelo390/engine/ReglaCuota.h"
+#include "modelo390/engine/RepartoTerritorio.h"
+#include "modelo390/engine/ValoresCasillas.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "app/ModuloDatos.h"
 #include "app/ModuloSesion.h"
-#include "app/shell/FormPrincipal.h"
+#include "shell/FormPrincipal.h"
 #include "printing/ModuloDatosInformes.h"
 
 #include <QStringList>

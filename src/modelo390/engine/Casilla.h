@@ -1,0 +1,64 @@
+#pragma once
+
+#include "modelo390/engine/ClaveCasilla.h"
+
+#include <QString>
+
+#include <vector>
+
+// What a box holds.
+enum class TipoCasilla {
+    Base,       // taxable base (first box of a base/quota pair)
+    Cuota,      // quota or surcharge (second box of a pair), or a deduction
+    Total,      // a sum or result the rules compute
+    Importe,    // any other amount
+    Porcentaje, // a percentage
+    Texto,
+    Marca,      // a yes/no answer: "X" or empty
+    Fecha,
+    Entero,
+};
+
+// The editing rules a box takes part in (a set of flags).
+enum ReglaCasilla : unsigned {
+    SinRegla = 0,
+    // Leaving a changed base recomputes the quota box after it from the rate
+    // in the tag, then the totals.
+    ReglaBase = 1u << 0,
+    // Leaving a changed quota recomputes the totals.
+    ReglaCuota = 1u << 1,
+    // A box of the settlement, territory and volume rules of page 6.
+    ReglaPagina6 = 1u << 2,
+};
+
+// One box of a layout's form: where it is stored and how it behaves.
+struct Casilla {
+    ClaveCasilla clave;
+    QString columna;      // where the box is stored ("P2_01_390")
+    TipoCasilla tipo = TipoCasilla::Importe;
+    // Rate of a base box in per cent (4, 10, 21), or a surcharge code: 5 is
+    // 0.5 %, 175 is 1.75 %, 14 is 1.4 %, 52 is 5.2 %; 0 none.
+    int tag = 0;
+    unsigned reglas = SinRegla;
+    bool soloLectura = false; // shown grey; the user cannot type into it
+    bool visible = true;      // shown on the form (and filed in the fixed-width file)
+    // Totals whose sum this box enters (filled from the layout's sums).
+    std::vector<ClaveCasilla> entraEn;
+
+    // The surcharge codes of the tag as the per cent they stand for.
+    double porcentaje() const
+    {
+        switch (tag) {
+        case 5:
+            return 0.5;
+        case 175:
+            return 1.75;
+        case 14:
+            return 1.4;
+        case 52:
+            return 5.2;
+        default:
+            return tag;
+        }
+    }
+};

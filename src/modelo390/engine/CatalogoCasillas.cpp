@@ -1,0 +1,74 @@
+#include "modelo390/engine/CatalogoCasillas.h"
+
+#include "modelo390/engine/ErrorModelo390.h"
+
+namespace {
+
+std::string texto(const ClaveCasilla &clave)
+{
+    return "page " + std::to_string(clave.pagina) + " box " + clave.casilla.toStdString();
+}
+
+} // namespace
+
+CatalogoCasillas::CatalogoCasillas(std::vector<Casilla> casillas, std::vector<SumaCasillas> sumas)
+    : m_casillas(std::move(casillas)), m_sumas(std::move(sumas))
+{
+    for (int i = 0; i < int(m_casillas.size()); ++i) {
+        const Casilla &c = m_casillas[i];
+        if (!m_porClave.emplace(c.clave, i).second)
+            throw ErrorModelo390("Box listed twice: " + texto(c.clave));
+        if (m_porColumna.contains(c.columna))
+            throw ErrorModelo390("Column listed twice: " + c.columna.toStdString());
+        m_porColumna.insert(c.columna, i);
+    }
+    for (const SumaCasillas &s : m_sumas) {
+        if (!buscar(s.destino))
+            throw ErrorModelo390("A sum computes a box the layout lacks: " + texto(s.destino));
+        for (const SumaCasillas::Termino &t : s.terminos) {
+            const auto it = m_porClave.find(t.casilla);
+            if (it == m_porClave.end())
+                throw ErrorModelo390("A sum adds a box the layout lacks: " + texto(t.casilla));
+            m_casillas[it->second].entraEn.push_back(s.destino);
+        }
+    }
+}
+
+std::vector<const Casilla *> CatalogoCasillas::pagina(int pagina) const
+{
+    std::vector<const Casilla *> resultado;
+    for (const Casilla &c : m_casillas) {
+        if (c.clave.pagina == pagina)
+            resultado.push_back(&c);
+    }
+    return resultado;
+}
+
+const Casilla *CatalogoCasillas::buscar(const ClaveCasilla &clave) const
+{
+    const auto it = m_porClave.find(clave);
+    return it == m_porClave.end() ? nullptr : &m_casillas[it->second];
+}
+
+const Casilla *CatalogoCasillas::buscarColumna(const QString &columna) const
+{
+    const auto it = m_porColumna.constFind(columna.toUpper());
+    return it == m_porColumna.constEnd() ? nullptr : &m_casillas[*it];
+}
+
+const Casilla &CatalogoCasillas::casilla(const ClaveCasilla &clave) const
+{
+    const Casilla *c = buscar(clave);
+    if (!c)
+        throw ErrorModelo390("The layout has no " + texto(clave));
+    return *c;
+}
+
+const SumaCasillas &CatalogoCasillas::suma(const ClaveCasilla &destino) const
+{
+    for (const SumaCasillas &s : m_sumas) {
+        if (s.destino == destino)
+            return s;
+    }
+    throw ErrorModelo390("No sum computes " + texto(destino));
+}

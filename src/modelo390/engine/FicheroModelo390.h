@@ -1,0 +1,28 @@
+#pragma once
+
+#include "modelo390/engine/DisenoFicheroModelo390.h"
+#include "platform/system/FicheroAgencia.h"
+
+#include <QString>
+
+class DatosFicheroModelo390;
+
+// The Modelo 390 fixed-width filing file (years from 2015): an opening tag,
+// the auxiliary record, the records of pages 1, 2, 3, 4, 6 and 7 and a
+// closing tag, on one line; 6061 characters for a four-digit year.
+
+// One field, written by its rule at exactly its width.
+QString CampoModelo390(const CampoFichero &Campo, const DatosFicheroModelo390 &Datos);
+// One page record, walking its table. ErrorModelo390 when a field does not
+// stand at the position its table gives.
+QString RegistroModelo390(const RegistroFichero &Registro, const DatosFicheroModelo390 &Datos);
+// The whole file. NifDesarrollador must be 9 letters and digits.
+QString ContenidoFicheroModelo390(const DatosFicheroModelo390 &Datos, const QString &NifDesarrollador);
+// "OPE.", the tax id, ".390." and the year: the tax id must be letters and
+// digits only and the year four digits (ErrorModelo390 otherwise).
+QString NombreFicheroModelo390(const QString &Nif, const QString &Ejercicio);
+
+// Builds the file from the page rows and writes it, under its name in the
+// agency's folder, into a temporary file; it replaces an older one when the
+// caller confirms it.
+FicheroAgencia GenerarficheroASCII(const DatosFicheroModelo390 &Datos, const QString &NifDesarrollador);

@@ -1,0 +1,52 @@
+#include "modelo390/engine/ValoresCasillas.h"
+
+#include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/ErrorModelo390.h"
+
+QVariant ValoresCasillas::valor(const ClaveCasilla &clave) const
+{
+    const Pagina &p = pagina(clave.pagina);
+    const auto it = p.find(clave.casilla);
+    return it == p.end() ? QVariant() : it->second;
+}
+
+double ValoresCasillas::importe(const ClaveCasilla &clave) const
+{
+    const QVariant v = valor(clave);
+    return v.isValid() && !v.isNull() ? v.toDouble() : 0.0;
+}
+
+void ValoresCasillas::asignar(const ClaveCasilla &clave, const QVariant &valor)
+{
+    m_paginas[clave.pagina][clave.casilla] = valor;
+}
+
+bool ValoresCasillas::contiene(const ClaveCasilla &clave) const
+{
+    return pagina(clave.pagina).count(clave.casilla) != 0;
+}
+
+const ValoresCasillas::Pagina &ValoresCasillas::pagina(int pagina) const
+{
+    static const Pagina vacia;
+    const auto it = m_paginas.find(pagina);
+    return it == m_paginas.end() ? vacia : it->second;
+}
+
+void ValoresCasillas::leerColumnas(const CatalogoCasillas &catalogo, int pagina, const QVariantMap &columnas)
+{
+    for (auto it = columnas.begin(); it != columnas.end(); ++it) {
+        const Casilla *c = catalogo.buscarColumna(it.key());
+        if (!c || c->clave.pagina != pagina)
+            throw ErrorModelo390("Page " + std::to_string(pagina) + " has no column " + it.key().toStdString());
+        asignar(c->clave, it.value());
+    }
+}
+
+QVariantMap ValoresCasillas::columnas(const CatalogoCasillas &catalogo, int pagina) const
+{
+    QVariantMap resultado;
+    for (const auto &[casilla, valor] : this->pagina(pagina))
+        resultado.insert(catalogo.casilla(ClaveCasilla{pagina, casilla}).columna, valor);
+    return resultado;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "modelo390/engine/ClaveCasilla.h"
+
+#include <QVariant>
+#include <QVariantMap>
+
+#include <map>
+
+class CatalogoCasillas;
+
+// The values of a return's boxes, page by page: what the loaders fill, the
+// rules recompute and the page datasets store. A box absent from the map
+// and a NULL box both read as 0 where an amount is wanted.
+class ValoresCasillas {
+public:
+    using Pagina = std::map<QString, QVariant>;
+
+    // Invalid QVariant (NULL) when the box has no value.
+    QVariant valor(const ClaveCasilla &clave) const;
+    double importe(const ClaveCasilla &clave) const;
+    double importe(int pagina, const QString &casilla) const { return importe(ClaveCasilla{pagina, casilla}); }
+    void asignar(const ClaveCasilla &clave, const QVariant &valor);
+    void asignar(int pagina, const QString &casilla, const QVariant &valor)
+    {
+        asignar(ClaveCasilla{pagina, casilla}, valor);
+    }
+    bool contiene(const ClaveCasilla &clave) const;
+
+    // The boxes of one page; empty when the page has none.
+    const Pagina &pagina(int pagina) const;
+    const std::map<int, Pagina> &paginas() const { return m_paginas; }
+
+    // Takes the values of one page's columns (column name, any case, to
+    // value), as a row of MODELO390_Pn gives them. Throws ErrorModelo390 for
+    // a column the catalogue does not place on that page.
+    void leerColumnas(const CatalogoCasillas &catalogo, int pagina, const QVariantMap &columnas);
+    // The page's boxes held here as column name to value.
+    QVariantMap columnas(const CatalogoCasillas &catalogo, int pagina) const;
+
+    friend bool operator==(const ValoresCasillas &a, const ValoresCasillas &b) { return a.m_paginas == b.m_paginas; }
+
+private:
+    std::map<int, Pagina> m_paginas;
+};
