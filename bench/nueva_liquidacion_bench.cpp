@@ -1,6 +1,9 @@
 // Time of "  Nueva Liquidación" on generated companies of 10,000, 100,000
 // and 1,000,000 VAT-book entries, beside one aggregate query that reads the
-// VAT book once (the floor a loader over the same rows cannot beat).
+// VAT book once (the floor a loader over the same rows cannot beat). Each
+// size runs for a company of the general regime and for one under the
+// cash-criterion regime, whose floor also reads its cash book once (half as
+// many movements as entries).
 //
 //   nueva_liquidacion_bench [FOLDER [ENTRIES...]]
 //     FOLDER   where the companies are generated once and reused
@@ -43,11 +46,12 @@ void abrir(fb::Database &db, const QString &ruta, const QString &usuario)
     db.open();
 }
 
-// The company of that size, generated when missing, with the program's
-// upgrade run on it (nothing to do once it has been).
-QString empresa(const QString &carpeta, int asientos)
+// The company of that size and regime, generated when missing, with the
+// program's upgrade run on it (nothing to do once it has been).
+QString empresa(const QString &carpeta, int asientos, bool criterioCaja)
 {
-    const QString ruta = QDir(carpeta).filePath(QStringLiteral("empresa390-%1.fdb").arg(asientos));
+    const QString ruta = QDir(carpeta).filePath(
+        QStringLiteral("empresa390-%1%2.fdb").arg(asientos).arg(criterioCaja ? QStringLiteral("-caja") : QString()));
     if (!QFileInfo::exists(ruta)) {
         std::printf("generating %d VAT-book entries into %s ...\n", asientos, qPrintable(ruta));
         std::fflush(stdout);
@@ -56,6 +60,10 @@ QString empresa(const QString &carpeta, int asientos)
         fixtures::DemoCompanyOptions opciones;
         opciones.seed = 390;
         opciones.vatBookEntries = asientos;
+        if (criterioCaja) {
+            opciones.cashCriterion = true;
+            opciones.cashMovements = asientos / 2;
+        }
         fixtures::createDemoCompany(ruta, opciones);
         std::printf("  generated in %.1f s\n", t.elapsed() / 1000.0);
     }
@@ -98,7 +106,7 @@ void indices(fb::Database &db, fb::Transaction &tr)
         std::printf("  %s)\n", qPrintable(linea));
 }
 
-void medir(const QString &ruta, int asientos, bool mostrarIndices)
+void medir(const QString &ruta, int asientos, bool criterioCaja, bool mostrarIndices)
 {
     TDatosSesion sesion;
     abrir(sesion.BaseDatos, ruta, QStringLiteral("N7USER"));
@@ -122,11 +130,21 @@ void medir(const QString &ruta, int asientos, bool mostrarIndices)
         "SUM(BIVA.BASEIMPONIBLE_BIVA), SUM(BIVA.IMPORTEIVA_BIVA), SUM(BIVA.IMPORTERECARGO_BIVA) "
         "FROM BASESLIBROIVA BIVA JOIN LIBROIVA LIVA ON (BIVA.ID_LIBROIVA_BIVA = LIVA.IDLIBROIVA_LIVA) "
         "WHERE (LIVA.TIPOX_LIVA = 0) GROUP BY 1, 2, 3, 4"));
+    // Under the cash criterion the cash book too, read once with the base
+    // lines it collects.
+    fb::Statement sueloCaja(&sesion.BaseDatos, &sesion.IBTransaccion);
+    sueloCaja.setSql(QStringLiteral(
+        "SELECT LCAJA.SOPOR_REPER_LCAJA, BIVA.CLASEIVA_BIVA, BIVA.ID_TABLAIVA_BIVA, LCAJA.PORCENTAJEIVA_LCAJA, "
+        "SUM(LCAJA.BASEIMPONIBLE_LCAJA), SUM(LCAJA.IMPORTEIVA_LCAJA) FROM LIBROCAJA LCAJA "
+        "LEFT OUTER JOIN BASESLIBROIVA BIVA ON (LCAJA.ID_BASELIBROIVA_LCAJA = BIVA.IDBASESLIBROIVA_BIVA) "
+        "GROUP BY 1, 2, 3, 4"));
     std::vector<double> tiemposSuelo, tiemposCarga;
     for (int i = 0; i < Repeticiones; ++i) {
         QElapsedTimer t;
         t.start();
         suelo.execute();
+        if (criterioCaja)
+            sueloCaja.execute();
         tiemposSuelo.push_back(t.nsecsElapsed() / 1e6);
     }
 
@@ -143,9 +161,10 @@ void medir(const QString &ruta, int asientos, bool mostrarIndices)
     ventana.close();
 
     const double carga = mediana(tiemposCarga), base = mediana(tiemposSuelo);
-    std::printf("%9d entries: Nueva Liquidación %9.1f ms   one aggregate query %9.1f ms   ratio %6.1f   "
+    std::printf("%9d entries, %-14s: Nueva Liquidación %9.1f ms   floor %9.1f ms   ratio %6.1f   "
                 "(median of %d)\n",
-                asientos, carga, base, carga / base, Repeticiones);
+                asientos, criterioCaja ? "cash criterion" : "general regime", carga, base, carga / base,
+                Repeticiones);
     std::fflush(stdout);
 }
 
@@ -169,10 +188,14 @@ int main(int argc, char **argv)
 
     try {
         bool primero = true;
+        std::printf("floor: one aggregate query over the VAT book (and, under the cash criterion, one over "
+                    "the cash book)\n");
         for (int asientos : tamanos) {
-            const QString ruta = empresa(carpeta, asientos);
-            medir(ruta, asientos, primero);
-            primero = false;
+            for (bool criterioCaja : {false, true}) {
+                const QString ruta = empresa(carpeta, asientos, criterioCaja);
+                medir(ruta, asientos, criterioCaja, primero);
+                primero = false;
+            }
         }
     } catch (const fb::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.details()));

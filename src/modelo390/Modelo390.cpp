@@ -10,7 +10,9 @@
 #include "components/qvBoton.h"
 #include "components/qvDBEdit.h"
 #include "modelo390/engine/CargaIvaDeducible.h"
+#include "modelo390/engine/CargaIvaDeducibleRECC.h"
 #include "modelo390/engine/CargaIvaDevengado.h"
+#include "modelo390/engine/CargaIvaDevengadoRECC.h"
 #include "modelo390/engine/CargaPagina6.h"
 #include "modelo390/engine/CargaPagina7.h"
 #include "modelo390/engine/CatalogoCasillas.h"
@@ -350,9 +352,10 @@ void TFormModelo390::qvBotonNuevaLiquidacionClick()
 
     FiltrarCartateres();
 
-    // The cash-criterion loaders of pages 2 to 4 are still to come: under
-    // that regime those pages stay at zero.
-    if (!criterioCaja) {
+    if (criterioCaja) {
+        CargarDatosIVADEVENGADO_RECC();
+        CargarDatosIVADEDUCIBLE_RECC();
+    } else {
         CargarDatosIVADEVENGADO();
         CargarDatosIVADEDUCIBLE();
     }
@@ -424,6 +427,20 @@ void TFormModelo390::CargarDatosIVADEDUCIBLE()
 {
     TqvIBDataSet &p3 = m_datos.tModelo390_P3;
     aplicarReglas([&](ValoresCasillas &v) { ::CargarDatosIVADEDUCIBLE(*p3.database(), *p3.transaction(), Decimales, v); });
+}
+
+void TFormModelo390::CargarDatosIVADEVENGADO_RECC()
+{
+    TqvIBDataSet &p2 = m_datos.tModelo390_P2;
+    aplicarReglas(
+        [&](ValoresCasillas &v) { ::CargarDatosIVADEVENGADO_RECC(*p2.database(), *p2.transaction(), Decimales, v); });
+}
+
+void TFormModelo390::CargarDatosIVADEDUCIBLE_RECC()
+{
+    TqvIBDataSet &p3 = m_datos.tModelo390_P3;
+    aplicarReglas(
+        [&](ValoresCasillas &v) { ::CargarDatosIVADEDUCIBLE_RECC(*p3.database(), *p3.transaction(), Decimales, v); });
 }
 
 int TFormModelo390::RegimenCriterioCaja() const

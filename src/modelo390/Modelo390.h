@@ -47,6 +47,8 @@ public:
     // The loaders over the pages on screen; each leaves its pages in editing.
     void CargarDatosIVADEVENGADO();
     void CargarDatosIVADEDUCIBLE();
+    void CargarDatosIVADEVENGADO_RECC();
+    void CargarDatosIVADEDUCIBLE_RECC();
     void CargarDatosPAGINA6();
     void CargarDatosPAGINA7();
 

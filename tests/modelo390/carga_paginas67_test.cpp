@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Regimenes, CargaPaginas67Generada,
                                                  "230 109 232 523 656 657"},
                                          Empresa{"general regime, monthly, with refunds", false, 12, 4,
                                                  "658 659 95 96 103 104 110 84 86 99 108", "230 109 232 656"},
-                                         Empresa{"cash-criterion regime", true, 4, 10,
+                                         Empresa{"cash-criterion regime", true, 4, 27,
                                                  "658 659 95 103 104 110 662 84 86 653 108", "230 109 654 655"}),
                          [](const testing::TestParamInfo<Empresa> &info) {
                              return std::string(info.param.criterioCaja ? "CriterioCaja" : "General") +

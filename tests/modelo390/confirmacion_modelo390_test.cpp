@@ -2,6 +2,8 @@
 // stored in one transaction, the fixed-width file read back field by field
 // against the record tables, a second confirmation, a folder that cannot be
 // written, no return, and a year before 2015.
+#include "carga_iva_caja_esperada.h"
+#include "carga_paginas67_esperada.h"
 #include "empresa_modelo390.h"
 
 #include "modelo390/engine/DisenoFicheroModelo390.h"
@@ -374,6 +376,66 @@ TEST(ConfirmacionModelo390, NoReturnAndAYearBefore2015WriteNoFile)
         EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*) FROM MODELO390_P1")).value(0).value(0).toInt(), c.filas)
             << c.caso;
     }
+}
+
+// Under the cash-criterion regime: the new return's pages 2 to 4 equal the
+// sums of the books, pages 6 and 7 follow from them, and the file carries
+// every amount of pages 2 to 4 as stored.
+TEST(ConfirmacionModelo390, UnderTheCashCriterionTheReturnAndItsFileAgreeWithTheBooks)
+{
+    QTemporaryDir carpeta;
+    Instalacion instalacion(carpeta.path());
+    fixtures::DemoCompanyOptions o = opciones();
+    o.vatBookEntries = 400;
+    o.cashMovements = 150;
+    o.cashCriterion = true;
+    EmpresaModelo390 empresa(o);
+    TFormModelo390 ventana(empresa.datos);
+    ventana.show();
+    ventana.qvBotonNuevaLiquidacionClick();
+
+    const ValoresCasillas valores = empresa390::valoresPaginas(empresa.datos, {2, 3, 4, 5, 6, 7});
+    for (const auto &[clave, valor] : esperadoCaja::esperadas(esperadoCaja::Filas(empresa.db)))
+        EXPECT_EQ(esperadoCaja::casilla(valores, clave.first, clave.second), valor)
+            << "box " << clave.first << "/" << clave.second.toStdString();
+    EXPECT_NE(esperadoCaja::casilla(valores, 2, QStringLiteral("647")), 0);
+    const esperado67::Filas filas(empresa.db);
+    const ValoresCasillas ceros;
+    for (const auto &[numero, valor] : esperado67::pagina6(filas, valores, ceros, true))
+        EXPECT_EQ(esperado67::casilla(valores, 6, numero.toLatin1().constData()), valor) << "box 6/"
+                                                                                         << numero.toStdString();
+    for (const auto &[numero, valor] : esperado67::pagina7(filas, ceros, 1).casillas)
+        EXPECT_EQ(esperado67::casilla(valores, 7, numero.toLatin1().constData()), valor) << "box 7/"
+                                                                                         << numero.toStdString();
+    EXPECT_NE(esperado67::casilla(valores, 6, "653"), 0) << "the sales under the regime";
+
+    ventana.qvBotonConfirmarDeclaracionClick();
+    ASSERT_EQ(textos(empresa.dialogos, QStringLiteral("Aviso")).size(), 1)
+        << empresa.dialogos.kinds().join(' ').toStdString();
+    const QVariantMap p1 = filaPagina(empresa.datos, 1);
+    QFile fichero(carpeta.filePath(QStringLiteral("OPE.") + p1.value("P1_1_NIF_390").toString()
+                                   + QStringLiteral(".390.2016")));
+    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(fichero.readAll());
+    int inicio = 17 + 311;
+    int importes = 0;
+    for (const RegistroFichero &r : DisenoFicheroModelo390()) {
+        int fin = 0;
+        for (const CampoFichero &c : r.Campos) {
+            fin = std::max(fin, c.Posicion - 1 + c.Ancho);
+            const bool conSigno = c.Regla == ReglaCampo::ConSigno;
+            if (c.Pagina < 2 || c.Pagina > 4 || (!conSigno && c.Regla != ReglaCampo::SinSigno))
+                continue;
+            const QString campo = texto.mid(inicio + c.Posicion - 1, c.Ancho);
+            const double guardado = filaPagina(empresa.datos, c.Pagina).value(QString::fromLatin1(c.Columna)).toDouble();
+            const qint64 esperado = conSigno ? std::llround(guardado * 100) : std::llabs(std::llround(guardado * 100));
+            const qint64 leido = (campo.startsWith(QLatin1Char('N')) ? -1 : 1) * campo.mid(conSigno ? 1 : 0).toLongLong();
+            EXPECT_EQ(leido, esperado) << c.Columna;
+            ++importes;
+        }
+        inicio += fin;
+    }
+    EXPECT_GT(importes, 140);
 }
 
 } // namespace

@@ -19,21 +19,41 @@ void ConsultaCasillas::abrir(const QVariantMap &parametros)
     m_consulta.execute();
 }
 
-long double ConsultaCasillas::suma(const QString &columna) const
+int ConsultaCasillas::indice(const QString &columna) const
 {
     const QList<fb::Column> &columnas = m_consulta.columns();
-    int indice = -1;
-    for (int i = 0; i < columnas.size() && indice < 0; ++i) {
+    for (int i = 0; i < columnas.size(); ++i) {
         if (columnas[i].alias.compare(columna, Qt::CaseInsensitive) == 0)
-            indice = i;
+            return i;
     }
-    if (indice < 0)
-        throw ErrorModelo390("The query has no column " + columna.toStdString());
+    throw ErrorModelo390("The query has no column " + columna.toStdString());
+}
+
+long double ConsultaCasillas::suma(const QString &columna) const
+{
+    const int i = indice(columna);
     long double total = 0.0L;
     for (const fb::Row &fila : m_consulta.rows()) {
-        const QVariant &v = fila.at(indice);
+        const QVariant &v = fila.at(i);
         if (v.isValid() && !v.isNull())
             total += static_cast<long double>(v.toDouble());
     }
     return total;
+}
+
+int ConsultaCasillas::filas() const
+{
+    return int(m_consulta.rows().size());
+}
+
+QVariant ConsultaCasillas::valor(int fila, const QString &columna) const
+{
+    const QVariant &v = m_consulta.rows().at(fila).at(indice(columna));
+    return v.isNull() ? QVariant() : v;
+}
+
+long double ConsultaCasillas::importe(int fila, const QString &columna) const
+{
+    const QVariant v = valor(fila, columna);
+    return v.isValid() ? static_cast<long double>(v.toDouble()) : 0.0L;
 }

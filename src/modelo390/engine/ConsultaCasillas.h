@@ -25,7 +25,15 @@ public:
     // The column of that name or alias added over every row, in extended
     // precision.
     long double suma(const QString &columna) const;
+    // Rows of the last run, for the loaders that walk a grouped result.
+    int filas() const;
+    // The column in that row; NULL reads as an invalid QVariant.
+    QVariant valor(int fila, const QString &columna) const;
+    // The amount in that row, NULL as 0.
+    long double importe(int fila, const QString &columna) const;
 
 private:
+    int indice(const QString &columna) const;
+
     fb::Statement m_consulta;
 };

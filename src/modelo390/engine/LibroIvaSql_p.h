@@ -13,6 +13,16 @@ inline QStringList origen()
             QStringLiteral("LEFT OUTER JOIN LIBROIVA LIVA ON (BIVA.ID_LIBROIVA_BIVA = LIVA.IDLIBROIVA_LIVA)")};
 }
 
+// The cash book of the cash-criterion regime with the base line and entry
+// each movement collects or pays (either may be missing).
+inline QStringList origenLibroCaja()
+{
+    return {QStringLiteral("FROM LIBROCAJA LCAJA"),
+            QStringLiteral("LEFT OUTER JOIN BASESLIBROIVA BIVA ON (LCAJA.ID_BASELIBROIVA_LCAJA = "
+                           "BIVA.IDBASESLIBROIVA_BIVA)"),
+            origen().at(1)};
+}
+
 inline QString primeraCondicion()
 {
     return QStringLiteral("WHERE (LIVA.TIPOX_LIVA = 0)");

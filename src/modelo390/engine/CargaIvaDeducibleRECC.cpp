@@ -1,0 +1,334 @@
+#include "modelo390/engine/CargaIvaDeducibleRECC.h"
+
+#include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/CatalogoModelo390.h"
+#include "modelo390/engine/ConsultaCasillas.h"
+#include "modelo390/engine/LibroIvaSql_p.h"
+#include "modelo390/engine/TotalesCasillas.h"
+#include "modelo390/engine/ValoresCasillas.h"
+
+#include "app/Varios.h"
+
+#include <array>
+#include <vector>
+
+namespace
+{
+
+constexpr std::array<double, 7> Porcentajes = {4, 7, 8, 10, 16, 18, 21};
+
+// A block of boxes at the seven rates: base, quota, base, quota... in the
+// order of Porcentajes, and its totals.
+struct Casillas {
+    int pagina;
+    std::array<const char *, 14> pares;
+    const char *totalBase;
+    const char *totalCuota;
+    bool totalRedondeado;
+};
+
+const Casillas interiorCorrientes = {
+    3,
+    {"190", "191", "192", "193", "555", "556", "603", "604", "194", "195", "557", "558", "605", "606"},
+    "48",
+    "49",
+    false};
+const Casillas interiorInversion = {
+    3,
+    {"196", "197", "198", "199", "563", "564", "611", "612", "200", "201", "565", "566", "613", "614"},
+    "50",
+    "51",
+    true};
+
+// A section read from the VAT book alone: its filter lines after the join,
+// its VAT class and its boxes.
+struct Seccion {
+    QStringList condiciones;
+    int clase;
+    Casillas casillas;
+};
+
+const QString ladoYClase =
+    QStringLiteral("AND (LIVA.SOPOR_REPER_LIVA = :ParTipoIva) AND (BIVA.CLASEIVA_BIVA = :ParClaseIva)");
+const QString porcentajeIva = QStringLiteral("AND (BIVA.PORCENTAJEIVA_BIVA = :ParPorcentaje)");
+const QString deducibleBasePositiva =
+    QStringLiteral("AND (BIVA.DEDUCIBLESN_BIVA = 1) AND (BIVA.BASEIMPONIBLE_BIVA > 0.0)");
+
+const std::vector<Seccion> &secciones()
+{
+    static const std::vector<Seccion> lista = {
+        // Imports of current goods. An imported investment good belongs to
+        // the next section alone; a line without the mark stays here.
+        {{QStringLiteral("WHERE (LIVA.TIPOX_LIVA = 0) AND (BIVA.INVERSIONSN_BIVA IS DISTINCT FROM 1)"), ladoYClase,
+          porcentajeIva, QStringLiteral("AND (BIVA.DEDUCIBLESN_BIVA = 1)")},
+         2,
+         {3,
+          {"202", "203", "204", "205", "571", "572", "619", "620", "206", "207", "573", "574", "621", "622"},
+          "52",
+          "53",
+          true}},
+        // Imports of investment goods.
+        {{QStringLiteral("WHERE (LIVA.TIPOX_LIVA = 0) AND (BIVA.INVERSIONSN_BIVA = 1)"), ladoYClase, porcentajeIva,
+          QStringLiteral("AND (BIVA.DEDUCIBLESN_BIVA = 1)")},
+         2,
+         {4,
+          {"208", "209", "210", "211", "575", "576", "623", "624", "212", "213", "577", "578", "625", "626"},
+          "54",
+          "55",
+          false}},
+        // Intra-community acquisitions of current goods.
+        {{QStringLiteral("WHERE (LIVA.TIPOX_LIVA = 0) AND (BIVA.INVERSIONSN_BIVA = 0) AND "
+                         "(BIVA.BIEN_O_SERVICIO_BIVA = \"B\")"),
+          ladoYClase, porcentajeIva, deducibleBasePositiva,
+          QStringLiteral("AND ((BIVA.BIEN_O_SERVICIO_BIVA = \"B\") OR (BIVA.BIEN_O_SERVICIO_BIVA IS NULL))")},
+         5,
+         {4,
+          {"214", "215", "216", "217", "579", "580", "627", "628", "218", "219", "581", "582", "629", "630"},
+          "56",
+          "57",
+          true}},
+        // Intra-community acquisitions of investment goods.
+        {{QStringLiteral("WHERE (LIVA.TIPOX_LIVA = 0) AND (BIVA.INVERSIONSN_BIVA = 1) AND "
+                         "(BIVA.BIEN_O_SERVICIO_BIVA = \"B\")"),
+          ladoYClase, porcentajeIva, deducibleBasePositiva,
+          QStringLiteral("AND ((BIVA.BIEN_O_SERVICIO_BIVA = \"B\") OR (BIVA.BIEN_O_SERVICIO_BIVA IS NULL))")},
+         5,
+         {4,
+          {"220", "221", "222", "223", "583", "584", "631", "632", "224", "225", "585", "586", "633", "634"},
+          "58",
+          "59",
+          false}},
+        // Intra-community acquisitions of services.
+        {{QStringLiteral("WHERE (LIVA.TIPOX_LIVA = 0) AND (BIVA.BIEN_O_SERVICIO_BIVA = \"S\")"), ladoYClase,
+          porcentajeIva, deducibleBasePositiva, QStringLiteral("AND (BIVA.BIEN_O_SERVICIO_BIVA = \"S\")")},
+         5,
+         {4,
+          {"587", "588", "589", "590", "591", "592", "635", "636", "593", "594", "595", "596", "637", "638"},
+          "597",
+          "598",
+          true}},
+    };
+    return lista;
+}
+
+// The input-side cash book at one rate: ordinary operations (class 1, or a
+// movement without its base line) or reverse charge by the invoice's side;
+// current goods accept a missing investment mark, investment goods need 1.
+QStringList consultaLibroCaja(bool inversion, bool sujetoPasivo)
+{
+    QStringList sql = {QStringLiteral("SELECT SUM(LCAJA.BASEIMPONIBLE_LCAJA) AS BASEIMPONIBLE,"),
+                       QStringLiteral("       LCAJA.PORCENTAJEIVA_LCAJA AS PORCENTAJEIVA,"),
+                       QStringLiteral("       SUM(LCAJA.IMPORTEIVA_LCAJA) AS IMPORTEIVA")};
+    sql << LibroIvaSql::origenLibroCaja();
+    if (inversion) {
+        sql << QStringLiteral("WHERE ((LIVA.TIPOX_LIVA = 0) or (LIVA.TIPOX_LIVA is null)) AND (BIVA.INVERSIONSN_BIVA = 1)")
+            << QStringLiteral("AND (LCAJA.BASEIMPONIBLE_LCAJA > 0.0)");
+    } else {
+        sql << QStringLiteral("WHERE ((LIVA.TIPOX_LIVA = 0) or (LIVA.TIPOX_LIVA is null))")
+            << QStringLiteral("AND (LCAJA.BASEIMPONIBLE_LCAJA > 0.0) AND ((BIVA.INVERSIONSN_BIVA = 0) OR "
+                              "(BIVA.INVERSIONSN_BIVA IS NULL))");
+    }
+    sql << (sujetoPasivo ? QStringLiteral("AND (LIVA.SOPOR_REPER_LIVA = :ParTipoIva) AND (BIVA.CLASEIVA_BIVA = 6)")
+                         : QStringLiteral("AND (LCAJA.SOPOR_REPER_LCAJA = :ParTipoIva) AND ((BIVA.CLASEIVA_BIVA = "
+                                          ":ParClaseIva) or (BIVA.CLASEIVA_BIVA is null))"))
+        << QStringLiteral("AND (LCAJA.PORCENTAJEIVA_LCAJA = :ParPorcentaje)")
+        << QStringLiteral("AND ((BIVA.DEDUCIBLESN_BIVA = 1) or (BIVA.DEDUCIBLESN_BIVA is null))")
+        << QStringLiteral("GROUP BY LCAJA.PORCENTAJEIVA_LCAJA;");
+    return sql;
+}
+
+// Ordinary invoices outside the regime at one rate.
+QStringList consultaFueraRegimen(bool inversion)
+{
+    QStringList sql = {QStringLiteral("SELECT SUM(BIVA.BASEIMPONIBLE_BIVA) AS BASEIMPONIBLE,"),
+                       QStringLiteral("   BIVA.PORCENTAJEIVA_BIVA, BIVA.PORCENTAJERECARGO_BIVA,"),
+                       QStringLiteral("   SUM(BIVA.IMPORTEIVA_BIVA) AS IMPORTEIVA,"),
+                       QStringLiteral("   SUM(BIVA.IMPORTERECARGO_BIVA) AS IMPORTERECARGO")};
+    sql << LibroIvaSql::origen();
+    if (inversion) {
+        sql << QStringLiteral("WHERE (LIVA.TIPOX_LIVA = 0) AND (BIVA.INVERSIONSN_BIVA = 1) AND "
+                              "(LIVA.ESCRITERIOCAJASN_LIVA = 0)")
+            << ladoYClase << porcentajeIva;
+    } else {
+        sql << QStringLiteral("WHERE (LIVA.TIPOX_LIVA = 0) AND (BIVA.INVERSIONSN_BIVA = 0) AND "
+                              "(LIVA.ESCRITERIOCAJASN_LIVA = 0)")
+            << ladoYClase
+            << QStringLiteral("AND (BIVA.PORCENTAJEIVA_BIVA = :ParPorcentaje) AND ((BIVA.INVERSIONSN_BIVA = 0) OR "
+                              "(BIVA.INVERSIONSN_BIVA IS NULL))");
+    }
+    sql << deducibleBasePositiva << QStringLiteral("GROUP BY BIVA.PORCENTAJEIVA_BIVA, BIVA.PORCENTAJERECARGO_BIVA;");
+    return sql;
+}
+
+// Reverse-charge invoices outside the regime at one rate, whatever their
+// deductible mark and VAT type.
+QStringList consultaSujetoPasivo(bool inversion)
+{
+    QStringList sql = {QStringLiteral("SELECT SUM(BIVA.BASEIMPONIBLE_BIVA) AS BASEIMPONIBLE,"),
+                       QStringLiteral("       SUM(BIVA.IMPORTEIVA_BIVA) AS IMPORTEIVA")};
+    sql << LibroIvaSql::origen()
+        << QStringLiteral("WHERE (LIVA.TIPOX_LIVA = 0) AND (BIVA.BASEIMPONIBLE_BIVA > 0.0) AND "
+                          "(LIVA.ESCRITERIOCAJASN_LIVA = 0)")
+        << (inversion ? QStringLiteral("AND (LIVA.SOPOR_REPER_LIVA = :ParTipoIva) AND (BIVA.CLASEIVA_BIVA = 6) AND "
+                                       "(BIVA.INVERSIONSN_BIVA = 1)")
+                      : QStringLiteral("AND (LIVA.SOPOR_REPER_LIVA = :ParTipoIva) AND (BIVA.CLASEIVA_BIVA = 6) AND "
+                                       "((BIVA.INVERSIONSN_BIVA = 0) OR (BIVA.INVERSIONSN_BIVA IS NULL))"))
+        << porcentajeIva << QStringLiteral("GROUP BY BIVA.PORCENTAJEIVA_BIVA;");
+    return sql;
+}
+
+class Cargador
+{
+public:
+    Cargador(fb::Database &baseDatos, fb::Transaction &transaccion, int decimales, ValoresCasillas &valores)
+        : m_consultas(baseDatos, transaccion), m_sujetoPasivo(baseDatos, transaccion),
+          m_consultasRECC(baseDatos, transaccion), m_sujetoPasivoRECC(baseDatos, transaccion),
+          m_decimales(decimales), m_valores(valores)
+    {
+    }
+
+    void cargar()
+    {
+        interior(interiorCorrientes, false);
+        interior(interiorInversion, true);
+        for (const Seccion &seccion : secciones())
+            cargarSeccion(seccion);
+        agricultura();
+        declaraciones();
+        total(4, "64", true);
+        total(4, "65", true);
+    }
+
+private:
+    void poner(int pagina, const char *casilla, long double valor)
+    {
+        m_valores.asignar(pagina, QString::fromLatin1(casilla), Redondear(double(valor), m_decimales));
+    }
+
+    void sumar(int pagina, const char *casilla, long double valor)
+    {
+        const QString numero = QString::fromLatin1(casilla);
+        m_valores.asignar(pagina, numero, m_valores.importe(pagina, numero) + Redondear(double(valor), m_decimales));
+    }
+
+    void total(int pagina, const char *casilla, bool redondear)
+    {
+        CalcularSuma(CatalogoModelo390().suma({pagina, QString::fromLatin1(casilla)}), m_valores, m_decimales,
+                     redondear);
+    }
+
+    void totales(const Casillas &casillas)
+    {
+        total(casillas.pagina, casillas.totalBase, casillas.totalRedondeado);
+        total(casillas.pagina, casillas.totalCuota, casillas.totalRedondeado);
+    }
+
+    // The cash book at each rate, and with it, only when it has movements
+    // there, the invoices outside the regime at that rate.
+    void interior(const Casillas &casillas, bool inversion)
+    {
+        m_consultas.setSql(consultaFueraRegimen(inversion));
+        m_sujetoPasivo.setSql(consultaSujetoPasivo(inversion));
+        m_consultasRECC.setSql(consultaLibroCaja(inversion, false));
+        m_sujetoPasivoRECC.setSql(consultaLibroCaja(inversion, true));
+        const QVariant entrada = QStringLiteral("S");
+        for (int i = 0; i < int(Porcentajes.size()); ++i) {
+            const char *base = casillas.pares[2 * i];
+            const char *cuota = casillas.pares[2 * i + 1];
+            const QVariant porcentaje = Porcentajes[i];
+            m_consultasRECC.abrir({{QStringLiteral("ParTipoIva"), entrada},
+                                   {QStringLiteral("ParClaseIva"), 1},
+                                   {QStringLiteral("ParPorcentaje"), porcentaje}});
+            poner(casillas.pagina, base, 0.0L);
+            poner(casillas.pagina, cuota, 0.0L);
+            if (m_consultasRECC.filas() > 0) {
+                m_consultas.abrir({{QStringLiteral("ParClaseIva"), 1},
+                                   {QStringLiteral("ParTipoIva"), entrada},
+                                   {QStringLiteral("ParPorcentaje"), porcentaje}});
+                sumarConFacturas(casillas.pagina, base, cuota, m_consultasRECC, m_consultas);
+            }
+            m_sujetoPasivoRECC.abrir(
+                {{QStringLiteral("ParTipoIva"), entrada}, {QStringLiteral("ParPorcentaje"), porcentaje}});
+            if (m_sujetoPasivoRECC.filas() > 0) {
+                m_sujetoPasivo.abrir(
+                    {{QStringLiteral("ParTipoIva"), entrada}, {QStringLiteral("ParPorcentaje"), porcentaje}});
+                sumarConFacturas(casillas.pagina, base, cuota, m_sujetoPasivoRECC, m_sujetoPasivo);
+            }
+        }
+        totales(casillas);
+    }
+
+    // Cash and invoices are added together before the sum is rounded.
+    void sumarConFacturas(int pagina, const char *base, const char *cuota, const ConsultaCasillas &caja,
+                          const ConsultaCasillas &facturas)
+    {
+        sumar(pagina, base,
+              caja.suma(QStringLiteral("BASEIMPONIBLE")) + facturas.suma(QStringLiteral("BASEIMPONIBLE")));
+        sumar(pagina, cuota, caja.suma(QStringLiteral("IMPORTEIVA")) + facturas.suma(QStringLiteral("IMPORTEIVA")));
+    }
+
+    void cargarSeccion(const Seccion &seccion)
+    {
+        QStringList sql = {QStringLiteral("SELECT SUM(BIVA.BASEIMPONIBLE_BIVA) AS BASEIMPONIBLE_BIVA,"),
+                           QStringLiteral("   BIVA.PORCENTAJEIVA_BIVA, BIVA.PORCENTAJERECARGO_BIVA,"),
+                           QStringLiteral("   SUM(BIVA.IMPORTEIVA_BIVA) AS IMPORTEIVA_BIVA,"),
+                           QStringLiteral("   SUM(BIVA.IMPORTERECARGO_BIVA) AS IMPORTERECARGO_BIVA")};
+        sql << LibroIvaSql::origen() << seccion.condiciones
+            << QStringLiteral("GROUP BY BIVA.PORCENTAJEIVA_BIVA, BIVA.PORCENTAJERECARGO_BIVA;");
+        m_consultas.setSql(sql);
+        const Casillas &casillas = seccion.casillas;
+        for (int i = 0; i < int(Porcentajes.size()); ++i) {
+            m_consultas.abrir({{QStringLiteral("ParClaseIva"), seccion.clase},
+                               {QStringLiteral("ParTipoIva"), QStringLiteral("S")},
+                               {QStringLiteral("ParPorcentaje"), Porcentajes[i]}});
+            poner(casillas.pagina, casillas.pares[2 * i], m_consultas.suma(QStringLiteral("BASEIMPONIBLE_BIVA")));
+            poner(casillas.pagina, casillas.pares[2 * i + 1], m_consultas.suma(QStringLiteral("IMPORTEIVA_BIVA")));
+        }
+        totales(casillas);
+    }
+
+    // Compensations of the special regime of agriculture, livestock and
+    // fishing paid to suppliers, bases of any sign.
+    void agricultura()
+    {
+        QStringList sql = {QStringLiteral("SELECT SUM(BIVA.BASEIMPONIBLE_BIVA) AS BASEIMPONIBLE_BIVA,"),
+                           QStringLiteral("   SUM(BIVA.IMPORTEIVA_BIVA) AS IMPORTEIVA_BIVA,"),
+                           QStringLiteral("   SUM(BIVA.IMPORTERECARGO_BIVA) AS IMPORTERECARGO_BIVA")};
+        sql << LibroIvaSql::origen() << LibroIvaSql::primeraCondicion()
+            << QStringLiteral("AND (BIVA.DEDUCIBLESN_BIVA = 1)") << ladoYClase;
+        m_consultas.setSql(sql);
+        m_consultas.abrir({{QStringLiteral("ParClaseIva"), 3}, {QStringLiteral("ParTipoIva"), QStringLiteral("S")}});
+        poner(4, "60", m_consultas.suma(QStringLiteral("BASEIMPONIBLE_BIVA")));
+        poner(4, "61", m_consultas.suma(QStringLiteral("IMPORTEIVA_BIVA")));
+    }
+
+    void declaraciones()
+    {
+        m_consultas.setSql(
+            {QStringLiteral("SELECT SUM(C40_RG_DE_BASE_303) AS C40_RG_DE_BASE_303,"),
+             QStringLiteral("       SUM(C41_RG_DE_CUOTA_303) AS C41_RG_DE_CUOTA_303,"),
+             QStringLiteral("       SUM(C43_RG_DE_REGU_BIENES_INVER_303) AS C43_RG_DE_REGU_BIENES_INVER_303,"),
+             QStringLiteral("       SUM(C44_RG_DE_REGU_POR_PRORRATA_303) AS C44_RG_DE_REGU_POR_PRORRATA_303"),
+             QStringLiteral("FROM MODELO303_RECC")});
+        m_consultas.abrir();
+        poner(4, "639", m_consultas.suma(QStringLiteral("C40_RG_DE_BASE_303")));
+        poner(4, "62", m_consultas.suma(QStringLiteral("C41_RG_DE_CUOTA_303")));
+        poner(4, "63", m_consultas.suma(QStringLiteral("C43_RG_DE_REGU_BIENES_INVER_303")));
+        poner(4, "522", m_consultas.suma(QStringLiteral("C44_RG_DE_REGU_POR_PRORRATA_303")));
+    }
+
+    ConsultaCasillas m_consultas;
+    ConsultaCasillas m_sujetoPasivo;
+    ConsultaCasillas m_consultasRECC;
+    ConsultaCasillas m_sujetoPasivoRECC;
+    int m_decimales;
+    ValoresCasillas &m_valores;
+};
+
+} // namespace
+
+void CargarDatosIVADEDUCIBLE_RECC(fb::Database &BaseDatos, fb::Transaction &Transaccion, int Decimales,
+                                  ValoresCasillas &Valores)
+{
+    Cargador(BaseDatos, Transaccion, Decimales, Valores).cargar();
+}

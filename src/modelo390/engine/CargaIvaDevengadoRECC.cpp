@@ -1,0 +1,324 @@
+#include "modelo390/engine/CargaIvaDevengadoRECC.h"
+
+#include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/CatalogoModelo390.h"
+#include "modelo390/engine/ConsultaCasillas.h"
+#include "modelo390/engine/LibroIvaSql_p.h"
+#include "modelo390/engine/TotalesCasillas.h"
+#include "modelo390/engine/ValoresCasillas.h"
+
+#include "app/Varios.h"
+
+#include <vector>
+
+namespace
+{
+
+constexpr int Pagina = 2;
+
+// A rate pass: the cash-criterion pair the cash book fills, and the ordinary
+// and surcharge pairs the invoices outside the regime fill when their
+// surcharge rate lies strictly inside the window.
+struct Pasada {
+    double porcentaje;
+    const char *base;
+    const char *cuota;
+    const char *baseCaja;
+    const char *cuotaCaja;
+    const char *baseRecargo;
+    const char *cuotaRecargo;
+    double recargoDesde;
+    double recargoHasta;
+};
+
+const Pasada pasadas[] = {
+    {4, "01", "02", "643", "644", "35", "36", 0.3, 0.7},
+    {10, "03", "04", "645", "646", "599", "600", 1.2, 1.6},
+    {21, "05", "06", "647", "648", "601", "602", 5.0, 5.4},
+};
+
+struct Par {
+    double porcentaje; // 0: the statement has no rate
+    const char *base;
+    const char *cuota;
+};
+
+// A section read from the VAT book alone, whether or not its invoices are
+// under the regime: its lines after the join, its fixed parameters, and the
+// box pair of each rate.
+struct Seccion {
+    QStringList condiciones;
+    QVariantMap parametros;
+    std::vector<Par> pares;
+    bool sujetoPasivo = false; // other reverse charge, through the VAT types
+};
+
+const QString porcentajeIva = QStringLiteral("AND (BIVA.PORCENTAJEIVA_BIVA = :ParPorcentaje)");
+const QString deducible = QStringLiteral("AND (BIVA.DEDUCIBLESN_BIVA = 1)");
+
+const std::vector<Seccion> &secciones()
+{
+    static const std::vector<Seccion> lista = {
+        // Used goods, works of art, antiques and collectors' items.
+        {{LibroIvaSql::primeraCondicion(), LibroIvaSql::baseMayorQueCero(),
+          QStringLiteral("AND (LIVA.SOPOR_REPER_LIVA = :ParTipoIva)"),
+          QStringLiteral("AND ((BIVA.CLASEIVA_BIVA = :ParClaseIva1) OR (BIVA.CLASEIVA_BIVA = :ParClaseIva2))"),
+          porcentajeIva, deducible},
+         {{QStringLiteral("ParClaseIva1"), 2},
+          {QStringLiteral("ParClaseIva2"), 3},
+          {QStringLiteral("ParTipoIva"), QStringLiteral("R")}},
+         {{4, "07", "08"}, {10, "09", "10"}}},
+        // Travel agencies, 21 % only, bases of any sign.
+        {{LibroIvaSql::primeraCondicion(),
+          QStringLiteral("AND (LIVA.SOPOR_REPER_LIVA = :ParTipoIva) AND (BIVA.CLASEIVA_BIVA = :ParClaseIva)"),
+          porcentajeIva, deducible},
+         {{QStringLiteral("ParClaseIva"), 4}, {QStringLiteral("ParTipoIva"), QStringLiteral("R")}},
+         {{21, "13", "14"}}},
+        // Intra-community acquisitions of goods, either side of the book.
+        {{QStringLiteral("WHERE (LIVA.TIPOX_LIVA = 0) AND (BIVA.BIEN_O_SERVICIO_BIVA = \"B\")"),
+          QStringLiteral("AND (BIVA.CLASEIVA_BIVA = :ParClaseIva)"), porcentajeIva,
+          QStringLiteral("AND (BIVA.DEDUCIBLESN_BIVA = 1) AND (BIVA.BASEIMPONIBLE_BIVA > 0.0)"),
+          QStringLiteral("AND ((BIVA.BIEN_O_SERVICIO_BIVA = \"B\") OR (BIVA.BIEN_O_SERVICIO_BIVA IS NULL))")},
+         {{QStringLiteral("ParClaseIva"), 5}},
+         {{4, "21", "22"}, {10, "23", "24"}, {21, "25", "26"}}},
+        // Intra-community acquisitions of services, either side.
+        {{QStringLiteral("WHERE (LIVA.TIPOX_LIVA = 0) AND (BIVA.BIEN_O_SERVICIO_BIVA = \"S\")"),
+          QStringLiteral("AND (BIVA.CLASEIVA_BIVA = :ParClaseIva)"), porcentajeIva,
+          QStringLiteral("AND (BIVA.DEDUCIBLESN_BIVA = 1) AND (BIVA.BASEIMPONIBLE_BIVA > 0.0)"),
+          QStringLiteral("AND (BIVA.BIEN_O_SERVICIO_BIVA = \"S\")")},
+         {{QStringLiteral("ParClaseIva"), 5}},
+         {{4, "545", "546"}, {10, "547", "548"}, {21, "551", "552"}}},
+        // Other reverse charge: the VAT types that send it to 27/28, any
+        // rate and sign.
+        {{QStringLiteral("INNER JOIN TABLAIVA TIVA ON (BIVA.ID_TABLAIVA_BIVA = TIVA.IDTABLAIVA_IVA)"),
+          LibroIvaSql::primeraCondicion(),
+          QStringLiteral("AND (LIVA.SOPOR_REPER_LIVA = \"R\") AND (BIVA.CLASEIVA_BIVA = 6)"),
+          QStringLiteral("AND (TIVA.MOD303_CASILLA_44_SN_IVA = 1)")},
+         {},
+         {{0, "27", "28"}},
+         true},
+    };
+    return lista;
+}
+
+// The cash book at one rate, grouped by VAT type: ordinary operations (class
+// 1, or a movement without its base line), or reverse charge by the
+// invoice's side when the VAT type keeps it out of 27/28.
+QStringList consultaLibroCaja(bool sujetoPasivo)
+{
+    QStringList sql = {QStringLiteral("SELECT SUM(LCAJA.BASEIMPONIBLE_LCAJA) AS BASEIMPONIBLE,"),
+                       QStringLiteral("       LCAJA.PORCENTAJEIVA_LCAJA AS PORCENTAJEIVA,"),
+                       QStringLiteral("       SUM(LCAJA.IMPORTEIVA_LCAJA) AS IMPORTEIVA, BIVA.ID_TABLAIVA_BIVA")};
+    sql << LibroIvaSql::origenLibroCaja();
+    if (sujetoPasivo)
+        sql << QStringLiteral("LEFT OUTER JOIN TABLAIVA TIVA ON (BIVA.ID_TABLAIVA_BIVA = TIVA.IDTABLAIVA_IVA)");
+    sql << QStringLiteral("WHERE ((LIVA.TIPOX_LIVA = 0) or (LIVA.TIPOX_LIVA is null))")
+        << QStringLiteral("AND (LCAJA.BASEIMPONIBLE_LCAJA > 0.0)");
+    if (sujetoPasivo) {
+        sql << QStringLiteral("AND (LIVA.SOPOR_REPER_LIVA = :ParTipoIva) AND (BIVA.CLASEIVA_BIVA = 6)")
+            << QStringLiteral("AND (LCAJA.PORCENTAJEIVA_LCAJA = :ParPorcentaje) AND (TIVA.MOD303_CASILLA_44_SN_IVA = 0)");
+    } else {
+        sql << QStringLiteral("AND (LCAJA.SOPOR_REPER_LCAJA = :ParTipoIva) AND ((BIVA.CLASEIVA_BIVA = :ParClaseIva) "
+                              "or (BIVA.CLASEIVA_BIVA is null))")
+            << QStringLiteral("AND (LCAJA.PORCENTAJEIVA_LCAJA = :ParPorcentaje)");
+    }
+    sql << QStringLiteral("AND ((BIVA.DEDUCIBLESN_BIVA = 1) or (BIVA.DEDUCIBLESN_BIVA is null))")
+        << QStringLiteral("GROUP BY BIVA.ID_TABLAIVA_BIVA, LCAJA.PORCENTAJEIVA_LCAJA;");
+    return sql;
+}
+
+// The invoices outside the regime of one VAT type at one rate, by surcharge
+// rate.
+QStringList consultaFueraRegimen(bool sujetoPasivo)
+{
+    QStringList sql = {
+        QStringLiteral("SELECT SUM(BIVA.BASEIMPONIBLE_BIVA) AS BASEIMPONIBLE,"),
+        QStringLiteral("       BIVA.PORCENTAJEIVA_BIVA AS PORCENTAJEIVA, BIVA.PORCENTAJERECARGO_BIVA AS "
+                       "PORCENTAJERECARGO,"),
+        QStringLiteral("       SUM(BIVA.IMPORTEIVA_BIVA) AS IMPORTEIVA,"),
+        QStringLiteral("       SUM(BIVA.IMPORTERECARGO_BIVA) AS IMPORTERECARGO")};
+    sql << LibroIvaSql::origen();
+    if (sujetoPasivo)
+        sql << QStringLiteral("INNER JOIN TABLAIVA TIVA ON (BIVA.ID_TABLAIVA_BIVA = TIVA.IDTABLAIVA_IVA)");
+    sql << QStringLiteral("WHERE (LIVA.TIPOX_LIVA = 0) AND (LIVA.ESCRITERIOCAJASN_LIVA = 0)")
+        << LibroIvaSql::baseMayorQueCero();
+    if (sujetoPasivo) {
+        sql << QStringLiteral("AND (LIVA.SOPOR_REPER_LIVA = :ParTipoIva) AND (BIVA.CLASEIVA_BIVA = 6)")
+            << QStringLiteral("AND (BIVA.PORCENTAJEIVA_BIVA = :ParPorcentaje) AND (TIVA.MOD303_CASILLA_44_SN_IVA = 0)");
+    } else {
+        sql << QStringLiteral("AND (LIVA.SOPOR_REPER_LIVA = :ParTipoIva) AND (BIVA.CLASEIVA_BIVA = :ParClaseIva)")
+            << porcentajeIva;
+    }
+    sql << deducible << QStringLiteral("AND (BIVA.ID_TABLAIVA_BIVA = :ParIdTabla)")
+        << QStringLiteral("GROUP BY BIVA.PORCENTAJEIVA_BIVA, BIVA.PORCENTAJERECARGO_BIVA;");
+    return sql;
+}
+
+class Cargador
+{
+public:
+    Cargador(fb::Database &baseDatos, fb::Transaction &transaccion, int decimales, ValoresCasillas &valores)
+        : m_consultas(baseDatos, transaccion), m_sujetoPasivo(baseDatos, transaccion),
+          m_consultasRECC(baseDatos, transaccion), m_sujetoPasivoRECC(baseDatos, transaccion),
+          m_decimales(decimales), m_valores(valores)
+    {
+    }
+
+    void cargar()
+    {
+        modificacionesDeclaraciones();
+        m_consultas.setSql(consultaFueraRegimen(false));
+        m_sujetoPasivo.setSql(consultaFueraRegimen(true));
+        m_consultasRECC.setSql(consultaLibroCaja(false));
+        m_sujetoPasivoRECC.setSql(consultaLibroCaja(true));
+        for (const Pasada &pasada : pasadas)
+            pasadaPorcentaje(pasada);
+        for (const char *casilla : {"500", "501", "502", "503", "504", "505"})
+            poner(casilla, 0.0L);
+        for (const Seccion &seccion : secciones())
+            cargarSeccion(seccion);
+        poner("11", 0.0L);
+        poner("12", 0.0L);
+        total("33");
+        total("34");
+        recargoTabaco();
+        total("47");
+    }
+
+private:
+    void poner(const char *casilla, long double valor)
+    {
+        m_valores.asignar(Pagina, QString::fromLatin1(casilla), Redondear(double(valor), m_decimales));
+    }
+
+    void sumar(const char *casilla, long double valor)
+    {
+        const QString numero = QString::fromLatin1(casilla);
+        m_valores.asignar(Pagina, numero, m_valores.importe(Pagina, numero) + Redondear(double(valor), m_decimales));
+    }
+
+    void total(const char *casilla)
+    {
+        CalcularSuma(CatalogoModelo390().suma({Pagina, QString::fromLatin1(casilla)}), m_valores, m_decimales, true);
+    }
+
+    void modificacionesDeclaraciones()
+    {
+        m_consultas.setSql({QStringLiteral("SELECT SUM(C14_RG_MOD_BASE_303) AS C14_RG_MOD_BASE_303,"),
+                            QStringLiteral("       SUM(C15_RG_MOD_CUOTA_303) AS C15_RG_MOD_CUOTA_303,"),
+                            QStringLiteral("       SUM(C25_RG_RE_MOD_BASE_303) AS C25_RG_RE_MOD_BASE_303,"),
+                            QStringLiteral("       SUM(C26_RG_RE_MOD_CUOTA_303) AS C26_RG_RE_MOD_CUOTA_303"),
+                            QStringLiteral("FROM MODELO303_RECC")});
+        m_consultas.abrir();
+        poner("29", m_consultas.suma(QStringLiteral("C14_RG_MOD_BASE_303")));
+        poner("30", m_consultas.suma(QStringLiteral("C15_RG_MOD_CUOTA_303")));
+        poner("43", m_consultas.suma(QStringLiteral("C25_RG_RE_MOD_BASE_303")));
+        poner("44", m_consultas.suma(QStringLiteral("C26_RG_RE_MOD_CUOTA_303")));
+    }
+
+    void pasadaPorcentaje(const Pasada &pasada)
+    {
+        const QVariant salida = QStringLiteral("R");
+        const QVariant porcentaje = pasada.porcentaje;
+        m_consultasRECC.abrir({{QStringLiteral("ParTipoIva"), salida},
+                               {QStringLiteral("ParClaseIva"), 1},
+                               {QStringLiteral("ParPorcentaje"), porcentaje}});
+        for (const char *casilla : {pasada.base, pasada.cuota, pasada.baseCaja, pasada.cuotaCaja, pasada.baseRecargo,
+                                    pasada.cuotaRecargo})
+            poner(casilla, 0.0L);
+        for (int fila = 0; fila < m_consultasRECC.filas(); ++fila) {
+            m_consultas.abrir({{QStringLiteral("ParIdTabla"), idTabla(m_consultasRECC, fila)},
+                               {QStringLiteral("ParClaseIva"), 1},
+                               {QStringLiteral("ParTipoIva"), salida},
+                               {QStringLiteral("ParPorcentaje"), porcentaje}});
+            sumarMovimientos(pasada, m_consultasRECC, fila, m_consultas);
+        }
+        m_sujetoPasivoRECC.abrir({{QStringLiteral("ParTipoIva"), salida}, {QStringLiteral("ParPorcentaje"), porcentaje}});
+        for (int fila = 0; fila < m_sujetoPasivoRECC.filas(); ++fila) {
+            m_sujetoPasivo.abrir({{QStringLiteral("ParIdTabla"), idTabla(m_sujetoPasivoRECC, fila)},
+                                  {QStringLiteral("ParTipoIva"), salida},
+                                  {QStringLiteral("ParPorcentaje"), porcentaje}});
+            sumarMovimientos(pasada, m_sujetoPasivoRECC, fila, m_sujetoPasivo);
+        }
+    }
+
+    // A movement without its base line has no VAT type: type 0, which no
+    // invoice has.
+    static int idTabla(const ConsultaCasillas &caja, int fila)
+    {
+        const QVariant id = caja.valor(fila, QStringLiteral("ID_TABLAIVA_BIVA"));
+        return id.isValid() ? id.toInt() : 0;
+    }
+
+    void sumarMovimientos(const Pasada &pasada, const ConsultaCasillas &caja, int fila,
+                          const ConsultaCasillas &facturas)
+    {
+        sumar(pasada.baseCaja, caja.importe(fila, QStringLiteral("BASEIMPONIBLE")));
+        sumar(pasada.cuotaCaja, caja.importe(fila, QStringLiteral("IMPORTEIVA")));
+        for (int f = 0; f < facturas.filas(); ++f) {
+            const long double recargo = facturas.importe(f, QStringLiteral("PORCENTAJERECARGO"));
+            if (recargo <= pasada.recargoDesde || recargo >= pasada.recargoHasta)
+                continue;
+            const long double base = facturas.importe(f, QStringLiteral("BASEIMPONIBLE"));
+            sumar(pasada.base, base);
+            sumar(pasada.cuota, facturas.importe(f, QStringLiteral("IMPORTEIVA")));
+            sumar(pasada.baseRecargo, base);
+            sumar(pasada.cuotaRecargo, facturas.importe(f, QStringLiteral("IMPORTERECARGO")));
+        }
+    }
+
+    void cargarSeccion(const Seccion &seccion)
+    {
+        const bool conPorcentaje = seccion.pares.front().porcentaje != 0;
+        QStringList sql = {QStringLiteral("SELECT SUM(BIVA.BASEIMPONIBLE_BIVA) AS BASEIMPONIBLE_BIVA,"),
+                           QStringLiteral("       SUM(BIVA.IMPORTEIVA_BIVA) AS IMPORTEIVA_BIVA")};
+        sql << LibroIvaSql::origen() << seccion.condiciones;
+        if (conPorcentaje)
+            sql << QStringLiteral("GROUP BY BIVA.PORCENTAJEIVA_BIVA;");
+        ConsultaCasillas &consulta = seccion.sujetoPasivo ? m_sujetoPasivo : m_consultas;
+        consulta.setSql(sql);
+        for (const Par &par : seccion.pares) {
+            QVariantMap parametros = seccion.parametros;
+            if (conPorcentaje)
+                parametros.insert(QStringLiteral("ParPorcentaje"), par.porcentaje);
+            consulta.abrir(parametros);
+            poner(par.base, consulta.suma(QStringLiteral("BASEIMPONIBLE_BIVA")));
+            poner(par.cuota, consulta.suma(QStringLiteral("IMPORTEIVA_BIVA")));
+        }
+    }
+
+    // The 1.75 % surcharge, of invoices under the regime and outside it.
+    void recargoTabaco()
+    {
+        QStringList sql = {QStringLiteral("SELECT SUM(BIVA.BASEIMPONIBLE_BIVA) AS BASEIMPONIBLE_BIVA,"),
+                           QStringLiteral("   BIVA.PORCENTAJERECARGO_BIVA,"),
+                           QStringLiteral("   SUM(BIVA.IMPORTERECARGO_BIVA) AS IMPORTERECARGO_BIVA")};
+        sql << LibroIvaSql::origen() << LibroIvaSql::primeraCondicion() << LibroIvaSql::baseMayorQueCero()
+            << QStringLiteral("AND (LIVA.SOPOR_REPER_LIVA = :ParTipoIva) AND (BIVA.CLASEIVA_BIVA = :ParClaseIva)")
+            << QStringLiteral("AND ((BIVA.PORCENTAJERECARGO_BIVA > :ParPorcentaje1) AND "
+                              "(BIVA.PORCENTAJERECARGO_BIVA < :ParPorcentaje2))")
+            << deducible << QStringLiteral("GROUP BY BIVA.PORCENTAJERECARGO_BIVA;");
+        m_consultas.setSql(sql);
+        m_consultas.abrir({{QStringLiteral("ParClaseIva"), 1},
+                           {QStringLiteral("ParTipoIva"), QStringLiteral("R")},
+                           {QStringLiteral("ParPorcentaje1"), 1.74},
+                           {QStringLiteral("ParPorcentaje2"), 1.76}});
+        poner("41", m_consultas.suma(QStringLiteral("BASEIMPONIBLE_BIVA")));
+        poner("42", m_consultas.suma(QStringLiteral("IMPORTERECARGO_BIVA")));
+    }
+
+    ConsultaCasillas m_consultas;
+    ConsultaCasillas m_sujetoPasivo;
+    ConsultaCasillas m_consultasRECC;
+    ConsultaCasillas m_sujetoPasivoRECC;
+    int m_decimales;
+    ValoresCasillas &m_valores;
+};
+
+} // namespace
+
+void CargarDatosIVADEVENGADO_RECC(fb::Database &BaseDatos, fb::Transaction &Transaccion, int Decimales,
+                                  ValoresCasillas &Valores)
+{
+    Cargador(BaseDatos, Transaccion, Decimales, Valores).cargar();
+}
