@@ -10,16 +10,22 @@ ScriptedDialogs::~ScriptedDialogs()
     ui::setDialogSeam(nullptr);
 }
 
+void ScriptedDialogs::queueAnswer(int answer)
+{
+    m_answers.push_back([answer](const ui::DialogRequest &) { return answer; });
+}
+
 int ScriptedDialogs::show(const ui::DialogRequest &request)
 {
     ui::DialogRequest recorded = request;
     recorded.run = nullptr;
+    recorded.dialog = nullptr; // it does not outlive the request
     m_shown.push_back(recorded);
     if (m_answers.empty())
         return m_defaultAnswer;
-    const int answer = m_answers.front();
+    const Action action = std::move(m_answers.front());
     m_answers.pop_front();
-    return answer;
+    return action(request);
 }
 
 QStringList ScriptedDialogs::kinds() const

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 // Answers the program's dialogs and modal windows in tests: records what was
@@ -17,7 +18,11 @@ public:
 
     int show(const ui::DialogRequest &request) override;
 
-    void queueAnswer(int answer) { m_answers.push_back(answer); }
+    // What the next request is answered with: a fixed answer, or an action
+    // that may fill in the request's dialog and gives the answer.
+    using Action = std::function<int(const ui::DialogRequest &)>;
+    void queueAnswer(int answer);
+    void queueAction(Action action) { m_answers.push_back(std::move(action)); }
     void setDefaultAnswer(int answer) { m_defaultAnswer = answer; }
 
     const std::vector<ui::DialogRequest> &shown() const { return m_shown; }
@@ -25,7 +30,7 @@ public:
     void clear() { m_shown.clear(); }
 
 private:
-    std::deque<int> m_answers;
+    std::deque<Action> m_answers;
     int m_defaultAnswer = 1;
     std::vector<ui::DialogRequest> m_shown;
 };

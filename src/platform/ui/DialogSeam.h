@@ -18,6 +18,9 @@ struct DialogRequest {
     QString details;
     // Shows the real dialog and gives its answer; the default seam calls it.
     std::function<int()> run;
+    // The dialog that run shows, when it is built before being shown, so a
+    // seam that does not show it can still fill it in before answering.
+    QWidget *dialog = nullptr;
 };
 
 class DialogSeam {
