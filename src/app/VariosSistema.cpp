@@ -2,14 +2,12 @@
 #include "app/DialogoAvisoError.h"
 #include "app/Varios.h"
 #include "components/qvFormContainer.h"
+#include "platform/system/Desktop.h"
 #include "platform/system/Places.h"
 
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QPrinterInfo>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QWidget>
 
 #include <exception>
@@ -63,7 +61,7 @@ void Ayuda(const QString &FicheroAyuda)
 
     // One local file, blanks in the path included.
     const QString pagina = places::programFolder() + QStringLiteral("Ayuda/") + FicheroAyuda;
-    if (!QFileInfo(pagina).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(pagina)))
+    if (!desktop::openDocument(pagina))
         AvisoError(QStringLiteral("Error"), QStringLiteral("No es posible visualizar el fichero de Ayuda ..."), false);
 }
 
@@ -71,6 +69,8 @@ void IrAtras(QWidget *f)
 {
     try {
         if (!ContenedorPrincipal) {
+            if (f)
+                f->close();
             delete f;
             return;
         }

@@ -296,7 +296,9 @@ void TqvDBGrid::columnMoved(int oldVisual, int newVisual)
 
 void TqvDBGrid::CargarListaInicial()
 {
-    if (!m_primeraVez)
+    // A grid whose columns come from its dataset has none until the dataset
+    // gives them: the initial list waits for them instead of being empty.
+    if (!m_primeraVez || (!m_columnasDadas && m_columnas.isEmpty()))
         return;
     m_listaInicial = m_columnas;
     m_primeraVez = false;
@@ -389,10 +391,11 @@ void TqvDBGrid::CambiarDisplayLabel(const QString &Columna, const QString &Nuevo
 void TqvDBGrid::CambioVisor(int NuevoVisor, const QSet<int> &Columnas)
 {
     CargarListaInicial();
+    const QStringList inicial = m_listaInicial.value_or(m_columnas);
     QStringList columns;
-    for (int i = 0; i < m_listaInicial->size() && i <= 255; ++i) {
+    for (int i = 0; i < inicial.size() && i <= 255; ++i) {
         if (Columnas.contains(i))
-            columns << m_listaInicial->at(i);
+            columns << inicial.at(i);
     }
     ds::withControlsDisabled(DataSet(), [&]() { setSelected(columns); });
     m_visor = NuevoVisor;

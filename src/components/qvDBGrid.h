@@ -52,8 +52,8 @@ public:
     bool FiltrarRejillas() const { return m_filtrarRejillas; }
     void setFiltrarRejillas(bool on) { m_filtrarRejillas = on; }
 
-    // The column list as the first CargarListaInicial found it; nullptr
-    // until then.
+    // The column list as the first CargarListaInicial that found columns
+    // saw it; nullptr until then.
     const QStringList *ListaInicialColumnas() const;
     int Visor() const { return m_visor; }
     void setVisor(int visor) { m_visor = visor; }

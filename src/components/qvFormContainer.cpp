@@ -127,6 +127,9 @@ void TqvFormContainer::DestroyForm(QWidget *AForm)
     if (!AForm)
         return;
     forget(AForm);
+    // Closed, not only hidden: a window's closing step runs however it
+    // leaves the container.
+    AForm->close();
     AForm->hide();
     // Later: the form may be destroying itself from one of its own handlers.
     AForm->deleteLater();
