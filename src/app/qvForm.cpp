@@ -4,6 +4,8 @@
 #include "app/DialogoAviso.h"
 #include "app/DialogoConfirmarProceso.h"
 #include "app/ErrorBaseDatos.h"
+#include "app/ExportacionExcell.h"
+#include "app/SeleccionColumnas.h"
 #include "app/Varios.h"
 #include "components/qvBoton.h"
 #include "components/qvDBGrid.h"
@@ -45,8 +47,8 @@ QString mensajeDe(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-// Sorting, filters, column choice and the spreadsheet export come with a
-// later version of the program; until then their buttons say so.
+// Sorting and filters come with a later version of the program; until then
+// their buttons say so.
 void FuncionNoDisponible(const QString &funcion)
 {
     Aviso(QStringLiteral("Aviso"),
@@ -235,7 +237,7 @@ void TFormMantenimiento::construir()
     connect(wwDBNavegadorAyuda, &QToolButton::clicked, this, guardado([]() { Ayuda(kAyudaNavegador); }));
     connect(wwDBNavegadorVentanas, &QToolButton::clicked, this, guardado([]() { MenuVentanas(); }));
     connect(wwDBNavegadorExportacionExcell, &QToolButton::clicked, this,
-            guardado([]() { FuncionNoDisponible(QStringLiteral("Exportar a Excel")); }));
+            guardado([this]() { Exportar_a_Excell(DataSourceqvQuery); }));
     connect(wwDBNavegadorCerrarFormulario, &QToolButton::clicked, this,
             guardado([this]() { wwDBNavegadorCerrarFormularioClick(); }));
     wwDBNavegador->BeforeAction = [this](TDBNavegador::Boton boton) {
@@ -263,7 +265,7 @@ void TFormMantenimiento::construir()
             guardado([this]() { wwDBNavegador->boton(TDBNavegador::nbDelete)->click(); }));
     connect(ImprimirRegistro, &QAction::triggered, this, guardado([this]() { wwDBNavegadorImprimir->click(); }));
     connect(ExportarlistaaExcell1, &QAction::triggered, this,
-            guardado([]() { FuncionNoDisponible(QStringLiteral("Exportar a Excel")); }));
+            guardado([this]() { Exportar_a_Excell(DataSourceqvQuery); }));
 }
 
 QWidget *TFormMantenimiento::construirLista()
@@ -374,8 +376,7 @@ QWidget *TFormMantenimiento::construirLista()
             }));
     connect(BitBtnDetalles, &TqvBoton::Click, this, guardado([this]() { BitBtnDetallesClick(); }));
     connect(qvDBGridLista, &QAbstractItemView::doubleClicked, this, guardado([this]() { BitBtnDetallesClick(); }));
-    connect(BitBtnSeleccionColumnas, &TqvBoton::Click, this,
-            guardado([]() { FuncionNoDisponible(QStringLiteral("Selecci\u00F3n de columnas")); }));
+    connect(BitBtnSeleccionColumnas, &TqvBoton::Click, this, guardado([this]() { SeleccionColumnas(); }));
     connect(qvDBGridListaSeleccionColumnas, &QToolButton::clicked, this,
             guardado([]() { FuncionNoDisponible(QStringLiteral("Selecci\u00F3n de columnas a Ordenar")); }));
     connect(BitBtnIniciales, &TqvBoton::Click, this, guardado([this]() {
@@ -437,8 +438,10 @@ void TFormMantenimiento::FormShow()
         // The subclass has set its caption by now.
         MenuEdicion->actions().constFirst()->setText(windowTitle());
         activarPagina(ModoMantenimiento == 1 ? TabSheetLista : TabSheetFicha);
-        qvDBGridLista->CargarListaInicial();
+        // The source first: a grid whose columns come from its dataset has
+        // none before, and the initial list would be empty.
         qvDBGridLista->setDataSource(DataSourceqvQuery);
+        qvDBGridLista->CargarListaInicial();
         m_visualizado = true;
     } catch (const std::exception &e) {
         Aviso(QStringLiteral("Error en Show"), mensajeDe(e));
@@ -654,6 +657,13 @@ void TFormMantenimiento::ConfirmarCambios(bool HacerPost)
 }
 
 void TFormMantenimiento::CambioControl(QObject *) {}
+
+void TFormMantenimiento::SeleccionColumnas()
+{
+    qvDBGridLista->CargarListaInicial();
+    const QStringList *inicial = qvDBGridLista->ListaInicialColumnas();
+    ::SeleccionColumnas(inicial ? *inicial : qvDBGridLista->Selected(), qvDBGridLista);
+}
 
 void TFormMantenimiento::BitBtnDetallesClick()
 {

@@ -61,6 +61,8 @@ public:
     void ConfirmarCambios(bool HacerPost);
     void MostrarOrdenacion(ds::DataSet *Query);
     void OrdenarqvDBGridLista(bool Orden, TqvDBGrid *Grid);
+    // The column chooser for the list grid, over its initial columns.
+    void SeleccionColumnas();
     // Hook run when the list page becomes active; nothing here.
     virtual void CambioControl(QObject *Sender);
 

@@ -5,6 +5,9 @@
 #include "FormMantenimientoCuentas.h"
 
 #include "app/DBNavegador.h"
+#include "app/ExportacionExcell.h"
+#include "app/FormSeleccionColumnas.h"
+#include "app/PanelListasEmparejadas.h"
 #include "app/Varios.h"
 #include "components/qvBoton.h"
 #include "components/qvDBGrid.h"
@@ -22,6 +25,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
@@ -323,7 +327,7 @@ TEST_F(FormMantenimientoTest, ContextMenuFollowsThePageAndItsShortcutsWork)
     EXPECT_EQ(form->tCuentas.state(), ds::DataSetState::Browse);
 }
 
-TEST_F(FormMantenimientoTest, SearchSortAndColumnButtonsSayTheyAreNotAvailableAndLeaveTheList)
+TEST_F(FormMantenimientoTest, SearchAndSortButtonsSayTheyAreNotAvailableAndLeaveTheList)
 {
     pulsar(boton(TDBNavegador::nbNext));
     const int antes = claveLista();
@@ -332,10 +336,8 @@ TEST_F(FormMantenimientoTest, SearchSortAndColumnButtonsSayTheyAreNotAvailableAn
         const char *funcion;
     } casos[] = {
         {form->BitBtnBusqueda, "Buscar"},
-        {form->BitBtnSeleccionColumnas, "Selecci\u00F3n de columnas"},
         {form->BitBtnOrdenAscendente, "Ordenar la lista"},
         {form->BitBtnOrdenDescendente, "Ordenar la lista"},
-        {form->wwDBNavegadorExportacionExcell, "Exportar a Excel"},
     };
     for (const auto &caso : casos) {
         dialogs.clear();
@@ -451,6 +453,88 @@ TEST_F(FormMantenimientoTest, ClosingFromTheListSavesTheRecordAndGoesBack)
     EXPECT_EQ(nombreGuardado(2), QStringLiteral("Al cerrar"));
     EXPECT_EQ(contenedor->ActiveForm(), anterior);
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(FormMantenimientoTest, ColumnChooserThenInicialGivesBackTheColumnsOfTheFirstShow)
+{
+    const QStringList primeras = form->qvDBGridLista->Selected();
+    ASSERT_EQ(primeras.size(), 5);
+    ASSERT_NE(form->qvDBGridLista->ListaInicialColumnas(), nullptr);
+    EXPECT_EQ(*form->qvDBGridLista->ListaInicialColumnas(), primeras);
+
+    QStringList ofrecidos;
+    dialogs.queueAction([&](const ui::DialogRequest &request) {
+        auto *dialogo = qobject_cast<TFormSeleccionColumnas *>(request.dialog);
+        if (!dialogo)
+            return 0;
+        QListWidget *disponibles = dialogo->Listas->ListaDisponibles;
+        for (int i = 0; i < disponibles->count(); ++i)
+            ofrecidos << disponibles->item(i)->text();
+        disponibles->setCurrentRow(2);
+        dialogo->Listas->BotonLlevar->click();
+        return 1;
+    });
+    form->BitBtnSeleccionColumnas->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ofrecidos, (QStringList{Cuentas::Clave, "CODIGO_CTA", "NOMBRE_CTA", "INICIALDEBE_CTA",
+                                      "INICIALHABER_CTA"}));
+    EXPECT_EQ(form->qvDBGridLista->Selected(), QStringList{primeras.at(2)});
+
+    form->BitBtnIniciales->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->qvDBGridLista->Selected(), primeras);
+    EXPECT_TRUE(form->qCuentas.active());
+}
+
+TEST_F(FormMantenimientoTest, ExportButtonOffersTheListsColumnsOnlyOnTheListPage)
+{
+    QStringList ofrecidos;
+    dialogs.queueAction([&](const ui::DialogRequest &request) {
+        auto *dialogo = qobject_cast<TFormExportacionExcell *>(request.dialog);
+        if (!dialogo)
+            return 1;
+        for (int i = 0; i < dialogo->Listas->ListaDisponibles->count(); ++i)
+            ofrecidos << dialogo->Listas->ListaDisponibles->item(i)->text();
+        return 0;
+    });
+    pulsar(form->wwDBNavegadorExportacionExcell);
+    EXPECT_EQ(dialogs.kinds(), QStringList{"TFormExportacionExcell"});
+    EXPECT_EQ(ofrecidos.size(), 5);
+    EXPECT_EQ(ofrecidos.value(1), QStringLiteral("CODIGO_CTA"));
+
+    irAFichaConTab();
+    EXPECT_FALSE(form->wwDBNavegadorExportacionExcell->isEnabled());
+}
+
+// Every way out of the container runs the window's closing step: the list
+// dataset is closed and the window no longer counts as shown.
+TEST_F(FormMantenimientoTest, EveryWayOfClosingRunsTheClosingStep)
+{
+    const std::function<void(FormMantenimientoTest &)> maneras[] = {
+        [](FormMantenimientoTest &t) { t.pulsar(t.form->wwDBNavegadorCerrarFormulario); },
+        [](FormMantenimientoTest &t) { IrAtras(t.form); },
+        [](FormMantenimientoTest &t) { t.contenedor->ShowFormEx(new QWidget, true, fcfaClient); },
+        [](FormMantenimientoTest &t) { t.form->close(); },
+    };
+    for (std::size_t i = 0; i < std::size(maneras); ++i) {
+        if (!form) {
+            form = new Cuentas(db, tr);
+            contenedor->ShowFormEx(form, false, form->AlineamientoFormulario);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(form->Visualizado()) << i;
+        ASSERT_TRUE(form->qCuentas.active()) << i;
+        bool cerrada = false;
+        form->qCuentas.onAfterClose = [&](ds::DataSet &) { cerrada = true; };
+        maneras[i](*this);
+        EXPECT_TRUE(cerrada) << i;
+        if (form) {
+            EXPECT_FALSE(form->Visualizado()) << i;
+            form->qCuentas.onAfterClose = nullptr;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete form.data();
+    }
 }
 
 TEST_F(FormMantenimientoTest, AnotherWindowInTheContainerDeactivatesItButAModalDialogDoesNot)

@@ -1,0 +1,309 @@
+// The spreadsheet export of a list: the file read back as a spreadsheet
+// reads it (titles, typed cells, formats, empty cells), the choice of
+// columns by title, and every way it can fail without touching the file
+// that was there.
+#include "app/ExportacionExcell.h"
+#include "app/JvDBGridExport.h"
+#include "app/PanelListasEmparejadas.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/MemoryDataSet.h"
+#include "platform/spreadsheet/XlsxWorkbook.h"
+#include "support/LectorXlsx.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QToolButton>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Stands in for the desktop: records the documents it is asked to open.
+class Escritorio : public QObject {
+    Q_OBJECT
+public:
+    Escritorio() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "abrir"); }
+    ~Escritorio() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList abiertos;
+
+public slots:
+    void abrir(const QUrl &url) { abiertos << url.toLocalFile(); }
+};
+
+class ExportacionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        datos.addField(QStringLiteral("CODIGO"), ds::FieldType::Integer).setDisplayLabel(QStringLiteral("C\u00F3digo"));
+        datos.addField(QStringLiteral("NOMBRE"), ds::FieldType::String, 60).setDisplayLabel(QStringLiteral("Nombre"));
+        datos.addField(QStringLiteral("IMPORTE"), ds::FieldType::Float).setDisplayLabel(QStringLiteral("Importe"));
+        ds::Field &fecha = datos.addField(QStringLiteral("FECHA"), ds::FieldType::DateTime);
+        fecha.setDisplayLabel(QStringLiteral("Fecha"));
+        fecha.setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+        datos.addField(QStringLiteral("ALTA"), ds::FieldType::DateTime).setDisplayLabel(QStringLiteral("Alta"));
+        datos.addField(QStringLiteral("NOTAS"), ds::FieldType::Memo).setDisplayLabel(QStringLiteral("Notas"));
+        datos.addField(QStringLiteral("FOTO"), ds::FieldType::Blob).setDisplayLabel(QStringLiteral("Foto"));
+        datos.addField(QStringLiteral("OCULTO"), ds::FieldType::String, 10).setVisible(false);
+        datos.open();
+        anadir(1, QStringLiteral("Pe\u00D1a \"La Uni\u00F3n\" d'Or"), 1234.5, QDateTime(QDate(2024, 2, 29), QTime(0, 0)),
+               QDateTime(QDate(2023, 1, 2), QTime(13, 45, 30)), QStringLiteral("l\u00EDnea 1\nl\u00EDnea 2"));
+        anadir(2, QString(), QVariant(), QVariant(), QVariant(), QVariant());
+        anadir(3, QStringLiteral("=1+1"), -0.01, QDateTime(QDate(1999, 12, 31), QTime(0, 0)), QVariant(),
+               QStringLiteral("007"));
+        datos.setRecNo(2);
+        fuente.setDataSet(&datos);
+    }
+
+    void anadir(int codigo, const QVariant &nombre, const QVariant &importe, const QVariant &fecha,
+                const QVariant &alta, const QVariant &notas)
+    {
+        datos.append();
+        datos.fieldByName(QStringLiteral("CODIGO")).setValue(codigo);
+        datos.fieldByName(QStringLiteral("NOMBRE")).setValue(nombre);
+        datos.fieldByName(QStringLiteral("IMPORTE")).setValue(importe);
+        datos.fieldByName(QStringLiteral("FECHA")).setValue(fecha);
+        datos.fieldByName(QStringLiteral("ALTA")).setValue(alta);
+        datos.fieldByName(QStringLiteral("NOTAS")).setValue(notas);
+        datos.fieldByName(QStringLiteral("FOTO")).setValue(QByteArray("\x89PNG"));
+        datos.fieldByName(QStringLiteral("OCULTO")).setValue(QStringLiteral("x"));
+        datos.post();
+    }
+
+    // The user's answers: the titles moved to the chosen list, in order,
+    // then the file name.
+    void elegir(const QStringList &titulos, const QString &fichero, int resultado = ListasEmparejadas::Aceptado)
+    {
+        dialogos.queueAction([=, this](const ui::DialogRequest &request) {
+            auto *dialogo = qobject_cast<TFormExportacionExcell *>(request.dialog);
+            EXPECT_NE(dialogo, nullptr);
+            if (!dialogo)
+                return 0;
+            QListWidget *disponibles = dialogo->Listas->ListaDisponibles;
+            mostrados.clear();
+            for (int i = 0; i < disponibles->count(); ++i)
+                mostrados << disponibles->item(i)->text();
+            for (const QString &titulo : titulos) {
+                const QList<QListWidgetItem *> items = disponibles->findItems(titulo, Qt::MatchExactly);
+                EXPECT_FALSE(items.isEmpty()) << titulo.toStdString();
+                if (items.isEmpty())
+                    continue;
+                disponibles->setCurrentItem(items.constFirst());
+                dialogo->Listas->BotonLlevar->click();
+            }
+            return resultado;
+        });
+        if (resultado != ListasEmparejadas::Aceptado)
+            return;
+        dialogos.queueAction([=](const ui::DialogRequest &request) {
+            auto *dialogo = qobject_cast<QFileDialog *>(request.dialog);
+            EXPECT_NE(dialogo, nullptr);
+            if (!dialogo)
+                return 0;
+            dialogo->selectFile(fichero);
+            return int(QDialog::Accepted);
+        });
+    }
+
+    QString ruta(const QString &nombre) const { return carpeta.filePath(nombre); }
+
+    static QByteArray contenido(const QString &fichero)
+    {
+        QFile f(fichero);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    void escribir(const QString &fichero, const QByteArray &bytes)
+    {
+        QFile f(fichero);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    // Only the files the test made: no temporary file left behind.
+    QStringList ficheros() const { return QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir carpeta;
+    ds::MemoryDataSet datos;
+    ds::DataSource fuente;
+    ScriptedDialogs dialogos;
+    Escritorio escritorio;
+    QStringList mostrados;
+};
+
+TEST_F(ExportacionTest, FileReadBackHasTitlesTypedCellsFormatsAndEmptyCells)
+{
+    const QStringList titulos = {QStringLiteral("Nombre"), QStringLiteral("C\u00F3digo"), QStringLiteral("Importe"),
+                                 QStringLiteral("Fecha"),  QStringLiteral("Alta"),        QStringLiteral("Notas"),
+                                 QStringLiteral("Foto")};
+    elegir(titulos, ruta(QStringLiteral("lista")));
+    Exportar_a_Excell(&fuente);
+
+    ASSERT_EQ(dialogos.kinds(), (QStringList{"TFormExportacionExcell", "GetSaveFileName"}));
+    EXPECT_EQ(dialogos.shown()[0].caption, QStringLiteral("   Selecci\u00F3n de Columnas"));
+    EXPECT_EQ(mostrados, (QStringList{QStringLiteral("C\u00F3digo"), "Nombre", "Importe", "Fecha", "Alta", "Notas",
+                                      "Foto"}));
+    const QString fichero = ruta(QStringLiteral("lista.xlsx"));
+    ASSERT_EQ(escritorio.abiertos, QStringList{fichero});
+    EXPECT_EQ(ficheros(), QStringList{QStringLiteral("lista.xlsx")});
+
+    const LectorXlsx hoja(fichero);
+    ASSERT_TRUE(hoja.error().isEmpty()) << hoja.error().toStdString();
+    for (int c = 0; c < titulos.size(); ++c)
+        EXPECT_EQ(hoja.celda(xlsx::columnName(c) + QStringLiteral("1")).valor, titulos[c]);
+
+    struct {
+        const char *ref;
+        const char *tipo;
+        QString valor;
+        const char *formato;
+    } celdas[] = {
+        {"A2", "s", QStringLiteral("Pe\u00D1a \"La Uni\u00F3n\" d'Or"), "@"},
+        {"B2", "n", "1", "General"},
+        {"C2", "n", "1234.5", "General"},
+        {"D2", "n", "45351", "dd/mm/yyyy"}, // 29/02/2024 as the spreadsheet counts days
+        {"E2", "n", "44928.573263888888", "dd/mm/yyyy hh:mm:ss"},
+        {"F2", "s", QStringLiteral("l\u00EDnea 1\nl\u00EDnea 2"), "@"},
+        {"A4", "s", "=1+1", "@"}, // text, never a formula
+        {"C4", "n", "-0.01", "General"},
+        {"D4", "n", "36525", "dd/mm/yyyy"},
+        {"F4", "s", "007", "@"},
+    };
+    for (const auto &c : celdas) {
+        const QString ref = QString::fromLatin1(c.ref);
+        ASSERT_TRUE(hoja.contiene(ref)) << c.ref;
+        const LectorXlsx::Celda celda = hoja.celda(ref);
+        EXPECT_EQ(celda.tipo, QString::fromLatin1(c.tipo)) << c.ref;
+        if (celda.tipo == QLatin1String("n"))
+            EXPECT_NEAR(celda.valor.toDouble(), c.valor.toDouble(), 1e-6) << c.ref;
+        else
+            EXPECT_EQ(celda.valor, c.valor) << c.ref;
+        EXPECT_EQ(celda.formato, QString::fromLatin1(c.formato)) << c.ref;
+    }
+    // NULL values and the picture column stay empty; the row is still there.
+    for (const char *vacia : {"A3", "C3", "D3", "E3", "F3", "E4", "G2", "G3", "G4"})
+        EXPECT_FALSE(hoja.contiene(QString::fromLatin1(vacia))) << vacia;
+    EXPECT_TRUE(hoja.contiene(QStringLiteral("B3")));
+    EXPECT_FALSE(hoja.contiene(QStringLiteral("A5")));
+    // Widths fitted to the contents: the long name is wider than the code.
+    EXPECT_GT(hoja.anchos().value(1), hoja.anchos().value(2));
+    // The list stands on its first record, as the dialog left it.
+    EXPECT_EQ(datos.recNo(), 1);
+}
+
+TEST_F(ExportacionTest, ColumnsAreTakenByTitleTheLastOfATitleOncePerChoice)
+{
+    datos.fieldByName(QStringLiteral("IMPORTE")).setDisplayLabel(QStringLiteral("Nombre"));
+    TJvDBGridExcelExport exportar;
+    exportar.DataSet = &datos;
+    exportar.Columnas = TJvDBGridExcelExport::ColumnasDe(datos);
+    exportar.FileName = ruta(QStringLiteral("dobles.xlsx"));
+    exportar.ColumnasVisualizar = {QStringLiteral("Nombre"), QStringLiteral("Nada"), QStringLiteral("Nombre")};
+    QList<int> progreso;
+    exportar.OnProgress = [&](int registros) { progreso << registros; };
+    ASSERT_TRUE(exportar.ExportGrid()) << exportar.Errores().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(progreso, (QList<int>{1, 2, 3}));
+    const LectorXlsx hoja(exportar.FileName);
+    EXPECT_EQ(hoja.referencias(), (QStringList{"A1", "B1", "A2", "B2", "A4", "B4"}));
+    EXPECT_EQ(hoja.celda(QStringLiteral("B2")).valor, QStringLiteral("1234.5"));
+
+    // Nothing chosen: a workbook with no columns is still written.
+    exportar.ColumnasVisualizar.clear();
+    exportar.FileName = ruta(QStringLiteral("vacia.xlsx"));
+    ASSERT_TRUE(exportar.ExportGrid());
+    EXPECT_TRUE(LectorXlsx(exportar.FileName).referencias().isEmpty());
+}
+
+TEST_F(ExportacionTest, FailuresAreShownAndKeepTheFileThatWasThere)
+{
+    const QString fichero = ruta(QStringLiteral("lista.xlsx"));
+    const QByteArray antiguo("el fichero de ayer");
+    escribir(fichero, antiguo);
+
+    // A cell the spreadsheet cannot hold (more than 32767 characters).
+    datos.first();
+    datos.edit();
+    datos.fieldByName(QStringLiteral("NOTAS")).setAsString(QString(40000, QLatin1Char('x')));
+    datos.post();
+    elegir({QStringLiteral("Nombre"), QStringLiteral("Notas")}, fichero);
+    dialogos.queueAnswer(1); // replace it
+    Exportar_a_Excell(&fuente);
+    ASSERT_EQ(dialogos.kinds(), (QStringList{"TFormExportacionExcell", "GetSaveFileName", "ConfirmarProceso",
+                                             "AvisoError"}));
+    EXPECT_TRUE(dialogos.shown()[3].details.contains(QStringLiteral("B2")))
+        << dialogos.shown()[3].details.toStdString();
+    EXPECT_EQ(contenido(fichero), antiguo);
+    EXPECT_TRUE(escritorio.abiertos.isEmpty());
+    EXPECT_EQ(ficheros(), QStringList{QStringLiteral("lista.xlsx")});
+
+    // A read-only file of that name.
+    datos.first();
+    datos.edit();
+    datos.fieldByName(QStringLiteral("NOTAS")).clear();
+    datos.post();
+    ASSERT_TRUE(QFile::setPermissions(fichero, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    dialogos.clear();
+    elegir({QStringLiteral("Nombre")}, fichero);
+    dialogos.queueAnswer(1);
+    Exportar_a_Excell(&fuente);
+    ASSERT_EQ(dialogos.kinds().size(), 4);
+    EXPECT_EQ(dialogos.shown()[3].kind, QStringLiteral("AvisoError"));
+    EXPECT_TRUE(dialogos.shown()[3].details.contains(QStringLiteral("solo lectura")));
+    EXPECT_EQ(contenido(fichero), antiguo);
+    EXPECT_EQ(ficheros(), QStringList{QStringLiteral("lista.xlsx")});
+
+    // A folder that does not exist.
+    dialogos.clear();
+    elegir({QStringLiteral("Nombre")}, ruta(QStringLiteral("no/existe.xlsx")));
+    Exportar_a_Excell(&fuente);
+    ASSERT_EQ(dialogos.kinds(), (QStringList{"TFormExportacionExcell", "GetSaveFileName", "AvisoError"}));
+    EXPECT_TRUE(escritorio.abiertos.isEmpty());
+}
+
+TEST_F(ExportacionTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
+{
+    const QString fichero = ruta(QStringLiteral("lista.xlsx"));
+    escribir(fichero, "el fichero de ayer");
+    elegir({QStringLiteral("Nombre")}, fichero);
+    dialogos.queueAnswer(0);
+    Exportar_a_Excell(&fuente);
+    ASSERT_EQ(dialogos.kinds(), (QStringList{"TFormExportacionExcell", "GetSaveFileName", "ConfirmarProceso"}));
+    EXPECT_TRUE(dialogos.shown()[2].text.contains(QStringLiteral("ya existe")));
+    EXPECT_EQ(contenido(fichero), QByteArray("el fichero de ayer"));
+
+    dialogos.clear();
+    elegir({QStringLiteral("Nombre")}, fichero);
+    dialogos.queueAnswer(1);
+    Exportar_a_Excell(&fuente);
+    EXPECT_EQ(LectorXlsx(fichero).celda(QStringLiteral("A1")).valor, QStringLiteral("Nombre"));
+    EXPECT_EQ(escritorio.abiertos, QStringList{fichero});
+}
+
+TEST_F(ExportacionTest, CancelAndDefaultValuesExportNothing)
+{
+    for (int resultado : {int(ListasEmparejadas::Cancelado), int(ListasEmparejadas::ValoresPorDefecto)}) {
+        dialogos.clear();
+        elegir({QStringLiteral("Nombre")}, ruta(QStringLiteral("nada.xlsx")), resultado);
+        Exportar_a_Excell(&fuente);
+        EXPECT_EQ(dialogos.kinds(), QStringList{"TFormExportacionExcell"}) << resultado;
+    }
+    EXPECT_TRUE(ficheros().isEmpty());
+}
+
+TEST(ColumnasHoja, NamesRunFromAToZThenAA)
+{
+    const std::pair<int, const char *> casos[] = {{0, "A"}, {25, "Z"}, {26, "AA"}, {27, "AB"}, {51, "AZ"},
+                                                  {52, "BA"}, {701, "ZZ"}, {702, "AAA"}};
+    for (const auto &[columna, nombre] : casos)
+        EXPECT_EQ(xlsx::columnName(columna), QString::fromLatin1(nombre)) << columna;
+}
+
+} // namespace
+
+#include "ExportacionExcell_test.moc"
