@@ -6,13 +6,68 @@
 #include "platform/ui/EventGuard.h"
 
 #include <QCalendarWidget>
+#include <QFrame>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
 // The blank date: the lowest the picker takes, shown as nothing.
 const QDate kSinFecha(100, 1, 1);
+
+// The calendar's year pop-up: columns of ten years, the first ten years
+// before this one.
+constexpr int kAniosPorColumna = 10;
+constexpr int kColumnasAnios = 3;
+constexpr int kAniosAntes = 10;
+
+// Replaces the calendar's own year editor: a click on the year shows the
+// years to choose from, and a chosen year turns the calendar to it.
+class SelectorAnios : public QFrame {
+public:
+    SelectorAnios(QCalendarWidget *calendario, QWidget *parent)
+        : QFrame(parent, Qt::Popup), m_calendario(calendario)
+    {
+        setObjectName(QStringLiteral("SelectorAnios"));
+        setFrameShape(QFrame::StyledPanel);
+        auto *rejilla = new QGridLayout(this);
+        rejilla->setContentsMargins(2, 2, 2, 2);
+        rejilla->setSpacing(0);
+        const int primero = QDate::currentDate().year() - kAniosAntes;
+        for (int i = 0; i < kAniosPorColumna * kColumnasAnios; ++i) {
+            const int anio = primero + i;
+            auto *boton = new QToolButton(this);
+            boton->setText(QString::number(anio));
+            boton->setAutoRaise(true);
+            rejilla->addWidget(boton, i % kAniosPorColumna, i / kAniosPorColumna);
+            connect(boton, &QToolButton::clicked, this, [this, anio]() {
+                hide();
+                m_calendario->setCurrentPage(anio, m_calendario->monthShown());
+            });
+        }
+        if (QWidget *anio = calendario->findChild<QWidget *>(QStringLiteral("qt_calendar_yearbutton")))
+            anio->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            return true;
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        auto *anio = static_cast<QWidget *>(watched);
+        adjustSize();
+        move(anio->mapToGlobal(QPoint(0, anio->height())));
+        show();
+        return true;
+    }
+
+private:
+    QCalendarWidget *m_calendario;
+};
 
 } // namespace
 
@@ -30,6 +85,7 @@ TqvDBDateTimePicker::TqvDBDateTimePicker(QWidget *parent)
     auto *layout = new QVBoxLayout(m_popup);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_calendar);
+    new SelectorAnios(m_calendar, m_popup);
     connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate chosen) {
         m_popup->hide();
         setDate(chosen);
@@ -49,7 +105,6 @@ QDate TqvDBDateTimePicker::Fecha() const
 
 void TqvDBDateTimePicker::DropDown()
 {
-    // The calendar's years run from ten before this one.
     const QDate shown = Fecha().isValid() ? Fecha() : QDate::currentDate();
     m_calendar->setSelectedDate(shown);
     m_popup->adjustSize();

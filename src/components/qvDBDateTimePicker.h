@@ -8,7 +8,8 @@
 class QCalendarWidget;
 
 // The data-aware date picker: Enter and Down move to the next control and
-// Up to the previous one, F3 drops the calendar down, the focused picker
+// Up to the previous one, F3 drops the calendar down (a click on its year
+// offers the years in columns of ten, from ten years ago), the focused picker
 // turns pale yellow and bold and its caption labels red and bold. A year
 // typed with two digits falls in 2000 to 2099; an empty field shows blank.
 class TqvDBDateTimePicker : public QDateEdit, public TqvControlDatos {

@@ -10,6 +10,9 @@
 #include "platform/system/DecimalSeparator.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QGridLayout>
+#include <QToolButton>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -115,6 +118,36 @@ TEST(ControlesDatos, WithEnterToTabOffKeysReachTheControl_F3StillDropsTheCalenda
     EXPECT_EQ(QApplication::focusWidget(), f.fecha);
     EXPECT_FALSE(f.fecha->CalendarioDesplegado());
     Formulario::pulsar(f.fecha, Qt::Key_F3);
+    EXPECT_TRUE(f.fecha->CalendarioDesplegado());
+}
+
+TEST(ControlesDatos, CalendarYearClickOffersColumnsOfTenYearsFromTenYearsAgo)
+{
+    Formulario f;
+    f.fecha->setFocus();
+    f.fecha->DropDown();
+    auto *calendario = f.fecha->findChild<QCalendarWidget *>();
+    ASSERT_NE(calendario, nullptr);
+    auto *anio = calendario->findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton"));
+    ASSERT_NE(anio, nullptr);
+    QTest::mouseClick(anio, Qt::LeftButton);
+    auto *selector = f.fecha->findChild<QWidget *>(QStringLiteral("SelectorAnios"));
+    ASSERT_NE(selector, nullptr);
+    ASSERT_TRUE(selector->isVisible());
+    auto *rejilla = qobject_cast<QGridLayout *>(selector->layout());
+    ASSERT_NE(rejilla, nullptr);
+    EXPECT_EQ(rejilla->rowCount(), 10);
+    const int hoy = QDate::currentDate().year();
+    auto texto = [&](int fila, int columna) {
+        return static_cast<QToolButton *>(rejilla->itemAtPosition(fila, columna)->widget())->text();
+    };
+    EXPECT_EQ(texto(0, 0), QString::number(hoy - 10));
+    EXPECT_EQ(texto(9, 0), QString::number(hoy - 1));
+    EXPECT_EQ(texto(0, 1), QString::number(hoy));
+
+    static_cast<QToolButton *>(rejilla->itemAtPosition(3, 0)->widget())->click();
+    EXPECT_FALSE(selector->isVisible());
+    EXPECT_EQ(calendario->yearShown(), hoy - 7);
     EXPECT_TRUE(f.fecha->CalendarioDesplegado());
 }
 
