@@ -6,7 +6,7 @@
 #include "app/PanelListasEmparejadas.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
-#include "platform/system/Desktop.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/DialogSeam.h"
 #include "platform/ui/FileDialog.h"
 

@@ -2,7 +2,7 @@
 #include "app/DialogoAvisoError.h"
 #include "app/Varios.h"
 #include "components/qvFormContainer.h"
-#include "platform/system/Desktop.h"
+#include "platform/ui/Desktop.h"
 #include "platform/system/Places.h"
 
 #include <QPrinterInfo>

@@ -1,4 +1,4 @@
-#include "platform/system/Desktop.h"
+#include "platform/ui/Desktop.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
