@@ -5,11 +5,15 @@
 #include "app/DialogoAvisoNew.h"
 #include "app/DialogoConfirmarProceso.h"
 #include "app/EntradaDatos.h"
+#include "app/ExportacionExcell.h"
+#include "app/PanelListasEmparejadas.h"
 #include "components/qvBoton.h"
 
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
+#include <QListWidget>
+#include <QToolButton>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -72,6 +76,18 @@ TEST(Capturas, Dialogos)
     entrada.Preparar(QStringLiteral("Clave"), QStringLiteral("Introduzca la clave del supervisor"),
                      QStringLiteral("1234"));
     guardar(entrada, "Entrada_Datos");
+}
+
+TEST(Capturas, ExportacionExcell)
+{
+    TFormExportacionExcell exportar;
+    exportar.Listas->cargar({{QStringLiteral("C\u00F3digo"), {}}, {QStringLiteral("Nombre"), {}},
+                             {QStringLiteral("Importe"), {}}, {QStringLiteral("Fecha"), {}}});
+    exportar.Listas->ListaDisponibles->setCurrentRow(1);
+    exportar.Listas->BotonLlevar->click();
+    exportar.Listas->ListaDisponibles->setCurrentRow(2);
+    exportar.Listas->BotonLlevar->click();
+    guardar(exportar, "ExportacionExcell");
 }
 
 TEST(Capturas, EstilosDeBoton)
