@@ -1,13 +1,10 @@
 #include "modelo390/engine/CargaIvaDeducibleRECC.h"
 
-#include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/CatalogoModelo390.h"
 #include "modelo390/engine/ConsultaCasillas.h"
+#include "modelo390/engine/EscrituraCasillas.h"
 #include "modelo390/engine/LibroIvaSql_p.h"
-#include "modelo390/engine/TotalesCasillas.h"
 #include "modelo390/engine/ValoresCasillas.h"
-
-#include "app/Varios.h"
 
 #include <array>
 #include <vector>
@@ -183,7 +180,7 @@ public:
     Cargador(fb::Database &baseDatos, fb::Transaction &transaccion, int decimales, ValoresCasillas &valores)
         : m_consultas(baseDatos, transaccion), m_sujetoPasivo(baseDatos, transaccion),
           m_consultasRECC(baseDatos, transaccion), m_sujetoPasivoRECC(baseDatos, transaccion),
-          m_decimales(decimales), m_valores(valores)
+          m_casillas(CatalogoModelo390(), decimales, valores)
     {
     }
 
@@ -200,22 +197,9 @@ public:
     }
 
 private:
-    void poner(int pagina, const char *casilla, long double valor)
-    {
-        m_valores.asignar(pagina, QString::fromLatin1(casilla), Redondear(double(valor), m_decimales));
-    }
-
-    void sumar(int pagina, const char *casilla, long double valor)
-    {
-        const QString numero = QString::fromLatin1(casilla);
-        m_valores.asignar(pagina, numero, m_valores.importe(pagina, numero) + Redondear(double(valor), m_decimales));
-    }
-
-    void total(int pagina, const char *casilla, bool redondear)
-    {
-        CalcularSuma(CatalogoModelo390().suma({pagina, QString::fromLatin1(casilla)}), m_valores, m_decimales,
-                     redondear);
-    }
+    void poner(int pagina, const char *casilla, long double valor) { m_casillas.poner(pagina, casilla, valor); }
+    void sumar(int pagina, const char *casilla, long double valor) { m_casillas.sumar(pagina, casilla, valor); }
+    void total(int pagina, const char *casilla, bool redondear) { m_casillas.total(pagina, casilla, redondear); }
 
     void totales(const Casillas &casillas)
     {
@@ -321,8 +305,7 @@ private:
     ConsultaCasillas m_sujetoPasivo;
     ConsultaCasillas m_consultasRECC;
     ConsultaCasillas m_sujetoPasivoRECC;
-    int m_decimales;
-    ValoresCasillas &m_valores;
+    EscrituraCasillas m_casillas;
 };
 
 } // namespace

@@ -1,13 +1,10 @@
 #include "modelo390/engine/CargaIvaDevengadoRECC.h"
 
-#include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/CatalogoModelo390.h"
 #include "modelo390/engine/ConsultaCasillas.h"
+#include "modelo390/engine/EscrituraCasillas.h"
 #include "modelo390/engine/LibroIvaSql_p.h"
-#include "modelo390/engine/TotalesCasillas.h"
 #include "modelo390/engine/ValoresCasillas.h"
-
-#include "app/Varios.h"
 
 #include <vector>
 
@@ -160,7 +157,7 @@ public:
     Cargador(fb::Database &baseDatos, fb::Transaction &transaccion, int decimales, ValoresCasillas &valores)
         : m_consultas(baseDatos, transaccion), m_sujetoPasivo(baseDatos, transaccion),
           m_consultasRECC(baseDatos, transaccion), m_sujetoPasivoRECC(baseDatos, transaccion),
-          m_decimales(decimales), m_valores(valores)
+          m_casillas(CatalogoModelo390(), decimales, valores)
     {
     }
 
@@ -186,21 +183,9 @@ public:
     }
 
 private:
-    void poner(const char *casilla, long double valor)
-    {
-        m_valores.asignar(Pagina, QString::fromLatin1(casilla), Redondear(double(valor), m_decimales));
-    }
-
-    void sumar(const char *casilla, long double valor)
-    {
-        const QString numero = QString::fromLatin1(casilla);
-        m_valores.asignar(Pagina, numero, m_valores.importe(Pagina, numero) + Redondear(double(valor), m_decimales));
-    }
-
-    void total(const char *casilla)
-    {
-        CalcularSuma(CatalogoModelo390().suma({Pagina, QString::fromLatin1(casilla)}), m_valores, m_decimales, true);
-    }
+    void poner(const char *casilla, long double valor) { m_casillas.poner(Pagina, casilla, valor); }
+    void sumar(const char *casilla, long double valor) { m_casillas.sumar(Pagina, casilla, valor); }
+    void total(const char *casilla) { m_casillas.total(Pagina, casilla); }
 
     void modificacionesDeclaraciones()
     {
@@ -311,8 +296,7 @@ private:
     ConsultaCasillas m_sujetoPasivo;
     ConsultaCasillas m_consultasRECC;
     ConsultaCasillas m_sujetoPasivoRECC;
-    int m_decimales;
-    ValoresCasillas &m_valores;
+    EscrituraCasillas m_casillas;
 };
 
 } // namespace
