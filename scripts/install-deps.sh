@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev googletest
   libxlsxwriter-dev unzip
   xvfb xauth
+  poppler-utils
 )
 
 HERE=$(cd "$(dirname "$0")" && pwd)

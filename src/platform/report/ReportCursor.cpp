@@ -1,0 +1,62 @@
+#include "platform/report/ReportCursor.h"
+
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/DateTimeFormat.h"
+#include "platform/dataset/Field.h"
+#include "platform/report/ReportError.h"
+
+namespace report {
+
+namespace {
+
+ds::Field &fieldOf(ds::DataSet &dataSet, const QString &name)
+{
+    ds::Field *field = dataSet.findField(name);
+    if (!field)
+        throw ReportError(QStringLiteral("El conjunto de datos \"%1\" no tiene el campo \"%2\".")
+                              .arg(dataSet.objectName(), name));
+    return *field;
+}
+
+} // namespace
+
+ReportCursor::ReportCursor(ds::DataSet &dataSet) : m_dataSet(dataSet), m_row(dataSet.active() ? dataSet.recNo() - 1 : -1)
+{
+    if (m_row < 0 && count() > 0)
+        m_row = 0;
+}
+
+int ReportCursor::count() const
+{
+    return m_dataSet.active() ? m_dataSet.recordCount() : 0;
+}
+
+bool ReportCursor::onRecord() const
+{
+    return m_row >= 0 && m_row < count();
+}
+
+QVariant ReportCursor::value(const QString &field) const
+{
+    ds::Field &f = fieldOf(m_dataSet, field);
+    return onRecord() ? m_dataSet.valueAt(m_row, f) : QVariant();
+}
+
+QString ReportCursor::text(const QString &field, const QString &mask, const NumberFormatter &formatter) const
+{
+    ds::Field &f = fieldOf(m_dataSet, field);
+    if (!onRecord())
+        return {};
+    if (mask.isEmpty())
+        return m_dataSet.displayTextAt(m_row, f);
+    const QVariant v = m_dataSet.valueAt(m_row, f);
+    if (!v.isValid())
+        return {};
+    if (ds::isNumericType(f.dataType()))
+        return formatter ? formatter(mask, v.toDouble()) : QString::number(v.toDouble(), 'f', 2);
+    if (ds::isDateTimeType(f.dataType()))
+        return ds::formatDateTime(mask, v.toDateTime().isValid() ? v.toDateTime() : QDateTime(v.toDate(), QTime(0, 0)));
+    return m_dataSet.displayTextAt(m_row, f);
+}
+
+} // namespace report

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace ds {
+class DataSet;
+}
+
+namespace report {
+
+// Formats a number with a display mask ("#,##0.00") as the program shows it.
+using NumberFormatter = std::function<QString(const QString &mask, double value)>;
+
+// A read-only cursor over one of our datasets: it moves over the stored
+// records without moving the dataset's own cursor, firing its events or
+// changing a value. It starts on the dataset's current record.
+class ReportCursor {
+public:
+    explicit ReportCursor(ds::DataSet &dataSet);
+
+    int count() const;
+    int row() const { return m_row; }
+    void setRow(int row) { m_row = row; }
+    bool onRecord() const;
+
+    // NULL when not on a record. Throws ReportError for an unknown field.
+    QVariant value(const QString &field) const;
+    // The field's display text, or its value through the mask: numbers with
+    // the formatter, dates with the date tokens. NULL gives "".
+    QString text(const QString &field, const QString &mask, const NumberFormatter &formatter) const;
+
+private:
+    ds::DataSet &m_dataSet;
+    int m_row;
+};
+
+} // namespace report

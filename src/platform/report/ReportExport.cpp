@@ -1,0 +1,69 @@
+#include "platform/report/ReportExport.h"
+
+#include "platform/report/PreparedReport.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportExportWriters_p.h"
+#include "platform/report/ReportFile.h"
+#include "platform/report/ReportPainter.h"
+
+#include <QIODevice>
+#include <QPdfWriter>
+
+namespace report {
+
+namespace {
+
+struct FilterExtension {
+    const char *extension;
+    ExportFilter filter;
+};
+const FilterExtension kFilters[] = {
+    {"HTM", ExportFilter::Html}, {"HTML", ExportFilter::Html}, {"PDF", ExportFilter::Pdf}, {"RTF", ExportFilter::Rtf},
+    {"XLS", ExportFilter::Xls},  {"XLSX", ExportFilter::Xls},  {"TXT", ExportFilter::Txt}, {"QRX", ExportFilter::Qrx},
+    {"CSV", ExportFilter::Csv},
+};
+
+} // namespace
+
+std::optional<ExportFilter> exportFilterForExtension(const QString &extension)
+{
+    for (const FilterExtension &f : kFilters)
+        if (extension.compare(QLatin1String(f.extension), Qt::CaseInsensitive) == 0)
+            return f.filter;
+    return std::nullopt;
+}
+
+void exportReport(const PreparedReport &report, const QString &fileName, ExportFilter filter)
+{
+    switch (filter) {
+    case ExportFilter::Pdf:
+        writeReportFile(fileName, [&](QIODevice &device) {
+            QPdfWriter writer(&device);
+            writer.setResolution(600);
+            writer.setTitle(report.title);
+            writer.setCreator(QStringLiteral("Nubra7"));
+            paintReport(report, writer);
+        });
+        break;
+    case ExportFilter::Html:
+        writeReportFile(fileName, htmlText(report));
+        break;
+    case ExportFilter::Txt:
+        writeReportFile(fileName, plainText(report));
+        break;
+    case ExportFilter::Csv:
+        writeReportFile(fileName, csvText(report));
+        break;
+    case ExportFilter::Rtf:
+        writeReportFile(fileName, rtfText(report));
+        break;
+    case ExportFilter::Qrx:
+        writeReportFile(fileName, report.toXml());
+        break;
+    case ExportFilter::Xls:
+        writeReportFileByName(fileName, [&](const QString &path) { writeWorkbook(report, path); });
+        break;
+    }
+}
+
+} // namespace report

@@ -1,0 +1,54 @@
+#include "platform/report/ReportFile.h"
+
+#include "platform/report/ReportError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+namespace report {
+
+namespace {
+
+ReportError writeError(const QString &fileName, const QString &why)
+{
+    return ReportError(QStringLiteral("No se puede escribir el fichero %1: %2").arg(QDir::toNativeSeparators(fileName), why));
+}
+
+} // namespace
+
+void writeReportFile(const QString &fileName, const std::function<void(QIODevice &)> &write)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw writeError(fileName, file.errorString());
+    write(file);
+    if (!file.commit())
+        throw writeError(fileName, file.errorString());
+}
+
+void writeReportFile(const QString &fileName, const QByteArray &contents)
+{
+    writeReportFile(fileName, [&](QIODevice &device) {
+        if (device.write(contents) != contents.size())
+            throw writeError(fileName, device.errorString());
+    });
+}
+
+void writeReportFileByName(const QString &fileName, const std::function<void(const QString &path)> &write)
+{
+    const QFileInfo target(fileName);
+    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!temporary.open())
+        throw writeError(fileName, temporary.errorString());
+    const QString path = temporary.fileName();
+    temporary.close();
+    write(path);
+    QFile::remove(fileName);
+    if (!QFile::rename(path, fileName))
+        throw writeError(fileName, QStringLiteral("no se pudo reemplazar"));
+    temporary.setAutoRemove(false);
+}
+
+} // namespace report
