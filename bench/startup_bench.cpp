@@ -28,7 +28,7 @@ double startOnce(const QStringList &arguments)
     timer.start();
     TDatos datos;
     Datos = &datos;
-    TDatosInformes informes;
+    TDatosInformes informes(datos);
     DatosInformes = &informes;
     TDatosSesion sesion;
     DatosSesion = &sesion;

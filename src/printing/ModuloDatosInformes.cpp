@@ -1,3 +1,482 @@
 #include "printing/ModuloDatosInformes.h"
 
+#include "app/DialogoAviso.h"
+#include "app/DialogoConfirmarProceso.h"
+#include "app/ErrorBaseDatos.h"
+#include "app/FormatoNumerico.h"
+#include "app/ModuloDatos.h"
+#include "app/Varios.h"
+#include "components/qvIBQuery.h"
+#include "platform/dataset/Field.h"
+#include "platform/firebird/Error.h"
+#include "platform/report/LoadedReport.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/ScreenCursor.h"
+#include "platform/ui/SilentAbort.h"
+#include "printing/CopiarPlantilla.h"
+#include "printing/VistaPrevia.h"
+
+#include <QFile>
+#include <QFileInfo>
+
 TDatosInformes *DatosInformes = nullptr;
+
+// What differs between the form and the listing variant of an operation.
+struct TDatosInformes::Familia {
+    bool esFormulario;
+    report::ReportDesignerDialog TDatosInformes::*generador;
+    bool TDatosInformes::*fSalvar;
+    bool TDatosInformes::*fCargar;
+    QString TDatosInformes::*fichero;
+    ds::DataSet *TDatosInformes::*principal;
+    TqvIBDataSet TDatos::*tabla;
+    QString tablaSql;
+    QString claveSql;
+    QString documentoSql;
+    QString tituloEdicion;
+    QString errorEditar;
+    QString errorPrevisualizar; // empty: the listing variant shows nothing
+    QString errorImprimir;
+    QString errorCreacion;
+    QString errorImportacion;
+    QString errorGrabacion;
+    QString errorPrevisualizacion;
+    QString errorImpresion;
+    QString errorCarga;
+    QString errorEdicion; // empty: the exception's own text only
+    QString avisoSobreescribir;
+    QString tituloImportar;
+    QString tituloExportar;
+};
+
+namespace {
+
+const QString kNoExistePlantilla = QStringLiteral("No existe plantilla asociada ...");
+const QString kFiltroPlantillas = QStringLiteral("Ficheros QuickReport (*.QR2)|*.QR2");
+
+// The common frame of an operation: the cursor set back however it ends; a
+// database error reported as such; any other error as a notice with the
+// operation's text, ending the calling event silently.
+void ejecutar(const QString &texto, const std::function<void()> &operacion)
+{
+    struct Cursor {
+        ~Cursor() { ui::resetScreenCursor(); }
+    } cursor;
+    try {
+        operacion();
+    } catch (const fb::Error &e) {
+        ErrorBaseDatos(e);
+    } catch (const std::exception &e) {
+        if (ui::isSilentAbort(std::current_exception()))
+            throw;
+        Aviso(texto + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+        throw ui::SilentAbort();
+    }
+}
+
+bool documentoVacio(const ds::Field &Documento)
+{
+    return Documento.isNull() || Documento.value().toByteArray().isEmpty();
+}
+
+void editarSiHaceFalta(ds::DataSet &tabla)
+{
+    if (tabla.state() != ds::DataSetState::Edit && tabla.state() != ds::DataSetState::Insert)
+        tabla.edit();
+}
+
+} // namespace
+
+const TDatosInformes::Familia &TDatosInformes::formularios() const
+{
+    static const Familia f{
+        true,
+        &TDatosInformes::GeneradorFormularios,
+        &TDatosInformes::fSalvarFormulario,
+        &TDatosInformes::fCargarFormulario,
+        &TDatosInformes::FicheroFormulario,
+        &TDatosInformes::DataSetPrincipalFormulario,
+        &TDatos::tFormularios,
+        QStringLiteral("FORMULARIOS"),
+        QStringLiteral("IDFORMULARIOS"),
+        QStringLiteral("FORMULARIO"),
+        QStringLiteral("Edición Formulario"),
+        QStringLiteral("Error al editar el Formulario ... "),
+        QStringLiteral("Error al previsualizar el Formulario ... "),
+        QStringLiteral("Error al imprimir el Formulario ... "),
+        QStringLiteral("Error en la creación del formulario ..."),
+        QStringLiteral("Error al cargar el formulario ..."),
+        QStringLiteral("Error en la grabación del formulario ..."),
+        QStringLiteral("Error en la previsualización del formulario ..."),
+        QStringLiteral("Error en la impresión del formulario ..."),
+        QStringLiteral("Error en la carga del formulario ..."),
+        QString(),
+        QStringLiteral("El formulario ya tiene una plantilla asociada,"),
+        QStringLiteral("Importar un Informe"),
+        QStringLiteral("Exportar un Informe"),
+    };
+    return f;
+}
+
+const TDatosInformes::Familia &TDatosInformes::listados() const
+{
+    static const Familia f{
+        false,
+        &TDatosInformes::GeneradorListados,
+        &TDatosInformes::fSalvarListado,
+        &TDatosInformes::fCargarListado,
+        &TDatosInformes::FicheroListado,
+        &TDatosInformes::DataSetPrincipalListado,
+        &TDatos::tListados,
+        QStringLiteral("LISTADOS"),
+        QStringLiteral("IDLISTADOS"),
+        QStringLiteral("LISTADO"),
+        QStringLiteral("Edición Listado"),
+        QStringLiteral("Error al editar el Listado ... "),
+        QString(),
+        QStringLiteral("Error al imprimir el Listado ... "),
+        QStringLiteral("Error en la creación del listado ..."),
+        QStringLiteral("Error en la carga del listado ..."),
+        QStringLiteral("Error en la grabación del listado ..."),
+        QStringLiteral("Error en la previsualización del listado ..."),
+        QStringLiteral("Error en la impresión del listado ..."),
+        QStringLiteral("Error en la carga del listado ..."),
+        QStringLiteral("Error en la edición del listado ..."),
+        QStringLiteral("El listado ya tiene una plantilla asociada,"),
+        QStringLiteral("Importar un Listado"),
+        QStringLiteral("Exportar un Listado"),
+    };
+    return f;
+}
+
+TDatosInformes::TDatosInformes(TDatos &datos, QObject *parent) : QObject(parent), m_datos(datos)
+{
+    crearSeleccion();
+    for (report::ReportDesignerDialog *generador : {&GeneradorFormularios, &GeneradorListados}) {
+        generador->FormatNumber = [](const QString &mascara, double valor) { return FormatearNumero(mascara, valor); };
+        generador->ShowPreview = [](const report::PreparedReport &informe) { TQRStandardPreview::Mostrar(informe); };
+        generador->Copies = 1;
+    }
+    GeneradorFormularios.AfterReportLoaded = [this](report::LoadedReport &r) { GeneradorFormulariosAfterReportLoaded(r); };
+    GeneradorListados.AfterReportLoaded = [this](report::LoadedReport &r) { GeneradorListadosAfterReportLoaded(r); };
+    RegistrarDataSet(QStringLiteral("tEmpresas"), &datos.tEmpresas);
+    RegistrarDataSet(QStringLiteral("RxDatosSeleccion"), &RxDatosSeleccion);
+    m_elegirPlantilla = [this](bool EsFormulario, int Tipo, int Clave) {
+        const TqvIBDataSet &tabla = EsFormulario ? m_datos.tFormularios : m_datos.tListados;
+        return ElegirPlantillaOrigen(EsFormulario, Tipo, Clave, tabla.database(), tabla.transaction());
+    };
+}
+
+TDatosInformes::~TDatosInformes()
+{
+    RxDatosSeleccion.close();
+}
+
+void TDatosInformes::crearSeleccion()
+{
+    RxDatosSeleccion.setObjectName(QStringLiteral("RxDatosSeleccion"));
+    using T = ds::FieldType;
+    const struct {
+        const char *nombre;
+        T tipo;
+        int ancho;
+    } campos[] = {
+        {"CuentaDesde", T::String, 12}, {"CuentaHasta", T::String, 12},   {"FechaDesde", T::DateTime, 0},
+        {"FechaHasta", T::DateTime, 0}, {"MesDesde", T::String, 15},      {"MesHasta", T::String, 15},
+        {"Titulo", T::String, 50},      {"Usuario", T::String, 35},       {"EjercicioAnterior", T::String, 4},
+        {"UnidadEuros", T::String, 1},  {"UnidadMiles", T::String, 1},    {"EjercicioActual", T::String, 4},
+        {"TotalDebe", T::Float, 0},     {"TotalHaber", T::Float, 0},      {"SaldoDeudor", T::Float, 0},
+        {"SaldoAcreedor", T::Float, 0}, {"TipoX", T::Integer, 0},         {"Ejercicio_0", T::String, 4},
+        {"Ejercicio_1", T::String, 4},  {"Ejercicio_2", T::String, 4},    {"Ejercicio_3", T::String, 4},
+        {"Ejercicio_4", T::String, 4},  {"TipoBalance", T::String, 20},   {"PaginaInicial", T::Integer, 0},
+        {"TotalPaginas", T::Integer, 0},
+    };
+    for (const auto &c : campos)
+        RxDatosSeleccion.addField(QLatin1String(c.nombre), c.tipo, c.ancho);
+    dsRxDatosSeleccion.setDataSet(&RxDatosSeleccion);
+    dsRxDatosSeleccion.setAutoEdit(false);
+}
+
+void TDatosInformes::RegistrarDataSet(const QString &Nombre, ds::DataSet *DataSet)
+{
+    GeneradorFormularios.DataModules.add(Nombre, DataSet);
+    GeneradorListados.DataModules.add(Nombre, DataSet);
+}
+
+void TDatosInformes::PrepararTipoFormulario(int Tipo)
+{
+    if (Tipo == 349) {
+        GeneradorFormularios.AvailableDatasetNames = {
+            QStringLiteral("tEmpresas"), QStringLiteral("RxDatosSeleccion"), QStringLiteral("qModelo349"),
+            QStringLiteral("tOpeIntracomunitarias349"), QStringLiteral("tRectificacionesAnteriores349")};
+        DataSetPrincipalFormulario = GeneradorFormularios.DataModules.find(QStringLiteral("qModelo349"));
+    } else {
+        GeneradorFormularios.AvailableDatasetNames.clear();
+        DataSetPrincipalFormulario = nullptr;
+    }
+}
+
+void TDatosInformes::PrepararTipoListado(int Tipo)
+{
+    GeneradorListados.AvailableDatasetNames = {QStringLiteral("tEmpresas"), QStringLiteral("RxDatosSeleccion")};
+    DataSetPrincipalListado = nullptr;
+}
+
+// --- Operations ---
+
+void TDatosInformes::crear(const Familia &f, ds::Field &Documento, int Tipo)
+{
+    ejecutar(f.errorCreacion, [&] {
+        editarSiHaceFalta(m_datos.*f.tabla);
+        if (!documentoVacio(Documento)
+            && !ConfirmarProceso(QStringLiteral("Aviso"),
+                                 f.avisoSobreescribir + QStringLiteral("\n\r") + QStringLiteral("¿ desea sobreescribirla ?")))
+            return;
+        cargar(f, Documento, Tipo);
+    });
+}
+
+void TDatosInformes::editar(const Familia &f, ds::Field &Documento, bool Cargar, bool Salvar)
+{
+    struct Cursor {
+        ~Cursor() { ui::resetScreenCursor(); }
+    } cursor;
+    try {
+        if (f.esFormulario)
+            fCrearFotocopia = true;
+        if (documentoVacio(Documento) && !Cargar) {
+            Aviso(kNoExistePlantilla);
+            return;
+        }
+        this->*f.fSalvar = Salvar;
+        this->*f.fCargar = Cargar;
+        editarSiHaceFalta(m_datos.*f.tabla);
+        if (!(this->*f.generador).EditReport_FromBlobField(Documento, f.tituloEdicion))
+            Aviso(f.errorEditar);
+    } catch (const fb::Error &e) {
+        ErrorBaseDatos(e);
+    } catch (const std::exception &e) {
+        if (ui::isSilentAbort(std::current_exception()))
+            throw;
+        if (f.errorEdicion.isEmpty()) {
+            // Editing a form: the error's own text, and the operation ends.
+            Aviso(QString::fromUtf8(e.what()));
+            return;
+        }
+        Aviso(f.errorEdicion + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+        throw ui::SilentAbort();
+    }
+}
+
+void TDatosInformes::previsualizar(const Familia &f, ds::Field &Documento)
+{
+    ejecutar(f.errorPrevisualizacion, [&] {
+        if (f.esFormulario)
+            fCrearFotocopia = true;
+        if (documentoVacio(Documento)) {
+            Aviso(kNoExistePlantilla);
+            return;
+        }
+        this->*f.fSalvar = false;
+        this->*f.fCargar = false;
+        if (f.esFormulario)
+            ui::setScreenCursor(Qt::WaitCursor);
+        const bool cargado = (this->*f.generador).PreviewReport_FromBlobField(Documento);
+        ui::resetScreenCursor();
+        if (!cargado && !f.errorPrevisualizar.isEmpty())
+            Aviso(f.errorPrevisualizar);
+    });
+}
+
+void TDatosInformes::imprimir(const Familia &f, ds::Field &Documento)
+{
+    ejecutar(f.errorImpresion, [&] {
+        if (f.esFormulario)
+            fCrearFotocopia = true;
+        if (documentoVacio(Documento)) {
+            Aviso(kNoExistePlantilla);
+            return;
+        }
+        this->*f.fSalvar = false;
+        this->*f.fCargar = false;
+        report::ReportDesignerDialog &generador = this->*f.generador;
+        generador.PrinterIndex = ImpresoraSeleccionada;
+        // The copies go to the printer once, never also to a system setting.
+        generador.Copies = qMax(1, ImprimirXCopias);
+        if (f.esFormulario)
+            ui::setScreenCursor(Qt::WaitCursor);
+        const bool cargado = generador.PrintReport_FromBlobField(Documento);
+        ui::resetScreenCursor();
+        if (!cargado)
+            Aviso(f.errorImprimir);
+    });
+}
+
+void TDatosInformes::cargar(const Familia &f, ds::Field &Documento, int Tipo)
+{
+    ejecutar(f.errorImportacion, [&] {
+        this->*f.fSalvar = false;
+        this->*f.fCargar = true;
+        if (obtenerOrigen(f, Tipo, true))
+            editar(f, Documento, true, false);
+    });
+}
+
+void TDatosInformes::salvar(const Familia &f, ds::Field &Documento, int Tipo)
+{
+    ejecutar(f.errorGrabacion, [&] {
+        if (documentoVacio(Documento)) {
+            Aviso(kNoExistePlantilla);
+            return;
+        }
+        this->*f.fSalvar = true;
+        this->*f.fCargar = false;
+        if (obtenerOrigen(f, Tipo, false))
+            editar(f, Documento, false, true);
+    });
+}
+
+bool TDatosInformes::obtenerOrigen(const Familia &f, int Tipo, bool Importar)
+{
+    QString &fichero = this->*f.fichero;
+    if (Tipo == 0)
+        fichero.clear();
+    else if (f.esFormulario && Tipo == 50)
+        fichero = QStringLiteral("Empresa.qr2");
+    ui::FileDialogRequest request;
+    request.mode = Importar ? ui::FileDialogRequest::Mode::Open : ui::FileDialogRequest::Mode::Save;
+    request.title = Importar ? f.tituloImportar : f.tituloExportar;
+    request.fileName = fichero;
+    request.filter = kFiltroPlantillas;
+    const auto respuesta = ui::runFileDialog(request);
+    if (!respuesta || respuesta->fileName.isEmpty())
+        return false;
+    fichero = respuesta->fileName;
+    if (!Importar && QFileInfo(fichero).suffix().isEmpty())
+        fichero += QStringLiteral(".QR2");
+    return true;
+}
+
+void TDatosInformes::copiar(const Familia &f, int Tipo)
+{
+    TqvIBDataSet &tabla = m_datos.*f.tabla;
+    const int clave = tabla.isEmpty() ? 0 : tabla.fieldByName(f.claveSql).asInteger();
+    const int origen = m_elegirPlantilla(f.esFormulario, Tipo, clave);
+    if (origen == 0)
+        return;
+    if (!documentoVacio(tabla.fieldByName(f.documentoSql))
+        && !ConfirmarProceso(QStringLiteral("Aviso"), QStringLiteral("¿ Sobreescribir la plantilla actual ?")))
+        return;
+    TqvIBQuery consulta;
+    consulta.setDatabase(tabla.database());
+    consulta.setTransaction(tabla.transaction());
+    consulta.setSql(QStringList{QStringLiteral("SELECT %1 FROM %2").arg(f.documentoSql, f.tablaSql),
+                                QStringLiteral("WHERE (%1 = :Id)").arg(f.claveSql)});
+    consulta.params().paramByName(QStringLiteral("Id")).setValue(origen);
+    consulta.open();
+    if (consulta.isEmpty()) {
+        // Storing an empty document in its place would lose the template.
+        Aviso(QStringLiteral("No se encuentra la plantilla de origen."));
+        return;
+    }
+    const QVariant documento = consulta.fieldByName(f.documentoSql).value();
+    consulta.close();
+    editarSiHaceFalta(tabla);
+    tabla.fieldByName(f.documentoSql).setValue(documento);
+    tabla.post();
+}
+
+void TDatosInformes::despuesDeCargar(const Familia &f, report::LoadedReport &Informe)
+{
+    const QString &fichero = this->*f.fichero;
+    try {
+        if (this->*f.fSalvar)
+            Informe.saveReport(fichero);
+        if (this->*f.fCargar)
+            Informe.loadReport(fichero);
+        Informe.setMainDataSet(this->*f.principal);
+        if (f.esFormulario && fCrearFotocopia) {
+            const report::PreparedReport paginas = Informe.prepare();
+            const QString copia = FotocopiaTemporal();
+            if (QFile::exists(copia))
+                QFile::remove(copia);
+            paginas.save(copia);
+        }
+    } catch (const std::exception &e) {
+        Aviso(f.errorCarga + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+        throw;
+    }
+}
+
+// --- The public variants ---
+
+void TDatosInformes::CrearFormulario(ds::Field &Documento, int Tipo) { crear(formularios(), Documento, Tipo); }
+void TDatosInformes::EditarFormulario(ds::Field &Documento, bool Cargar, bool Salvar)
+{
+    editar(formularios(), Documento, Cargar, Salvar);
+}
+void TDatosInformes::PrevisualizarFormulario(ds::Field &Documento) { previsualizar(formularios(), Documento); }
+void TDatosInformes::ImprimirFormulario(ds::Field &Documento) { imprimir(formularios(), Documento); }
+void TDatosInformes::CargarFormulario(ds::Field &Documento, int Tipo) { cargar(formularios(), Documento, Tipo); }
+void TDatosInformes::SalvarFormulario(ds::Field &Documento, int Tipo) { salvar(formularios(), Documento, Tipo); }
+void TDatosInformes::CopiarFormulario(int Tipo) { copiar(formularios(), Tipo); }
+bool TDatosInformes::ObtenerFormularioOrigen(int Tipo) { return obtenerOrigen(formularios(), Tipo, fCargarFormulario); }
+void TDatosInformes::GeneradorFormulariosAfterReportLoaded(report::LoadedReport &Informe)
+{
+    despuesDeCargar(formularios(), Informe);
+}
+
+void TDatosInformes::CrearListado(ds::Field &Documento, int Tipo) { crear(listados(), Documento, Tipo); }
+void TDatosInformes::EditarListado(ds::Field &Documento, bool Cargar, bool Salvar)
+{
+    editar(listados(), Documento, Cargar, Salvar);
+}
+void TDatosInformes::PrevisualizarListado(ds::Field &Documento) { previsualizar(listados(), Documento); }
+void TDatosInformes::ImprimirListado(ds::Field &Documento) { imprimir(listados(), Documento); }
+void TDatosInformes::CargarListado(ds::Field &Documento, int Tipo) { cargar(listados(), Documento, Tipo); }
+void TDatosInformes::SalvarListado(ds::Field &Documento, int Tipo) { salvar(listados(), Documento, Tipo); }
+void TDatosInformes::CopiarListado(int Tipo) { copiar(listados(), Tipo); }
+bool TDatosInformes::ObtenerListadoOrigen(int Tipo) { return obtenerOrigen(listados(), Tipo, fCargarListado); }
+void TDatosInformes::GeneradorListadosAfterReportLoaded(report::LoadedReport &Informe)
+{
+    despuesDeCargar(listados(), Informe);
+}
+
+// --- Selection record ---
+
+void TDatosInformes::CargarRxDatosSeleccion(const QString &CuentaDesde, const QString &CuentaHasta,
+                                            const QString &MesDesde, const QString &MesHasta, const QString &Titulo,
+                                            const QString &Usuario, const QDateTime &FechaDesde,
+                                            const QDateTime &FechaHasta, const QString &EjercicioActual,
+                                            const QString &EjercicioAnterior, const QString &UnidadEuros,
+                                            const QString &UnidadMiles, double TotalDebe, double TotalHaber,
+                                            double SaldoDeudor, double SaldoAcreedor, int PaginaInicial)
+{
+    // Reopened empty, so the record is always the only one.
+    RxDatosSeleccion.close();
+    RxDatosSeleccion.open();
+    RxDatosSeleccion.append();
+    auto campo = [&](const char *nombre) -> ds::Field & { return RxDatosSeleccion.fieldByName(QLatin1String(nombre)); };
+    campo("TipoX").setAsInteger(0);
+    campo("CuentaDesde").setAsString(CuentaDesde.isEmpty() ? QStringLiteral("TODAS") : CuentaDesde);
+    campo("CuentaHasta").setAsString(CuentaHasta.isEmpty() ? QStringLiteral("TODAS") : CuentaHasta);
+    if (!MesDesde.isEmpty())
+        campo("MesDesde").setAsString(QStringLiteral("DE  ") + MesDesde);
+    if (!MesHasta.isEmpty())
+        campo("MesHasta").setAsString(QStringLiteral("A  ") + MesHasta);
+    campo("Titulo").setAsString(Titulo);
+    campo("Usuario").setAsString(Usuario);
+    campo("FechaDesde").setAsDateTime(FechaDesde);
+    campo("FechaHasta").setAsDateTime(FechaHasta);
+    campo("EjercicioActual").setAsString(EjercicioActual);
+    campo("EjercicioAnterior").setAsString(EjercicioAnterior);
+    campo("UnidadEuros").setAsString(UnidadEuros);
+    campo("UnidadMiles").setAsString(UnidadMiles);
+    campo("TotalDebe").setAsFloat(TotalDebe);
+    campo("TotalHaber").setAsFloat(TotalHaber);
+    campo("SaldoDeudor").setAsFloat(SaldoDeudor);
+    campo("SaldoAcreedor").setAsFloat(SaldoAcreedor);
+    campo("PaginaInicial").setAsInteger(PaginaInicial > 1 ? PaginaInicial - 1 : 0);
+    RxDatosSeleccion.post();
+}

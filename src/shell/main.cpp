@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     // creation runs the start-up.
     auto datos = std::make_unique<TDatos>();
     Datos = datos.get();
-    auto datosInformes = std::make_unique<TDatosInformes>();
+    auto datosInformes = std::make_unique<TDatosInformes>(*datos);
     DatosInformes = datosInformes.get();
     auto datosSesion = std::make_unique<TDatosSesion>();
     DatosSesion = datosSesion.get();
@@ -36,6 +36,7 @@ int main(int argc, char **argv)
             result = QApplication::exec();
         }
     }
+    datosInformes.reset();
     datos.reset();
     datosSesion.reset();
     return result;

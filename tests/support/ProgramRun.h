@@ -17,7 +17,7 @@ public:
     ~ProgramRun();
 
     TDatos datos;
-    TDatosInformes datosInformes;
+    TDatosInformes datosInformes{datos};
     TDatosSesion datosSesion;
     std::unique_ptr<TFormPrincipal> window;
 
