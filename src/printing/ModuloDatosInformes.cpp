@@ -467,8 +467,8 @@ void TDatosInformes::CargarRxDatosSeleccion(const QString &CuentaDesde, const QS
         campo("MesHasta").setAsString(QStringLiteral("A  ") + MesHasta);
     campo("Titulo").setAsString(Titulo);
     campo("Usuario").setAsString(Usuario);
-    campo("FechaDesde").setAsDateTime(FechaDesde);
-    campo("FechaHasta").setAsDateTime(FechaHasta);
+    campo("FechaDesde").setValue(FechaDesde.isValid() ? QVariant(FechaDesde) : QVariant());
+    campo("FechaHasta").setValue(FechaHasta.isValid() ? QVariant(FechaHasta) : QVariant());
     campo("EjercicioActual").setAsString(EjercicioActual);
     campo("EjercicioAnterior").setAsString(EjercicioAnterior);
     campo("UnidadEuros").setAsString(UnidadEuros);

@@ -1,0 +1,291 @@
+// The template data module's operations on FORMULARIOS and LISTADOS as an
+// ordinary user: create by import, export byte for byte, edit saved back,
+// preview, print, copy, and the selection record.
+#include "plantillas_fixture.h"
+
+#include "app/Varios.h"
+#include "platform/report/ReportDesignerWindow.h"
+#include "platform/ui/SilentAbort.h"
+#include "printing/CopiarPlantilla.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+const QString kFormularios = QStringLiteral("FORMULARIOS");
+const QString kListados = QStringLiteral("LISTADOS");
+
+TEST_F(PlantillasTest, CreatingImportsTheFileAndExportingGivesItBackByteForByte)
+{
+    const QByteArray documento = report_fixture::listingTemplate();
+    const QString origen = writeFile(QStringLiteral("borrador.QR2"), documento);
+    nuevaPlantilla(datos.tFormularios, QStringLiteral("BORRADOR 349"), 349);
+
+    fileAnswers.push_back(origen);
+    informes.CrearFormulario(formulario(), 349);
+    // No question on an empty document; the designer opened on the file's
+    // document and saved it into the row, which the user then posts.
+    EXPECT_EQ(fileRequests.back().title, QStringLiteral("Importar un Informe"));
+    EXPECT_EQ(fileRequests.back().filter, QStringLiteral("Ficheros QuickReport (*.QR2)|*.QR2"));
+    ASSERT_EQ(dialogs.kinds().count(QStringLiteral("ReportDesigner")), 1);
+    EXPECT_EQ(dialogs.shown().back().caption, QStringLiteral("Edición Formulario"));
+    EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Edit);
+    datos.tFormularios.post();
+    EXPECT_EQ(guardado(kFormularios, QStringLiteral("FORMULARIO"), QStringLiteral("BORRADOR 349")), documento);
+
+    // A second import or export of the type proposes the last file.
+    const QString destino = dir.filePath(QStringLiteral("exportado.QR2"));
+    fileAnswers.push_back(destino);
+    dialogs.setDefaultAnswer(0); // the designer closes without saving
+    informes.SalvarFormulario(formulario(), 349);
+    EXPECT_EQ(fileRequests.back().title, QStringLiteral("Exportar un Informe"));
+    EXPECT_EQ(fileRequests.back().fileName, origen);
+    EXPECT_EQ(readFile(destino), documento);
+}
+
+TEST_F(PlantillasTest, ListingsCreateExportAndProposeNoNameForFreeListings)
+{
+    const QByteArray documento = report_fixture::listingTemplate();
+    nuevaPlantilla(datos.tListados, QStringLiteral("CONCEPTOS"), 0);
+    fileAnswers.push_back(writeFile(QStringLiteral("conceptos.qr2"), documento));
+    informes.CrearListado(listado(), 0);
+    EXPECT_EQ(fileRequests.back().title, QStringLiteral("Importar un Listado"));
+    EXPECT_EQ(dialogs.shown().back().caption, QStringLiteral("Edición Listado"));
+    datos.tListados.post();
+    EXPECT_EQ(guardado(kListados, QStringLiteral("LISTADO"), QStringLiteral("CONCEPTOS")), documento);
+
+    const QString destino = dir.filePath(QStringLiteral("salida.QR2"));
+    fileAnswers.push_back(destino);
+    informes.SalvarListado(listado(), 0);
+    EXPECT_TRUE(fileRequests.back().fileName.isEmpty());
+    EXPECT_EQ(readFile(destino), documento);
+
+    // Previewed over the offered datasets: the listing's own lines.
+    informes.PrevisualizarListado(listado());
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews.back().pages.size(), 3);
+}
+
+TEST_F(PlantillasTest, AnEmptyDocumentIsReportedAndOpensNoFileDialog)
+{
+    nuevaPlantilla(datos.tFormularios, QStringLiteral("VACIO"), 0);
+    using Operacion = std::function<void()>;
+    const Operacion operaciones[] = {
+        [&] { informes.SalvarFormulario(formulario(), 0); },
+        [&] { informes.EditarFormulario(formulario(), false, false); },
+        [&] { informes.PrevisualizarFormulario(formulario()); },
+        [&] { informes.ImprimirFormulario(formulario()); },
+        [&] { informes.SalvarListado(listado(), 0); },
+    };
+    nuevaPlantilla(datos.tListados, QStringLiteral("VACIO"), 0);
+    for (const Operacion &operacion : operaciones) {
+        dialogs.clear();
+        operacion();
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown().front().text, QStringLiteral("No existe plantilla asociada ..."));
+    }
+    EXPECT_TRUE(fileRequests.empty());
+    EXPECT_TRUE(previews.empty());
+    EXPECT_TRUE(impresiones.empty());
+}
+
+TEST_F(PlantillasTest, CreatingOverADocumentAsksAndACancelledImportChangesNothing)
+{
+    const QByteArray documento = report_fixture::listingTemplate();
+    nuevaPlantilla(datos.tFormularios, QStringLiteral("CON PLANTILLA"), 0, documento);
+
+    dialogs.queueAnswer(0); // no, keep it
+    informes.CrearFormulario(formulario(), 0);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().kind, QStringLiteral("ConfirmarProceso"));
+    EXPECT_EQ(dialogs.shown().back().text,
+              QStringLiteral("El formulario ya tiene una plantilla asociada,\n\r¿ desea sobreescribirla ?"));
+    EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Edit);
+    EXPECT_EQ(formulario().value().toByteArray(), documento);
+    EXPECT_TRUE(fileRequests.empty());
+
+    fileAnswers.push_back(QString()); // the file dialog is cancelled
+    informes.CargarFormulario(formulario(), 0);
+    EXPECT_EQ(fileRequests.size(), 1u);
+    EXPECT_FALSE(dialogs.kinds().contains(QStringLiteral("ReportDesigner")));
+    EXPECT_EQ(formulario().value().toByteArray(), documento);
+}
+
+TEST_F(PlantillasTest, ImportingAForeignDocumentFailsWithTheMessagesAndKeepsTheTemplate)
+{
+    const QByteArray documento = report_fixture::listingTemplate();
+    nuevaPlantilla(datos.tFormularios, QStringLiteral("MODELO"), 349, documento);
+    fileAnswers.push_back(writeFile(QStringLiteral("ajeno.QR2"), QByteArrayLiteral("TPF0\x0bTQuickRep\x08QuickRep1")));
+    dialogs.clear();
+    informes.CargarFormulario(formulario(), 349);
+    QStringList textos;
+    for (const ui::DialogRequest &r : dialogs.shown())
+        textos << r.text;
+    ASSERT_EQ(textos.size(), 2) << qPrintable(textos.join(QLatin1Char('|')));
+    EXPECT_TRUE(textos[0].startsWith(QStringLiteral("Error en la carga del formulario ...\r\n")));
+    EXPECT_EQ(textos[1], QStringLiteral("Error al editar el Formulario ... "));
+    EXPECT_EQ(formulario().value().toByteArray(), documento);
+
+    // A listing likewise, and a stored foreign document fails to preview.
+    nuevaPlantilla(datos.tListados, QStringLiteral("AJENO"), 0, QByteArrayLiteral("TPF0 listado"));
+    dialogs.clear();
+    informes.PrevisualizarFormulario(formulario());
+    EXPECT_EQ(previews.size(), 1u);
+    informes.PrevisualizarListado(listado());
+    EXPECT_EQ(previews.size(), 1u);
+    EXPECT_TRUE(dialogs.shown().empty()); // the listing preview says nothing of a failed load
+    datos.tFormularios.fieldByName(QStringLiteral("FORMULARIO")).setValue(QByteArrayLiteral("TPF0 formulario"));
+    informes.PrevisualizarFormulario(formulario());
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("Error al previsualizar el Formulario ... "));
+}
+
+// Runs the real designer window and edits its source before saving.
+class DesignerDialogs : public ScriptedDialogs {
+public:
+    std::function<void(report::ReportDesignerWindow &)> onDesigner;
+    int show(const ui::DialogRequest &request) override
+    {
+        if (request.kind != QStringLiteral("ReportDesigner") || !onDesigner)
+            return ScriptedDialogs::show(request);
+        QTimer::singleShot(0, [this] {
+            auto *window = qobject_cast<report::ReportDesignerWindow *>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            onDesigner(*window);
+        });
+        return request.run();
+    }
+};
+
+TEST_F(PlantillasTest, AnEditIsSavedBackIntoTheTemplateOnlyWhenItChecks)
+{
+    nuevaPlantilla(datos.tFormularios, QStringLiteral("EDITADO"), 0, report_fixture::listingTemplate());
+    // The real designer runs under a seam of its own; the fixture's comes back after.
+    DesignerDialogs designer;
+    designer.onDesigner = [](report::ReportDesignerWindow &window) {
+        QString text = window.editor()->toPlainText();
+        window.editor()->setPlainText(text.replace(QStringLiteral("Fin del listado"), QStringLiteral("Fin editado")));
+        window.findChild<QPushButton *>(QStringLiteral("Guardar"))->click();
+    };
+    informes.EditarFormulario(formulario(), false, false);
+    datos.tFormularios.post();
+    EXPECT_TRUE(guardado(kFormularios, QStringLiteral("FORMULARIO"), QStringLiteral("EDITADO")).contains("Fin editado"));
+
+    // A source that does not check is refused and the window stays until closed.
+    designer.onDesigner = [](report::ReportDesignerWindow &window) {
+        window.editor()->setPlainText(QStringLiteral("<report>"));
+        window.findChild<QPushButton *>(QStringLiteral("Guardar"))->click();
+        EXPECT_TRUE(window.isVisible());
+        window.findChild<QPushButton *>(QStringLiteral("Cerrar"))->click();
+    };
+    informes.EditarFormulario(formulario(), false, false);
+    EXPECT_TRUE(designer.kinds().contains(QStringLiteral("ShowMessage")));
+    EXPECT_TRUE(formulario().value().toByteArray().contains("Fin editado"));
+    datos.tFormularios.cancel();
+}
+
+TEST_F(PlantillasTest, PreviewWritesThePreparedCopyAndPrintUsesThePrintState)
+{
+    nuevaPlantilla(datos.tFormularios, QStringLiteral("FORMULARIO"), 0, report_fixture::listingTemplate());
+    QFile::remove(FotocopiaTemporal());
+    informes.PrevisualizarFormulario(formulario());
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].pages.size(), 3);
+    EXPECT_EQ(report::PreparedReport::load(FotocopiaTemporal()).toXml(), previews[0].toXml());
+
+    informes.ImprimirXCopias = 3;
+    informes.ImpresoraSeleccionada = 0;
+    informes.ImprimirFormulario(formulario());
+    ASSERT_EQ(impresiones.size(), 1u);
+    EXPECT_EQ(impresiones[0].impresora, 0);
+    EXPECT_EQ(impresiones[0].copias, 3);
+    EXPECT_EQ(impresiones[0].informe.pages.size(), 3);
+
+    // A template over a dataset it is not offered fails with the operation's text.
+    informes.PrepararTipoListado(0);
+    nuevaPlantilla(datos.tListados, QStringLiteral("LINEAS"), 0, report_fixture::listingTemplate());
+    EXPECT_THROW(informes.PrevisualizarListado(listado()), ui::SilentAbort);
+    EXPECT_TRUE(dialogs.shown().back().text.startsWith(QStringLiteral(
+        "Error en la previsualización del listado ...\r\nLa plantilla usa el conjunto de datos \"tLineas\"")));
+}
+
+TEST_F(PlantillasTest, CopyTakesTheChosenTemplatesDocumentAndStopsWhenItIsGone)
+{
+    const QByteArray documento = report_fixture::listingTemplate();
+    nuevaPlantilla(datos.tFormularios, QStringLiteral("ORIGEN"), 349, documento);
+    const int origen = datos.tFormularios.fieldByName(QStringLiteral("IDFORMULARIOS")).asInteger();
+    nuevaPlantilla(datos.tFormularios, QStringLiteral("OTRO TIPO"), 0, QByteArrayLiteral("x"));
+    nuevaPlantilla(datos.tFormularios, QStringLiteral("DESTINO"), 349);
+    const int destino = datos.tFormularios.fieldByName(QStringLiteral("IDFORMULARIOS")).asInteger();
+
+    // The real dialog offers only the other templates of the type.
+    struct CopyDialogs : ScriptedDialogs {
+        QStringList ofrecidas;
+        int show(const ui::DialogRequest &request) override
+        {
+            if (request.kind != QStringLiteral("TFormCopiarPlantilla"))
+                return ScriptedDialogs::show(request);
+            QTimer::singleShot(0, [this] {
+                auto *dialog = qobject_cast<TFormCopiarPlantilla *>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                for (int i = 0; i < dialog->Plantillas()->count(); ++i)
+                    ofrecidas << dialog->Plantillas()->itemText(i);
+                dialog->Plantillas()->setCurrentIndex(0);
+                emit dialog->Plantillas()->activated(0);
+                dialog->Aceptar();
+            });
+            return request.run();
+        }
+    } copia;
+    informes.CopiarFormulario(349);
+    EXPECT_EQ(copia.ofrecidas, QStringList{QStringLiteral("ORIGEN")});
+    EXPECT_EQ(guardado(kFormularios, QStringLiteral("FORMULARIO"), QStringLiteral("DESTINO")), documento);
+    EXPECT_EQ(datos.tFormularios.fieldByName(QStringLiteral("IDFORMULARIOS")).asInteger(), destino);
+
+    // A source that is no longer there stores nothing.
+    informes.setElegirPlantilla([](bool, int, int) { return 999999; });
+    datos.tFormularios.edit();
+    datos.tFormularios.fieldByName(QStringLiteral("FORMULARIO")).clear();
+    datos.tFormularios.post();
+    copia.clear();
+    informes.CopiarFormulario(349);
+    ASSERT_FALSE(copia.shown().empty());
+    EXPECT_EQ(copia.shown().back().text, QStringLiteral("No se encuentra la plantilla de origen."));
+    EXPECT_TRUE(guardado(kFormularios, QStringLiteral("FORMULARIO"), QStringLiteral("DESTINO")).isEmpty());
+    EXPECT_NE(origen, destino);
+}
+
+TEST_F(PlantillasTest, TheSelectionRecordKeepsOneRecord)
+{
+    struct Caso {
+        QString desde;
+        int pagina;
+        QString esperadaDesde;
+        int esperadaPagina;
+    };
+    const Caso casos[] = {
+        {QString(), 1, QStringLiteral("TODAS"), 0},
+        {QStringLiteral("4300001"), 5, QStringLiteral("4300001"), 4},
+        {QString(), 0, QStringLiteral("TODAS"), 0},
+    };
+    for (const Caso &c : casos) {
+        informes.CargarRxDatosSeleccion(c.desde, QString(), QStringLiteral("ENERO"), QString(), QStringLiteral("Título"),
+                                        QString(), QDateTime(), QDateTime(), QStringLiteral("2016"),
+                                        QStringLiteral("2015"), QStringLiteral("S"), QStringLiteral("N"), 1, 2, 3, 4,
+                                        c.pagina);
+        ds::DataSet &rx = informes.RxDatosSeleccion;
+        EXPECT_EQ(rx.recordCount(), 1);
+        EXPECT_EQ(rx.fieldByName(QStringLiteral("CuentaDesde")).asString(), c.esperadaDesde);
+        EXPECT_EQ(rx.fieldByName(QStringLiteral("CuentaHasta")).asString(), QStringLiteral("TODAS"));
+        EXPECT_EQ(rx.fieldByName(QStringLiteral("MesDesde")).asString(), QStringLiteral("DE  ENERO"));
+        EXPECT_TRUE(rx.fieldByName(QStringLiteral("MesHasta")).isNull());
+        EXPECT_EQ(rx.fieldByName(QStringLiteral("PaginaInicial")).asInteger(), c.esperadaPagina);
+        EXPECT_EQ(rx.fieldByName(QStringLiteral("TipoX")).asInteger(), 0);
+    }
+}
+
+} // namespace

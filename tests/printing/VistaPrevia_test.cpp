@@ -1,0 +1,278 @@
+// The program's report preview under the offscreen platform: paging,
+// search, saving in each type, the hand-off file's unattended mode, sending.
+#include "report_fixture.h"
+
+#include "app/FormatoNumerico.h"
+#include "platform/report/ReportDataSets.h"
+#include "platform/report/ReportExport.h"
+#include "platform/report/ReportPreparer.h"
+#include "platform/report/ReportTemplate.h"
+#include "platform/system/Places.h"
+#include "platform/ui/FileDialogs.h"
+#include "printing/VistaPrevia.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class VistaPreviaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        empresa.setObjectName(QStringLiteral("tEmpresas"));
+        empresa.addField(QStringLiteral("NOMBREFISCAL_EMP"), ds::FieldType::String, 50);
+        empresa.open();
+        empresa.append();
+        empresa.fieldByName(QStringLiteral("NOMBREFISCAL_EMP")).setAsString(QStringLiteral("EMPRESA DE PRUEBA, S.L."));
+        empresa.post();
+        report_fixture::fillLines(lines, 25);
+        report::ReportDataSets dataSets;
+        dataSets.add(QStringLiteral("tEmpresas"), &empresa);
+        dataSets.add(QStringLiteral("tLineas"), &lines);
+        report::PrepareOptions options;
+        options.formatNumber = [](const QString &m, double v) { return FormatearNumero(m, v); };
+        informe = report::prepareReport(report::ReportTemplate::fromDocument(report_fixture::listingTemplate()),
+                                        dataSets, options);
+        places::setProgramFolder(programa.path() + QLatin1Char('/'));
+        ui::setFileDialogHandler([this](const ui::FileDialogRequest &request) -> std::optional<ui::FileDialogAnswer> {
+            peticiones.push_back(request);
+            if (respuestas.empty())
+                return std::nullopt;
+            const auto respuesta = respuestas.front();
+            respuestas.erase(respuestas.begin());
+            return respuesta;
+        });
+    }
+    void TearDown() override
+    {
+        ui::setFileDialogHandler(nullptr);
+        places::setProgramFolder(QString());
+    }
+
+    void handOff(const QByteArray &contenido)
+    {
+        QFile file(programa.filePath(QStringLiteral("ListaDireccionesEMail.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contenido);
+    }
+    QByteArray leer(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    ds::MemoryDataSet empresa;
+    ds::MemoryDataSet lines;
+    report::PreparedReport informe;
+    QTemporaryDir programa;
+    QTemporaryDir salida;
+    ScriptedDialogs dialogs;
+    std::vector<std::optional<ui::FileDialogAnswer>> respuestas;
+    std::vector<ui::FileDialogRequest> peticiones;
+};
+
+TEST_F(VistaPreviaTest, PagesThumbnailsAndSearchOnTheSecondPage)
+{
+    TQRStandardPreview vista;
+    vista.setReport(informe);
+    EXPECT_EQ(vista.windowTitle(), QStringLiteral("Vista previa del informe : Listado de prueba"));
+    EXPECT_EQ(vista.pageCount(), 3);
+    EXPECT_EQ(vista.currentPage(), 1);
+    EXPECT_FALSE(vista.button(QStringLiteral("Anterior"))->isEnabled());
+    EXPECT_TRUE(vista.button(QStringLiteral("Imprimir"))->isEnabled());
+    EXPECT_TRUE(vista.button(QStringLiteral("Guardar"))->isEnabled());
+    EXPECT_FALSE(vista.button(QStringLiteral("Cancelar"))->isEnabled());
+    EXPECT_EQ(vista.findChild<QListWidget *>(QStringLiteral("Miniaturas"))->count(), 3);
+
+    vista.nextPage();
+    EXPECT_EQ(vista.currentPage(), 2);
+    vista.lastPage();
+    EXPECT_EQ(vista.currentPage(), 3);
+    EXPECT_FALSE(vista.button(QStringLiteral("Siguiente"))->isEnabled());
+    vista.nextPage();
+    EXPECT_EQ(vista.currentPage(), 3);
+    vista.firstPage();
+
+    EXPECT_EQ(vista.find(QStringLiteral("concepto 15")), QList<int>{2});
+    EXPECT_EQ(vista.currentPage(), 2);
+    const auto *resultados = vista.findChild<QListWidget *>(QStringLiteral("ResultadosBusqueda"));
+    ASSERT_EQ(resultados->count(), 1);
+    EXPECT_EQ(resultados->item(0)->text(), QStringLiteral("Página 2: Concepto 15 18.517,50"));
+    EXPECT_EQ(vista.find(QStringLiteral("Página")), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(vista.currentPage(), 2); // the first at or after the page shown
+    EXPECT_TRUE(vista.find(QStringLiteral("no está")).isEmpty());
+
+    const double zoom = vista.zoom();
+    vista.button(QStringLiteral("Ampliar"))->click();
+    EXPECT_GT(vista.zoom(), zoom);
+}
+
+TEST_F(VistaPreviaTest, SavingInEachTypeWritesTheFileAndNamesIt)
+{
+    TQRStandardPreview vista;
+    vista.setReport(informe);
+    struct Caso {
+        const char *nombre;
+        int filtro; // position in the dialog's filter
+        const char *escrito;
+        int extensionIndicada;
+    };
+    const Caso casos[] = {
+        {"a.qrp", 1, "a.qrp", 0}, {"b.htm", 2, "b.htm", 1}, {"c.pdf", 3, "c.pdf", 2}, {"d.rtf", 4, "d.rtf", 3},
+        {"e.xls", 5, "e.xls", 4}, {"f.txt", 6, "f.txt", 5}, {"g.qrx", 7, "g.qrx", 6}, {"h.csv", 8, "h.csv", 7},
+        {"i", 3, "i.PDF", 2},     {"j.html", 2, "j.html", 2}, // ".html" leaves the type index as it was
+    };
+    for (const Caso &c : casos) {
+        respuestas.push_back(ui::FileDialogAnswer{salida.filePath(QLatin1String(c.nombre)), c.filtro});
+        dialogs.clear();
+        vista.SaveClick();
+        const QString escrito = salida.filePath(QLatin1String(c.escrito));
+        EXPECT_TRUE(QFileInfo(escrito).size() > 0) << c.nombre;
+        EXPECT_EQ(vista.ExtensionIndicada, c.extensionIndicada) << c.nombre;
+        if (c.filtro == 1) {
+            // The page file itself: no message, nothing to send.
+            EXPECT_TRUE(dialogs.shown().empty());
+            EXPECT_TRUE(vista.FFichero.isEmpty());
+            EXPECT_EQ(report::PreparedReport::load(escrito).pages.size(), 3);
+        } else {
+            ASSERT_EQ(dialogs.shown().size(), 1u) << c.nombre;
+            EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Informe guardado en: \r\n") + escrito);
+            EXPECT_EQ(vista.FFichero, escrito);
+        }
+    }
+    // Without a hand-off file the dialog proposes PDF.
+    EXPECT_EQ(peticiones.front().filterIndex, 3);
+    EXPECT_EQ(peticiones.front().fileName, QStringLiteral("*.PDF"));
+    EXPECT_EQ(peticiones.front().title, QStringLiteral("Guardar informe"));
+
+    // A cancelled save writes nothing and forgets the last file.
+    respuestas.push_back(std::nullopt);
+    vista.SaveClick();
+    EXPECT_TRUE(vista.FFichero.isEmpty());
+}
+
+TEST_F(VistaPreviaTest, TheHandOffFileProposesTheTypeAndCanForbidSaving)
+{
+    handOff("[Configuracion]\r\nIndiceFiltroQRDefecto=5\r\nPuedeGuardar=0\r\n");
+    TQRStandardPreview vista;
+    vista.setReport(informe);
+    vista.SaveClick();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("No tiene permisos para guardar/enviar el informe.\r\n"
+                                                      "Consulte con su Administrador de Kormi6 SQL"));
+    EXPECT_TRUE(peticiones.empty());
+
+    handOff("[Configuracion]\r\nIndiceFiltroQRDefecto=5\r\n");
+    respuestas.push_back(std::nullopt);
+    vista.SaveClick();
+    ASSERT_EQ(peticiones.size(), 1u);
+    EXPECT_EQ(peticiones[0].filterIndex, 8);
+    EXPECT_EQ(peticiones[0].fileName, QStringLiteral("*.CSV"));
+}
+
+TEST_F(VistaPreviaTest, ThePreviewClosesByItselfOnlyWhenTheHandOffFileAsks)
+{
+    const QString pdf = salida.filePath(QStringLiteral("adjunto.pdf"));
+    struct Caso {
+        QByteArray fichero; // empty: no hand-off file
+        bool cierra;
+    };
+    const Caso casos[] = {
+        {QByteArray(), false},
+        {"[Configuracion]\r\nNombreArchivo=" + pdf.toUtf8() + "\r\n", false},
+        {"[Configuracion]\r\nNombreArchivo=" + pdf.toUtf8() + "\r\nGenerarPDF=0\r\n", false},
+        {"[Configuracion]\r\nNombreArchivo=" + pdf.toUtf8() + "\r\nGenerarPDF=1\r\n", true},
+    };
+    for (const Caso &c : casos) {
+        QFile::remove(programa.filePath(QStringLiteral("ListaDireccionesEMail.ini")));
+        QFile::remove(pdf);
+        if (!c.fichero.isEmpty())
+            handOff(c.fichero);
+        QPointer<TQRStandardPreview> vista = TQRStandardPreview::Mostrar(informe);
+        if (c.cierra) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return vista.isNull(); }, 5000));
+            EXPECT_TRUE(leer(pdf).startsWith("%PDF"));
+        } else {
+            QTest::qWait(1500);
+            ASSERT_FALSE(vista.isNull()) << c.fichero.constData();
+            EXPECT_TRUE(vista->isVisible());
+            EXPECT_FALSE(QFile::exists(pdf));
+            vista->close();
+        }
+    }
+}
+
+TEST_F(VistaPreviaTest, SendingSavesTheFileNamesItAndStartsTheSender)
+{
+    TQRStandardPreview vista;
+    vista.setReport(informe);
+    // No hand-off file: saving was never allowed.
+    vista.SendMailClick();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, QStringLiteral("Warning"));
+
+    // The sender: a program in the program folder that leaves a mark.
+    const QString marca = salida.filePath(QStringLiteral("enviado"));
+    const QString gestor = programa.filePath(QStringLiteral("Kormi6_GestorEmails.exe"));
+    {
+        QFile script(gestor);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\npwd > '" + marca.toUtf8() + "'\n");
+    }
+    QFile::setPermissions(gestor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(TQRStandardPreview::RutaGestorEmails(), gestor);
+
+    const QString rtf = salida.filePath(QStringLiteral("informe.rtf"));
+    handOff("[Direcciones]\r\nDireccionEMail0=a@b.es\r\n[Configuracion]\r\nNombreArchivo=" + rtf.toUtf8()
+            + "\r\nIndiceFiltroQRDefecto=3\r\nGenerarPDF=0\r\n");
+    vista.FormActivate();
+    EXPECT_EQ(vista.FFichero, rtf);
+    vista.ExtensionIndicada = 3;
+    dialogs.clear();
+    vista.SendMailClick();
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_TRUE(leer(rtf).startsWith("{\\rtf1"));
+    const QByteArray ini = leer(programa.filePath(QStringLiteral("ListaDireccionesEMail.ini")));
+    EXPECT_TRUE(ini.startsWith("[Direcciones]\r\nDireccionEMail0=a@b.es\r\n[Configuracion]\r\n"));
+    EXPECT_TRUE(ini.contains("RutaAdjunto=" + rtf.toUtf8() + "\r\n"));
+    EXPECT_TRUE(ini.contains("IndiceFiltroQRDefecto=3\r\n"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marca); }, 5000));
+    EXPECT_EQ(leer(marca).trimmed(), QDir(programa.path()).canonicalPath().toUtf8());
+
+    // A file without an export filter, or a cancelled save: nothing is sent.
+    QFile::remove(marca);
+    vista.FFichero = salida.filePath(QStringLiteral("informe.doc"));
+    vista.SendMailClick();
+    vista.FFichero.clear();
+    respuestas.push_back(std::nullopt);
+    vista.SendMailClick();
+    QTest::qWait(300);
+    EXPECT_FALSE(QFile::exists(marca));
+    EXPECT_FALSE(QFile::exists(vista.FFichero));
+}
+
+// A picture for a person to look at, under a virtual display.
+TEST_F(VistaPreviaTest, Captura)
+{
+    TQRStandardPreview vista;
+    vista.setReport(informe);
+    vista.resize(1200, 850);
+    vista.show();
+    vista.find(QStringLiteral("Concepto 15"));
+    QTest::qWait(50);
+    const QString carpeta = QStringLiteral(NUBRA_BINARY_DIR "/capturas");
+    QDir().mkpath(carpeta);
+    EXPECT_TRUE(vista.grab().save(carpeta + QStringLiteral("/VistaPrevia.png")));
+}
+
+} // namespace
