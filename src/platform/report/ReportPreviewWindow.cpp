@@ -102,6 +102,7 @@ ReportPreviewWindow::ReportPreviewWindow(QWidget *parent)
     m_thumbnails->setViewMode(QListView::IconMode);
     m_thumbnails->setFlow(QListView::TopToBottom);
     m_thumbnails->setMovement(QListView::Static);
+    m_thumbnails->setWrapping(false);
     m_thumbnails->setIconSize(QSize(110, 150));
     connect(m_thumbnails, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
