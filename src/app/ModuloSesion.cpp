@@ -1,11 +1,14 @@
 #include "app/ModuloSesion.h"
 
 #include "app/Constantes.h"
+#include "app/ImportacionPlantillas.h"
 #include "platform/firebird/Error.h"
 #include "platform/system/Places.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 TDatosSesion *DatosSesion = nullptr;
@@ -159,6 +162,44 @@ void TDatosSesion::GuardarLog(const QString &Fichero, const QStringList &Lineas)
 
 void TDatosSesion::Actualizar_FL(const QString &Version)
 {
-    // The template import comes with the print templates.
-    Q_UNUSED(Version);
+    // The templates shipped in the program's own folder for this version.
+    const QString carpeta = places::programFolder() + QStringLiteral("Formularios_Listados/") + Version;
+    if (!QFileInfo(carpeta).isDir())
+        return;
+    try {
+        IBTransaccion.ensureStarted();
+        fb::Statement usuario(&BaseDatos, &IBTransaccion);
+        usuario.setSql(QStringLiteral("SELECT IDUSUARIOS_USU FROM USUARIOS WHERE USUARIO_USU = :ParUsuario"));
+        usuario.setParam(QStringLiteral("ParUsuario"), QStringLiteral("SYSDBA"));
+        usuario.execute();
+        const int administrador = usuario.rows().empty() ? 0 : usuario.rows().front().at(0).toInt();
+        const ResultadoImportacion resultado =
+            ImportarPlantillas(BaseDatos, IBTransaccion, carpeta, administrador, QDateTime::currentDateTime());
+        RecordarVersion(Version);
+        if (!resultado.Errores.isEmpty())
+            ui::showMessage(QStringLiteral("No se han importado algunas plantillas de la versión %1:\r\n").arg(Version)
+                            + resultado.Errores.join(QStringLiteral("\r\n")));
+    } catch (const std::exception &e) {
+        ui::showMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+void TDatosSesion::RecordarVersion(const QString &Version)
+{
+    // A version whose statements wrote no row of its own gets one, so its
+    // templates are imported once: a later start would overwrite edits.
+    fb::Statement existe(&BaseDatos, &IBTransaccion);
+    existe.setSql(QStringLiteral("SELECT COUNT(*) FROM BDN7 WHERE VER = :VER"));
+    existe.setParam(QStringLiteral("VER"), Version.toInt());
+    existe.execute();
+    if (existe.rows().front().at(0).toInt() == 0) {
+        fb::Statement insertar(&BaseDatos, &IBTransaccion);
+        insertar.setSql(QStringLiteral("INSERT INTO BDN7 (OBJID, VER, NOMBRE, FECHAALTA) "
+                                       "VALUES (GEN_ID(GENIDBDN7, 1), :VER, :NOMBRE, :FECHA)"));
+        insertar.setParam(QStringLiteral("VER"), Version.toInt());
+        insertar.setParam(QStringLiteral("NOMBRE"), QStringLiteral("Plantillas ") + Version);
+        insertar.setParam(QStringLiteral("FECHA"), QDateTime::currentDateTime());
+        insertar.execute();
+    }
+    IBTransaccion.commitRetaining();
 }

@@ -29,7 +29,10 @@ public:
     // Runs one statement and commits it: empty on success, else the error's
     // message, "\r\n" and the statement.
     QString Actualizacion_BD(const QString &CodigoSQL);
-    // The print templates shipped with a version.
+    // The print templates shipped with a version, from the program folder's
+    // "Formularios_Listados" and the version code; records that cannot be
+    // imported are listed in one message. The version is then remembered in
+    // BDN7, so a later start does not import it over edited templates.
     virtual void Actualizar_FL(const QString &Version);
 
     // Where the upgrade looks for the suite's loading program.
@@ -48,6 +51,7 @@ public:
 private:
     static void closeConnection(fb::Database &database, fb::Transaction &transaction);
     void ConcederGeneradores();
+    void RecordarVersion(const QString &Version);
     static void GuardarLog(const QString &Fichero, const QStringList &Lineas);
 
     // The suite's "Cargando" window, shown while statements run.

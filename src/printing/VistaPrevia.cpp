@@ -12,6 +12,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScreenCursor.h"
+#include "printing/ImprimirFormulario.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -117,7 +118,7 @@ TQRStandardPreview *TQRStandardPreview::Mostrar(const report::PreparedReport &In
 
 QString TQRStandardPreview::ficheroConfiguracion()
 {
-    return places::programFolder() + QStringLiteral("ListaDireccionesEMail.ini");
+    return FicheroListaDireccionesEMail();
 }
 
 QString TQRStandardPreview::RutaGestorEmails()
@@ -259,4 +260,13 @@ void TQRStandardPreview::SendMailClick()
     const QString gestor = RutaGestorEmails();
     if (!programs::startDetached(gestor, {}, places::programFolder()))
         Aviso(QStringLiteral("No se puede iniciar el gestor de correo ") + gestor);
+}
+
+void TQRStandardPreview::print()
+{
+    if (!PuedeImprimir()) {
+        Aviso(kSinPermisoImprimir);
+        return;
+    }
+    report::ReportPreviewWindow::print();
 }

@@ -39,6 +39,9 @@ public:
     // program folder.
     static QString RutaGestorEmails();
 
+    // Printing, unless the suite forbids this user to print.
+    void print() override;
+
 protected:
     void pagesAvailable() override;
     void changeEvent(QEvent *event) override;

@@ -50,7 +50,7 @@ public:
     QList<int> find(const QString &text);
 
     // Printing asks for the printer (and its copies) through the dialog seam.
-    void print();
+    virtual void print();
     void printerSetup();
     // Shows a page file saved before; errors reported.
     void loadPageFile(const QString &fileName);

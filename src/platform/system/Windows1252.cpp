@@ -38,4 +38,15 @@ std::optional<QByteArray> encode(const QString &Text, QChar *Unencodable)
     return bytes;
 }
 
+QString decode(const QByteArray &Bytes)
+{
+    QString text;
+    text.reserve(Bytes.size());
+    for (const char c : Bytes) {
+        const uchar b = uchar(c);
+        text += (b >= 0x80 && b < 0xA0) ? QChar(kHigh[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
 } // namespace windows1252

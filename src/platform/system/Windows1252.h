@@ -12,4 +12,8 @@ namespace windows1252 {
 // the first such character.
 std::optional<QByteArray> encode(const QString &Text, QChar *Unencodable = nullptr);
 
+// Bytes of the code page as text; the five bytes it leaves undefined read as
+// the control character of the same number.
+QString decode(const QByteArray &Bytes);
+
 } // namespace windows1252

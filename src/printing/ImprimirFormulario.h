@@ -1,0 +1,96 @@
+#pragma once
+
+#include "components/qvIBQuery.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class TDatos;
+class TDatosInformes;
+class TqvRadioGroup;
+
+namespace ds {
+class DataSource;
+}
+
+// "Imprimir Formulario": prints the record the caller prepared with a form
+// template of the requested types, on the screen, a printer or by e-mail,
+// and writes the hand-off file "ListaDireccionesEMail.ini" the preview and
+// the e-mail sender read. The printer chosen is this program's own: no
+// system default is changed.
+class TFormImprimirFormulario : public QDialog {
+    Q_OBJECT
+public:
+    TFormImprimirFormulario(TDatos &Datos, TDatosInformes &Informes, QWidget *parent = nullptr);
+
+    int TipoFormulario1 = 0;
+    int TipoFormulario2 = 0;
+    int Formulario = 0;
+    int NumeroCopias = 0;
+    QString AsuntoEmail;
+    QString NombreArchivo;
+    QStringList DireccionEmail;
+    QStringList NombreDireccionEmail;
+    QStringList OrigenDireccionEmail;
+    bool ImpresoSN = false;
+
+    // The installed printers by name, in the system's order.
+    QStringList Impresoras;
+    // Opens the template maintenance on a template ("Editar Formulario").
+    std::function<void(int Tipo, int Formulario)> VerMantenimientoFormularios;
+
+    // Prints once per key of the list, on the record of DS with that key.
+    void ImprimirLista(ds::DataSource *DS, const QStringList &Lista, const QString &CampoIndice);
+
+    // Fills the outputs and the templates; false (after its notice) when no
+    // template of the types exists.
+    bool Entrada();
+    void ComprobarImpresora();
+    // The template with this key becomes the current one.
+    void ElegirFormulario(int Clave);
+    void Opciones();
+    void TituloFormulario();
+    void EditarFormulario();
+    void Aceptar();
+
+    QComboBox *qvDBLookupComboFormulario;
+    TqvRadioGroup *RadioGroupSalida;
+    QSpinBox *RxSpinEditCopias;
+    QLabel *LabelImpresoraSeleccionada;
+    int ImpresoraDefecto = -1;
+
+    // Shows it modally through the dialog seam; Entrada runs first.
+    int Mostrar();
+
+private:
+    void salida(int Salida);
+    int tipoActual() const;
+
+    TDatos &m_datos;
+    TDatosInformes &m_informes;
+    TqvIBQuery qFormularios;
+    int ImpresoraDefectoSistema = -1;
+    QPushButton *m_aceptar;
+    ds::DataSource *m_listaDS = nullptr;
+    QStringList m_lista;
+    QString m_campoIndice;
+};
+
+// The index of a printer in the list by its name, ignoring case; -1 when
+// the name is empty or not there.
+int IndiceImpresora(const QString &Nombre, const QStringList &Impresoras);
+
+// The hand-off file shared with the preview and the e-mail sender.
+QString FicheroListaDireccionesEMail();
+// Whether the suite lets this user print: PuedeImprimir of the hand-off
+// file (yes when it is not there).
+bool PuedeImprimir();
+inline const QString kSinPermisoImprimir = QStringLiteral("No tiene permisos para imprimir el informe.");
+// The file-type index the screen and e-mail outputs propose (3: RTF).
+inline constexpr int IndiceExtensionFiltroQRDefecto = 3;

@@ -1,0 +1,136 @@
+// The print dialog: the templates it offers, the printer of a template, its
+// three outputs through the template data module and the hand-off file.
+#include "plantillas_fixture.h"
+
+#include "components/qvRadioGroup.h"
+#include "platform/system/Places.h"
+#include "printing/ImprimirFormulario.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
+
+namespace {
+
+class ImprimirFormularioTest : public PlantillasTest {
+protected:
+    void SetUp() override
+    {
+        PlantillasTest::SetUp();
+        places::setProgramFolder(dir.path() + QLatin1Char('/'));
+        // A type-349 template reads the datasets offered to that type.
+        informes.RegistrarDataSet(QStringLiteral("tOpeIntracomunitarias349"), &lines);
+        const QByteArray documento = report_fixture::listingTemplate().replace("tLineas", "tOpeIntracomunitarias349");
+        nuevaPlantilla(datos.tFormularios, QStringLiteral("ZETA 349"), 349, documento);
+        nuevaPlantilla(datos.tFormularios, QStringLiteral("ALFA 349"), 349, documento);
+        nuevaPlantilla(datos.tFormularios, QStringLiteral("LIBRE"), 0, documento);
+        // Two templates of the same name are told apart by their key.
+        nuevaPlantilla(datos.tFormularios, QStringLiteral("ALFA 349"), 349, documento);
+        segunda = datos.tFormularios.fieldByName(QStringLiteral("IDFORMULARIOS")).asInteger();
+        company.run(QStringLiteral("UPDATE FORMULARIOS SET IMPRESORADEFECTO = 'oficina' WHERE NOMBRE = 'ZETA 349';"));
+        dialogs.clear();
+    }
+    void TearDown() override
+    {
+        places::setProgramFolder(QString());
+        PlantillasTest::TearDown();
+    }
+
+    std::unique_ptr<TFormImprimirFormulario> dialogo(int tipo)
+    {
+        auto d = std::make_unique<TFormImprimirFormulario>(datos, informes);
+        d->Impresoras = {QStringLiteral("PDF"), QStringLiteral("Oficina")};
+        d->TipoFormulario1 = tipo;
+        return d;
+    }
+    QByteArray envio() { return readFile(dir.filePath(QStringLiteral("ListaDireccionesEMail.ini"))); }
+
+    int segunda = 0;
+};
+
+TEST_F(ImprimirFormularioTest, OffersTheTypesTemplatesByNameAndTheirPrinter)
+{
+    auto d = dialogo(349);
+    ASSERT_TRUE(d->Entrada());
+    QStringList nombres;
+    for (int i = 0; i < d->qvDBLookupComboFormulario->count(); ++i)
+        nombres << d->qvDBLookupComboFormulario->itemText(i);
+    EXPECT_EQ(nombres, (QStringList{QStringLiteral("ALFA 349"), QStringLiteral("ALFA 349"), QStringLiteral("ZETA 349")}));
+    EXPECT_EQ(d->RadioGroupSalida->ItemIndex(), 1);
+    EXPECT_EQ(d->qvDBLookupComboFormulario->currentIndex(), 0);
+
+    // The printer named by the template, whatever its case; else the default.
+    d->ElegirFormulario(d->qvDBLookupComboFormulario->itemData(2).toInt());
+    EXPECT_EQ(d->ImpresoraDefecto, 1);
+    EXPECT_EQ(d->LabelImpresoraSeleccionada->text(), QStringLiteral("Oficina"));
+    d->ElegirFormulario(segunda);
+    EXPECT_EQ(d->qvDBLookupComboFormulario->currentIndex(), 1);
+    EXPECT_EQ(d->ImpresoraDefecto, -1);
+
+    EXPECT_EQ(IndiceImpresora(QStringLiteral("OFICINA"), d->Impresoras), 1);
+    EXPECT_EQ(IndiceImpresora(QStringLiteral("Otra"), d->Impresoras), -1);
+    EXPECT_EQ(IndiceImpresora(QString(), d->Impresoras), -1);
+
+    auto vacio = dialogo(50);
+    EXPECT_FALSE(vacio->Entrada());
+    EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("No existen formularios para este tipo de documento ..."));
+}
+
+TEST_F(ImprimirFormularioTest, EachOutputRunsThroughTheModuleAndWritesTheHandOffFile)
+{
+    const QByteArray previo = "[Configuracion]\r\nPuedeImprimir=1\r\nGestionDocumental=0\r\nIndiceFiltroQRDefecto=0\r\n"
+                              "[Direcciones]\r\nDireccionEMail0=viejo@correo.es\r\nDireccionEMail1=otro@correo.es\r\n"
+                              "[Nombres]\r\nNombre0=Viejo\r\nNombre1=Otro\r\n";
+    writeFile(QStringLiteral("ListaDireccionesEMail.ini"), previo);
+
+    // Printer: the copies and the printer go to the module; the file stays.
+    auto d = dialogo(349);
+    d->Formulario = segunda;
+    d->NumeroCopias = 2;
+    ASSERT_TRUE(d->Entrada());
+    EXPECT_EQ(d->RxSpinEditCopias->value(), 2);
+    d->Aceptar();
+    EXPECT_TRUE(d->ImpresoSN);
+    ASSERT_EQ(impresiones.size(), 1u);
+    EXPECT_EQ(impresiones[0].copias, 2);
+    EXPECT_EQ(envio(), previo);
+
+    // Screen: the type index for the preview's save.
+    d = dialogo(349);
+    ASSERT_TRUE(d->Entrada());
+    d->RadioGroupSalida->setItemIndex(0);
+    d->Aceptar();
+    EXPECT_EQ(previews.size(), 1u);
+    QByteArray esperado = previo;
+    esperado.replace("IndiceFiltroQRDefecto=0", "IndiceFiltroQRDefecto=3");
+    EXPECT_EQ(envio(), esperado);
+
+    // E-mail: this print's recipients only, the file to attach, the subject.
+    d = dialogo(349);
+    d->NombreArchivo = QStringLiteral("Borrador349");
+    d->AsuntoEmail = QStringLiteral("Modelo 349 – año 2016");
+    d->DireccionEmail = {QStringLiteral("ana@correo.es")};
+    d->NombreDireccionEmail = {QStringLiteral("Ana Núñez")};
+    d->OrigenDireccionEmail = {QStringLiteral("Cliente")};
+    ASSERT_TRUE(d->Entrada());
+    d->RadioGroupSalida->setItemIndex(2);
+    d->Aceptar();
+    EXPECT_EQ(previews.size(), 2u);
+    const QByteArray rtf = dir.filePath(QStringLiteral("Borrador349.rtf")).toLatin1();
+    EXPECT_EQ(envio(), "[Configuracion]\r\nPuedeImprimir=1\r\nGestionDocumental=0\r\nIndiceFiltroQRDefecto=3\r\n"
+                       "NombreArchivo=" + rtf + "\r\nAsuntoEMail=Modelo 349 \x96 a\xf1o 2016\r\n"
+                       "[Direcciones]\r\nDireccionEMail0=ana@correo.es\r\n"
+                       "[Nombres]\r\nNombre0=Ana N\xfa\xf1" "ez\r\n[Origenes]\r\nOrigen0=Cliente\r\n");
+}
+
+TEST_F(ImprimirFormularioTest, AUserWhoMayNotPrintIsToldSo)
+{
+    writeFile(QStringLiteral("ListaDireccionesEMail.ini"), "[Configuracion]\r\nPuedeImprimir=0\r\n");
+    auto d = dialogo(349);
+    ASSERT_TRUE(d->Entrada());
+    d->Aceptar();
+    EXPECT_TRUE(impresiones.empty());
+    EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("No tiene permisos para imprimir el informe."));
+}
+
+} // namespace
