@@ -160,7 +160,8 @@ TDatosInformes::TDatosInformes(TDatos &datos, QObject *parent) : QObject(parent)
     }
     GeneradorFormularios.AfterReportLoaded = [this](report::LoadedReport &r) { GeneradorFormulariosAfterReportLoaded(r); };
     GeneradorListados.AfterReportLoaded = [this](report::LoadedReport &r) { GeneradorListadosAfterReportLoaded(r); };
-    RegistrarDataSet(QStringLiteral("tEmpresas"), &datos.tEmpresas);
+    // The supervisor key is no business of a template.
+    RegistrarDataSet(QStringLiteral("tEmpresas"), &datos.tEmpresas, {QStringLiteral("CLAVEACCESO_EMP")});
     RegistrarDataSet(QStringLiteral("RxDatosSeleccion"), &RxDatosSeleccion);
     m_elegirPlantilla = [this](bool EsFormulario, int Tipo, int Clave) {
         const TqvIBDataSet &tabla = EsFormulario ? m_datos.tFormularios : m_datos.tListados;
@@ -198,10 +199,10 @@ void TDatosInformes::crearSeleccion()
     dsRxDatosSeleccion.setAutoEdit(false);
 }
 
-void TDatosInformes::RegistrarDataSet(const QString &Nombre, ds::DataSet *DataSet)
+void TDatosInformes::RegistrarDataSet(const QString &Nombre, ds::DataSet *DataSet, const QStringList &CamposOcultos)
 {
-    GeneradorFormularios.DataModules.add(Nombre, DataSet);
-    GeneradorListados.DataModules.add(Nombre, DataSet);
+    GeneradorFormularios.DataModules.add(Nombre, DataSet, CamposOcultos);
+    GeneradorListados.DataModules.add(Nombre, DataSet, CamposOcultos);
 }
 
 void TDatosInformes::PrepararTipoFormulario(int Tipo)

@@ -38,7 +38,8 @@ public:
     ~TDatosInformes() override;
 
     // A dataset that templates may bind to under that name.
-    void RegistrarDataSet(const QString &Nombre, ds::DataSet *DataSet);
+    // Hidden fields are not there for a template.
+    void RegistrarDataSet(const QString &Nombre, ds::DataSet *DataSet, const QStringList &CamposOcultos = {});
     // Offers the names and main dataset of a form or listing type: form 349
     // the five Modelo 349 names and "qModelo349" as the main dataset, form 0
     // every registered name and none; listing 0 "tEmpresas" and

@@ -211,6 +211,13 @@ TEST_F(PlantillasTest, PreviewWritesThePreparedCopyAndPrintUsesThePrintState)
     EXPECT_THROW(informes.PrevisualizarListado(listado()), ui::SilentAbort);
     EXPECT_TRUE(dialogs.shown().back().text.startsWith(QStringLiteral(
         "Error en la previsualización del listado ...\r\nLa plantilla usa el conjunto de datos \"tLineas\"")));
+
+    // The supervisor key is not there for a template.
+    datos.tListados.edit();
+    listado().setValue(QByteArray(report_fixture::listingTemplate()).replace("NOMBREFISCAL_EMP", "CLAVEACCESO_EMP").replace("tLineas", "RxDatosSeleccion").replace("\"CONCEPTO\"", "\"Titulo\"").replace("\"IMPORTE\"", "\"TotalDebe\""));
+    EXPECT_THROW(informes.PrevisualizarListado(listado()), ui::SilentAbort);
+    EXPECT_TRUE(dialogs.shown().back().text.endsWith(
+        QStringLiteral("El conjunto de datos \"tEmpresas\" no tiene el campo \"CLAVEACCESO_EMP\".")));
 }
 
 TEST_F(PlantillasTest, CopyTakesTheChosenTemplatesDocumentAndStopsWhenItIsGone)

@@ -7,20 +7,17 @@
 
 namespace report {
 
-namespace {
-
-ds::Field &fieldOf(ds::DataSet &dataSet, const QString &name)
+ds::Field &ReportCursor::fieldOf(const QString &name) const
 {
-    ds::Field *field = dataSet.findField(name);
+    ds::Field *field = m_hidden.contains(name, Qt::CaseInsensitive) ? nullptr : m_dataSet.findField(name);
     if (!field)
         throw ReportError(QStringLiteral("El conjunto de datos \"%1\" no tiene el campo \"%2\".")
-                              .arg(dataSet.objectName(), name));
+                              .arg(m_dataSet.objectName(), name));
     return *field;
 }
 
-} // namespace
-
-ReportCursor::ReportCursor(ds::DataSet &dataSet) : m_dataSet(dataSet), m_row(dataSet.active() ? dataSet.recNo() - 1 : -1)
+ReportCursor::ReportCursor(ds::DataSet &dataSet, const QStringList &hiddenFields)
+    : m_dataSet(dataSet), m_hidden(hiddenFields), m_row(dataSet.active() ? dataSet.recNo() - 1 : -1)
 {
     if (m_row < 0 && count() > 0)
         m_row = 0;
@@ -38,13 +35,13 @@ bool ReportCursor::onRecord() const
 
 QVariant ReportCursor::value(const QString &field) const
 {
-    ds::Field &f = fieldOf(m_dataSet, field);
+    ds::Field &f = fieldOf(field);
     return onRecord() ? m_dataSet.valueAt(m_row, f) : QVariant();
 }
 
 QString ReportCursor::text(const QString &field, const QString &mask, const NumberFormatter &formatter) const
 {
-    ds::Field &f = fieldOf(m_dataSet, field);
+    ds::Field &f = fieldOf(field);
     if (!onRecord())
         return {};
     if (mask.isEmpty())

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
 
 namespace ds {
 class DataSet;
+class Field;
 }
 
 namespace report {
@@ -19,7 +21,8 @@ using NumberFormatter = std::function<QString(const QString &mask, double value)
 // changing a value. It starts on the dataset's current record.
 class ReportCursor {
 public:
-    explicit ReportCursor(ds::DataSet &dataSet);
+    // Hidden fields read as fields the dataset does not have.
+    explicit ReportCursor(ds::DataSet &dataSet, const QStringList &hiddenFields = {});
 
     int count() const;
     int row() const { return m_row; }
@@ -33,7 +36,10 @@ public:
     QString text(const QString &field, const QString &mask, const NumberFormatter &formatter) const;
 
 private:
+    ds::Field &fieldOf(const QString &name) const;
+
     ds::DataSet &m_dataSet;
+    QStringList m_hidden;
     int m_row;
 };
 

@@ -1,17 +1,16 @@
 #include "platform/report/ReportDataSets.h"
 
-#include "platform/dataset/DataSet.h"
-
 namespace report {
 
-void ReportDataSets::add(const QString &name, ds::DataSet *dataSet)
+void ReportDataSets::add(const QString &name, ds::DataSet *dataSet, const QStringList &hiddenFields)
 {
-    for (auto &entry : m_dataSets)
-        if (entry.first.compare(name, Qt::CaseInsensitive) == 0) {
-            entry.second = dataSet;
+    for (Entry &entry : m_dataSets)
+        if (entry.name.compare(name, Qt::CaseInsensitive) == 0) {
+            entry.dataSet = dataSet;
+            entry.hidden = hiddenFields;
             return;
         }
-    m_dataSets.append({name, dataSet});
+    m_dataSets.append({name, dataSet, hiddenFields});
 }
 
 void ReportDataSets::clear()
@@ -22,18 +21,26 @@ void ReportDataSets::clear()
 
 ds::DataSet *ReportDataSets::find(const QString &name) const
 {
-    for (const auto &entry : m_dataSets)
-        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
-            return entry.second;
+    for (const Entry &entry : m_dataSets)
+        if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
+            return entry.dataSet;
     return nullptr;
 }
 
 QStringList ReportDataSets::names() const
 {
     QStringList out;
-    for (const auto &entry : m_dataSets)
-        out.append(entry.first);
+    for (const Entry &entry : m_dataSets)
+        out.append(entry.name);
     return out;
+}
+
+QStringList ReportDataSets::hiddenFields(const QString &name) const
+{
+    for (const Entry &entry : m_dataSets)
+        if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
+            return entry.hidden;
+    return {};
 }
 
 } // namespace report

@@ -16,17 +16,24 @@ namespace report {
 // compare without regard to case. Datasets are not owned.
 class ReportDataSets {
 public:
-    // Replaces a dataset registered under the same name.
-    void add(const QString &name, ds::DataSet *dataSet);
+    // Replaces a dataset registered under the same name. Hidden fields are
+    // not there for a template.
+    void add(const QString &name, ds::DataSet *dataSet, const QStringList &hiddenFields = {});
     void clear();
     ds::DataSet *find(const QString &name) const;
     QStringList names() const;
+    QStringList hiddenFields(const QString &name) const;
 
     ds::DataSet *mainDataSet() const { return m_main; }
     void setMainDataSet(ds::DataSet *dataSet) { m_main = dataSet; }
 
 private:
-    QList<QPair<QString, QPointer<ds::DataSet>>> m_dataSets;
+    struct Entry {
+        QString name;
+        QPointer<ds::DataSet> dataSet;
+        QStringList hidden;
+    };
+    QList<Entry> m_dataSets;
     QPointer<ds::DataSet> m_main;
 };
 

@@ -21,7 +21,7 @@ ReportDataSets ReportDesignerDialog::offeredDataSets() const
     ReportDataSets offered;
     for (const QString &name : DataModules.names())
         if (AvailableDatasetNames.isEmpty() || AvailableDatasetNames.contains(name, Qt::CaseInsensitive))
-            offered.add(name, DataModules.find(name));
+            offered.add(name, DataModules.find(name), DataModules.hiddenFields(name));
     return offered;
 }
 

@@ -96,7 +96,7 @@ private:
             ds::DataSet *dataSet = m_dataSets.find(name);
             if (!dataSet)
                 throw ReportError(QStringLiteral("La plantilla usa el conjunto de datos \"%1\", que no está disponible.").arg(name));
-            slot = std::make_unique<ReportCursor>(*dataSet);
+            slot = std::make_unique<ReportCursor>(*dataSet, m_dataSets.hiddenFields(name));
         }
         return slot.get();
     }
