@@ -5,6 +5,7 @@
 #include "app/DialogoConfirmarProceso.h"
 #include "app/ErrorBaseDatos.h"
 #include "app/ExportacionExcell.h"
+#include "app/FiltradoLista.h"
 #include "app/SeleccionColumnas.h"
 #include "app/Varios.h"
 #include "components/qvBoton.h"
@@ -47,8 +48,8 @@ QString mensajeDe(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-// Sorting and filters come with a later version of the program; until then
-// their buttons say so.
+// Choosing the sort columns from the grid's corner comes with a later
+// version of the program; until then its button says so.
 void FuncionNoDisponible(const QString &funcion)
 {
     Aviso(QStringLiteral("Aviso"),
@@ -372,7 +373,9 @@ QWidget *TFormMantenimiento::construirLista()
                 if (!lista || !lista->active())
                     return;
                 qvDBGridLista->CargarListaInicial();
-                FuncionNoDisponible(QStringLiteral("Buscar"));
+                // One list for both: it comes back with the WHERE lines.
+                QStringList filtro;
+                FiltrarInformacion(qvDBGridLista, FiltroPrincipal, valorFiltroPrincipal(), filtro, filtro);
             }));
     connect(BitBtnDetalles, &TqvBoton::Click, this, guardado([this]() { BitBtnDetallesClick(); }));
     connect(qvDBGridLista, &QAbstractItemView::doubleClicked, this, guardado([this]() { BitBtnDetallesClick(); }));
@@ -387,6 +390,7 @@ QWidget *TFormMantenimiento::construirLista()
                         qvDBGridLista->setSelected(*inicial);
                     if (qvDBGridLista->GuardarColumnas())
                         qvDBGridLista->GuardarListaColumnas();
+                    LimpiarFiltro(qvDBGridLista, FiltroPrincipal, valorFiltroPrincipal());
                     if (lista && !lista->active()) {
                         if (ProcedureAbrirqvQuery)
                             ProcedureAbrirqvQuery();
@@ -720,14 +724,22 @@ void TFormMantenimiento::ordenarPorColumnaActiva(bool Orden)
     MostrarOrdenacion(lista);
 }
 
-void TFormMantenimiento::OrdenarqvDBGridLista(bool, TqvDBGrid *Grid)
+void TFormMantenimiento::OrdenarqvDBGridLista(bool Orden, TqvDBGrid *Grid)
 {
     ds::DataSet *set = Grid->DataSet();
     const QVariant clave = set && set->active() && !set->isEmpty() ? set->fieldByName(IdPrincipal).value() : QVariant();
-    FuncionNoDisponible(QStringLiteral("Ordenar la lista"));
-    if (clave.isValid())
+    OrdenarQuery(Orden, StringColumnasDefecto, set, valorFiltroPrincipal(), FiltroPrincipal);
+    if (clave.isValid() && set->active())
         set->locate(IdPrincipal, clave);
     Grid->setFocus();
+}
+
+int TFormMantenimiento::valorFiltroPrincipal() const
+{
+    // Read before every reopen, even without a master parameter.
+    if (!DataSetFiltroPrincipal || !DataSetFiltroPrincipal->active() || DataSetFiltroPrincipal->isEmpty())
+        return 0;
+    return DataSetFiltroPrincipal->fieldByName(IdFiltroPrincipal).asInteger();
 }
 
 void TFormMantenimiento::qvDBGridListaTitleButtonClick(TqvDBGrid *Grid, int Columna)

@@ -136,6 +136,8 @@ private:
     void mostrarPaginaEnNavegador();
     void Habilitar_botones_navegador_Modo_Consulta();
     void ordenarPorColumnaActiva(bool Orden);
+    // The list's master value: IdFiltroPrincipal of DataSetFiltroPrincipal.
+    int valorFiltroPrincipal() const;
     void MenuEdicionPopup();
     ds::DataSet *dataSetLista() const;
     ds::DataSet *dataSetFicha() const;

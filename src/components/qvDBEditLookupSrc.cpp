@@ -251,6 +251,7 @@ void TqvDBEditLookup::Scan(int Tecla)
     request.kind = QStringLiteral("TqvScan");
     request.caption = dialogo.windowTitle();
     request.text = text();
+    request.dialog = &dialogo;
     request.run = [&dialogo]() { return dialogo.exec(); };
     const bool aceptado = ui::showDialog(request) == QDialog::Accepted;
     try {

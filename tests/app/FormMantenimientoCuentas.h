@@ -29,7 +29,9 @@ public:
 
         qCuentas.setDatabase(&db);
         qCuentas.setTransaction(&tr);
+        qCuentas.setObjectName(QStringLiteral("qCuentas"));
         qCuentas.setSql(QStringList{QStringLiteral("SELECT ") + columnas, QStringLiteral("FROM CUENTASAUXILIARES"),
+                                    QStringLiteral("WHERE (CUENTASAUXILIARES.IDCUENTASAUXILIARES_CTA > 0)"),
                                     QStringLiteral("ORDER BY CUENTASAUXILIARES.CODIGO_CTA ASC")});
         qCuentas.setReadOnly(true);
 

@@ -5,6 +5,7 @@
 #include "FormMantenimientoCuentas.h"
 
 #include "app/DBNavegador.h"
+#include "app/DialogoFiltrar.h"
 #include "app/ExportacionExcell.h"
 #include "app/FormSeleccionColumnas.h"
 #include "app/PanelListasEmparejadas.h"
@@ -327,7 +328,7 @@ TEST_F(FormMantenimientoTest, ContextMenuFollowsThePageAndItsShortcutsWork)
     EXPECT_EQ(form->tCuentas.state(), ds::DataSetState::Browse);
 }
 
-TEST_F(FormMantenimientoTest, SearchAndSortButtonsSayTheyAreNotAvailableAndLeaveTheList)
+TEST_F(FormMantenimientoTest, SortCornerButtonSaysItIsNotAvailableAndLeavesTheList)
 {
     pulsar(boton(TDBNavegador::nbNext));
     const int antes = claveLista();
@@ -335,9 +336,7 @@ TEST_F(FormMantenimientoTest, SearchAndSortButtonsSayTheyAreNotAvailableAndLeave
         QWidget *boton;
         const char *funcion;
     } casos[] = {
-        {form->BitBtnBusqueda, "Buscar"},
-        {form->BitBtnOrdenAscendente, "Ordenar la lista"},
-        {form->BitBtnOrdenDescendente, "Ordenar la lista"},
+        {form->qvDBGridListaSeleccionColumnas, "Selecci\u00F3n de columnas a Ordenar"},
     };
     for (const auto &caso : casos) {
         dialogs.clear();
@@ -355,11 +354,60 @@ TEST_F(FormMantenimientoTest, SearchAndSortButtonsSayTheyAreNotAvailableAndLeave
     }
 }
 
+TEST_F(FormMantenimientoTest, SearchFiltersInitialClearsAndSortingFollowsTheLabel)
+{
+    auto nombres = [this]() {
+        QStringList salida;
+        for (form->qCuentas.first(); !form->qCuentas.eof(); form->qCuentas.next())
+            salida << form->qCuentas.fieldByName(QStringLiteral("NOMBRE_CTA")).asString();
+        return salida;
+    };
+    // Search: the dialog opens on the active column and its filter narrows the list.
+    form->qvDBGridLista->setSelectedIndex(2);
+    dialogs.queueAction([](const ui::DialogRequest &r) {
+        auto *d = qobject_cast<TFormDialogoFiltrar *>(r.dialog);
+        if (!d)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Filtrar Informaci\u00F3n de: Cuentas."));
+        d->EditTexto->setText(QStringLiteral("*er*"));
+        d->AplicarCampo();
+        return int(QDialog::Accepted);
+    });
+    form->BitBtnBusqueda->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.kinds(), QStringList{QStringLiteral("TFormDialogoFiltrar")});
+    EXPECT_EQ(nombres(), (QStringList{QStringLiteral("Primero"), QStringLiteral("Tercero")}));
+
+    // Sort buttons and a confirmed title click: the label follows.
+    form->qvDBGridLista->setSelectedIndex(2);
+    form->BitBtnOrdenDescendente->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nombres(), (QStringList{QStringLiteral("Tercero"), QStringLiteral("Primero")}));
+    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("NOMBRE_CTA Descendente"));
+    form->BitBtnOrdenAscendente->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nombres(), (QStringList{QStringLiteral("Primero"), QStringLiteral("Tercero")}));
+    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("NOMBRE_CTA Ascendente"));
+    dialogs.queueAnswer(1);
+    form->qvDBGridLista->horizontalHeader()->sectionClicked(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("CODIGO_CTA Ascendente"));
+    EXPECT_EQ(nombres(), (QStringList{QStringLiteral("Primero"), QStringLiteral("Tercero")}));
+
+    // "Inicial" takes the filter away and keeps the sort.
+    form->BitBtnIniciales->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nombres(), (QStringList{QStringLiteral("Primero"), QStringLiteral("Segundo"), QStringLiteral("Tercero")}));
+    EXPECT_TRUE(form->qCuentas.active());
+    EXPECT_FALSE(form->qCuentas.controlsDisabled());
+}
+
 TEST_F(FormMantenimientoTest, ButtonAcceleratorsActOnlyWhileTheirPageIsShown)
 {
+    dialogs.queueAnswer(QDialog::Rejected);
     tecla(Qt::Key_B, Qt::AltModifier); // "  &Buscar"
     ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_TRUE(dialogs.shown().front().text.contains(QStringLiteral("Buscar")));
+    EXPECT_EQ(dialogs.shown().front().kind, QStringLiteral("TFormDialogoFiltrar"));
 
     irAFichaConTab();
     dialogs.clear();
@@ -394,7 +442,7 @@ TEST_F(FormMantenimientoTest, SortLabelReadsTheLastLineOfTheListQuery)
         {"ORDER BY CUENTASAUXILIARES.CODIGO_CTA", "CODIGO_CTA"},
         {"ORDER BY CUENTASAUXILIARES.CODIGO_CTA, CUENTASAUXILIARES.NOMBRE_CTA", ""},
         {"ORDER BY NOMBRE_CTA ASC", ""},
-        {"WHERE 1 = 1", "Informaci\u00F3n no Disponible"},
+        {" AND 1 = 1", "Informaci\u00F3n no Disponible"},
     };
     for (const auto &caso : casos) {
         QStringList sql = form->qCuentas.sql();

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/ConstructorFiltro.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class TqvDBEditLookup;
+class TqvDBGrid;
+
+namespace ds {
+class Field;
+}
+
+// The dialog in which a user composes the filter of a list: a field, a
+// value by the field's type, and the condition it makes added to the
+// filter; a saved filter of the list can be loaded from its name, and the
+// WHERE lines edited as text in expert mode.
+class TFormDialogoFiltrar : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormDialogoFiltrar(QWidget *parent = nullptr);
+    ~TFormDialogoFiltrar() override;
+
+    // One entry per filterable field: its title, name and origin.
+    void AnadirCampo(const QString &Titulo, const QString &Nombre, const QString &Origen);
+    // The list grid, the filter to start from (display and WHERE lines) and
+    // the name of the list dataset the saved filters belong to.
+    void Preparar(TqvDBGrid *Grid, const QStringList &FiltroAplicado, const QStringList &SentenciaWhere);
+    // Chooses a field as the list "Campos Disponibles" does; false when it
+    // cannot be filtered.
+    bool ElegirCampo(int Indice);
+    // Adds the chosen field's condition from its value page.
+    void AplicarCampo();
+
+    QStringList ClausulaWhere() const { return m_filtro.ClausulaWhere; }
+    QStringList Entradas() const { return m_filtro.Entradas; }
+    void setClausulaWhere(const QStringList &lineas) { m_filtro.ClausulaWhere = lineas; }
+    // Of a saved filter loaded into the dialog; empty otherwise.
+    QStringList ColumnasGrid;
+    QStringList CamposOrdenacion;
+    bool NuevoFiltro = true;
+    int NumeroFiltro = -1;
+
+    QListWidget *ListBoxOrigenCampos;
+    QLineEdit *EditCampoSeleccionado;
+    QStackedWidget *PaginasValores;
+    QLineEdit *EditTexto;
+    QRadioButton *RadioIgual, *RadioDistinto;
+    QLineEdit *EditDesde, *EditHasta;
+    QDateEdit *FechaDesde, *FechaHasta;
+    QComboBox *ComboLogico;
+    QListWidget *ListBoxFiltro;
+    TqvDBEditLookup *qvDBEditLookupNombreFiltro;
+    QPushButton *BotonSeleccionarFiltro, *BotonModoExperto, *BotonGuardar, *BotonAceptar, *BotonCancelar;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    enum Pagina { Texto = 0, Numericos = 1, Fechas = 2, Logico = 3 };
+    void mostrarLista();
+    void limpiarCampo();
+    void modoExperto();
+    void cargarFiltro();
+    void borrarSeleccionado();
+    int paginaDe(const ds::Field *campo) const;
+
+    TConstructorFiltro m_filtro;
+    QStringList m_titulos, m_nombres, m_origenes;
+    TqvDBGrid *m_grid = nullptr;
+    int m_campo = -1; // the chosen field
+    QString m_nombreLista;
+};

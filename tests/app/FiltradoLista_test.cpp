@@ -1,0 +1,241 @@
+// Filtering a list query on a fixture database, as an ordinary user: each
+// kind of condition the builder makes returns the rows an independent
+// filter here returns; written conditions that reach past the list are
+// refused and leave the list as it was.
+#include "app/ConstructorFiltro.h"
+#include "app/DialogoFiltrar.h"
+#include "app/FiltradoLista.h"
+#include "app/Varios.h"
+#include "components/qvDBGrid.h"
+#include "components/qvIBQuery.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Field.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Transaction.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDatabase.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+const char *kFilas =
+    "INSERT INTO FILTROSBUSQUEDAS (IDFILTROSBUSQUEDAS, NOMBREFILTRO, PRIVADO, USUARIOALTA, FECHAALTA, OBSERVACIONES)"
+    " VALUES (1, 'O''Brien 50% --x', 0, 1, '1/5/2021 10:00:00', 'nota');"
+    "INSERT INTO FILTROSBUSQUEDAS (IDFILTROSBUSQUEDAS, NOMBREFILTRO, PRIVADO, USUARIOALTA, FECHAALTA, OBSERVACIONES)"
+    " VALUES (2, 'Madrid', 1, 1, '1/7/2021 23:59:00', '');"
+    "INSERT INTO FILTROSBUSQUEDAS (IDFILTROSBUSQUEDAS, NOMBREFILTRO, PRIVADO, USUARIOALTA, FECHAALTA, OBSERVACIONES)"
+    " VALUES (3, 'MADRIGAL', 0, 1, '1/8/2021 00:00:00', NULL);"
+    "INSERT INTO FILTROSBUSQUEDAS (IDFILTROSBUSQUEDAS, NOMBREFILTRO, PRIVADO, USUARIOALTA, FECHAALTA, OBSERVACIONES)"
+    " VALUES (4, 'madriles', 1, 1, '1/4/2021 23:59:59', 'x');"
+    "INSERT INTO FILTROSBUSQUEDAS (IDFILTROSBUSQUEDAS, NOMBREFILTRO, PRIVADO, USUARIOALTA, FECHAALTA, OBSERVACIONES)"
+    " VALUES (5, 'Madrid', 0, 2, '1/6/2021 00:00:00', NULL);";
+
+class FiltradoListaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        company.run(QString::fromUtf8(kFilas), TempDatabase::adminName());
+        company.open(db);
+        tr.setDatabase(&db);
+        tr.params() = TempDatabase::transactionParams();
+        lista.setObjectName(QStringLiteral("qFiltrosLista"));
+        lista.setDatabase(&db);
+        lista.setTransaction(&tr);
+        lista.setSql(QStringList{
+            QStringLiteral("SELECT IDFILTROSBUSQUEDAS, NOMBREFILTRO, PRIVADO, FECHAALTA, OBSERVACIONES"),
+            QStringLiteral("FROM FILTROSBUSQUEDAS"), QStringLiteral("WHERE (USUARIOALTA = :ParUsuario)"),
+            QStringLiteral("ORDER BY FILTROSBUSQUEDAS.IDFILTROSBUSQUEDAS ASC;")});
+        lista.paramByName(QStringLiteral("ParUsuario")).setAsInteger(1);
+        lista.open();
+        fuente.setDataSet(&lista);
+        grid.setGuardarColumnas(false);
+        grid.setDataSource(&fuente);
+        grid.setSelected({QStringLiteral("IDFILTROSBUSQUEDAS\t5\tId\tF"), QStringLiteral("NOMBREFILTRO\t30\tNombre\tF"),
+                          QStringLiteral("PRIVADO\t5\tPrivado\tF"), QStringLiteral("FECHAALTA\t10\tAlta\tF"),
+                          QStringLiteral("OBSERVACIONES\t20\tNotas\tF")});
+        grid.CargarListaInicial();
+        sinFiltro = lista.sql();
+    }
+
+    std::set<int> ids()
+    {
+        std::set<int> salida;
+        for (lista.first(); !lista.eof(); lista.next())
+            salida.insert(lista.fieldByName(QStringLiteral("IDFILTROSBUSQUEDAS")).asInteger());
+        return salida;
+    }
+
+    bool aplicar(const QStringList &lineas)
+    {
+        return AplicarLineasFiltro(lista, lineas, QStringLiteral("ParUsuario"), 1);
+    }
+
+    static QString o(const char *columna) { return QStringLiteral("FILTROSBUSQUEDAS.") + QString::fromLatin1(columna); }
+
+    TempDatabase company;
+    fb::Database db;
+    fb::Transaction tr;
+    TqvIBQuery lista;
+    ds::DataSource fuente;
+    TqvDBGrid grid;
+    QStringList sinFiltro;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(FiltradoListaTest, EveryKindOfConditionReturnsTheRowsItMeans)
+{
+    ASSERT_EQ(ids(), (std::set<int>{1, 2, 3, 4})) << "the master parameter keeps user 2's row out";
+    struct Caso {
+        const char *nombre;
+        std::function<void(TConstructorFiltro &)> construir;
+        std::set<int> esperado;
+    };
+    const Caso casos[] = {
+        {"text, quotes, % and -- found as they are",
+         [](TConstructorFiltro &f) { f.AnadirTexto(o("NOMBREFILTRO"), QStringLiteral("Nombre"), QStringLiteral("O'Brien 50% --*"), false); },
+         {1}},
+        {"text with wildcards in three cases",
+         [](TConstructorFiltro &f) { f.AnadirTexto(o("NOMBREFILTRO"), QStringLiteral("Nombre"), QStringLiteral("madri*"), false); },
+         {3, 4}},
+        {"one-letter wildcard", [](TConstructorFiltro &f) { f.AnadirTexto(o("NOMBREFILTRO"), QStringLiteral("N"), QStringLiteral("Madri?"), false); },
+         {2}},
+        {"two values of a field are alternatives",
+         [](TConstructorFiltro &f) {
+             f.AnadirTexto(o("NOMBREFILTRO"), QStringLiteral("N"), QStringLiteral("Madrid"), false);
+             f.AnadirTexto(o("NOMBREFILTRO"), QStringLiteral("N"), QStringLiteral("*--*"), false);
+         },
+         {1, 2}},
+        {"Distinto negates the three cases together",
+         [](TConstructorFiltro &f) { f.AnadirTexto(o("NOMBREFILTRO"), QStringLiteral("N"), QStringLiteral("Madri*"), true); },
+         {1}},
+        {"null text", [](TConstructorFiltro &f) { f.AnadirTexto(o("OBSERVACIONES"), QStringLiteral("Notas"), QString(), false); },
+         {2, 3}},
+        {"logical", [](TConstructorFiltro &f) { f.AnadirLogico(o("PRIVADO"), QStringLiteral("Privado"), true); }, {2, 4}},
+        {"numeric range",
+         [](TConstructorFiltro &f) { f.AnadirNumerico(o("IDFILTROSBUSQUEDAS"), QStringLiteral("Id"), QStringLiteral("2"), QStringLiteral("3,0")); },
+         {2, 3}},
+        {"numeric upper bound",
+         [](TConstructorFiltro &f) { f.AnadirNumerico(o("IDFILTROSBUSQUEDAS"), QStringLiteral("Id"), QString(), QStringLiteral("1")); },
+         {1}},
+        {"whole days",
+         [](TConstructorFiltro &f) { f.AnadirFechas(o("FECHAALTA"), QStringLiteral("Alta"), QDate(2021, 1, 5), QDate(2021, 1, 7)); },
+         {1, 2}},
+        {"fields joined by AND",
+         [](TConstructorFiltro &f) {
+             f.AnadirTexto(o("NOMBREFILTRO"), QStringLiteral("N"), QStringLiteral("*adri*"), false);
+             f.AnadirLogico(o("PRIVADO"), QStringLiteral("P"), false);
+         },
+         {3}},
+    };
+    for (const Caso &caso : casos) {
+        TConstructorFiltro f;
+        caso.construir(f);
+        ASSERT_TRUE(aplicar(f.ClausulaWhere)) << caso.nombre << ": " << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(ids(), caso.esperado) << caso.nombre << "\n" << lista.sql().join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+    ASSERT_TRUE(LimpiarFiltro(&grid, QStringLiteral("ParUsuario"), 1));
+    EXPECT_EQ(lista.sql(), sinFiltro);
+    EXPECT_FALSE(lista.active()) << "the caller reopens";
+}
+
+TEST_F(FiltradoListaTest, WrittenConditionsThatReachPastTheListAreRefusedAndTheListStays)
+{
+    TConstructorFiltro f;
+    f.AnadirTexto(o("NOMBREFILTRO"), QStringLiteral("N"), QStringLiteral("madri*"), false);
+    ASSERT_TRUE(aplicar(f.ClausulaWhere));
+    const QStringList filtrada = lista.sql();
+    const char *textos[] = {
+        " AND (FILTROSBUSQUEDAS.NOMBREFILTRO IN (SELECT NOMBREFILTRO FROM FILTROSBUSQUEDAS))",
+        " AND (1 = 1); DELETE FROM FILTROSBUSQUEDAS",
+        " AND (USUARIOS.USUARIO_USU = 'x')",
+        " OR 1 = 1",
+        " AND FILTROSBUSQUEDAS.PRIVADO = 0 -- ",
+    };
+    for (const char *texto : textos) {
+        dialogs.clear();
+        EXPECT_FALSE(aplicar({QString::fromUtf8(texto)})) << texto;
+        ASSERT_EQ(dialogs.shown().size(), 1u) << texto;
+        EXPECT_TRUE(dialogs.shown().front().text.contains(QStringLiteral("no es válida"))) << texto;
+        EXPECT_EQ(lista.sql(), filtrada);
+        EXPECT_EQ(ids(), (std::set<int>{3, 4})) << texto;
+    }
+
+    // A condition of the list's own columns that reads as another's.
+    dialogs.clear();
+    EXPECT_TRUE(aplicar({QStringLiteral(" AND (FILTROSBUSQUEDAS.PRIVADO = 0 OR FILTROSBUSQUEDAS.PRIVADO = 1)")}));
+    EXPECT_EQ(ids(), (std::set<int>{1, 2, 3, 4})) << "an OR stays inside its group: user 2's row stays out";
+
+    // One the database refuses: one message, the list as it was.
+    dialogs.clear();
+    EXPECT_FALSE(aplicar({QStringLiteral(" AND (FILTROSBUSQUEDAS.FECHAALTA > 'no es una fecha')")}));
+    EXPECT_EQ(dialogs.shown().size(), 1u) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(ids(), (std::set<int>{1, 2, 3, 4}));
+}
+
+TEST_F(FiltradoListaTest, TheDialogBuildsTheFilterTheListGets)
+{
+    grid.setSelectedIndex(1);
+    dialogs.queueAction([](const ui::DialogRequest &r) {
+        auto *d = qobject_cast<TFormDialogoFiltrar *>(r.dialog);
+        if (!d)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Filtrar Información de: FiltrosLists."));
+        EXPECT_EQ(d->EditCampoSeleccionado->text(), QStringLiteral("Nombre")) << "the grid's active field";
+        d->EditTexto->setText(QStringLiteral("O'Brien*"));
+        d->RadioDistinto->setChecked(true);
+        d->AplicarCampo();
+        d->ElegirCampo(0);
+        d->EditDesde->setText(QStringLiteral("3"));
+        d->EditHasta->clear();
+        d->AplicarCampo();
+        return int(QDialog::Accepted);
+    });
+    QStringList filtro;
+    ASSERT_TRUE(FiltrarInformacion(&grid, QStringLiteral("ParUsuario"), 1, filtro, filtro));
+    EXPECT_EQ(ids(), (std::set<int>{3, 4}));
+    ASSERT_EQ(filtro.size(), 2);
+    EXPECT_TRUE(filtro.at(0).startsWith(QStringLiteral(" AND NOT( (FILTROSBUSQUEDAS.NOMBREFILTRO like")));
+
+    // Cancelled: the list keeps its filter.
+    dialogs.queueAnswer(QDialog::Rejected);
+    QStringList otro;
+    EXPECT_FALSE(FiltrarInformacion(&grid, QStringLiteral("ParUsuario"), 1, otro, otro));
+    EXPECT_EQ(ids(), (std::set<int>{3, 4}));
+
+    // Sorting takes only the list's own columns.
+    OrdenarQuery(false, o("NOMBREFILTRO"), &lista, 1, QStringLiteral("ParUsuario"));
+    EXPECT_EQ(lista.sql().last(), QStringLiteral("ORDER BY FILTROSBUSQUEDAS.NOMBREFILTRO DESC;"));
+    dialogs.clear();
+    OrdenarQuery(true, QStringLiteral("1; DELETE FROM FILTROSBUSQUEDAS"), &lista, 1, QStringLiteral("ParUsuario"));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown().front().text, QStringLiteral("Imposible Ordenar por Este Campo"));
+    EXPECT_EQ(lista.sql().last(), QStringLiteral("ORDER BY FILTROSBUSQUEDAS.NOMBREFILTRO DESC;"));
+}
+
+TEST_F(FiltradoListaTest, AListWithoutABaseConditionLineIsNotFiltered)
+{
+    lista.close();
+    lista.setSql(QStringList{QStringLiteral("SELECT IDFILTROSBUSQUEDAS, NOMBREFILTRO"),
+                             QStringLiteral("FROM FILTROSBUSQUEDAS"), QStringLiteral("ORDER BY 1;")});
+    lista.open();
+    const QStringList antes = lista.sql();
+    TConstructorFiltro f;
+    f.AnadirTexto(o("NOMBREFILTRO"), QStringLiteral("N"), QStringLiteral("x"), false);
+    EXPECT_FALSE(AplicarLineasFiltro(lista, f.ClausulaWhere, QString(), 0));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown().front().text, QStringLiteral("Imposible Inicializar el Filtro"));
+    EXPECT_EQ(lista.sql(), antes);
+    EXPECT_TRUE(lista.active());
+    EXPECT_FALSE(lista.controlsDisabled());
+}
+
+} // namespace
