@@ -152,8 +152,10 @@ void TqvFormContainer::setBackgroundPicture(const QPixmap &picture)
 void TqvFormContainer::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // Not isVisible(): a form shown before the main window is, at start-up,
+    // is not visible yet when the container gets its first size.
     for (const Embedded &embedded : std::as_const(m_forms))
-        if (embedded.form && embedded.form->isVisible())
+        if (embedded.form && !embedded.form->isHidden())
             place(embedded);
 }
 
