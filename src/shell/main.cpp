@@ -3,6 +3,7 @@
 #include "app/ModuloSesion.h"
 #include "shell/FormPrincipal.h"
 #include "platform/system/Termination.h"
+#include "platform/system/TerminationSignals.h"
 #include "printing/ModuloDatosInformes.h"
 
 #include <QApplication>
@@ -15,6 +16,12 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Nubra7 Modelos 390 y 349"));
     // Errors of event handlers are reported as the program's notices.
     InstalarGuardaEventos();
+    // A logout or a shutdown ends the program as closing its main window
+    // does: the windows close, the data modules commit and disconnect.
+    termination::onTerminationSignal([] {
+        termination::requestTermination();
+        QApplication::closeAllWindows();
+    });
 
     // The data modules first, in this order, then the main window, whose
     // creation runs the start-up.
@@ -39,5 +46,5 @@ int main(int argc, char **argv)
     datosInformes.reset();
     datos.reset();
     datosSesion.reset();
-    return result;
+    return termination::terminationRequested() ? termination::exitCode() : result;
 }

@@ -7,13 +7,17 @@ namespace termination {
 
 namespace {
 bool requested = false;
-}
+int code = 0;
+} // namespace
 
-void requestTermination()
+void requestTermination(int exitCode)
 {
+    if (!requested)
+        code = exitCode;
     requested = true;
     if (QCoreApplication *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
 }
 
 bool terminationRequested()
@@ -21,9 +25,15 @@ bool terminationRequested()
     return requested;
 }
 
+int exitCode()
+{
+    return code;
+}
+
 void resetTermination()
 {
     requested = false;
+    code = 0;
 }
 
 } // namespace termination
