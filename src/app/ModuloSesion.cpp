@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <stdexcept>
+
 TDatosSesion *DatosSesion = nullptr;
 
 namespace {
@@ -89,8 +91,23 @@ QString TDatosSesion::Actualizacion_BD(const QString &CodigoSQL)
     }
 }
 
+void TDatosSesion::ComprobarTablaVersiones()
+{
+    // Checked apart so that a database of another program is one clear
+    // notice, not the query's own message followed by the open's error.
+    fb::Statement tabla(&BaseDatos, &IBTransaccion);
+    tabla.setSql(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = \"BDN7\""));
+    tabla.execute();
+    if (tabla.rows().at(0).at(0).toInt() == 0)
+        throw std::runtime_error(QStringLiteral("La base de datos %1 no tiene la tabla de versiones BDN7: no es una "
+                                                "base de datos de empresa de Nubra7")
+                                     .arg(BaseDatos.databaseName())
+                                     .toStdString());
+}
+
 void TDatosSesion::ActualizarBD()
 {
+    ComprobarTablaVersiones();
     qConsultaActualizacionBD.close();
     qConsultaActualizacionBD.open();
     qConsultaActualizacionBD.first();

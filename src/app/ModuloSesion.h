@@ -24,7 +24,9 @@ public:
     // The versioned schema upgrade of the database BaseDatos is open on, as
     // the administrator: runs the statement list of every version missing
     // from BDN7, logs the statements that failed, imports the templates of
-    // every missing version. An error reading BDN7 reaches the caller.
+    // every missing version. An error reading BDN7 reaches the caller; a
+    // database without it (not a company of the suite) is refused with
+    // std::runtime_error before anything runs.
     void ActualizarBD();
     // Runs one statement and commits it: empty on success, else the error's
     // message, "\r\n" and the statement.
@@ -52,6 +54,7 @@ private:
     static void closeConnection(fb::Database &database, fb::Transaction &transaction);
     void ConcederGeneradores();
     void RecordarVersion(const QString &Version);
+    void ComprobarTablaVersiones();
     static void GuardarLog(const QString &Fichero, const QStringList &Lineas);
 
     // The suite's "Cargando" window, shown while statements run.

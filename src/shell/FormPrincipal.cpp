@@ -4,6 +4,7 @@
 #include "app/ErrorBaseDatos.h"
 #include "app/ModuloDatos.h"
 #include "app/ModuloSesion.h"
+#include "app/PasoInicio.h"
 #include "app/Principal.h"
 #include "app/Varios.h"
 #include "shell/Arguments.h"
@@ -16,6 +17,7 @@
 #include "platform/system/Termination.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/DialogSeam.h"
+#include "platform/ui/SilentAbort.h"
 #include "printing/MantenimientoFormularios.h"
 #include "printing/MantenimientoListados.h"
 
@@ -108,12 +110,21 @@ TFormPrincipal::~TFormPrincipal()
         ContenedorPrincipal = nullptr;
 }
 
-void TFormPrincipal::FormCreate(const QStringList &arguments)
+void TFormPrincipal::FormCreate(const QStringList &values)
 {
-    if (arguments.isEmpty()) {
+    const Arguments arguments(values);
+    if (arguments.empty()) {
         Aviso(QStringLiteral("Error, faltan parametros de entrada"));
-        termination::requestTermination();
+        termination::requestTermination(Arguments::RefusedExitCode);
         CargarFondo();
+        return;
+    }
+    try {
+        arguments.check();
+    } catch (const ErrorArgumentos &e) {
+        // Nothing can work on arguments the program does not understand.
+        Aviso(QString::fromStdString(e.what()));
+        termination::requestTermination(Arguments::RefusedExitCode);
         return;
     }
     try {
@@ -123,15 +134,18 @@ void TFormPrincipal::FormCreate(const QStringList &arguments)
         // connection: it is closed unless the user's replaced it.
         if (!m_conexionUsuario)
             m_sesion.BaseDatos.close();
-        ui::showErrorBox(QString::fromUtf8(e.what()), this);
+        try {
+            ErrorNoBaseDatos(e);
+        } catch (const ui::SilentAbort &) {
+            // The notice was the report; the main window opens all the same.
+        }
         return;
     }
     CargarFondo();
 }
 
-void TFormPrincipal::StartUp(const QStringList &values)
+void TFormPrincipal::StartUp(const Arguments &arguments)
 {
-    const Arguments arguments(values);
     ParBaseDatos = arguments.text(1);
     ParIdUsuario = arguments.integer(2);
     Ejercicio_0 = arguments.text(6);
@@ -144,12 +158,16 @@ void TFormPrincipal::StartUp(const QStringList &values)
     if (ParBaseDatosN1 != QLatin1String("X") && m_opcionMenu == 3)
         ConectarSegundaBaseDatos();
 
-    Conectar(ParBaseDatos, QStringLiteral("SYSDBA"), Password_SYSDBA);
-    m_sesion.ActualizarBD();
-    Conectar(ParBaseDatos, arguments.text(3), arguments.text(4));
+    const QString usuario = arguments.text(3);
+    PasoInicio(QStringLiteral("Error al conectar con la base de datos %1 como administrador (SYSDBA)").arg(ParBaseDatos),
+               [&] { Conectar(ParBaseDatos, QStringLiteral("SYSDBA"), Password_SYSDBA); });
+    PasoInicio(QStringLiteral("Error al actualizar la base de datos %1").arg(ParBaseDatos),
+               [&] { m_sesion.ActualizarBD(); });
+    PasoInicio(QStringLiteral("Error al conectar con la base de datos %1 como el usuario %2").arg(ParBaseDatos, usuario),
+               [&] { Conectar(ParBaseDatos, usuario, arguments.text(4)); });
     m_conexionUsuario = true;
-
-    Decimales = m_datos.AbrirEmpresa();
+    PasoInicio(QStringLiteral("Error al leer la empresa de la base de datos %1").arg(ParBaseDatos),
+               [&] { Decimales = m_datos.AbrirEmpresa(); });
 
     if (m_opcionMenu == 1)
         VerModelo349();

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+class Arguments;
 class TDatos;
 class TDatosSesion;
 class TqvFormContainer;
@@ -30,7 +31,7 @@ public:
 
 private:
     void FormCreate(const QStringList &arguments);
-    void StartUp(const QStringList &arguments);
+    void StartUp(const Arguments &arguments);
     void ConectarSegundaBaseDatos();
     void Conectar(const QString &baseDatos, const QString &usuario, const QString &password);
     void CargarFondo();

@@ -4,6 +4,7 @@
 #include "app/Varios.h"
 #include "components/qvFormContainer.h"
 #include "modelo349/Modelo349.h"
+#include "platform/firebird/Database.h"
 #include "platform/system/Places.h"
 #include "platform/system/Termination.h"
 #include "printing/MantenimientoFormularios.h"
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -126,21 +128,115 @@ TEST_F(StartUpTest, OptionThreeOpensTheSecondDatabaseToo)
     EXPECT_EQ(run.datosSesion.BaseDatos.userName(), TempDatabase::userName());
 }
 
-TEST_F(StartUpTest, AFailedStepShowsTheErrorAndLeavesNoAdministratorConnection)
-{
-    QStringList arguments = args(QStringLiteral("2016"), 3);
-    arguments[6] = QStringLiteral("tres"); // the option is not a number
-    ProgramRun run(arguments);
-    EXPECT_EQ(dialogs.kinds(), QStringList{QStringLiteral("Error")});
-    EXPECT_FALSE(run.datosSesion.BaseDatos.connected());
+struct BadArguments {
+    const char *name;
+    int count;          // arguments given (the first of the nine valid ones)
+    int position;       // the one replaced, 0 for none
+    const char *value;  // what it holds
+    const char *notice; // the notice shown
+};
 
-    dialogs.clear();
+class StartUpBadArgumentsTest : public StartUpTest, public ::testing::WithParamInterface<BadArguments> {};
+
+TEST_P(StartUpBadArgumentsTest, NameTheArgumentAndEndTheProgram)
+{
+    const BadArguments &c = GetParam();
+    QStringList arguments = args(QStringLiteral("2016"), 3);
+    if (c.position > 0)
+        arguments[c.position - 1] = QString::fromUtf8(c.value);
+    while (arguments.size() < c.count)
+        arguments << QStringLiteral("X");
+    arguments = arguments.mid(0, c.count);
+    ProgramRun run(arguments);
+    ASSERT_EQ(dialogs.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_EQ(dialogs.shown()[0].text, QString::fromUtf8(c.notice));
+    EXPECT_TRUE(termination::terminationRequested());
+    EXPECT_EQ(termination::exitCode(), 2);
+    EXPECT_FALSE(run.datosSesion.BaseDatos.connected());
+    EXPECT_EQ(run.window->qvFormContainer->FormCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartUpBadArgumentsTest,
+    ::testing::Values(
+        BadArguments{"None", 0, 0, "", "Error, faltan parametros de entrada"},
+        BadArguments{"One", 1, 0, "", "Error, faltan parametros de entrada: se esperan 9 y se han recibido 1"},
+        BadArguments{"Three", 3, 0, "", "Error, faltan parametros de entrada: se esperan 9 y se han recibido 3"},
+        BadArguments{"Eight", 8, 0, "", "Error, faltan parametros de entrada: se esperan 9 y se han recibido 8"},
+        BadArguments{"Ten", 10, 0, "", "Error, sobran parametros de entrada: se esperan 9 y se han recibido 10"},
+        BadArguments{"NoDatabase", 9, 1, " ", "El parámetro 1 (base de datos) está vacío"},
+        BadArguments{"UserIdText", 9, 2, "dos",
+                     "El parámetro 2 (identificador del usuario) no es un número entero válido: \"dos\""},
+        BadArguments{"UserIdEmpty", 9, 2, "",
+                     "El parámetro 2 (identificador del usuario) no es un número entero válido: \"\""},
+        BadArguments{"Year1899", 9, 6, "1899",
+                     "El parámetro 6 (ejercicio) no es un año válido: \"1899\" (se espera un año de cuatro cifras "
+                     "entre 2000 y 2099)"},
+        BadArguments{"Year1999", 9, 6, "1999",
+                     "El parámetro 6 (ejercicio) no es un año válido: \"1999\" (se espera un año de cuatro cifras "
+                     "entre 2000 y 2099)"},
+        BadArguments{"Year2100", 9, 6, "2100",
+                     "El parámetro 6 (ejercicio) no es un año válido: \"2100\" (se espera un año de cuatro cifras "
+                     "entre 2000 y 2099)"},
+        BadArguments{"YearEmpty", 9, 6, "",
+                     "El parámetro 6 (ejercicio) no es un año válido: \"\" (se espera un año de cuatro cifras "
+                     "entre 2000 y 2099)"},
+        BadArguments{"YearWords", 9, 6, "dosmil",
+                     "El parámetro 6 (ejercicio) no es un año válido: \"dosmil\" (se espera un año de cuatro cifras "
+                     "entre 2000 y 2099)"},
+        BadArguments{"YearFiveDigits", 9, 6, "20160",
+                     "El parámetro 6 (ejercicio) no es un año válido: \"20160\" (se espera un año de cuatro cifras "
+                     "entre 2000 y 2099)"},
+        BadArguments{"YearSigned", 9, 6, "+201",
+                     "El parámetro 6 (ejercicio) no es un año válido: \"+201\" (se espera un año de cuatro cifras "
+                     "entre 2000 y 2099)"},
+        BadArguments{"OptionText", 9, 7, "tres",
+                     "El parámetro 7 (opción del menú) no es un número entero válido: \"tres\""},
+        BadArguments{"OptionEmpty", 9, 7, "",
+                     "El parámetro 7 (opción del menú) no es un número entero válido: \"\""}),
+    [](const ::testing::TestParamInfo<BadArguments> &info) { return std::string(info.param.name); });
+
+TEST_F(StartUpTest, TheFirstAndLastAcceptedYearsStartTheProgram)
+{
+    for (const char *year : {"2000", "2099"}) {
+        dialogs.clear();
+        ProgramRun run(args(QString::fromLatin1(year), 3));
+        EXPECT_TRUE(dialogs.shown().empty()) << year;
+        EXPECT_FALSE(termination::terminationRequested());
+        EXPECT_EQ(Ejercicio_0, QString::fromLatin1(year));
+    }
+}
+
+TEST_F(StartUpTest, AFailedConnectionNamesItAndLeavesNoConnection)
+{
     QStringList missing = args(QStringLiteral("2016"), 3);
     missing[0] = QStringLiteral("/nonexistent/empresa.fdb");
     ProgramRun failed(missing);
-    ASSERT_EQ(dialogs.kinds(), QStringList{QStringLiteral("Error")});
-    EXPECT_FALSE(dialogs.shown()[0].text.isEmpty());
+    ASSERT_EQ(dialogs.kinds(), QStringList{QStringLiteral("Aviso")});
+    const QString text = dialogs.shown()[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Aviso\r\nError al conectar con la base de datos "
+                                               "/nonexistent/empresa.fdb como administrador (SYSDBA):\r\n")))
+        << text.toStdString();
+    EXPECT_GT(text.size(), 100) << "the engine's text follows";
     EXPECT_FALSE(failed.datosSesion.BaseDatos.connected());
+    // The main window opens with its menu, as after any failed step.
+    EXPECT_FALSE(termination::terminationRequested());
+}
+
+TEST_F(StartUpTest, ADatabaseOfAnotherSchemaIsOneNoticeNamingTheStep)
+{
+    QTemporaryDir folder;
+    const QString empty = folder.filePath(QStringLiteral("otra.fdb"));
+    fb::Database::create(empty, TempDatabase::adminName(), QString());
+    QStringList arguments = args(QStringLiteral("2016"), 3);
+    arguments[0] = empty;
+    ProgramRun run(arguments);
+    ASSERT_EQ(dialogs.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Aviso\r\nError al actualizar la base de datos %1:\r\nLa base de "
+                                                      "datos %1 no tiene la tabla de versiones BDN7: no es una base "
+                                                      "de datos de empresa de Nubra7")
+                                           .arg(empty));
+    EXPECT_FALSE(run.datosSesion.BaseDatos.connected());
 }
 
 TEST_F(StartUpTest, TemplateMenusCreateEachWindowOnceAndKeepItAlive)
@@ -167,6 +263,19 @@ TEST_F(StartUpTest, TemplateMenusCreateEachWindowOnceAndKeepItAlive)
 
     run.window->VerMantenimientoListados(3, 44);
     EXPECT_EQ(container->ActiveForm(), FormMantenimientoListados);
+}
+
+TEST_F(StartUpTest, TheEmbeddedModelo349WindowIsVisibleAndFillsTheContainerOnceTheMainWindowShows)
+{
+    ProgramRun run(args(QStringLiteral("2016"), 1));
+    ASSERT_NE(FormMantenimientoModelo349, nullptr);
+    run.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(run.window.get()));
+    QCoreApplication::processEvents();
+    TqvFormContainer *container = run.window->qvFormContainer;
+    EXPECT_TRUE(FormMantenimientoModelo349->isVisible());
+    EXPECT_GT(container->width(), 500);
+    EXPECT_EQ(FormMantenimientoModelo349->geometry(), container->rect());
 }
 
 TEST_F(StartUpTest, ClosingTheModelo349WindowClosesTheMainWindow)

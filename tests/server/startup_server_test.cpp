@@ -12,6 +12,9 @@
 #include "platform/firebird/Transaction.h"
 #include "platform/system/Termination.h"
 
+#include <QProcess>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +65,49 @@ TEST_F(StartUpServerTest, TheProgramWorksWithTheUsersCredentials)
     EXPECT_TRUE(run.datos.tEmpresas.active());
 }
 
+// The connections of a user to the server, as the administrator sees them.
+int attachments(const FirebirdServer &server, const QString &database, const QString &user)
+{
+    fb::Database admin;
+    admin.setDatabaseName(database);
+    admin.params() = FirebirdServer::connectParams(QStringLiteral("SYSDBA"), server.sysdbaPassword());
+    admin.open();
+    fb::Transaction tr(&admin);
+    fb::Statement s(&admin, &tr);
+    s.setSql(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$USER = :USUARIO"));
+    s.setParam(QStringLiteral("USUARIO"), user.toUpper());
+    s.execute();
+    const int count = s.rows().at(0).at(0).toInt();
+    tr.commit();
+    return count;
+}
+
+TEST_F(StartUpServerTest, SigtermEndsTheProgramAsClosingItsWindowDoes)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    // Option 2: the Modelo 390 window, modal, inside the start-up.
+    program.start(QStringLiteral(NUBRA_BINARY_DIR "/bin/nubra7modelos"),
+                  ProgramRun::arguments(m_name, server().testUser(), server().testPassword(), QStringLiteral("2016"),
+                                        2, server().sysdbaPassword()));
+    ASSERT_TRUE(program.waitForStarted());
+    // The window opens right after the user's connection.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return attachments(server(), m_name, server().testUser()) == 1; }, 60000))
+        << program.readAllStandardError().toStdString();
+    QTest::qWait(1000);
+
+    program.terminate(); // SIGTERM
+    ASSERT_TRUE(program.waitForFinished(30000));
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+    // It disconnected on its way out, as after closing the window.
+    EXPECT_EQ(attachments(server(), m_name, server().testUser()), 0);
+    EXPECT_FALSE(errors.contains(QStringLiteral("invalid database handle"))) << errors.toStdString();
+}
+
 struct WrongPassword {
     const char *name;
     bool userWrong;
@@ -76,8 +122,14 @@ TEST_P(StartUpWrongPasswordTest, IsAClearErrorAndLeavesNoConnection)
     const QString wrong = QStringLiteral("not-the-password");
     ProgramRun run(args(c.userWrong ? wrong : server().testPassword(),
                         c.adminWrong ? wrong : server().sysdbaPassword()));
-    ASSERT_EQ(dialogs.kinds(), QStringList{QStringLiteral("Error")});
+    ASSERT_EQ(dialogs.kinds(), QStringList{QStringLiteral("Aviso")});
     const QString text = dialogs.shown()[0].text;
+    // Which login failed, then the engine's text.
+    const QString step = c.adminWrong ? QStringLiteral("como administrador (SYSDBA):")
+                                      : QStringLiteral("como el usuario %1:").arg(server().testUser());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Aviso\r\nError al conectar con la base de datos ") + m_name))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(step)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("password"), Qt::CaseInsensitive)) << text.toStdString();
     EXPECT_FALSE(text.contains(wrong));
     EXPECT_FALSE(text.contains(server().sysdbaPassword()));
