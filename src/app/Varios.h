@@ -89,6 +89,9 @@ inline const QString ClaveRegistroPrograma = QStringLiteral("\\Software\\Quorvia
 // Value Clave of key Path among the machine's settings: an integer value as
 // int, a text as QString; NULL when missing.
 QVariant LeerClaveRegistroWindows(const QString &Path, const QString &Clave);
+// Where this system keeps key Path, for messages: the registry key on
+// Windows, the settings file and its section elsewhere.
+QString UbicacionClaveRegistro(const QString &Path);
 // Writes the value of that kind; nothing happens when the key cannot be
 // written.
 void GuardarClaveRegistro(const QString &Path, const QString &Clave, const QVariant &Valor, TRegDataType Tipo);

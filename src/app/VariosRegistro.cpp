@@ -1,5 +1,6 @@
 #include "app/Varios.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QStringList>
 
@@ -58,6 +59,19 @@ QVariant LeerClaveRegistroWindows(const QString &Path, const QString &Clave)
     default:
         return {};
     }
+}
+
+QString UbicacionClaveRegistro(const QString &Path)
+{
+    const std::unique_ptr<QSettings> ajustes = abrirClave(Path);
+    if (!ajustes)
+        return Path;
+#ifdef Q_OS_WIN
+    return ajustes->fileName();
+#else
+    const QString seccion = ajustes->group().isEmpty() ? QStringLiteral("General") : ajustes->group();
+    return QStringLiteral("%1, sección [%2]").arg(QDir::toNativeSeparators(ajustes->fileName()), seccion);
+#endif
 }
 
 void GuardarClaveRegistro(const QString &Path, const QString &Clave, const QVariant &Valor, TRegDataType Tipo)

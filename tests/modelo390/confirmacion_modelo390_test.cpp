@@ -46,10 +46,12 @@ fixtures::DemoCompanyOptions opciones(int ejercicio = 2016, bool personaFisica =
 class Instalacion
 {
 public:
-    explicit Instalacion(const QString &CarpetaAeat)
+    explicit Instalacion(const QString &CarpetaAeat, bool ConNif = true)
     {
         QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, ajustes.path());
-        GuardarClaveRegistro(ClaveRegistroPrograma, QStringLiteral("NifDesarrollador"), NifDelDesarrollador, rdString);
+        if (ConNif)
+            GuardarClaveRegistro(ClaveRegistroPrograma, QStringLiteral("NifDesarrollador"), NifDelDesarrollador,
+                                 rdString);
         places::setAeatFolder(CarpetaAeat);
     }
     ~Instalacion() { places::setAeatFolder(QString()); }
@@ -344,6 +346,25 @@ TEST(ConfirmacionModelo390, APageTheDatabaseRejectsStoresNothing)
               (fb::Row{1, 1000.0}));
     for (int p : {1, 2, 3, 4, 6, 7})
         EXPECT_EQ(empresa.datos.PaginaModelo390(p).state(), ds::DataSetState::Insert) << p;
+    EXPECT_TRUE(QDir(carpeta.path()).isEmpty());
+}
+
+TEST(ConfirmacionModelo390, WithoutTheDevelopersTaxIdNothingIsStoredAndTheMessageSaysWhereItGoes)
+{
+    QTemporaryDir carpeta;
+    Instalacion instalacion(carpeta.path(), false);
+    EmpresaModelo390 empresa(opciones());
+    TFormModelo390 ventana(empresa.datos);
+    ventana.show();
+    ventana.qvBotonNuevaLiquidacionClick();
+    ventana.qvBotonConfirmarDeclaracionClick();
+    const QStringList errores = textos(empresa.dialogos, QStringLiteral("ShowMessage"));
+    ASSERT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("ShowMessage")});
+    const QString fichero = QDir::toNativeSeparators(instalacion.ajustes.filePath(QStringLiteral("Quorvia/Nubra7 SQL.ini")));
+    EXPECT_EQ(errores[0], QStringLiteral("Falta el NIF del desarrollador en la configuración de la instalación: el valor "
+                                         "\"NifDesarrollador\" de ")
+                              + fichero + QStringLiteral(", sección [General]"));
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*) FROM MODELO390_P1")).value(0).value(0).toInt(), 0);
     EXPECT_TRUE(QDir(carpeta.path()).isEmpty());
 }
 

@@ -7,9 +7,9 @@ QString NifDesarrollador()
 {
     const QVariant valor = LeerClaveRegistroWindows(ClaveRegistroPrograma, QStringLiteral("NifDesarrollador"));
     if (valor.isNull() || valor.toString().isEmpty())
-        throw ErrorModelo390(QStringLiteral("Falta el NIF del desarrollador (valor \"NifDesarrollador\" de la "
-                                            "clave %1) en la configuración de la instalación")
-                                 .arg(ClaveRegistroPrograma)
+        throw ErrorModelo390(QStringLiteral("Falta el NIF del desarrollador en la configuración de la instalación: "
+                                            "el valor \"NifDesarrollador\" de %1")
+                                 .arg(UbicacionClaveRegistro(ClaveRegistroPrograma))
                                  .toStdString());
     return valor.toString();
 }
