@@ -176,12 +176,16 @@ TEST(FicheroModelo390, PageSixLayoutByTerritory)
     }
 }
 
-TEST(FicheroModelo390, FileNameTakesOnlyLettersDigitsAndAFourDigitYear)
+TEST(FicheroModelo390, FileNameTakesOnlyLettersDigitsDashesAndAFourDigitYear)
 {
     EXPECT_EQ(NombreFicheroModelo390(QStringLiteral("b1234567x"), QStringLiteral("2016")),
               QStringLiteral("OPE.b1234567x.390.2016"));
-    const char *malos[][2] = {{"../../etc", "2016"}, {"B12/3", "2016"}, {"C:B123", "2016"}, {"B-123", "2016"},
-                              {"", "2016"},          {"B123", "16"},     {"B123", "2016/"}, {"B123", "20a6"}};
+    // The dash stays in the name, as the tax id was stored.
+    EXPECT_EQ(NombreFicheroModelo390(QStringLiteral("B-23608896"), QStringLiteral("2016")),
+              QStringLiteral("OPE.B-23608896.390.2016"));
+    const char *malos[][2] = {{"../../etc", "2016"}, {"B12/3", "2016"}, {"C:B123", "2016"}, {"B.123", "2016"},
+                              {"", "2016"},          {"B123", "16"},     {"B123", "2016/"}, {"B123", "20a6"},
+                              {"B 123", "2016"},     {"B\\123", "2016"}};
     for (const auto &m : malos)
         EXPECT_THROW(NombreFicheroModelo390(QString::fromLatin1(m[0]), QString::fromLatin1(m[1])), ErrorModelo390)
             << m[0] << " " << m[1];

@@ -190,11 +190,11 @@ QString ContenidoFicheroModelo390(const DatosFicheroModelo390 &Datos, const QStr
 
 QString NombreFicheroModelo390(const QString &Nif, const QString &Ejercicio)
 {
-    static const QRegularExpression nif(QStringLiteral("^[A-Za-z0-9]+$"));
+    static const QRegularExpression nif(QStringLiteral("^[A-Za-z0-9-]+$"));
     static const QRegularExpression ejercicio(QStringLiteral("^[0-9]{4}$"));
     if (!nif.match(Nif).hasMatch())
         throw ErrorModelo390(QStringLiteral("El NIF \"%1\" de la declaración no sirve para nombrar el fichero: "
-                                            "solo puede tener letras y dígitos")
+                                            "solo puede tener letras, dígitos y guiones")
                                  .arg(Nif)
                                  .toStdString());
     if (!ejercicio.match(Ejercicio).hasMatch())

@@ -18,8 +18,8 @@ QString CampoModelo390(const CampoFichero &Campo, const DatosFicheroModelo390 &D
 QString RegistroModelo390(const RegistroFichero &Registro, const DatosFicheroModelo390 &Datos);
 // The whole file. NifDesarrollador must be 9 letters and digits.
 QString ContenidoFicheroModelo390(const DatosFicheroModelo390 &Datos, const QString &NifDesarrollador);
-// "OPE.", the tax id, ".390." and the year: the tax id must be letters and
-// digits only and the year four digits (ErrorModelo390 otherwise).
+// "OPE.", the tax id, ".390." and the year: the tax id must be letters,
+// digits and dashes only and the year four digits (ErrorModelo390 otherwise).
 QString NombreFicheroModelo390(const QString &Nif, const QString &Ejercicio);
 
 // Builds the file from the page rows and writes it, under its name in the
