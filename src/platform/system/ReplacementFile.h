@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+// A file that could not be written or given its name: the operating
+// system's error code and a text naming the file.
+class FileWriteError : public std::runtime_error {
+public:
+    FileWriteError(int code, const QString &message) : std::runtime_error(message.toStdString()), m_code(code) {}
+    int code() const { return m_code; }
+
+private:
+    int m_code;
+};
+
+// A file that replaces the one of its name only once it is whole on disk.
+// The constructor writes the content into a new temporary file of the same
+// folder ("<name>.<six letters or digits>.tmp"), flushes it to the disk and
+// closes it, checking every step; commit() then gives it its name in one
+// step, replacing an older file. Until commit() the older file is untouched;
+// a ReplacementFile destroyed without it removes its temporary file.
+class ReplacementFile {
+public:
+    // FileWriteError when the temporary file cannot be created or written
+    // whole (a full disk, a folder without rights); nothing is left behind.
+    ReplacementFile(const QString &path, const QByteArray &content);
+    ~ReplacementFile();
+    ReplacementFile(ReplacementFile &&) noexcept;
+    ReplacementFile &operator=(ReplacementFile &&) noexcept;
+
+    // FileWriteError when the name cannot be given; the temporary file goes.
+    void commit();
+    const QString &path() const { return m_path; }
+    const QString &temporaryPath() const { return m_temporaryPath; }
+
+    // Removes the temporary files of path that earlier runs left behind
+    // (a process killed between writing and naming); the caller makes sure
+    // no other one is being written.
+    static void removeLeftovers(const QString &path);
+
+    // For tests: every write of content after the temporary file was opened
+    // fails with this operating-system error code (ENOSPC for a full disk);
+    // 0 writes again.
+    static void setWriteFailureForTests(int errorCode);
+
+private:
+    void discard() noexcept;
+
+    QString m_path;
+    QString m_temporaryPath;
+};
