@@ -9,6 +9,8 @@ const QStringList Actualizar_Version = {
     QStringLiteral("157340"), QStringLiteral("16620"), QStringLiteral("20112"),
 };
 
+const QString VersionTablasModelo390 = Actualizar_Version[5];
+
 const QStringList GeneradoresModelo349 = {
     QStringLiteral("GENIDMODELO_349"),
     QStringLiteral("GENIDRECTIFICA_PERI_ANTE_MOD349"),

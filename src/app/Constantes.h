@@ -8,6 +8,8 @@
 // them. Five of them bring a list of statements whose last one inserts the
 // version row into BDN7; the others have none and never get a row.
 extern const QStringList Actualizar_Version;
+// The version whose statements create the Modelo 390 page tables.
+extern const QString VersionTablasModelo390;
 
 extern const QStringList Lista_Actualizaciones_0;
 extern const QStringList Lista_Actualizaciones_1;

@@ -1,5 +1,6 @@
 #include "modelo390/ConfirmacionModelo390.h"
 
+#include "app/Constantes.h"
 #include "app/ModuloDatosModelo390.h"
 #include "modelo390/engine/DatosFicheroModelo390.h"
 #include "modelo390/engine/ErrorModelo390.h"
@@ -29,6 +30,26 @@ void ejecutar(TqvIBDataSet &Pagina, const QString &Sql, bool ConValores)
         }
     }
     s.execute();
+}
+
+// Two programs confirming at once would each see the tables without the
+// other's uncommitted rows (nothing to conflict with when they are empty)
+// and both insert a return. So the confirmation first takes the row with
+// which the schema upgrade recorded the page tables (the company's rows in a
+// database without it): held until the commit or the rollback, it lets one
+// confirmation through at a time. The transaction does not wait, so the
+// other one fails at once with the engine's lock conflict.
+void reservarDeclaracion(TqvIBDataSet &Pagina)
+{
+    fb::Statement version(Pagina.database(), Pagina.transaction());
+    version.setSql(QStringLiteral("SELECT VER FROM BDN7 WHERE VER = :VER WITH LOCK"));
+    version.setParam(QStringLiteral("VER"), VersionTablasModelo390.toInt());
+    version.execute();
+    if (!version.rows().empty())
+        return;
+    fb::Statement empresa(Pagina.database(), Pagina.transaction());
+    empresa.setSql(QStringLiteral("SELECT NOMBRE_EMP FROM EMPRESAS WITH LOCK"));
+    empresa.execute();
 }
 
 // The page tables' rows as the transaction sees them.
@@ -68,6 +89,7 @@ std::optional<QString> ConfirmarPaginasModelo390(TDatosModelo390 &Datos, const E
     std::optional<FicheroAgencia> fichero;
     try {
         transaccion.ensureStarted();
+        reservarDeclaracion(p1);
         for (int p : Paginas) {
             TqvIBDataSet &pagina = Datos.PaginaModelo390(p);
             if (pagina.state() == ds::DataSetState::Insert) {
@@ -89,8 +111,16 @@ std::optional<QString> ConfirmarPaginasModelo390(TDatosModelo390 &Datos, const E
         }
         throw;
     }
-    if (fichero)
-        fichero->Confirmar();
+    // The return is stored: the file takes its name now. A failure here
+    // cannot undo the commit, and the message says both.
+    QString errorFichero;
+    if (fichero) {
+        try {
+            fichero->Confirmar();
+        } catch (const std::exception &e) {
+            errorFichero = QString::fromUtf8(e.what());
+        }
+    }
 
     // The pages show what is stored now.
     for (int p : Paginas) {
@@ -100,6 +130,11 @@ std::optional<QString> ConfirmarPaginasModelo390(TDatosModelo390 &Datos, const E
         pagina.close();
         pagina.open();
     }
+    if (!errorFichero.isEmpty())
+        throw ErrorModelo390(QStringLiteral("La declaración se ha guardado, pero no se ha podido grabar el fichero "
+                                            "para la Agencia Tributaria:\r\n%1")
+                                 .arg(errorFichero)
+                                 .toStdString());
     if (fichero)
         return fichero->Ruta();
     return std::nullopt;

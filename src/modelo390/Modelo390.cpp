@@ -4,6 +4,7 @@
 #include "app/ModuloDatos.h"
 #include "app/ModuloDatosModelo390.h"
 #include "app/DialogoAviso.h"
+#include "app/ErrorBaseDatos.h"
 #include "app/ModuloSesion.h"
 #include "app/Principal.h"
 #include "app/Varios.h"
@@ -27,6 +28,7 @@
 #include "modelo390/engine/RotulosModelo390.h"
 #include "modelo390/engine/ValoresCasillas.h"
 #include "platform/dataset/Field.h"
+#include "platform/firebird/Error.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
 
@@ -370,6 +372,10 @@ void TFormModelo390::qvBotonConfirmarDeclaracionClick()
 {
     try {
         ConfirmarCambios();
+    } catch (const fb::Error &e) {
+        // The program's notices: a return another user is confirming
+        // explains itself.
+        ErrorBaseDatos(e);
     } catch (const std::exception &e) {
         ui::showMessage(QString::fromUtf8(e.what()));
     }

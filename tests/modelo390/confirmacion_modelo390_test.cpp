@@ -10,6 +10,8 @@
 #include "modelo390/Modelo390.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/Places.h"
+#include "platform/system/ReplacementFile.h"
+#include "platform/ui/EventGuard.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <iostream>
 #include <unistd.h>
@@ -58,6 +61,13 @@ public:
 
     QTemporaryDir ajustes;
 };
+
+// The button's handler as the window's event loop runs it: a reported
+// error ends it with a silent abort.
+void confirmar(TFormModelo390 &ventana)
+{
+    ui::guardEvent([&] { ventana.qvBotonConfirmarDeclaracionClick(); });
+}
 
 QStringList textos(const ScriptedDialogs &d, const QString &tipo)
 {
@@ -185,7 +195,7 @@ TEST(ConfirmacionModelo390, FileOfAGeneratedCompanyReadBackFieldByField)
     ventana.show();
     ventana.qvBotonNuevaLiquidacionClick();
     rellenar(empresa.datos);
-    ventana.qvBotonConfirmarDeclaracionClick();
+    confirmar(ventana);
 
     const QStringList avisos = textos(empresa.dialogos, QStringLiteral("Aviso"));
     ASSERT_EQ(avisos.size(), 1) << empresa.dialogos.kinds().join(' ').toStdString()
@@ -262,7 +272,7 @@ TEST(ConfirmacionModelo390, ConfirmingTwiceReplacesTheStoredReturnAndTheFile)
     TFormModelo390 ventana(empresa.datos);
     ventana.show();
     ventana.qvBotonNuevaLiquidacionClick();
-    ventana.qvBotonConfirmarDeclaracionClick();
+    confirmar(ventana);
     ASSERT_EQ(textos(empresa.dialogos, QStringLiteral("Aviso")).size(), 1)
         << textos(empresa.dialogos, "ShowMessage").join(' ').toStdString();
     const QString nif = empresa.datos.tModelo390_P1.fieldByName(QStringLiteral("P1_1_NIF_390")).asString();
@@ -273,7 +283,7 @@ TEST(ConfirmacionModelo390, ConfirmingTwiceReplacesTheStoredReturnAndTheFile)
     EXPECT_EQ(p2.state(), ds::DataSetState::Browse);
     p2.edit();
     p2.fieldByName(QStringLiteral("P2_01_390")).setAsFloat(55.5);
-    ventana.qvBotonConfirmarDeclaracionClick();
+    confirmar(ventana);
     EXPECT_EQ(textos(empresa.dialogos, QStringLiteral("Aviso")).size(), 2);
 
     QFile fichero(ruta);
@@ -304,7 +314,7 @@ TEST(ConfirmacionModelo390, AFolderThatCannotBeWrittenLeavesTheStoredReturn)
     ventana.show();
     ventana.qvBotonNuevaLiquidacionClick();
     empresa.datos.tModelo390_P2.fieldByName(QStringLiteral("P2_01_390")).setAsFloat(77.0);
-    ventana.qvBotonConfirmarDeclaracionClick();
+    confirmar(ventana);
 
     EXPECT_TRUE(textos(empresa.dialogos, QStringLiteral("Aviso")).isEmpty());
     const QStringList errores = textos(empresa.dialogos, QStringLiteral("ShowMessage"));
@@ -322,6 +332,109 @@ TEST(ConfirmacionModelo390, AFolderThatCannotBeWrittenLeavesTheStoredReturn)
     QFile::setPermissions(temporal.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+// A company with a stored return (B00000000, box 01 at 1000) and a new
+// return on screen whose box 01 holds 77; the path its file will take.
+struct NuevaSobreGuardada {
+    explicit NuevaSobreGuardada(const QString &Carpeta) : instalacion(Carpeta), empresa(opciones()), ventana(empresa.datos)
+    {
+        empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
+                                        "('B00000000', 2016)"));
+        empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390) VALUES (1000)"));
+        ventana.show();
+        ventana.qvBotonNuevaLiquidacionClick();
+        empresa.datos.tModelo390_P2.fieldByName(QStringLiteral("P2_01_390")).setAsFloat(77.0);
+        ruta = QDir(Carpeta).filePath(
+            QStringLiteral("OPE.%1.390.2016")
+                .arg(empresa.datos.tModelo390_P1.fieldByName(QStringLiteral("P1_1_NIF_390")).asString()));
+    }
+
+    fb::Row guardada() const
+    {
+        return empresa.filas(QStringLiteral("SELECT MAX(P1_1_NIF_390), MAX(P2_01_390), COUNT(*) FROM MODELO390_P1, "
+                                            "MODELO390_P2"))
+            .value(0);
+    }
+
+    Instalacion instalacion;
+    EmpresaModelo390 empresa;
+    TFormModelo390 ventana;
+    QString ruta;
+};
+
+QByteArray contenido(const QString &Ruta)
+{
+    QFile f(Ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(ConfirmacionModelo390, AWriteThatFailsAfterTheFileWasOpenedStoresNothingAndKeepsTheOldFile)
+{
+    QTemporaryDir carpeta;
+    NuevaSobreGuardada caso(carpeta.path());
+    {
+        QFile antiguo(caso.ruta);
+        ASSERT_TRUE(antiguo.open(QIODevice::WriteOnly));
+        antiguo.write("declaración anterior");
+    }
+    // A full disk: the temporary file opens, its content does not go in.
+    ReplacementFile::setWriteFailureForTests(ENOSPC);
+    confirmar(caso.ventana);
+    ReplacementFile::setWriteFailureForTests(0);
+
+    EXPECT_TRUE(textos(caso.empresa.dialogos, QStringLiteral("Aviso")).isEmpty());
+    const QStringList errores = textos(caso.empresa.dialogos, QStringLiteral("ShowMessage"));
+    ASSERT_EQ(errores.size(), 1);
+    EXPECT_TRUE(errores[0].startsWith(QStringLiteral("Error %1 al grabar el fichero ").arg(ENOSPC)))
+        << errores[0].toStdString();
+    EXPECT_EQ(caso.guardada(), (fb::Row{QStringLiteral("B00000000"), 1000.0, 1}));
+    EXPECT_EQ(contenido(caso.ruta), QByteArray("declaración anterior"));
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(caso.ruta).fileName()});
+    EXPECT_EQ(caso.empresa.datos.tModelo390_P2.state(), ds::DataSetState::Insert);
+    EXPECT_EQ(caso.empresa.datos.tModelo390_P2.fieldByName(QStringLiteral("P2_01_390")).asFloat(), 77.0);
+}
+
+TEST(ConfirmacionModelo390, AFileThatCannotTakeItsNameAfterTheCommitSaysTheReturnWasStoredAndTheFileWasNot)
+{
+    QTemporaryDir carpeta;
+    NuevaSobreGuardada caso(carpeta.path());
+    // A folder of the file's name, not empty: the file cannot replace it.
+    ASSERT_TRUE(QDir(carpeta.path()).mkpath(QFileInfo(caso.ruta).fileName() + QStringLiteral("/dentro")));
+    confirmar(caso.ventana);
+
+    EXPECT_TRUE(textos(caso.empresa.dialogos, QStringLiteral("Aviso")).isEmpty());
+    const QStringList errores = textos(caso.empresa.dialogos, QStringLiteral("ShowMessage"));
+    ASSERT_EQ(errores.size(), 1);
+    EXPECT_TRUE(errores[0].startsWith(QStringLiteral("La declaración se ha guardado, pero no se ha podido grabar el "
+                                                     "fichero para la Agencia Tributaria:\r\nError ")))
+        << errores[0].toStdString();
+    EXPECT_TRUE(errores[0].contains(QDir::toNativeSeparators(caso.ruta)));
+    const fb::Row guardada = caso.guardada();
+    EXPECT_NE(guardada.value(0), QStringLiteral("B00000000"));
+    EXPECT_EQ(guardada.value(1).toDouble(), 77.0);
+    EXPECT_EQ(caso.empresa.datos.tModelo390_P2.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST(ConfirmacionModelo390, TemporaryFilesThatAnEndedRunLeftAreRemovedAtTheNextConfirmation)
+{
+    QTemporaryDir carpeta;
+    NuevaSobreGuardada caso(carpeta.path());
+    const QString restos = caso.ruta + QStringLiteral(".k3x9qa.tmp");
+    const QString ajeno = carpeta.filePath(QStringLiteral("OPE.OTRO.390.2016.k3x9qa.tmp"));
+    for (const QString &f : {restos, ajeno}) {
+        QFile fichero(f);
+        ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
+        fichero.write(QByteArray(6061, 'x'));
+    }
+    confirmar(caso.ventana);
+    ASSERT_EQ(textos(caso.empresa.dialogos, QStringLiteral("Aviso")).size(), 1)
+        << textos(caso.empresa.dialogos, QStringLiteral("ShowMessage")).join(' ').toStdString();
+    QStringList esperados = {QFileInfo(caso.ruta).fileName(), QFileInfo(ajeno).fileName()};
+    esperados.sort();
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), esperados);
+    EXPECT_EQ(contenido(caso.ruta).size(), 6061);
+}
+
 TEST(ConfirmacionModelo390, APageTheDatabaseRejectsStoresNothing)
 {
     QTemporaryDir carpeta;
@@ -337,9 +450,13 @@ TEST(ConfirmacionModelo390, APageTheDatabaseRejectsStoresNothing)
     ventana.qvBotonNuevaLiquidacionClick();
     // Page 7 comes last: pages 1 to 6 were written when it fails.
     empresa.datos.tModelo390_P7.fieldByName(QStringLiteral("P7_118_390")).setAsFloat(500.0);
-    ventana.qvBotonConfirmarDeclaracionClick();
+    confirmar(ventana);
 
-    EXPECT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("ShowMessage")});
+    // The program's notice of a database error, with the engine's text.
+    ASSERT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_TRUE(empresa.dialogos.shown()[0].text.startsWith(QStringLiteral("Aviso\r\n")));
+    EXPECT_TRUE(empresa.dialogos.shown()[0].text.contains(QStringLiteral("PRORRATA_POSIBLE")))
+        << empresa.dialogos.shown()[0].text.toStdString();
     EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*), MAX(P1_1_NIF_390) FROM MODELO390_P1")).value(0),
               (fb::Row{1, QStringLiteral("B00000000")}));
     EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*), MAX(P2_01_390) FROM MODELO390_P2")).value(0),
@@ -357,7 +474,7 @@ TEST(ConfirmacionModelo390, WithoutTheDevelopersTaxIdNothingIsStoredAndTheMessag
     TFormModelo390 ventana(empresa.datos);
     ventana.show();
     ventana.qvBotonNuevaLiquidacionClick();
-    ventana.qvBotonConfirmarDeclaracionClick();
+    confirmar(ventana);
     const QStringList errores = textos(empresa.dialogos, QStringLiteral("ShowMessage"));
     ASSERT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("ShowMessage")});
     const QString fichero = QDir::toNativeSeparators(instalacion.ajustes.filePath(QStringLiteral("Quorvia/Nubra7 SQL.ini")));
@@ -389,7 +506,7 @@ TEST(ConfirmacionModelo390, NoReturnAndAYearBefore2015WriteNoFile)
         ventana.show();
         if (c.nueva)
             ventana.qvBotonNuevaLiquidacionClick();
-        ventana.qvBotonConfirmarDeclaracionClick();
+        confirmar(ventana);
         ASSERT_EQ(empresa.dialogos.kinds(), QStringList{QString::fromLatin1(c.tipo)}) << c.caso;
         EXPECT_TRUE(empresa.dialogos.shown()[0].text.contains(QString::fromUtf8(c.mensaje)))
             << c.caso << empresa.dialogos.shown()[0].text.toStdString();
