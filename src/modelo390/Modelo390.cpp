@@ -17,7 +17,8 @@
 #include "modelo390/engine/CargaPagina6.h"
 #include "modelo390/engine/CargaPagina7.h"
 #include "modelo390/engine/CatalogoCasillas.h"
-#include "modelo390/engine/CatalogoModelo390.h"
+#include "modelo390/engine/DisenoModelo390.h"
+#include "modelo390/engine/DisenoModelo390Actual.h"
 #include "modelo390/ColoresModelo390.h"
 #include "modelo390/ConfirmacionModelo390.h"
 #include "modelo390/engine/ErrorModelo390.h"
@@ -25,7 +26,6 @@
 #include "modelo390/engine/NifDesarrollador.h"
 #include "modelo390/PaginaCasillas.h"
 #include "modelo390/engine/RepartoTerritorio.h"
-#include "modelo390/engine/RotulosModelo390.h"
 #include "modelo390/engine/ValoresCasillas.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Error.h"
@@ -54,12 +54,15 @@ constexpr int PaginasFormulario = 8;
 
 } // namespace
 
-TFormModelo390::TFormModelo390(QWidget *parent) : QDialog(parent), m_datos(*Datos)
+TFormModelo390::TFormModelo390(QWidget *parent) : TFormModelo390(*Datos, DisenoModelo390Actual(), parent) {}
+
+TFormModelo390::TFormModelo390(TDatosModelo390 &Datos, QWidget *parent)
+    : TFormModelo390(Datos, DisenoModelo390Actual(), parent)
 {
-    construir();
 }
 
-TFormModelo390::TFormModelo390(TDatosModelo390 &Datos, QWidget *parent) : QDialog(parent), m_datos(Datos)
+TFormModelo390::TFormModelo390(TDatosModelo390 &Datos, const DisenoModelo390 &Diseno, QWidget *parent)
+    : QDialog(parent), m_datos(Datos), m_diseno(Diseno)
 {
     construir();
 }
@@ -172,11 +175,11 @@ QWidget *TFormModelo390::construirPaginaCasillas(int Pagina)
     auto *columna = new QVBoxLayout(contenido);
     columna->addWidget(cabecera(contenido));
     auto *casillas = new QWidget(contenido);
-    const auto edits = ConstruirPaginaCasillas(casillas, CatalogoModelo390(), Pagina, RotulosModelo390(),
+    const auto edits = ConstruirPaginaCasillas(casillas, m_diseno.catalogo, Pagina, m_diseno.rotulos,
                                                &m_datos.FuentePaginaModelo390(Pagina));
     for (auto it = edits.begin(); it != edits.end(); ++it) {
         m_editsCasillas.insert(it.key(), it.value());
-        conectarCasilla(it.value(), *CatalogoModelo390().buscarColumna(it.key()));
+        conectarCasilla(it.value(), *m_diseno.catalogo.buscarColumna(it.key()));
     }
     columna->addWidget(casillas, 1);
     return contenido;
@@ -393,7 +396,7 @@ void TFormModelo390::ConfirmarCambios()
     }
     const QString nifDesarrollador = NifDesarrollador();
     const std::optional<QString> ruta = ConfirmarPaginasModelo390(
-        m_datos, [&](const DatosFicheroModelo390 &filas) { return GenerarficheroASCII(filas, nifDesarrollador); });
+        m_datos, [&](const DatosFicheroModelo390 &filas) { return GenerarficheroASCII(m_diseno, filas, nifDesarrollador); });
     LeerDatosAdicionales();
     Aviso(QStringLiteral("Aviso"),
           QStringLiteral("\r\n\r\nProceso de Exportación finalizado.\r\n\r\nfichero guardado en: \r\n")
@@ -426,13 +429,13 @@ void TFormModelo390::FiltrarCartateres()
 void TFormModelo390::CargarDatosIVADEVENGADO()
 {
     TqvIBDataSet &p2 = m_datos.tModelo390_P2;
-    aplicarReglas([&](ValoresCasillas &v) { ::CargarDatosIVADEVENGADO(*p2.database(), *p2.transaction(), Decimales, v); });
+    aplicarReglas([&](ValoresCasillas &v) { ::CargarDatosIVADEVENGADO(m_diseno, *p2.database(), *p2.transaction(), Decimales, v); });
 }
 
 void TFormModelo390::CargarDatosIVADEDUCIBLE()
 {
     TqvIBDataSet &p3 = m_datos.tModelo390_P3;
-    aplicarReglas([&](ValoresCasillas &v) { ::CargarDatosIVADEDUCIBLE(*p3.database(), *p3.transaction(), Decimales, v); });
+    aplicarReglas([&](ValoresCasillas &v) { ::CargarDatosIVADEDUCIBLE(m_diseno, *p3.database(), *p3.transaction(), Decimales, v); });
 }
 
 void TFormModelo390::CargarDatosIVADEVENGADO_RECC()
@@ -460,13 +463,13 @@ void TFormModelo390::CargarDatosPAGINA6()
     const bool criterioCaja = RegimenCriterioCaja() != 0;
     ResultadoPagina6 resultado;
     aplicarReglas([&](ValoresCasillas &v) {
-        resultado = ::CargarDatosPAGINA6(*p6.database(), *p6.transaction(), Decimales, criterioCaja, v);
+        resultado = ::CargarDatosPAGINA6(m_diseno, *p6.database(), *p6.transaction(), Decimales, criterioCaja, v);
     });
     EntregasIntracomunitariasExentas = resultado.EntregasIntracomunitariasExentas;
     ExportacionesExentasConDrchoDedu = resultado.ExportacionesExentasConDrchoDedu;
     EntregasBienesInstalacionOtrosEM = resultado.EntregasBienesInstalacionOtrosEM;
     ControlTributacionRazonTerritorio();
-    compensacionDisponible(!HayRepartoTerritorio(leerValores(), ComCuotasEjercicioAnteriorTC));
+    compensacionDisponible(!HayRepartoTerritorio(m_diseno, leerValores(), ComCuotasEjercicioAnteriorTC));
     if (qvDBEditCriterioCaja653)
         PintarDisponible(qvDBEditCriterioCaja653, resultado.CriterioCaja);
     if (qvDBEdit378) {

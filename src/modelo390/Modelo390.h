@@ -19,6 +19,7 @@ class TqvDBComboBox;
 class TqvDBEdit;
 class ValoresCasillas;
 struct Casilla;
+struct DisenoModelo390;
 
 // The Modelo 390 return window of the current layout, shown modally by the
 // start-up for every year other than 2011 and 2012: the pages of the form,
@@ -32,6 +33,8 @@ public:
     explicit TFormModelo390(QWidget *parent = nullptr);
     // Over a data module bound by the caller.
     explicit TFormModelo390(TDatosModelo390 &Datos, QWidget *parent = nullptr);
+    // Over a data module bound by the caller, with the tables of a layout.
+    TFormModelo390(TDatosModelo390 &Datos, const DisenoModelo390 &Diseno, QWidget *parent = nullptr);
     ~TFormModelo390() override;
 
     // "  Nueva Liquidación": a new return for the fiscal year on screen,
@@ -138,6 +141,7 @@ private:
     void qvDBEdit_EntregasIntraCoExentasExit(TqvDBEdit *Edit);
 
     TDatosModelo390 &m_datos;
+    const DisenoModelo390 &m_diseno;
     bool m_mostrada = false;
 
     QString NIF_Empresa;

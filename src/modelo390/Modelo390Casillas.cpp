@@ -9,7 +9,7 @@
 #include "components/qvDBEdit.h"
 #include "modelo390/engine/CalcularTotales.h"
 #include "modelo390/engine/CatalogoCasillas.h"
-#include "modelo390/engine/CatalogoModelo390.h"
+#include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/ColoresModelo390.h"
 #include "modelo390/engine/CompensacionPeriodos.h"
 #include "modelo390/engine/ReglaCuota.h"
@@ -17,6 +17,8 @@
 #include "modelo390/engine/ValoresCasillas.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -55,16 +57,18 @@ void TFormModelo390::conectarCasilla(TqvDBEdit *Edit, const Casilla &c)
         alSalir(&TFormModelo390::qvDBEdit130Exit);
     } else if (c.reglas & ReglaPagina6) {
         alEntrar(&TFormModelo390::qvDBEdit79Enter);
-        if (esCasilla(c, {"87", "88", "89", "90", "91"})) {
+        const CasillasLiquidacion &l = m_diseno.liquidacion;
+        const auto deLiquidacion = [&](const QString &Casilla) { return c.clave == l.clave(Casilla); };
+        if (std::any_of(l.porcentajes.begin(), l.porcentajes.end(), deLiquidacion)) {
             m_porcentajes << Edit;
             alSalir(&TFormModelo390::qvDBEdit_TerritorioComunExit);
-        } else if (esCasilla(c, {"85"})) {
+        } else if (deLiquidacion(l.compensacion)) {
             qvDBEdit_Compensacion = Edit;
             alSalir(&TFormModelo390::qvDBEdit_CompensacionExit);
         } else {
             m_tecladoImporte.insert(Edit);
             Edit->installEventFilter(this);
-            if (esCasilla(c, {"93"})) {
+            if (deLiquidacion(l.compensacionTerritorioComun)) {
                 qvDBEdit_93 = Edit;
                 alSalir(&TFormModelo390::qvDBEdit_93Exit);
             } else if (esCasilla(c, {"103", "104"})) {
@@ -82,7 +86,7 @@ void TFormModelo390::conectarCasilla(TqvDBEdit *Edit, const Casilla &c)
 
 ValoresCasillas TFormModelo390::leerValores() const
 {
-    const CatalogoCasillas &catalogo = CatalogoModelo390();
+    const CatalogoCasillas &catalogo = m_diseno.catalogo;
     ValoresCasillas valores;
     for (int p = 2; p <= 7; ++p) {
         const TqvIBDataSet &pagina = m_datos.PaginaModelo390(p);
@@ -103,7 +107,7 @@ void TFormModelo390::escribirValores(const ValoresCasillas &Valores)
     // Page 5 is kept as stored: it is read, never written.
     for (int p : {2, 3, 4, 6, 7}) {
         TqvIBDataSet &pagina = m_datos.PaginaModelo390(p);
-        const QVariantMap columnas = Valores.columnas(CatalogoModelo390(), p);
+        const QVariantMap columnas = Valores.columnas(m_diseno.catalogo, p);
         for (auto it = columnas.begin(); it != columnas.end(); ++it) {
             ds::Field *campo = pagina.findField(it.key());
             if (!campo || campo->value() == it.value())
@@ -139,7 +143,7 @@ void TFormModelo390::CalcularTotales()
 {
     const double aCompensar = ACompensar();
     aplicarReglas([&](ValoresCasillas &v) {
-        ::CalcularTotales(CatalogoModelo390(), v, Decimales, aCompensar, ComCuotasEjercicioAnteriorTC);
+        ::CalcularTotales(m_diseno, v, Decimales, aCompensar, ComCuotasEjercicioAnteriorTC);
     });
 }
 
@@ -152,13 +156,13 @@ void TFormModelo390::qvDBEdit79Exit(TqvDBEdit *Edit)
 {
     if (!cambiada(Edit))
         return;
-    const Casilla *base = CatalogoModelo390().buscarColumna(Edit->DataField());
+    const Casilla *base = m_diseno.catalogo.buscarColumna(Edit->DataField());
     if (!base)
         return;
     const double aCompensar = ACompensar();
     aplicarReglas([&](ValoresCasillas &v) {
-        RecalcularCuota(CatalogoModelo390(), v, base->clave, Decimales);
-        ::CalcularTotales(CatalogoModelo390(), v, Decimales, aCompensar, ComCuotasEjercicioAnteriorTC);
+        RecalcularCuota(m_diseno.catalogo, v, base->clave, Decimales);
+        ::CalcularTotales(m_diseno, v, Decimales, aCompensar, ComCuotasEjercicioAnteriorTC);
     });
 }
 
@@ -182,7 +186,7 @@ bool TFormModelo390::cambiada(TqvDBEdit *Edit) const
 
 void TFormModelo390::ControlTributacionRazonTerritorio()
 {
-    const bool bloqueados = PorcentajesBloqueados(leerValores());
+    const bool bloqueados = PorcentajesBloqueados(m_diseno, leerValores());
     for (TqvDBEdit *e : m_porcentajes)
         PintarDisponible(e, !bloqueados);
     if (qvDBEdit_93)
@@ -202,7 +206,7 @@ void TFormModelo390::qvDBEdit_TerritorioComunExit(TqvDBEdit *Edit)
     const double aCompensar = ACompensar();
     bool reparto = false;
     aplicarReglas([&](ValoresCasillas &v) {
-        reparto = SalirPorcentajeTerritorio(CatalogoModelo390(), v, ComCuotasEjercicioAnteriorTC, aCompensar,
+        reparto = SalirPorcentajeTerritorio(m_diseno, v, ComCuotasEjercicioAnteriorTC, aCompensar,
                                             Decimales);
     });
     if (!reparto)
@@ -215,7 +219,7 @@ void TFormModelo390::qvDBEdit_CompensacionExit(TqvDBEdit *Edit)
     if (!cambiada(Edit))
         return;
     aplicarReglas(
-        [&](ValoresCasillas &v) { SalirCompensacion(CatalogoModelo390(), v, ComCuotasEjercicioAnteriorTC); });
+        [&](ValoresCasillas &v) { SalirCompensacion(m_diseno, v, ComCuotasEjercicioAnteriorTC); });
     ControlTributacionRazonTerritorio();
 }
 
@@ -229,12 +233,12 @@ void TFormModelo390::qvDBEdit_93Exit(TqvDBEdit *Edit)
     const double anterior = BaseAnterior;
     const double aCompensar = ACompensar();
     aplicarReglas([&](ValoresCasillas &v) {
-        SalirCuotasEjercicioAnterior(CatalogoModelo390(), v, ComCuotasEjercicioAnteriorTC, valor, anterior,
+        SalirCuotasEjercicioAnterior(m_diseno, v, ComCuotasEjercicioAnteriorTC, valor, anterior,
                                      aCompensar, Decimales);
     });
     if (valor == anterior)
         return;
-    const bool reparto = HayRepartoTerritorio(leerValores(), ComCuotasEjercicioAnteriorTC);
+    const bool reparto = HayRepartoTerritorio(m_diseno, leerValores(), ComCuotasEjercicioAnteriorTC);
     if (!reparto)
         ControlTributacionRazonTerritorio();
     compensacionDisponible(!reparto);
@@ -245,7 +249,7 @@ void TFormModelo390::qvDBEdit373Exit(TqvDBEdit *Edit)
     // Emptying a box changes it too: the volume total always sums what the
     // boxes hold.
     if (importe(Edit->Field()) != BaseAnterior)
-        aplicarReglas([](ValoresCasillas &v) { CargarTotalesPagina6(CatalogoModelo390(), v); });
+        aplicarReglas([this](ValoresCasillas &v) { CargarTotalesPagina6(m_diseno, v); });
 }
 
 void TFormModelo390::qvDBEdit_EntregasIntraCoExentasExit(TqvDBEdit *Edit)
@@ -257,5 +261,5 @@ void TFormModelo390::qvDBEdit_EntregasIntraCoExentasExit(TqvDBEdit *Edit)
         EntregasIntracomunitariasExentas = valor;
     else
         ExportacionesExentasConDrchoDedu = valor;
-    aplicarReglas([](ValoresCasillas &v) { CargarTotalesPagina6(CatalogoModelo390(), v); });
+    aplicarReglas([this](ValoresCasillas &v) { CargarTotalesPagina6(m_diseno, v); });
 }

@@ -3,6 +3,7 @@
 // What the general-regime loaders should give, worked out line by line from
 // a company's VAT book and stored period returns: the loaders' own tests and
 // the return window's tests compare against it.
+#include "modelo390/engine/DisenoModelo390Actual.h"
 #include "modelo390/engine/CargaIvaDeducible.h"
 #include "modelo390/engine/CargaIvaDevengado.h"
 #include "modelo390/engine/CatalogoCasillas.h"
@@ -62,8 +63,8 @@ struct Carga {
         fb::Transaction transaccion(conexion.get());
         transaccion.params() = TempDatabase::transactionParams();
         try {
-            CargarDatosIVADEVENGADO(*conexion, transaccion, 2, valores);
-            CargarDatosIVADEDUCIBLE(*conexion, transaccion, 2, valores);
+            CargarDatosIVADEVENGADO(DisenoModelo390Actual(), *conexion, transaccion, 2, valores);
+            CargarDatosIVADEDUCIBLE(DisenoModelo390Actual(), *conexion, transaccion, 2, valores);
         } catch (const fb::Error &e) {
             throw std::runtime_error(e.details().toStdString());
         }

@@ -3,6 +3,7 @@
 // handful of lines that each hit one rule, and an empty book.
 #include "carga_iva_esperada.h"
 
+#include "modelo390/engine/DisenoModelo390Actual.h"
 #include "modelo390/engine/CargaIvaDeducible.h"
 #include "modelo390/engine/CargaIvaDevengado.h"
 #include "modelo390/engine/CatalogoCasillas.h"
@@ -165,8 +166,8 @@ TEST(CargaIvaRegimenGeneral, BoxesTheLoadersLeaveAloneCountInTheTotalsAsTheyStan
         valores.asignar(p.pagina, QString::fromLatin1(p.casilla), p.valor);
     const std::unique_ptr<fb::Database> conexion = db.connect();
     fb::Transaction transaccion(conexion.get());
-    CargarDatosIVADEVENGADO(*conexion, transaccion, 2, valores);
-    CargarDatosIVADEDUCIBLE(*conexion, transaccion, 2, valores);
+    CargarDatosIVADEVENGADO(DisenoModelo390Actual(), *conexion, transaccion, 2, valores);
+    CargarDatosIVADEDUCIBLE(DisenoModelo390Actual(), *conexion, transaccion, 2, valores);
     EXPECT_DOUBLE_EQ(valores.importe(2, QStringLiteral("31")), 100.0) << "not loaded";
     EXPECT_DOUBLE_EQ(valores.importe(2, QStringLiteral("33")), 100.0);
     EXPECT_DOUBLE_EQ(valores.importe(2, QStringLiteral("34")), 23.0);

@@ -4,6 +4,7 @@
 // move or leave alone.
 #include "carga_paginas67_esperada.h"
 
+#include "modelo390/engine/DisenoModelo390Actual.h"
 #include "modelo390/engine/CargaIvaDeducible.h"
 #include "modelo390/engine/CargaIvaDevengado.h"
 #include "modelo390/engine/CargaPagina6.h"
@@ -49,9 +50,9 @@ Carga cargar(const TempDatabase &db, bool criterioCaja, const Preparar &preparar
     fb::Transaction transaccion(conexion.get());
     transaccion.params() = TempDatabase::transactionParams();
     try {
-        CargarDatosIVADEVENGADO(*conexion, transaccion, 2, c.valores);
-        CargarDatosIVADEDUCIBLE(*conexion, transaccion, 2, c.valores);
-        c.r6 = CargarDatosPAGINA6(*conexion, transaccion, 2, criterioCaja, c.valores);
+        CargarDatosIVADEVENGADO(DisenoModelo390Actual(), *conexion, transaccion, 2, c.valores);
+        CargarDatosIVADEDUCIBLE(DisenoModelo390Actual(), *conexion, transaccion, 2, c.valores);
+        c.r6 = CargarDatosPAGINA6(DisenoModelo390Actual(), *conexion, transaccion, 2, criterioCaja, c.valores);
         c.r7 = CargarDatosPAGINA7(*conexion, transaccion, criterioCaja ? 1 : 0, c.valores);
     } catch (const fb::Error &e) {
         throw std::runtime_error(e.details().toStdString());

@@ -2,6 +2,9 @@
 // tables and the editing rules, and the box-value map's column conversion.
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/CatalogoModelo390.h"
+#include "modelo390/engine/DisenoFicheroModelo390.h"
+#include "modelo390/engine/DisenoModelo390.h"
+#include "modelo390/engine/DisenoModelo390Actual.h"
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/ValoresCasillas.h"
 
@@ -215,6 +218,41 @@ TEST(ValoresCasillas, RefusesColumnsOfAnotherPageOrOfNoPage)
     EXPECT_THROW(valores.leerColumnas(catalogo(), 2, {{QStringLiteral("P2_9999_390"), 1.0}}), ErrorModelo390);
     valores.asignar(2, QStringLiteral("9999"), 1.0);
     EXPECT_THROW(valores.columnas(catalogo(), 2), ErrorModelo390);
+}
+
+} // namespace
+
+namespace {
+
+// The fixed-width file files what the form shows: every column a record
+// reads is a box of its page, and every shown box of a filed page is read
+// by its page's record, but for the page-1 answers the record design has no
+// place for.
+TEST(CatalogoModelo390, FiledBoxesAndTheFileLayoutAgree)
+{
+    const DisenoModelo390 &diseno = DisenoModelo390Actual();
+    std::set<std::pair<int, QString>> leidas;
+    for (const RegistroFichero &r : diseno.registrosFichero) {
+        for (const CampoFichero &c : r.Campos) {
+            for (const char *columna : {c.Columna, c.Columna2}) {
+                if (!columna)
+                    continue;
+                const Casilla *casilla = diseno.catalogo.buscarColumna(QString::fromLatin1(columna));
+                ASSERT_NE(casilla, nullptr) << columna;
+                EXPECT_EQ(casilla->clave.pagina, c.Pagina) << columna;
+                leidas.insert({c.Pagina, casilla->columna});
+            }
+        }
+    }
+    const std::set<QString> sinSitio = {
+        QStringLiteral("P1_1_ULTPERI_REGESP_SI_390"), QStringLiteral("P1_1_ULTPERI_REGESP_NO_390"),
+        QStringLiteral("P1_4_PJ_PROVINCIA_390"), QStringLiteral("P1_4_PJ_FECHA_390")};
+    for (const RegistroFichero &r : diseno.registrosFichero) {
+        for (const Casilla *c : diseno.catalogo.pagina(r.Pagina)) {
+            if (c->visible && !sinSitio.count(c->columna))
+                EXPECT_TRUE(leidas.count({r.Pagina, c->columna})) << c->columna.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The field rules of the Modelo 390 fixed-width file and the records' layout
 // choices, over page rows given here (no database).
+#include "modelo390/engine/DisenoModelo390Actual.h"
 #include "modelo390/engine/DatosFicheroModelo390.h"
 #include "modelo390/engine/DisenoFicheroModelo390.h"
 #include "modelo390/engine/ErrorModelo390.h"
@@ -46,7 +47,7 @@ QString escribir(ReglaCampo regla, int ancho, const QVariant &valor)
 {
     DatosFicheroModelo390 datos;
     datos.setPagina(2, {{QStringLiteral("C"), valor}});
-    return CampoModelo390(CampoFichero{1, ancho, regla, 2, "C", "1", "2"}, datos);
+    return CampoModelo390(DisenoModelo390Actual(), CampoFichero{1, ancho, regla, 2, "C", "1", "2"}, datos);
 }
 
 struct Ejemplo {
@@ -98,9 +99,9 @@ TEST(FicheroModelo390, RecordsKeepTheirLengths)
         int longitud;
     } longitudes[] = {{1, 1175}, {2, 1211}, {3, 1398}, {4, 378}, {6, 777}, {7, 776}};
     for (const auto &l : longitudes)
-        EXPECT_EQ(RegistroModelo390(registro(l.pagina), datos).size(), l.longitud) << l.pagina;
-    EXPECT_EQ(ContenidoFicheroModelo390(datos, QStringLiteral("A1234567B")).size(), 6061);
-    EXPECT_THROW(ContenidoFicheroModelo390(datos, QStringLiteral("A123")), ErrorModelo390);
+        EXPECT_EQ(RegistroModelo390(DisenoModelo390Actual(), registro(l.pagina), datos).size(), l.longitud) << l.pagina;
+    EXPECT_EQ(ContenidoFicheroModelo390(DisenoModelo390Actual(), datos, QStringLiteral("A1234567B")).size(), 6061);
+    EXPECT_THROW(ContenidoFicheroModelo390(DisenoModelo390Actual(), datos, QStringLiteral("A123")), ErrorModelo390);
 }
 
 TEST(FicheroModelo390, FilerTaxIdAndGroupOfPageOne)
@@ -125,7 +126,7 @@ TEST(FicheroModelo390, FilerTaxIdAndGroupOfPageOne)
         p1.insert(QStringLiteral("P1_1_DOMINANTE_390"), QStringLiteral("X"));
         p1.insert(QStringLiteral("P1_1_APELLIDO1_390"), QString(70, QLatin1Char('a')));
         datos.setPagina(1, p1);
-        const QString r = RegistroModelo390(registro(1), datos);
+        const QString r = RegistroModelo390(DisenoModelo390Actual(), registro(1), datos);
         EXPECT_EQ(r.mid(13, 9), QString::fromLatin1(n.escrito)) << n.nif;
         // Not a group: whatever the group columns hold.
         EXPECT_EQ(r.mid(109, 20), QStringLiteral("0       000         ")) << n.nif;
@@ -135,7 +136,7 @@ TEST(FicheroModelo390, FilerTaxIdAndGroupOfPageOne)
         p1.insert(QStringLiteral("P1_1_REG_ESPECIAL_NO_390"), QStringLiteral("X"));
         datos.setPagina(1, p1);
         datos.setEntidad(true);
-        const QString g = RegistroModelo390(registro(1), datos);
+        const QString g = RegistroModelo390(DisenoModelo390Actual(), registro(1), datos);
         EXPECT_EQ(g.mid(109, 11), QStringLiteral("1123    102"));
         // An entity's name field takes the name; the 20 after it are blanks.
         EXPECT_EQ(g.mid(22, 80), QString(80, QLatin1Char(' ')));
@@ -159,14 +160,14 @@ TEST(FicheroModelo390, PageSixLayoutByTerritory)
     const auto sinSigno = [](int centimos) { return QStringLiteral("%1").arg(centimos, 17, 10, QLatin1Char('0')); };
 
     datos.setPagina(6, p6);
-    QString r = RegistroModelo390(registro(6), datos);
+    QString r = RegistroModelo390(DisenoModelo390Actual(), registro(6), datos);
     EXPECT_EQ(r.mid(12, 85), importe("0", 100) + importe("N", 200) + sinSigno(300) + sinSigno(400) + importe("0", 500));
     EXPECT_EQ(r.mid(97, 127), QString(127, QLatin1Char('0')));
 
     for (double navarra : {100.0, -100.0}) {
         p6.insert(QStringLiteral("P6_91_390"), navarra);
         datos.setPagina(6, p6);
-        r = RegistroModelo390(registro(6), datos);
+        r = RegistroModelo390(DisenoModelo390Actual(), registro(6), datos);
         EXPECT_EQ(r.size(), 777);
         EXPECT_EQ(r.mid(12, 68), QString(68, QLatin1Char('0'))) << navarra;
         EXPECT_EQ(r.mid(80, 17), importe("0", 500));

@@ -3,7 +3,8 @@
 // volume total. After every sequence of edits the form's own formulas hold.
 #include "modelo390/engine/CalcularTotales.h"
 #include "modelo390/engine/CatalogoCasillas.h"
-#include "modelo390/engine/CatalogoModelo390.h"
+#include "modelo390/engine/DisenoModelo390.h"
+#include "modelo390/engine/DisenoModelo390Actual.h"
 #include "modelo390/engine/ReglaCuota.h"
 #include "modelo390/engine/RepartoTerritorio.h"
 #include "modelo390/engine/ValoresCasillas.h"
@@ -17,9 +18,14 @@
 
 namespace {
 
+const DisenoModelo390 &diseno()
+{
+    return DisenoModelo390Actual();
+}
+
 const CatalogoCasillas &catalogo()
 {
-    return CatalogoModelo390();
+    return diseno().catalogo;
 }
 
 constexpr int Decimales = 2;
@@ -94,7 +100,7 @@ void comprobarFormulas(const ValoresCasillas &v, double ComCuotasTC, const std::
     const auto i = [&v](int pagina, const char *casilla) { return v.importe(clave(pagina, casilla)); };
     constexpr double margen = 1e-9;
     EXPECT_NEAR(i(6, "84"), i(4, "65") + i(5, "83") + i(6, "658"), margen) << caso;
-    if (HayRepartoTerritorio(v, ComCuotasTC)) {
+    if (HayRepartoTerritorio(diseno(), v, ComCuotasTC)) {
         EXPECT_NEAR(i(6, "92"), i(6, "84") * i(6, "87") / 100, margen) << caso;
         EXPECT_NEAR(i(6, "94"), i(6, "92") + i(6, "659") - i(6, "93"), margen) << caso;
         EXPECT_EQ(i(6, "86"), 0.0) << caso;
@@ -117,7 +123,7 @@ struct Ventana {
     double ComCuotasTC = 0;
     double ACompensar = 10.0; // the earliest stored period's compensation
 
-    void totales() { CalcularTotales(catalogo(), v, Decimales, ACompensar, ComCuotasTC); }
+    void totales() { CalcularTotales(diseno(), v, Decimales, ACompensar, ComCuotasTC); }
     void casilla(int pagina, const char *c, double valor)
     {
         const double anterior = v.importe(clave(pagina, c));
@@ -132,18 +138,18 @@ struct Ventana {
         const double anterior = v.importe(clave(6, c));
         v.asignar(clave(6, c), valor);
         if (valor != anterior)
-            SalirPorcentajeTerritorio(catalogo(), v, ComCuotasTC, ACompensar, Decimales);
+            SalirPorcentajeTerritorio(diseno(), v, ComCuotasTC, ACompensar, Decimales);
     }
     void compensacion(double valor)
     {
         const double anterior = v.importe(clave(6, "85"));
         v.asignar(clave(6, "85"), valor);
         if (valor != anterior)
-            SalirCompensacion(catalogo(), v, ComCuotasTC);
+            SalirCompensacion(diseno(), v, ComCuotasTC);
     }
     void casilla93(double valor)
     {
-        SalirCuotasEjercicioAnterior(catalogo(), v, ComCuotasTC, valor, v.importe(clave(6, "93")), ACompensar,
+        SalirCuotasEjercicioAnterior(diseno(), v, ComCuotasTC, valor, v.importe(clave(6, "93")), ACompensar,
                                      Decimales);
     }
     void volumen(const char *c, double valor)
@@ -151,7 +157,7 @@ struct Ventana {
         const double anterior = v.importe(clave(6, c));
         v.asignar(clave(6, c), valor);
         if (valor != anterior)
-            CargarTotalesPagina6(catalogo(), v);
+            CargarTotalesPagina6(diseno(), v);
     }
 };
 
@@ -272,9 +278,9 @@ TEST(ReglasPagina6, TheResultDoesNotDependOnTheOrderOfTheEdits)
 TEST(ReglasPagina6, ALockedPageFollowsBox93)
 {
     Ventana w = ventana();
-    EXPECT_FALSE(PorcentajesBloqueados(w.v));
+    EXPECT_FALSE(PorcentajesBloqueados(diseno(), w.v));
     w.casilla93(5);
-    EXPECT_TRUE(PorcentajesBloqueados(w.v));
+    EXPECT_TRUE(PorcentajesBloqueados(diseno(), w.v));
     EXPECT_EQ(w.ComCuotasTC, 5.0);
     w.v.asignar(clave(6, "85"), 7.0);
     w.casilla93(5); // unchanged: no rule runs
@@ -293,7 +299,7 @@ TEST(CalcularTotales, SumsPagesTwoToFourAndTheSettlement)
     };
     for (const auto &[c, valor] : casillas)
         v.asignar(clave(c.first, c.second.c_str()), valor);
-    CalcularTotales(catalogo(), v, Decimales, 12.3456, 0);
+    CalcularTotales(diseno(), v, Decimales, 12.3456, 0);
 
     const std::pair<ClaveCasilla, double> esperadas[] = {
         {clave(2, "33"), 1300.10}, {clave(2, "34"), 64.01}, {clave(2, "47"), 67.51}, {clave(3, "48"), 5},
@@ -313,7 +319,7 @@ TEST(CalcularTotales, RoundsEachSumOnceAndCompensatesNothingWithoutPeriods)
     v.asignar(clave(2, "03"), 0.2);
     v.asignar(clave(2, "02"), 0.1);
     v.asignar(clave(2, "04"), 0.2);
-    CalcularTotales(catalogo(), v, Decimales, 0, 0);
+    CalcularTotales(diseno(), v, Decimales, 0, 0);
     EXPECT_EQ(v.importe(clave(2, "33")), 0.3); // 0.1 + 0.2 is not 0.3 in doubles
     EXPECT_EQ(v.importe(clave(6, "85")), 0.0);
     EXPECT_EQ(v.importe(clave(6, "86")), v.importe(clave(4, "65")));

@@ -1,6 +1,6 @@
 #pragma once
 
-class CatalogoCasillas;
+struct DisenoModelo390;
 class ValoresCasillas;
 
 // After a changed base or quota box: the totals of pages 2 to 4 in the
@@ -10,8 +10,8 @@ class ValoresCasillas;
 // the split rules gave them), the used-goods box 227 and the volume total
 // 108, which sums 227. ACompensar is the compensation recorded in the
 // earliest stored period return, 0 without one.
-void CalcularTotales(const CatalogoCasillas &Catalogo, ValoresCasillas &Valores, int Decimales, double ACompensar,
+void CalcularTotales(const DisenoModelo390 &Diseno, ValoresCasillas &Valores, int Decimales, double ACompensar,
                      double ComCuotasEjercicioAnteriorTC);
 
 // The volume total 108, stored as summed: after any box it sums changes.
-void CargarTotalesPagina6(const CatalogoCasillas &Catalogo, ValoresCasillas &Valores);
+void CargarTotalesPagina6(const DisenoModelo390 &Diseno, ValoresCasillas &Valores);

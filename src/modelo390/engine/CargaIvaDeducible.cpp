@@ -1,118 +1,31 @@
 #include "modelo390/engine/CargaIvaDeducible.h"
 
 #include "modelo390/engine/CatalogoCasillas.h"
-#include "modelo390/engine/CatalogoModelo390.h"
 #include "modelo390/engine/ConsultaCasillas.h"
+#include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/LibroIvaSql_p.h"
 #include "modelo390/engine/TotalesCasillas.h"
 #include "modelo390/engine/ValoresCasillas.h"
 
 #include "app/Varios.h"
 
-#include <array>
-#include <vector>
-
 namespace
 {
-
-constexpr std::array<double, 7> Porcentajes = {4, 7, 8, 10, 16, 18, 21};
-
-// A block of received invoices: its page, VAT class and further conditions,
-// the base and quota boxes of each rate in the order of Porcentajes, and its
-// totals.
-struct Bloque {
-    int pagina;
-    int clase;
-    QStringList condiciones;
-    std::array<const char *, 14> casillas; // base, quota, base, quota...
-    const char *totalBase;
-    const char *totalCuota;
-    bool totalRedondeado;
-};
-
-const QString inversion0 = QStringLiteral("AND (BIVA.INVERSIONSN_BIVA = 0)");
-const QString inversion1 = QStringLiteral("AND (BIVA.INVERSIONSN_BIVA = 1)");
-const QString bienes = QStringLiteral("AND (BIVA.BIEN_O_SERVICIO_BIVA = \"B\")");
-const QString servicios = QStringLiteral("AND (BIVA.BIEN_O_SERVICIO_BIVA = \"S\")");
-
-const std::vector<Bloque> &bloques()
-{
-    static const std::vector<Bloque> lista = {
-        // A: interior operations, current goods and services (and the class-6
-        // reverse charge of the ordinary boxes, added by a second query).
-        {3,
-         1,
-         {inversion0, LibroIvaSql::baseMayorQueCero()},
-         {"190", "191", "192", "193", "555", "556", "603", "604", "194", "195", "557", "558", "605", "606"},
-         "48",
-         "49",
-         false},
-        // B: interior operations, investment goods.
-        {3,
-         1,
-         {inversion1, LibroIvaSql::baseMayorQueCero()},
-         {"196", "197", "198", "199", "563", "564", "611", "612", "200", "201", "565", "566", "613", "614"},
-         "50",
-         "51",
-         true},
-        // C: imports of current goods. An imported investment good belongs to
-        // block D alone; a line without the mark stays here.
-        {3,
-         2,
-         {QStringLiteral("AND (BIVA.INVERSIONSN_BIVA IS DISTINCT FROM 1)"), LibroIvaSql::baseMayorQueCero()},
-         {"202", "203", "204", "205", "571", "572", "619", "620", "206", "207", "573", "574", "621", "622"},
-         "52",
-         "53",
-         true},
-        // D: imports of investment goods.
-        {4,
-         2,
-         {inversion1, LibroIvaSql::baseMayorQueCero()},
-         {"208", "209", "210", "211", "575", "576", "623", "624", "212", "213", "577", "578", "625", "626"},
-         "54",
-         "55",
-         false},
-        // E: intra-community acquisitions of current goods.
-        {4,
-         5,
-         {inversion0, bienes, LibroIvaSql::baseMayorQueCero()},
-         {"214", "215", "216", "217", "579", "580", "627", "628", "218", "219", "581", "582", "629", "630"},
-         "56",
-         "57",
-         true},
-        // F: intra-community acquisitions of investment goods, any sign.
-        {4,
-         5,
-         {inversion1, bienes},
-         {"220", "221", "222", "223", "583", "584", "631", "632", "224", "225", "585", "586", "633", "634"},
-         "58",
-         "59",
-         false},
-        // G: intra-community acquisitions of services, any sign.
-        {4,
-         5,
-         {servicios},
-         {"587", "588", "589", "590", "591", "592", "635", "636", "593", "594", "595", "596", "637", "638"},
-         "597",
-         "598",
-         true},
-    };
-    return lista;
-}
 
 class Cargador
 {
 public:
-    Cargador(fb::Database &baseDatos, fb::Transaction &transaccion, int decimales, ValoresCasillas &valores)
-        : m_consulta(baseDatos, transaccion), m_sujetoPasivo(baseDatos, transaccion), m_decimales(decimales),
-          m_valores(valores)
+    Cargador(const DisenoModelo390 &diseno, fb::Database &baseDatos, fb::Transaction &transaccion, int decimales,
+             ValoresCasillas &valores)
+        : m_diseno(diseno), m_consulta(baseDatos, transaccion), m_sujetoPasivo(baseDatos, transaccion),
+          m_decimales(decimales), m_valores(valores)
     {
     }
 
     void cargar()
     {
-        for (const Bloque &bloque : bloques())
-            cargarBloque(bloque, &bloque == &bloques().front());
+        for (const BloqueIvaSoportado &bloque : m_diseno.bloques.ivaDeducible)
+            cargarBloque(bloque);
         agricultura();
         regularizacionesDeclaraciones();
         rectificacionesDeclaraciones();
@@ -121,16 +34,20 @@ public:
     }
 
 private:
+    void poner(int pagina, const QString &casilla, long double valor)
+    {
+        m_valores.asignar(pagina, casilla, Redondear(double(valor), m_decimales));
+    }
     void poner(int pagina, const char *casilla, long double valor)
     {
-        m_valores.asignar(pagina, QString::fromLatin1(casilla), Redondear(double(valor), m_decimales));
+        poner(pagina, QString::fromLatin1(casilla), valor);
     }
 
-    void total(int pagina, const char *casilla, bool redondear)
+    void total(int pagina, const QString &casilla, bool redondear)
     {
-        CalcularSuma(CatalogoModelo390().suma({pagina, QString::fromLatin1(casilla)}), m_valores, m_decimales,
-                     redondear);
+        CalcularSuma(m_diseno.catalogo.suma({pagina, casilla}), m_valores, m_decimales, redondear);
     }
+    void total(int pagina, const char *casilla, bool redondear) { total(pagina, QString::fromLatin1(casilla), redondear); }
 
     static QStringList consultaBloque(const QStringList &condiciones)
     {
@@ -164,20 +81,22 @@ private:
         return sql;
     }
 
-    void cargarBloque(const Bloque &bloque, bool conSujetoPasivo)
+    void cargarBloque(const BloqueIvaSoportado &bloque)
     {
+        const std::vector<double> &porcentajes = m_diseno.bloques.porcentajesSoportado;
+        const bool conSujetoPasivo = bloque.conSujetoPasivo;
         m_consulta.setSql(consultaBloque(bloque.condiciones));
         if (conSujetoPasivo)
             m_sujetoPasivo.setSql(consultaSujetoPasivo());
-        for (int i = 0; i < int(Porcentajes.size()); ++i) {
+        for (int i = 0; i < int(porcentajes.size()); ++i) {
             m_consulta.abrir({{QStringLiteral("ParTipoIva"), QStringLiteral("S")},
                               {QStringLiteral("ParClaseIva"), bloque.clase},
-                              {QStringLiteral("ParPorcentaje"), Porcentajes[i]}});
+                              {QStringLiteral("ParPorcentaje"), porcentajes[i]}});
             long double base = m_consulta.suma(QStringLiteral("BASEIMPONIBLE_BIVA"));
             long double cuota = m_consulta.suma(QStringLiteral("IMPORTEIVA_BIVA"));
             if (conSujetoPasivo) {
                 m_sujetoPasivo.abrir({{QStringLiteral("ParTipoIva"), QStringLiteral("S")},
-                                      {QStringLiteral("ParPorcentaje"), Porcentajes[i]}});
+                                      {QStringLiteral("ParPorcentaje"), porcentajes[i]}});
                 base = m_sujetoPasivo.suma(QStringLiteral("BASEIMPONIBLE_BIVA")) + base;
                 cuota = m_sujetoPasivo.suma(QStringLiteral("IMPORTEIVA_BIVA")) + cuota;
             }
@@ -228,6 +147,7 @@ private:
         poner(4, "62", m_consulta.suma(QStringLiteral("C41_RG_DE_CUOTA_303")));
     }
 
+    const DisenoModelo390 &m_diseno;
     ConsultaCasillas m_consulta;
     ConsultaCasillas m_sujetoPasivo;
     int m_decimales;
@@ -236,8 +156,8 @@ private:
 
 } // namespace
 
-void CargarDatosIVADEDUCIBLE(fb::Database &BaseDatos, fb::Transaction &Transaccion, int Decimales,
-                             ValoresCasillas &Valores)
+void CargarDatosIVADEDUCIBLE(const DisenoModelo390 &Diseno, fb::Database &BaseDatos, fb::Transaction &Transaccion,
+                             int Decimales, ValoresCasillas &Valores)
 {
-    Cargador(BaseDatos, Transaccion, Decimales, Valores).cargar();
+    Cargador(Diseno, BaseDatos, Transaccion, Decimales, Valores).cargar();
 }

@@ -2,9 +2,9 @@
 
 #include "modelo390/engine/CalcularTotales.h"
 #include "modelo390/engine/CatalogoCasillas.h"
-#include "modelo390/engine/CatalogoModelo390.h"
 #include "modelo390/engine/CompensacionPeriodos.h"
 #include "modelo390/engine/ConsultaCasillas.h"
+#include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/LibroIvaSql_p.h"
 #include "modelo390/engine/TotalesCasillas.h"
 #include "modelo390/engine/ValoresCasillas.h"
@@ -22,9 +22,9 @@ constexpr int Pagina = 6;
 class Cargador
 {
 public:
-    Cargador(fb::Database &baseDatos, fb::Transaction &transaccion, int decimales, bool criterioCaja,
-             ValoresCasillas &valores)
-        : m_baseDatos(baseDatos), m_transaccion(transaccion), m_consulta(baseDatos, transaccion),
+    Cargador(const DisenoModelo390 &diseno, fb::Database &baseDatos, fb::Transaction &transaccion, int decimales,
+             bool criterioCaja, ValoresCasillas &valores)
+        : m_diseno(diseno), m_baseDatos(baseDatos), m_transaccion(transaccion), m_consulta(baseDatos, transaccion),
           m_decimales(decimales), m_criterioCaja(criterioCaja), m_valores(valores)
     {
     }
@@ -36,9 +36,10 @@ public:
         sumasDeclaraciones(resultado);
         ultimoPeriodo();
         cuotasPendientes();
-        total("84", false);
-        poner("85", redondeado(CuotasACompensarPrimerPeriodo(m_baseDatos, m_transaccion)));
-        total("86", true);
+        const CasillasLiquidacion &liquidacion = m_diseno.liquidacion;
+        total(liquidacion.suma, false);
+        poner(liquidacion.compensacion, redondeado(CuotasACompensarPrimerPeriodo(m_baseDatos, m_transaccion)));
+        total(liquidacion.resultado, true);
         devolucionesMensuales();
         operacionesRegimenGeneral();
         resultado.EntregasBienesInstalacionOtrosEM = 0;
@@ -50,22 +51,23 @@ public:
         total("227", true);
         poner("228", redondeado(m_valores.importe(2, QStringLiteral("13")) + m_valores.importe(2, QStringLiteral("539"))));
         inmueblesEInversion();
-        CargarTotalesPagina6(CatalogoModelo390(), m_valores);
+        CargarTotalesPagina6(m_diseno, m_valores);
         return resultado;
     }
 
 private:
-    void poner(const char *casilla, double valor) { m_valores.asignar(Pagina, QString::fromLatin1(casilla), valor); }
+    void poner(const QString &casilla, double valor) { m_valores.asignar(Pagina, casilla, valor); }
+    void poner(const char *casilla, double valor) { poner(QString::fromLatin1(casilla), valor); }
 
     double redondeado(double valor) const { return Redondear(valor, m_decimales); }
 
     double suma(const char *columna) const { return double(m_consulta.suma(QString::fromLatin1(columna))); }
 
-    void total(const char *casilla, bool redondear)
+    void total(const QString &casilla, bool redondear)
     {
-        CalcularSuma(CatalogoModelo390().suma({Pagina, QString::fromLatin1(casilla)}), m_valores, m_decimales,
-                     redondear);
+        CalcularSuma(m_diseno.catalogo.suma({Pagina, casilla}), m_valores, m_decimales, redondear);
     }
+    void total(const char *casilla, bool redondear) { total(QString::fromLatin1(casilla), redondear); }
 
     void sumasDeclaraciones(ResultadoPagina6 &resultado)
     {
@@ -193,6 +195,7 @@ private:
         }
     }
 
+    const DisenoModelo390 &m_diseno;
     fb::Database &m_baseDatos;
     fb::Transaction &m_transaccion;
     ConsultaCasillas m_consulta;
@@ -203,8 +206,8 @@ private:
 
 } // namespace
 
-ResultadoPagina6 CargarDatosPAGINA6(fb::Database &BaseDatos, fb::Transaction &Transaccion, int Decimales,
-                                    bool RegimenCriterioCaja, ValoresCasillas &Valores)
+ResultadoPagina6 CargarDatosPAGINA6(const DisenoModelo390 &Diseno, fb::Database &BaseDatos, fb::Transaction &Transaccion,
+                                    int Decimales, bool RegimenCriterioCaja, ValoresCasillas &Valores)
 {
-    return Cargador(BaseDatos, Transaccion, Decimales, RegimenCriterioCaja, Valores).cargar();
+    return Cargador(Diseno, BaseDatos, Transaccion, Decimales, RegimenCriterioCaja, Valores).cargar();
 }

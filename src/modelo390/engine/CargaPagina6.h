@@ -5,6 +5,7 @@ class Database;
 class Transaction;
 }
 class ValoresCasillas;
+struct DisenoModelo390;
 
 // What the results-page loader leaves to the window besides the boxes.
 struct ResultadoPagina6 {
@@ -25,5 +26,5 @@ struct ResultadoPagina6 {
 // company's cash-criterion regime (RegimenCriterioCaja) the sales go to box
 // 653 instead of 99. Database errors (fb::Error) end it where they happen;
 // the boxes written before keep their new values.
-ResultadoPagina6 CargarDatosPAGINA6(fb::Database &BaseDatos, fb::Transaction &Transaccion, int Decimales,
-                                    bool RegimenCriterioCaja, ValoresCasillas &Valores);
+ResultadoPagina6 CargarDatosPAGINA6(const DisenoModelo390 &Diseno, fb::Database &BaseDatos, fb::Transaction &Transaccion,
+                                    int Decimales, bool RegimenCriterioCaja, ValoresCasillas &Valores);

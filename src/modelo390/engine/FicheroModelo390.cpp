@@ -4,7 +4,9 @@
 #include "app/FormatoNumerico.h"
 #include "app/Mayusculas.h"
 #include "app/Varios.h"
+#include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/DatosFicheroModelo390.h"
+#include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/ErrorModelo390.h"
 #include "platform/system/Places.h"
 
@@ -26,7 +28,18 @@ QString centimos(double Importe)
     return FormatearNumero(QStringLiteral("0.00"), std::fabs(Importe), QLatin1Char('.'), QLatin1Char(','));
 }
 
-bool cumple(CondicionCampo Condicion, const DatosFicheroModelo390 &Datos)
+// A split by territory, read from the stored settlement boxes.
+bool reparto(const DisenoModelo390 &Diseno, const DatosFicheroModelo390 &Datos)
+{
+    const CasillasLiquidacion &l = Diseno.liquidacion;
+    for (const QString &p : l.porcentajes) {
+        if (Datos.Importe(l.pagina, Diseno.catalogo.casilla(l.clave(p)).columna) != 0.0)
+            return true;
+    }
+    return false;
+}
+
+bool cumple(const DisenoModelo390 &Diseno, CondicionCampo Condicion, const DatosFicheroModelo390 &Datos)
 {
     switch (Condicion) {
     case CondicionCampo::Siempre:
@@ -38,12 +51,8 @@ bool cumple(CondicionCampo Condicion, const DatosFicheroModelo390 &Datos)
     case CondicionCampo::Grupo:
         return Datos.Texto(1, QStringLiteral("P1_1_REG_ESP_ENTIDADES_390")) == QLatin1String("X");
     case CondicionCampo::UnTerritorio:
-    case CondicionCampo::VariosTerritorios: {
-        bool alguno = false;
-        for (int casilla = 87; casilla <= 91; ++casilla)
-            alguno = alguno || Datos.Importe(6, QStringLiteral("P6_%1_390").arg(casilla)) != 0.0;
-        return alguno == (Condicion == CondicionCampo::VariosTerritorios);
-    }
+    case CondicionCampo::VariosTerritorios:
+        return reparto(Diseno, Datos) == (Condicion == CondicionCampo::VariosTerritorios);
     }
     return false;
 }
@@ -94,9 +103,9 @@ QString nifDeclarante(const QString &Nif)
 
 } // namespace
 
-QString CampoModelo390(const CampoFichero &Campo, const DatosFicheroModelo390 &Datos)
+QString CampoModelo390(const DisenoModelo390 &Diseno, const CampoFichero &Campo, const DatosFicheroModelo390 &Datos)
 {
-    if (!cumple(Campo.Condicion, Datos))
+    if (!cumple(Diseno, Campo.Condicion, Datos))
         return vacio(Campo);
     const QString columna = Campo.Columna ? QString::fromLatin1(Campo.Columna) : QString();
     const auto texto = [&] { return Datos.Texto(Campo.Pagina, columna); };
@@ -141,7 +150,8 @@ QString CampoModelo390(const CampoFichero &Campo, const DatosFicheroModelo390 &D
     return {};
 }
 
-QString RegistroModelo390(const RegistroFichero &Registro, const DatosFicheroModelo390 &Datos)
+QString RegistroModelo390(const DisenoModelo390 &Diseno, const RegistroFichero &Registro,
+                          const DatosFicheroModelo390 &Datos)
 {
     QString texto;
     const std::vector<CampoFichero> &campos = Registro.Campos;
@@ -153,7 +163,7 @@ QString RegistroModelo390(const RegistroFichero &Registro, const DatosFicheroMod
             ++fin;
         const CampoFichero *elegido = nullptr;
         for (std::size_t j = i; j < fin && !elegido; ++j)
-            if (cumple(campos[j].Condicion, Datos))
+            if (cumple(Diseno, campos[j].Condicion, Datos))
                 elegido = &campos[j];
         const CampoFichero &campo = elegido ? *elegido : campos[i];
         if (texto.size() != campo.Posicion - 1)
@@ -162,14 +172,15 @@ QString RegistroModelo390(const RegistroFichero &Registro, const DatosFicheroMod
                                      .arg(Registro.Pagina)
                                      .arg(campo.Posicion)
                                      .toStdString());
-        const QString valor = CampoModelo390(campo, Datos);
+        const QString valor = CampoModelo390(Diseno, campo, Datos);
         texto += valor.leftJustified(campo.Ancho, QLatin1Char(' '), true);
         i = fin - 1;
     }
     return texto;
 }
 
-QString ContenidoFicheroModelo390(const DatosFicheroModelo390 &Datos, const QString &NifDesarrollador)
+QString ContenidoFicheroModelo390(const DisenoModelo390 &Diseno, const DatosFicheroModelo390 &Datos,
+                                  const QString &NifDesarrollador)
 {
     static const QRegularExpression nueve(QStringLiteral("^[A-Za-z0-9]{9}$"));
     if (!nueve.match(NifDesarrollador).hasMatch())
@@ -179,11 +190,11 @@ QString ContenidoFicheroModelo390(const DatosFicheroModelo390 &Datos, const QStr
                                  .toStdString());
     const QString periodo = Datos.Texto(1, Pagina1Ejercicio);
     QString registro = QStringLiteral("<T3900") + periodo + QStringLiteral("0A0000>");
-    registro += QStringLiteral("<AUX>") + QString(70, QLatin1Char(' ')) + QString::fromLatin1(VersionFicheroModelo390)
+    registro += QStringLiteral("<AUX>") + QString(70, QLatin1Char(' ')) + Diseno.versionFichero
                 + QString(4, QLatin1Char(' ')) + NifDesarrollador + QString(213, QLatin1Char(' '))
                 + QStringLiteral("</AUX>");
-    for (const RegistroFichero &r : DisenoFicheroModelo390())
-        registro += RegistroModelo390(r, Datos);
+    for (const RegistroFichero &r : Diseno.registrosFichero)
+        registro += RegistroModelo390(Diseno, r, Datos);
     registro += QStringLiteral("</T3900") + periodo + QStringLiteral("0A0000>");
     return registro;
 }
@@ -204,9 +215,10 @@ QString NombreFicheroModelo390(const QString &Nif, const QString &Ejercicio)
     return QStringLiteral("OPE.") + Nif + QStringLiteral(".390.") + Ejercicio;
 }
 
-FicheroAgencia GenerarficheroASCII(const DatosFicheroModelo390 &Datos, const QString &NifDesarrollador)
+FicheroAgencia GenerarficheroASCII(const DisenoModelo390 &Diseno, const DatosFicheroModelo390 &Datos,
+                                   const QString &NifDesarrollador)
 {
     const QString nombre = NombreFicheroModelo390(Datos.Texto(1, Pagina1Nif), Datos.Texto(1, Pagina1Ejercicio));
-    const QString contenido = ContenidoFicheroModelo390(Datos, NifDesarrollador);
+    const QString contenido = ContenidoFicheroModelo390(Diseno, Datos, NifDesarrollador);
     return FicheroAgencia(places::fileInFolder(places::aeatFolder(), nombre), contenido);
 }

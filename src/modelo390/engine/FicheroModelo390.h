@@ -6,18 +6,22 @@
 #include <QString>
 
 class DatosFicheroModelo390;
+struct DisenoModelo390;
 
 // The Modelo 390 fixed-width filing file (years from 2015): an opening tag,
 // the auxiliary record, the records of pages 1, 2, 3, 4, 6 and 7 and a
 // closing tag, on one line; 6061 characters for a four-digit year.
 
 // One field, written by its rule at exactly its width.
-QString CampoModelo390(const CampoFichero &Campo, const DatosFicheroModelo390 &Datos);
+QString CampoModelo390(const DisenoModelo390 &Diseno, const CampoFichero &Campo, const DatosFicheroModelo390 &Datos);
 // One page record, walking its table. ErrorModelo390 when a field does not
 // stand at the position its table gives.
-QString RegistroModelo390(const RegistroFichero &Registro, const DatosFicheroModelo390 &Datos);
-// The whole file. NifDesarrollador must be 9 letters and digits.
-QString ContenidoFicheroModelo390(const DatosFicheroModelo390 &Datos, const QString &NifDesarrollador);
+QString RegistroModelo390(const DisenoModelo390 &Diseno, const RegistroFichero &Registro,
+                          const DatosFicheroModelo390 &Datos);
+// The whole file, walking the layout's records. NifDesarrollador must be 9
+// letters and digits.
+QString ContenidoFicheroModelo390(const DisenoModelo390 &Diseno, const DatosFicheroModelo390 &Datos,
+                                  const QString &NifDesarrollador);
 // "OPE.", the tax id, ".390." and the year: the tax id must be letters,
 // digits and dashes only and the year four digits (ErrorModelo390 otherwise).
 QString NombreFicheroModelo390(const QString &Nif, const QString &Ejercicio);
@@ -25,4 +29,5 @@ QString NombreFicheroModelo390(const QString &Nif, const QString &Ejercicio);
 // Builds the file from the page rows and writes it, under its name in the
 // agency's folder, into a temporary file; it replaces an older one when the
 // caller confirms it.
-FicheroAgencia GenerarficheroASCII(const DatosFicheroModelo390 &Datos, const QString &NifDesarrollador);
+FicheroAgencia GenerarficheroASCII(const DisenoModelo390 &Diseno, const DatosFicheroModelo390 &Datos,
+                                   const QString &NifDesarrollador);

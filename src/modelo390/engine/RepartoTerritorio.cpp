@@ -1,6 +1,7 @@
 #include "modelo390/engine/RepartoTerritorio.h"
 
 #include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/TotalesCasillas.h"
 #include "modelo390/engine/ValoresCasillas.h"
 
@@ -8,97 +9,107 @@
 
 namespace {
 
-constexpr int Pagina = 6;
-const char *const porcentajes[] = {"87", "88", "89", "90", "91"};
-
-double importe(const ValoresCasillas &Valores, const char *Casilla)
+double importe(const CasillasLiquidacion &L, const ValoresCasillas &Valores, const QString &Casilla)
 {
-    return Valores.importe(Pagina, QString::fromLatin1(Casilla));
+    return Valores.importe(L.clave(Casilla));
 }
 
-void poner(ValoresCasillas &Valores, const char *Casilla, double Valor)
+void poner(const CasillasLiquidacion &L, ValoresCasillas &Valores, const QString &Casilla, double Valor)
 {
-    Valores.asignar(Pagina, QString::fromLatin1(Casilla), Valor);
+    Valores.asignar(L.clave(Casilla), Valor);
 }
 
 // The settlement boxes are stored as summed.
-void sumar(const CatalogoCasillas &Catalogo, ValoresCasillas &Valores, const char *Casilla)
+void sumar(const DisenoModelo390 &Diseno, ValoresCasillas &Valores, const QString &Casilla)
 {
-    CalcularSuma(Catalogo.suma({Pagina, QString::fromLatin1(Casilla)}), Valores, 0, false);
+    CalcularSuma(Diseno.catalogo.suma(Diseno.liquidacion.clave(Casilla)), Valores, 0, false);
 }
 
 } // namespace
 
-bool HayRepartoTerritorio(const ValoresCasillas &Valores, double ComCuotasEjercicioAnteriorTC)
+bool HayRepartoTerritorio(const DisenoModelo390 &Diseno, const ValoresCasillas &Valores,
+                          double ComCuotasEjercicioAnteriorTC)
 {
     if (ComCuotasEjercicioAnteriorTC != 0)
         return true;
-    for (const char *p : porcentajes) {
-        if (importe(Valores, p) != 0)
+    for (const QString &p : Diseno.liquidacion.porcentajes) {
+        if (importe(Diseno.liquidacion, Valores, p) != 0)
             return true;
     }
     return false;
 }
 
-void CalcularLiquidacion(const CatalogoCasillas &Catalogo, ValoresCasillas &Valores, bool Reparto)
+bool HayRepartoTerritorio(const DisenoModelo390 &Diseno, const ValoresCasillas &Valores)
 {
-    sumar(Catalogo, Valores, "84");
+    const CasillasLiquidacion &l = Diseno.liquidacion;
+    return HayRepartoTerritorio(Diseno, Valores, importe(l, Valores, l.compensacionTerritorioComun));
+}
+
+void CalcularLiquidacion(const DisenoModelo390 &Diseno, ValoresCasillas &Valores, bool Reparto)
+{
+    const CasillasLiquidacion &l = Diseno.liquidacion;
+    sumar(Diseno, Valores, l.suma);
     if (!Reparto) {
-        sumar(Catalogo, Valores, "86");
+        sumar(Diseno, Valores, l.resultado);
         return;
     }
-    poner(Valores, "92", double(static_cast<long double>(importe(Valores, "84")) * importe(Valores, "87") / 100.0L));
-    sumar(Catalogo, Valores, "94");
+    poner(l, Valores, l.atribuibleEstado,
+          double(static_cast<long double>(importe(l, Valores, l.suma)) * importe(l, Valores, l.porcentajes.front())
+                 / 100.0L));
+    sumar(Diseno, Valores, l.resultadoDeclaracion);
 }
 
-bool ReiniciarLiquidacion(const CatalogoCasillas &Catalogo, ValoresCasillas &Valores,
+bool ReiniciarLiquidacion(const DisenoModelo390 &Diseno, ValoresCasillas &Valores,
                           double ComCuotasEjercicioAnteriorTC, double ACompensar, int Decimales)
 {
-    if (HayRepartoTerritorio(Valores, ComCuotasEjercicioAnteriorTC))
+    if (HayRepartoTerritorio(Diseno, Valores, ComCuotasEjercicioAnteriorTC))
         return false;
-    poner(Valores, "85", Redondear(ACompensar, Decimales));
-    CalcularLiquidacion(Catalogo, Valores, false);
-    poner(Valores, "92", 0.0);
-    poner(Valores, "94", 0.0);
+    const CasillasLiquidacion &l = Diseno.liquidacion;
+    poner(l, Valores, l.compensacion, Redondear(ACompensar, Decimales));
+    CalcularLiquidacion(Diseno, Valores, false);
+    poner(l, Valores, l.atribuibleEstado, 0.0);
+    poner(l, Valores, l.resultadoDeclaracion, 0.0);
     return true;
 }
 
-bool SalirPorcentajeTerritorio(const CatalogoCasillas &Catalogo, ValoresCasillas &Valores,
+bool SalirPorcentajeTerritorio(const DisenoModelo390 &Diseno, ValoresCasillas &Valores,
                                double ComCuotasEjercicioAnteriorTC, double ACompensar, int Decimales)
 {
-    if (ReiniciarLiquidacion(Catalogo, Valores, ComCuotasEjercicioAnteriorTC, ACompensar, Decimales))
+    if (ReiniciarLiquidacion(Diseno, Valores, ComCuotasEjercicioAnteriorTC, ACompensar, Decimales))
         return false;
-    poner(Valores, "93", 0.0);
-    poner(Valores, "86", 0.0);
-    CalcularLiquidacion(Catalogo, Valores, true);
+    const CasillasLiquidacion &l = Diseno.liquidacion;
+    poner(l, Valores, l.compensacionTerritorioComun, 0.0);
+    poner(l, Valores, l.resultado, 0.0);
+    CalcularLiquidacion(Diseno, Valores, true);
     return true;
 }
 
-void SalirCompensacion(const CatalogoCasillas &Catalogo, ValoresCasillas &Valores,
-                       double ComCuotasEjercicioAnteriorTC)
+void SalirCompensacion(const DisenoModelo390 &Diseno, ValoresCasillas &Valores, double ComCuotasEjercicioAnteriorTC)
 {
-    CalcularLiquidacion(Catalogo, Valores, HayRepartoTerritorio(Valores, ComCuotasEjercicioAnteriorTC));
+    CalcularLiquidacion(Diseno, Valores, HayRepartoTerritorio(Diseno, Valores, ComCuotasEjercicioAnteriorTC));
 }
 
-void SalirCuotasEjercicioAnterior(const CatalogoCasillas &Catalogo, ValoresCasillas &Valores,
+void SalirCuotasEjercicioAnterior(const DisenoModelo390 &Diseno, ValoresCasillas &Valores,
                                   double &ComCuotasEjercicioAnteriorTC, double Valor, double Anterior,
                                   double ACompensar, int Decimales)
 {
+    const CasillasLiquidacion &l = Diseno.liquidacion;
     ComCuotasEjercicioAnteriorTC = Valor;
-    poner(Valores, "93", Valor);
+    poner(l, Valores, l.compensacionTerritorioComun, Valor);
     if (Valor == Anterior)
         return;
     if (Valor != 0) {
-        poner(Valores, "85", 0.0);
-        poner(Valores, "86", 0.0);
-        CalcularLiquidacion(Catalogo, Valores, true);
+        poner(l, Valores, l.compensacion, 0.0);
+        poner(l, Valores, l.resultado, 0.0);
+        CalcularLiquidacion(Diseno, Valores, true);
         return;
     }
-    if (!ReiniciarLiquidacion(Catalogo, Valores, ComCuotasEjercicioAnteriorTC, ACompensar, Decimales))
-        CalcularLiquidacion(Catalogo, Valores, true);
+    if (!ReiniciarLiquidacion(Diseno, Valores, ComCuotasEjercicioAnteriorTC, ACompensar, Decimales))
+        CalcularLiquidacion(Diseno, Valores, true);
 }
 
-bool PorcentajesBloqueados(const ValoresCasillas &Valores)
+bool PorcentajesBloqueados(const DisenoModelo390 &Diseno, const ValoresCasillas &Valores)
 {
-    return importe(Valores, "93") != 0;
+    const CasillasLiquidacion &l = Diseno.liquidacion;
+    return importe(l, Valores, l.compensacionTerritorioComun) != 0;
 }
