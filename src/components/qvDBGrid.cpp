@@ -338,7 +338,7 @@ void TqvDBGrid::CargarListaColumnas()
     QStringList names;
     for (const auto &[key, value] : stored) {
         if (!value.contains(kDelimitador)) {
-            ui::showMessage(QStringLiteral("Key Delimiter Not Found"));
+            ui::showMessage(QStringLiteral("No se encuentra el delimitador de la clave"));
             return;
         }
         loaded << key + QLatin1Char('\t') + QString(value).replace(kDelimitador, QStringLiteral("\t"));

@@ -248,6 +248,8 @@ void TFormModelo390::FormShow()
     }
     tipoEmpresa();
     LeerDatosAdicionales();
+    // A stored return opens with the page-6 states its boxes call for.
+    estadosPagina6(empresas && empresas->active() && RegimenCriterioCaja() != 0);
     setWindowTitle(QStringLiteral("  Modelo 390 - ") + Ejercicio_0);
 }
 
@@ -288,7 +290,7 @@ void TFormModelo390::qvBotonNuevaLiquidacionClick()
         m_datos.PaginaModelo390(p).append();
 
     if (!m_datos.EmpresaModelo390() || !m_datos.EmpresaModelo390()->active())
-        throw ErrorModelo390("The company record is not open");
+        throw ErrorModelo390("No están abiertos los datos de la empresa");
     ds::DataSet &empresas = *m_datos.EmpresaModelo390();
     const auto emp = [&](const char *columna) { return empresas.fieldByName(QString::fromLatin1(columna)).asString(); };
     const auto mayus = [&](const char *columna) { return MayusculasAZ(emp(columna)); };
@@ -468,14 +470,24 @@ void TFormModelo390::CargarDatosPAGINA6()
     EntregasIntracomunitariasExentas = resultado.EntregasIntracomunitariasExentas;
     ExportacionesExentasConDrchoDedu = resultado.ExportacionesExentasConDrchoDedu;
     EntregasBienesInstalacionOtrosEM = resultado.EntregasBienesInstalacionOtrosEM;
+    estadosPagina6(resultado.CriterioCaja);
+}
+
+void TFormModelo390::estadosPagina6(bool CriterioCaja)
+{
+    // The split follows the boxes as stored, as the filing file reads them:
+    // box 93 is the memory of the last value typed into it.
+    const ValoresCasillas valores = leerValores();
+    const CasillasLiquidacion &l = m_diseno.liquidacion;
+    ComCuotasEjercicioAnteriorTC = valores.importe(l.clave(l.compensacionTerritorioComun));
     ControlTributacionRazonTerritorio();
-    compensacionDisponible(!HayRepartoTerritorio(m_diseno, leerValores(), ComCuotasEjercicioAnteriorTC));
+    compensacionDisponible(!HayRepartoTerritorio(m_diseno, valores, ComCuotasEjercicioAnteriorTC));
     if (qvDBEditCriterioCaja653)
-        PintarDisponible(qvDBEditCriterioCaja653, resultado.CriterioCaja);
+        PintarDisponible(qvDBEditCriterioCaja653, CriterioCaja);
     if (qvDBEdit378) {
         QPalette paleta = qvDBEdit378->palette();
-        const QColor color = p6.fieldByName(QStringLiteral("P6_110_390")).asFloat() < 0 ? QColor(Qt::red)
-                                                                                       : QColor(0x80, 0, 0);
+        const QColor color = valores.importe(l.clave(QStringLiteral("110"))) < 0 ? QColor(Qt::red)
+                                                                                 : QColor(0x80, 0, 0);
         paleta.setColor(QPalette::Text, color);
         paleta.setColor(QPalette::Disabled, QPalette::Text, color);
         qvDBEdit378->setPalette(paleta);

@@ -133,6 +133,11 @@ private:
     bool cambiada(TqvDBEdit *Edit) const;
     // The percentages and box 93 are closed while box 93 is not 0.
     void ControlTributacionRazonTerritorio();
+    // The page-6 states the rules and the loader set, from the boxes: box 85
+    // closed under a split, the percentages and box 93 locked while box 93
+    // is not 0, the cash-criterion box 653 open under that regime, box 110
+    // red when negative.
+    void estadosPagina6(bool CriterioCaja);
     void compensacionDisponible(bool Disponible);
     void qvDBEdit_TerritorioComunExit(TqvDBEdit *Edit);
     void qvDBEdit_CompensacionExit(TqvDBEdit *Edit);

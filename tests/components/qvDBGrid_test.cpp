@@ -153,7 +153,7 @@ TEST_F(RejillaTest, AValueWithoutDelimiterStopsTheLoadWithTheNotice)
     Ejecucion run;
     run.rejilla->CargarListaColumnas();
     EXPECT_EQ(dialogs.kinds(), QStringList{QStringLiteral("ShowMessage")});
-    EXPECT_EQ(dialogs.shown().at(0).text, QStringLiteral("Key Delimiter Not Found"));
+    EXPECT_EQ(dialogs.shown().at(0).text, QStringLiteral("No se encuentra el delimitador de la clave"));
     EXPECT_EQ(run.rejilla->Selected(), kColumnas);
 }
 

@@ -159,19 +159,26 @@ TEST(FicheroModelo390, PageSixLayoutByTerritory)
     };
     const auto sinSigno = [](int centimos) { return QStringLiteral("%1").arg(centimos, 17, 10, QLatin1Char('0')); };
 
+    // Without a split: no percentage and box 93 empty.
+    p6.insert(QStringLiteral("P6_93_390"), 0.0);
     datos.setPagina(6, p6);
     QString r = RegistroModelo390(DisenoModelo390Actual(), registro(6), datos);
     EXPECT_EQ(r.mid(12, 85), importe("0", 100) + importe("N", 200) + sinSigno(300) + sinSigno(400) + importe("0", 500));
     EXPECT_EQ(r.mid(97, 127), QString(127, QLatin1Char('0')));
 
-    for (double navarra : {100.0, -100.0}) {
+    // A split: a percentage not 0, or box 93 typed while every percentage
+    // is 0 (the window splits the settlement then too).
+    p6.insert(QStringLiteral("P6_93_390"), 7.0);
+    for (double navarra : {100.0, -100.0, 0.0}) {
         p6.insert(QStringLiteral("P6_91_390"), navarra);
         datos.setPagina(6, p6);
         r = RegistroModelo390(DisenoModelo390Actual(), registro(6), datos);
         EXPECT_EQ(r.size(), 777);
         EXPECT_EQ(r.mid(12, 68), QString(68, QLatin1Char('0'))) << navarra;
         EXPECT_EQ(r.mid(80, 17), importe("0", 500));
-        EXPECT_EQ(r.mid(97, 25), QStringLiteral("00000000000000000000") + QStringLiteral("10000")) << navarra;
+        EXPECT_EQ(r.mid(97, 25), QStringLiteral("00000000000000000000")
+                                     + (navarra != 0 ? QStringLiteral("10000") : QStringLiteral("00000")))
+            << navarra;
         EXPECT_EQ(r.mid(122, 102), importe("0", 100) + importe("N", 200) + importe("0", 600) + sinSigno(300)
                                        + sinSigno(700) + importe("N", 800));
     }

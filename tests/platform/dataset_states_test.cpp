@@ -341,7 +341,7 @@ TEST(DataSetStates, RequiredFieldMustHaveAValue)
     set.insert();
     set.fieldByName("NAME").setAsString("x");
     set.onPostError = [](ds::DataSet &, const std::exception &e, ds::DataAction &) {
-        EXPECT_TRUE(QString(e.what()).contains("Field 'ID' must have a value"));
+        EXPECT_TRUE(QString(e.what()).contains("El campo 'ID' debe tener un valor"));
     };
     EXPECT_THROW(set.post(), ds::DataSetError);
     EXPECT_EQ(set.state(), DataSetState::Insert);

@@ -7,6 +7,9 @@
 #include "platform/firebird/Script.h"
 #include "platform/firebird/Transaction.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <stdexcept>
 
 namespace {
@@ -25,6 +28,13 @@ QString freshPath(const QTemporaryDir &dir)
 }
 
 } // namespace
+
+QString TempDatabase::carpetaTemporal()
+{
+    const QFileInfo memoria(QStringLiteral("/dev/shm"));
+    const QString base = memoria.isDir() && memoria.isWritable() ? memoria.filePath() : QDir::tempPath();
+    return base + QStringLiteral("/nubra-XXXXXX");
+}
 
 TempDatabase::TempDatabase() : m_path(freshPath(m_dir))
 {

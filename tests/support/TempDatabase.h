@@ -52,7 +52,13 @@ public:
     static QStringList transactionParams();
 
 private:
-    QTemporaryDir m_dir;
+    // The template of the temporary folder: under /dev/shm when it is there
+    // and writable, else under the system's temporary folder.
+    static QString carpetaTemporal();
+
+    // In memory where the machine has a memory-backed folder: the engine
+    // writes each new database whole, and disks make that the slow part.
+    QTemporaryDir m_dir{carpetaTemporal()};
     QString m_path;
     fixtures::DemoCompanySummary m_summary;
 };

@@ -28,8 +28,8 @@ enum class CondicionCampo {
     Persona,          // the company is not an entity
     Entidad,          // the company is an entity ("J")
     Grupo,            // page 1 says the company is in a group of entities
-    UnTerritorio,     // the five territory percentages of page 6 are zero
-    VariosTerritorios // any of them is not zero
+    UnTerritorio,     // no split by territory (see HayRepartoTerritorio)
+    VariosTerritorios // a split: a territory percentage or box 93 is not zero
 };
 
 struct CampoFichero {

@@ -6,7 +6,7 @@ namespace {
 
 std::string texto(const ClaveCasilla &clave)
 {
-    return "page " + std::to_string(clave.pagina) + " box " + clave.casilla.toStdString();
+    return clave.casilla.toStdString() + " de la página " + std::to_string(clave.pagina);
 }
 
 } // namespace
@@ -17,18 +17,18 @@ CatalogoCasillas::CatalogoCasillas(std::vector<Casilla> casillas, std::vector<Su
     for (int i = 0; i < int(m_casillas.size()); ++i) {
         const Casilla &c = m_casillas[i];
         if (!m_porClave.emplace(c.clave, i).second)
-            throw ErrorModelo390("Box listed twice: " + texto(c.clave));
+            throw ErrorModelo390("Casilla repetida en el diseño: " + texto(c.clave));
         if (m_porColumna.contains(c.columna))
-            throw ErrorModelo390("Column listed twice: " + c.columna.toStdString());
+            throw ErrorModelo390("Columna repetida en el diseño: " + c.columna.toStdString());
         m_porColumna.insert(c.columna, i);
     }
     for (const SumaCasillas &s : m_sumas) {
         if (!buscar(s.destino))
-            throw ErrorModelo390("A sum computes a box the layout lacks: " + texto(s.destino));
+            throw ErrorModelo390("Una suma calcula una casilla que el diseño no tiene: " + texto(s.destino));
         for (const SumaCasillas::Termino &t : s.terminos) {
             const auto it = m_porClave.find(t.casilla);
             if (it == m_porClave.end())
-                throw ErrorModelo390("A sum adds a box the layout lacks: " + texto(t.casilla));
+                throw ErrorModelo390("Una suma añade una casilla que el diseño no tiene: " + texto(t.casilla));
             m_casillas[it->second].entraEn.push_back(s.destino);
         }
     }
@@ -60,7 +60,7 @@ const Casilla &CatalogoCasillas::casilla(const ClaveCasilla &clave) const
 {
     const Casilla *c = buscar(clave);
     if (!c)
-        throw ErrorModelo390("The layout has no " + texto(clave));
+        throw ErrorModelo390("El diseño no tiene la casilla " + texto(clave));
     return *c;
 }
 
@@ -70,5 +70,5 @@ const SumaCasillas &CatalogoCasillas::suma(const ClaveCasilla &destino) const
         if (s.destino == destino)
             return s;
     }
-    throw ErrorModelo390("No sum computes " + texto(destino));
+    throw ErrorModelo390("Ninguna suma calcula la casilla " + texto(destino));
 }

@@ -26,7 +26,7 @@ int ConsultaCasillas::indice(const QString &columna) const
         if (columnas[i].alias.compare(columna, Qt::CaseInsensitive) == 0)
             return i;
     }
-    throw ErrorModelo390("The query has no column " + columna.toStdString());
+    throw ErrorModelo390("La consulta no tiene la columna " + columna.toStdString());
 }
 
 long double ConsultaCasillas::suma(const QString &columna) const

@@ -8,6 +8,8 @@
 #include "modelo390/engine/DatosFicheroModelo390.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/ErrorModelo390.h"
+#include "modelo390/engine/RepartoTerritorio.h"
+#include "modelo390/engine/ValoresCasillas.h"
 #include "platform/system/Places.h"
 
 #include <QDate>
@@ -28,15 +30,17 @@ QString centimos(double Importe)
     return FormatearNumero(QStringLiteral("0.00"), std::fabs(Importe), QLatin1Char('.'), QLatin1Char(','));
 }
 
-// A split by territory, read from the stored settlement boxes.
+// A split by territory as the window decides it, from the stored
+// percentages and box 93.
 bool reparto(const DisenoModelo390 &Diseno, const DatosFicheroModelo390 &Datos)
 {
     const CasillasLiquidacion &l = Diseno.liquidacion;
-    for (const QString &p : l.porcentajes) {
-        if (Datos.Importe(l.pagina, Diseno.catalogo.casilla(l.clave(p)).columna) != 0.0)
-            return true;
-    }
-    return false;
+    std::vector<QString> casillas = l.porcentajes;
+    casillas.push_back(l.compensacionTerritorioComun);
+    ValoresCasillas valores;
+    for (const QString &c : casillas)
+        valores.asignar(l.clave(c), Datos.Importe(l.pagina, Diseno.catalogo.casilla(l.clave(c)).columna));
+    return HayRepartoTerritorio(Diseno, valores);
 }
 
 bool cumple(const DisenoModelo390 &Diseno, CondicionCampo Condicion, const DatosFicheroModelo390 &Datos)

@@ -38,7 +38,7 @@ void ValoresCasillas::leerColumnas(const CatalogoCasillas &catalogo, int pagina,
     for (auto it = columnas.begin(); it != columnas.end(); ++it) {
         const Casilla *c = catalogo.buscarColumna(it.key());
         if (!c || c->clave.pagina != pagina)
-            throw ErrorModelo390("Page " + std::to_string(pagina) + " has no column " + it.key().toStdString());
+            throw ErrorModelo390("La página " + std::to_string(pagina) + " no tiene la columna " + it.key().toStdString());
         asignar(c->clave, it.value());
     }
 }

@@ -901,7 +901,7 @@ void DataSet::checkRequiredFields()
     for (const auto &f : m_fields) {
         if (f->m_fieldKind == FieldKind::Data && f->m_required && !f->m_readOnly && f->isNull()) {
             f->focusControl();
-            throw DataSetError(errorText(QStringLiteral("Field '%1' must have a value").arg(f->displayLabel())));
+            throw DataSetError(errorText(QStringLiteral("El campo '%1' debe tener un valor").arg(f->displayLabel())));
         }
     }
 }
