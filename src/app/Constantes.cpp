@@ -1,12 +1,14 @@
 #include "app/Constantes.h"
 
+#include "app/DesenlaceModelo349.h"
+
 // Statements in SQL dialect 1: strings between double quotes, "NOW" the
 // current time. Each runs by itself, so trigger bodies keep their ";".
 
 const QStringList Actualizar_Version = {
     QStringLiteral("115210"), QStringLiteral("119211"), QStringLiteral("131110"), QStringLiteral("135215"),
     QStringLiteral("137325"), QStringLiteral("1411392"), QStringLiteral("14721"), QStringLiteral("15112"),
-    QStringLiteral("157340"), QStringLiteral("16620"), QStringLiteral("20112"),
+    QStringLiteral("157340"), QStringLiteral("16620"), QStringLiteral("20112"), QStringLiteral("261214"),
 };
 
 const QString VersionTablasModelo390 = Actualizar_Version[5];
@@ -725,6 +727,16 @@ const QStringList Lista_Actualizaciones_10 = {
 VALUES (GEN_ID(GENIDBDN7, 1), 20112, "Act. ENERO 2020 Mod. 390", "NOW"))sql"),
 };
 
+// The earlier return's 13-digit number; a deleted line unlinks only the
+// invoices behind it.
+const QStringList Lista_Actualizaciones_11 = {
+    QString::fromUtf8(R"sql(ALTER TABLE MODELO_349 ALTER COLUMN DECL_ANT_NUMIDENTIFICATIVO_349 TYPE TQVNJUSTIFICANTE)sql"),
+    TriggerDesenlaceOperadores349(),
+    TriggerDesenlaceRectificaciones349(),
+    QString::fromUtf8(R"sql(INSERT INTO BDN7 (OBJID, VER, NOMBRE, FECHAALTA)
+VALUES (GEN_ID(GENIDBDN7, 1), 261214, "Act. Diciembre 2026 Mod. 349", "NOW"))sql"),
+};
+
 const QList<VersionBD> &VersionesBD()
 {
     static const QList<VersionBD> versiones = {
@@ -739,6 +751,7 @@ const QList<VersionBD> &VersionesBD()
         {Actualizar_Version[8], nullptr, {}},
         {Actualizar_Version[9], nullptr, {}},
         {Actualizar_Version[10], &Lista_Actualizaciones_10, QStringLiteral("Actualizacion_Valtrin_10.log")},
+        {Actualizar_Version[11], &Lista_Actualizaciones_11, QStringLiteral("Actualizacion_Valtrin_11.log")},
     };
     return versiones;
 }

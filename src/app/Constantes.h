@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // The schema versions the program needs, in the order the upgrade visits
-// them. Five of them bring a list of statements whose last one inserts the
+// them. Six of them bring a list of statements whose last one inserts the
 // version row into BDN7; the others have none and never get a row.
 extern const QStringList Actualizar_Version;
 // The version whose statements create the Modelo 390 page tables.
@@ -16,6 +16,7 @@ extern const QStringList Lista_Actualizaciones_1;
 extern const QStringList Lista_Actualizaciones_5;
 extern const QStringList Lista_Actualizaciones_7;
 extern const QStringList Lista_Actualizaciones_10;
+extern const QStringList Lista_Actualizaciones_11;
 
 // The generators of the Modelo 349 tables, which every user needs to use.
 extern const QStringList GeneradoresModelo349;
@@ -28,5 +29,5 @@ struct VersionBD {
     QString FicheroLog;
 };
 
-// The eleven positions, in the order of Actualizar_Version.
+// The twelve positions, in the order of Actualizar_Version.
 const QList<VersionBD> &VersionesBD();

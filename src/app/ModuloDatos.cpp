@@ -5,6 +5,7 @@
 #include "app/ErrorBaseDatos.h"
 #include "app/FiltrarCampos.h"
 #include "app/ModuloSesion.h"
+#include "app/SentenciasTabla.h"
 #include "app/Varios.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Error.h"
@@ -32,35 +33,12 @@ const CampoDeclarado columnasFiltros[] = {
     {"USUARIOMODIFICACION", ds::FieldType::Integer, 0},
 };
 
-QString lista(const QStringList &columnas, const QString &prefijo = {})
-{
-    QStringList partes;
-    for (const QString &c : columnas)
-        partes << prefijo + c;
-    return partes.join(QStringLiteral(", "));
-}
-
 QStringList columnas(std::span<const CampoDeclarado> campos)
 {
     QStringList result;
     for (const CampoDeclarado &campo : campos)
         result << QString::fromLatin1(campo.nombre);
     return result;
-}
-
-// The statements of an editable dataset over one table with an integer key:
-// every column is written, the row is found by the key's old value.
-void sentenciasTabla(TqvIBDataSet &dataSet, const QString &tabla, const QString &clave,
-                     const QStringList &todas, const QStringList &modificables)
-{
-    QStringList asignaciones;
-    for (const QString &c : modificables)
-        asignaciones << c + QStringLiteral(" = :") + c;
-    dataSet.setInsertSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(tabla, lista(todas), lista(todas, QStringLiteral(":"))));
-    dataSet.setModifySql(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :OLD_%3")
-                             .arg(tabla, asignaciones.join(QStringLiteral(", ")), clave));
-    dataSet.setDeleteSql(QStringLiteral("DELETE FROM %1 WHERE %2 = :OLD_%2").arg(tabla, clave));
 }
 
 } // namespace
@@ -107,14 +85,14 @@ void TDatos::prepararFiltros()
     modificables.removeAll(QStringLiteral("IDFILTROSBUSQUEDAS"));
     tFiltrosBusquedas.setObjectName(QStringLiteral("tFiltrosBusquedas"));
     tFiltrosBusquedas.setSql(QStringList{
-        QStringLiteral("SELECT %1,").arg(lista(todas, QStringLiteral("F."))),
+        QStringLiteral("SELECT %1,").arg(ListaColumnas(todas, QStringLiteral("F."))),
         QStringLiteral("  UA.USUARIO_USU AS NOMBREUSUARIOALTA, UM.USUARIO_USU AS NOMBREUSUARIOMODIFICACION"),
         QStringLiteral("FROM FILTROSBUSQUEDAS F"),
         QStringLiteral("LEFT OUTER JOIN USUARIOS UA ON (UA.IDUSUARIOS_USU = F.USUARIOALTA)"),
         QStringLiteral("LEFT OUTER JOIN USUARIOS UM ON (UM.IDUSUARIOS_USU = F.USUARIOMODIFICACION)"),
         QStringLiteral("WHERE ((F.PRIVADO = 0) OR ((F.PRIVADO = 1) AND (F.USUARIOALTA = :Usuario)))"),
         QStringLiteral("ORDER BY F.NOMBREFILTRO, F.NOMBREQUERY")});
-    sentenciasTabla(tFiltrosBusquedas, QStringLiteral("FILTROSBUSQUEDAS"), QStringLiteral("IDFILTROSBUSQUEDAS"),
+    SentenciasTabla(tFiltrosBusquedas, QStringLiteral("FILTROSBUSQUEDAS"), QStringLiteral("IDFILTROSBUSQUEDAS"),
                     todas, modificables);
     tFiltrosBusquedas.setRefreshSql(
         QStringLiteral("SELECT %1, UA.USUARIO_USU AS NOMBREUSUARIOALTA, UM.USUARIO_USU AS NOMBREUSUARIOMODIFICACION"
@@ -122,7 +100,7 @@ void TDatos::prepararFiltros()
                        " LEFT OUTER JOIN USUARIOS UA ON (UA.IDUSUARIOS_USU = F.USUARIOALTA)"
                        " LEFT OUTER JOIN USUARIOS UM ON (UM.IDUSUARIOS_USU = F.USUARIOMODIFICACION)"
                        " WHERE F.IDFILTROSBUSQUEDAS = :IDFILTROSBUSQUEDAS")
-            .arg(lista(todas, QStringLiteral("F."))));
+            .arg(ListaColumnas(todas, QStringLiteral("F."))));
     tFiltrosBusquedas.generatorField().field = QStringLiteral("IDFILTROSBUSQUEDAS");
     tFiltrosBusquedas.generatorField().generator = QStringLiteral("GENIDFILTROSBUSQUEDAS");
     tFiltrosBusquedas.AvisoCommit = true;
@@ -191,12 +169,12 @@ void TDatos::prepararPlantillas()
         modificables.removeAll(p.clave);
         modificables.removeAll(QStringLiteral("ID_USUARIOALTA"));
         p.tabla.setObjectName(QStringLiteral("t") + p.nombreTabla.left(1) + p.nombreTabla.mid(1).toLower());
-        p.tabla.setSql(QStringList{QStringLiteral("SELECT %1").arg(lista(todas)),
+        p.tabla.setSql(QStringList{QStringLiteral("SELECT %1").arg(ListaColumnas(todas)),
                                    QStringLiteral("FROM %1").arg(p.nombreTabla),
                                    QStringLiteral("ORDER BY NOMBRE")});
-        sentenciasTabla(p.tabla, p.nombreTabla, p.clave, todas, modificables);
+        SentenciasTabla(p.tabla, p.nombreTabla, p.clave, todas, modificables);
         p.tabla.setRefreshSql(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :%3")
-                                  .arg(lista(todas), p.nombreTabla, p.clave));
+                                  .arg(ListaColumnas(todas), p.nombreTabla, p.clave));
         p.tabla.generatorField().field = p.clave;
         p.tabla.generatorField().generator = QStringLiteral("GENID") + p.nombreTabla;
         p.tabla.AvisoCommit = true;
@@ -225,6 +203,7 @@ void TDatos::setSesion(TDatosSesion &sesion)
         dataSet->setTransaction(&sesion.IBTransaccion);
     }
     setSesionModelo390(sesion, &tEmpresas);
+    setSesionModelo349(sesion, &tEmpresas);
 }
 
 void TDatos::setUsuarioActivo(int usuario)

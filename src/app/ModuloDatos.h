@@ -2,6 +2,7 @@
 
 #include "components/qvIBDataSet.h"
 #include "components/qvIBQuery.h"
+#include "app/ModuloDatosModelo349.h"
 #include "app/ModuloDatosModelo390.h"
 #include "platform/dataset/DataSource.h"
 
@@ -13,7 +14,7 @@ class TDatosSesion;
 // template tables and, with each return, the datasets it binds to. Created
 // first at start-up; its datasets work on the connection and transaction of
 // the session module once both exist.
-class TDatos : public TDatosModelo390 {
+class TDatos : public TDatosModelo390, public TDatosModelo349 {
 public:
     TDatos();
     virtual ~TDatos();

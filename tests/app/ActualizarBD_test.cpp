@@ -112,7 +112,7 @@ protected:
     ScriptedDialogs dialogs;
 };
 
-TEST_F(ActualizarBDTest, FreshDatabaseRunsTheFiveListsInOrderAndASecondStartNothing)
+TEST_F(ActualizarBDTest, FreshDatabaseRunsTheSixListsInOrderAndASecondStartNothing)
 {
     installLoadingProgram();
     EXPECT_EQ(upgrade(), Actualizar_Version);
@@ -124,6 +124,7 @@ TEST_F(ActualizarBDTest, FreshDatabaseRunsTheFiveListsInOrderAndASecondStartNoth
         {1411392, QStringLiteral("Act. Enero 2014 Mod. 390")},
         {15112, QStringLiteral("Act. Enero 2015 Mod. 390")},
         {20112, QStringLiteral("Act. ENERO 2020 Mod. 390")},
+        {261214, QStringLiteral("Act. Diciembre 2026 Mod. 349")},
     };
     ASSERT_EQ(rows.size(), expected.size());
     for (int i = 0; i < rows.size(); ++i) {
@@ -177,7 +178,7 @@ TEST_F(ActualizarBDTest, FreshDatabaseRunsTheFiveListsInOrderAndASecondStartNoth
     // The second start finds every list applied.
     EXPECT_EQ(upgrade(), (QStringList{QStringLiteral("131110"), QStringLiteral("135215"), QStringLiteral("137325"),
                                       QStringLiteral("14721"), QStringLiteral("157340"), QStringLiteral("16620")}));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BDN7")).toInt(), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BDN7")).toInt(), 6);
     EXPECT_TRUE(logFiles().isEmpty());
     EXPECT_EQ(readFile(QStringLiteral("cargando.txt")), QStringLiteral("iniciado\ncerrado\n"));
 }
@@ -231,8 +232,14 @@ TEST_F(ActualizarBDTest, AnOrdinaryUserKeepsModelo349ReturnsAndDeletingOneUnlink
                     "NUM_IDENT_PAIS_RESI_DAT) VALUES (1, 1, \"FR12345678901\");\n"
                     "INSERT INTO DATOSAUXILIARES (IDDATOSAUXILIARES_DAT, ID_CUENTASAUXILIARES_DAT, "
                     "NUM_IDENT_PAIS_RESI_DAT) VALUES (2, 2, \"DE123456789\");\n"
-                    "INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, ID_CUENTAAUXILIAR_LIVA) VALUES (1, 1);\n"
-                    "INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, ID_CUENTAAUXILIAR_LIVA) VALUES (2, 2);\n"));
+                    "INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, ID_CUENTAAUXILIAR_LIVA, SOPOR_REPER_LIVA, "
+                    "NUM_IDENT_PAIS_RESI_LIVA) VALUES (1, 1, \"S\", \"FR12345678901\");\n"
+                    "INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, ID_CUENTAAUXILIAR_LIVA, SOPOR_REPER_LIVA, "
+                    "NUM_IDENT_PAIS_RESI_LIVA) VALUES (2, 2, \"S\", \"DE123456789\");\n"
+                    "INSERT INTO BASESLIBROIVA (IDBASESLIBROIVA_BIVA, ID_LIBROIVA_BIVA, BASEIMPONIBLE_BIVA, "
+                    "IMPORTEIVA_BIVA, CLASEIVA_BIVA, BIEN_O_SERVICIO_BIVA) VALUES (1, 1, 100, 21, 5, \"B\");\n"
+                    "INSERT INTO BASESLIBROIVA (IDBASESLIBROIVA_BIVA, ID_LIBROIVA_BIVA, BASEIMPONIBLE_BIVA, "
+                    "IMPORTEIVA_BIVA, CLASEIVA_BIVA, BIEN_O_SERVICIO_BIVA) VALUES (2, 2, 100, 21, 5, \"B\");\n"));
 
     auto user = company.connect();
     fb::Transaction tr(user.get());
@@ -253,7 +260,7 @@ TEST_F(ActualizarBDTest, AnOrdinaryUserKeepsModelo349ReturnsAndDeletingOneUnlink
                             QStringLiteral("IDRECTIFICA_PERI_ANTE_MOD_349")};
     for (int i = 0; i < 2; ++i) {
         st.setSql(QStringLiteral("INSERT INTO %1 (%2, ID_MODELO_349, NIF_OPE_INTRACOMUNITARTIO_349, "
-                                 "USUARIOALTA_349) VALUES (:KEY, :ID, :NIF, 2)")
+                                 "USUARIOALTA_349, CLAVE_OPERACION_349) VALUES (:KEY, :ID, :NIF, 2, \"A\")")
                       .arg(lines[i], keys[i]));
         st.setParam(QStringLiteral("KEY"), fb::nextGeneratorValue(*user, tr, generators[i]));
         st.setParam(QStringLiteral("ID"), id);
@@ -268,7 +275,8 @@ TEST_F(ActualizarBDTest, AnOrdinaryUserKeepsModelo349ReturnsAndDeletingOneUnlink
     EXPECT_EQ(scalar(QStringLiteral("SELECT PERIODO_349 FROM MODELO_349")).toString(), QStringLiteral("01M"));
     EXPECT_TRUE(scalar(QStringLiteral("SELECT FECHAALTA_349 FROM MODELO_349")).toDateTime().isValid());
 
-    // A line's delete unlinks only the invoices of its operator's account.
+    // A line's delete unlinks only the invoices behind it: its operator's
+    // acquisitions of goods.
     st.setSql(QStringLiteral("DELETE FROM OPE_INTRACOMUNITARIAS_MOD_349"));
     st.execute();
     tr.commit();
@@ -282,6 +290,30 @@ TEST_F(ActualizarBDTest, AnOrdinaryUserKeepsModelo349ReturnsAndDeletingOneUnlink
     tr.commit();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RECTIFICA_PERI_ANTE_MOD_349")).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LIBROIVA WHERE ID_MODELO349_LIVA IS NOT NULL")).toInt(), 0);
+}
+
+TEST_F(ActualizarBDTest, TheEarlierReturnsNumberWidensToThirteenDigitsKeepingItsValue)
+{
+    // A database upgraded before the number was widened, with a number stored.
+    {
+        SesionPrueba sesion;
+        company.open(sesion.BaseDatos, TempDatabase::adminName());
+        for (const VersionBD &version : VersionesBD())
+            if (version.Sentencias && version.Sentencias != &Lista_Actualizaciones_11)
+                for (const QString &sentencia : *version.Sentencias)
+                    ASSERT_TRUE(sesion.Actualizacion_BD(sentencia).isEmpty()) << sentencia.toStdString();
+    }
+    company.run(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, NIF_349, FECHAPRESENTACION_349, "
+                               "FECHAALTA_349, USUARIOALTA_349, DECL_ANT_NUMIDENTIFICATIVO_349) "
+                               "VALUES (1, \"B12345678\", \"NOW\", \"NOW\", 1, 2147483647);"),
+                TempDatabase::adminName());
+    upgrade();
+    EXPECT_TRUE(logFiles().isEmpty()) << logFiles().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DECL_ANT_NUMIDENTIFICATIVO_349 FROM MODELO_349")).toString(),
+              QStringLiteral("2147483647"));
+    company.run(QStringLiteral("UPDATE MODELO_349 SET DECL_ANT_NUMIDENTIFICATIVO_349 = \"3490123456789\";"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DECL_ANT_NUMIDENTIFICATIVO_349 FROM MODELO_349")).toString(),
+              QStringLiteral("3490123456789"));
 }
 
 } // namespace

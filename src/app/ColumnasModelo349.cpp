@@ -1,0 +1,81 @@
+#include "app/ColumnasModelo349.h"
+
+namespace {
+
+using T = ds::FieldType;
+
+const ColumnaModelo349 cabecera[] = {
+    {"IDMODELO_349", T::Integer, 0, "", true},
+    {"EJERCICIO_349", T::Integer, 0, "Ejercicio", false},
+    {"ESTADO_349", T::String, 1, "Estado", false},
+    {"NIF_349", T::String, 20, "Nif", true},
+    {"NOMBRE_RAZONSOCIAL_349", T::String, 50, "Apellidos y Nombre o Razón Social del Declarante", false},
+    {"TIPO_SOPORTE_349", T::String, 1, "Tipo Soporte", false},
+    {"TELEFONO_CONTACTO_349", T::String, 15, "Telf. Contacto", false},
+    {"PERSONA_CONTACTO_349", T::String, 50, "Persona Contacto", false},
+    {"NUMERO_IDENTIFICATIVO_349", T::Integer, 0, "Número Identificativo", false},
+    {"DECLARACION_COMPLEMENTARIA_349", T::String, 1, "Declaración Complementaria", false},
+    {"DECLARACION_SUSTITUTIVA_349", T::String, 1, "Declaración Sustitutiva", false},
+    // Thirteen digits: text since the upgrade that widened it.
+    {"DECL_ANT_NUMIDENTIFICATIVO_349", T::String, 13, "Nº. Identificativo Declaración Anterior", false},
+    {"PERIODO_349", T::String, 3, "Período", false},
+    {"NUM_TOTAL_OPER_INTRA_349", T::Integer, 0, "Nº. Total Operaciones", false},
+    {"IMPORTE_OPER_INTRA_349", T::Float, 0, "Importe Operaciones", false},
+    {"NUM_TOTAL_OPER_INTRA_RECT_349", T::Integer, 0, "Nº. Total Operaciones Rectificativas", false},
+    {"IMPORTE_RECTIFICACIONES_349", T::Float, 0, "Importe Operaciones Rectificativas", false},
+    {"CAMBIO_PERIODICIDAD_349", T::String, 1, "Cambio Periodicidad", false},
+    {"NIF_REPRESENTANTE_349", T::String, 20, "Nif Representante", false},
+    {"SELLO_ELECTRONICO_349", T::String, 15, "Sello Electrónico", false},
+    {"FECHAPRESENTACION_349", T::DateTime, 0, "Fecha Presentación", true},
+    {"FECHAALTA_349", T::DateTime, 0, "Fecha Alta", true},
+    {"FECHAMODIFICACION_349", T::DateTime, 0, "Fecha Modificación", false},
+    {"USUARIOALTA_349", T::Integer, 0, "Usuario Alta", true},
+    {"USUARIOMODIFICACION_349", T::Integer, 0, "Usuario Modificación", false},
+    {"FECHADESDESOPOR_349", T::DateTime, 0, "Fecha Desde Adquisiciones", false},
+    {"FECHAHASTASOPOR_349", T::DateTime, 0, "Fecha Hasta Adquisiciones", false},
+    {"FECHADESDEREPER_349", T::DateTime, 0, "Fecha Desde Entregas", false},
+    {"FECHAHASTAREPER_349", T::DateTime, 0, "Fecha Hasta Entregas", false},
+};
+
+const ColumnaModelo349 operadores[] = {
+    {"IDOPE_INTRACOMUNITARIAS_MOD_349", T::Integer, 0, "", true},
+    {"ID_MODELO_349", T::Integer, 0, "", true},
+    {"EJERCICIO_349", T::Integer, 0, "", false},
+    {"NIF_DECLARANTE_349", T::String, 20, "NIF Declarante", false},
+    {"NIF_OPE_INTRACOMUNITARTIO_349", T::String, 20, "NIF Comunitario", false},
+    {"NOMBRE_RAZONSOC_OPE_INTRA_349", T::String, 50, "Apellidos y Nombre, denominación o Razón Social", false},
+    {"CLAVE_OPERACION_349", T::String, 1, "Clave", false},
+    {"BASE_IMPONIBLE_349", T::Float, 0, "Base Imponible", false},
+    {"CODIGO_PAIS_349", T::String, 2, "Cód. País", false},
+    {"FECHAALTA_349", T::DateTime, 0, "Fecha Alta", true},
+    {"FECHAMODIFICACION_349", T::DateTime, 0, "Fecha Modificación", false},
+    {"USUARIOALTA_349", T::Integer, 0, "Usuario Alta", true},
+    {"USUARIOMODIFICACION_349", T::Integer, 0, "Usuario Modificación", false},
+    {"NOMBRECUENTA", T::String, 50, "", false},
+};
+
+const ColumnaModelo349 rectificaciones[] = {
+    {"IDRECTIFICA_PERI_ANTE_MOD_349", T::Integer, 0, "", true},
+    {"ID_MODELO_349", T::Integer, 0, "", true},
+    {"EJERCICIO_349", T::Integer, 0, "", false},
+    {"NIF_DECLARANTE_349", T::String, 20, "NIF Declarante", false},
+    {"NIF_OPE_INTRACOMUNITARTIO_349", T::String, 20, "NIF Comunitario", false},
+    {"NOMBRE_RAZONSOC_OPE_INTRA_349", T::String, 50, "Apellidos y Nombre, denominación o Razón Social", false},
+    {"CLAVE_OPERACION_349", T::String, 1, "Clave", false},
+    {"RECT_EJERCICIO_349", T::String, 4, "Ejercicio Rectificación", false},
+    {"RECT_PERIODO_349", T::String, 3, "Período Rectificación", false},
+    {"RECT_BASEIMPONIBLE_RECTIFIC_349", T::Float, 0, "Base Imponible Rectificada", false},
+    {"RECT_BASEIMPONIBLE_ANTERIOR_349", T::Float, 0, "Base Imponible declarada anteriormente", false},
+    {"CODIGO_PAIS_349", T::String, 2, "Cód. País", false},
+    {"FECHAALTA_349", T::DateTime, 0, "Fecha Alta", true},
+    {"FECHAMODIFICACION_349", T::DateTime, 0, "Fecha Modificación", false},
+    {"USUARIOALTA_349", T::Integer, 0, "Usuario Alta", true},
+    {"USUARIOMODIFICACION_349", T::Integer, 0, "Usuario Modificación", false},
+    {"NOMBRECUENTA", T::String, 50, "", false},
+};
+
+} // namespace
+
+const std::span<const ColumnaModelo349> ColumnasModelo349 = cabecera;
+const std::span<const ColumnaModelo349> ColumnasOperadores349 = operadores;
+const std::span<const ColumnaModelo349> ColumnasRectificaciones349 = rectificaciones;

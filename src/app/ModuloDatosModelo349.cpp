@@ -1,0 +1,268 @@
+#include "app/ModuloDatosModelo349.h"
+
+#include "app/ColumnasModelo349.h"
+#include "app/DialogoAviso.h"
+#include "app/DialogoAvisoNew.h"
+#include "app/ErrorBaseDatos.h"
+#include "app/ModuloSesion.h"
+#include "app/Principal.h"
+#include "app/SentenciasTabla.h"
+#include "app/Varios.h"
+#include "components/qvCampo.h"
+#include "platform/dataset/DataSetError.h"
+#include "platform/dataset/Field.h"
+#include "platform/firebird/Error.h"
+#include "platform/ui/SilentAbort.h"
+
+#include <cmath>
+
+namespace {
+
+// The return's amounts: 0 shows empty, anything else by its descriptor.
+void importeGetText(ds::Field &Sender, QString &Text, bool DisplayText)
+{
+    if (Sender.isNull() || Sender.asFloat() == 0.0) {
+        Text.clear();
+        return;
+    }
+    qvGetText(Sender, Text, DisplayText);
+}
+
+QStringList nombres(std::span<const ColumnaModelo349> columnas)
+{
+    QStringList result;
+    for (const ColumnaModelo349 &c : columnas)
+        result << QString::fromLatin1(c.nombre);
+    return result;
+}
+
+// Declares the fields, the statements keyed by the first column and the
+// generator of one of the three tables.
+void prepararTabla(TqvIBDataSet &dataSet, const QString &nombre, const QString &tabla,
+                   std::span<const ColumnaModelo349> columnas, const QStringList &condicion, const QString &generador)
+{
+    const QStringList todas = nombres(columnas);
+    const QString clave = todas.first();
+    dataSet.setObjectName(nombre);
+    QStringList sql{QStringLiteral("SELECT %1").arg(ListaColumnas(todas)), QStringLiteral("FROM %1").arg(tabla)};
+    dataSet.setSql(sql + condicion);
+    SentenciasTabla(dataSet, tabla, clave, todas, todas.mid(1));
+    dataSet.setRefreshSql(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :%3").arg(ListaColumnas(todas), tabla, clave));
+    dataSet.generatorField().field = clave;
+    dataSet.generatorField().generator = generador;
+    for (const ColumnaModelo349 &c : columnas) {
+        ds::Field &campo = dataSet.addField(QString::fromLatin1(c.nombre), c.tipo, c.longitud);
+        campo.setDisplayLabel(QString::fromUtf8(c.etiqueta));
+        campo.setRequired(c.requerida);
+    }
+    dataSet.ControlTransacciones = true;
+    dataSet.CommitOnPost = true;
+    dataSet.CommitOnDelete = true;
+    dataSet.CommitOnScroll = false;
+    dataSet.AvisoCommit = false;
+    dataSet.ControlAuditoria = false;
+    dataSet.setForcedRefresh(true);
+}
+
+const QString textoConfirmada =
+    QStringLiteral("La declaración está confirmada: desconfírmela antes de modificarla o de borrar sus líneas.");
+
+} // namespace
+
+TDatosModelo349::TDatosModelo349()
+{
+    prepararTabla(tModelo349, QStringLiteral("tModelo349"), QStringLiteral("MODELO_349"), ColumnasModelo349,
+                  {QStringLiteral("WHERE (IDMODELO_349 <> -100)"), QStringLiteral("ORDER BY PERIODO_349;")},
+                  QStringLiteral("GENIDMODELO_349"));
+    const QStringList condicionLineas{QStringLiteral("WHERE (ID_MODELO_349 = :IDMODELO349)"),
+                                      QStringLiteral("ORDER BY NOMBRE_RAZONSOC_OPE_INTRA_349;")};
+    prepararTabla(tOpeIntracomunitarias349, QStringLiteral("tOpeIntracomunitarias349"),
+                  QStringLiteral("OPE_INTRACOMUNITARIAS_MOD_349"), ColumnasOperadores349, condicionLineas,
+                  QStringLiteral("GENIDOPE_INTRACOMUNITARI_MOD349"));
+    prepararTabla(tRectificacionesAnteriores349, QStringLiteral("tRectificacionesAnteriores349"),
+                  QStringLiteral("RECTIFICA_PERI_ANTE_MOD_349"), ColumnasRectificaciones349, condicionLineas,
+                  QStringLiteral("GENIDRECTIFICA_PERI_ANTE_MOD349"));
+
+    for (TqvIBDataSet *d : {&tModelo349, &tOpeIntracomunitarias349, &tRectificacionesAnteriores349}) {
+        d->onAfterEdit = [this](ds::DataSet &dataSet) { tModelo349AfterEdit(dataSet); };
+        d->onBeforeOpen = [this](ds::DataSet &dataSet) {
+            SetqvCamposModelo349(static_cast<TqvIBDataSet &>(dataSet), Decimales);
+        };
+        d->onBeforeEdit = [this](ds::DataSet &) { RechazarSiConfirmado(); };
+        d->onBeforeDelete = [this](ds::DataSet &) { RechazarSiConfirmado(); };
+    }
+    for (TqvIBDataSet *d : {&tOpeIntracomunitarias349, &tRectificacionesAnteriores349}) {
+        d->onNewRecord = [this](ds::DataSet &dataSet) { tLineaNewRecord(dataSet); };
+        d->onBeforeInsert = [this](ds::DataSet &) { RechazarSiConfirmado(); };
+    }
+    tRectificacionesAnteriores349.onAfterPost = [this](ds::DataSet &) { VerificarRectificativa(); };
+
+    qModelo349.setObjectName(QStringLiteral("qModelo349"));
+    QStringList cabecera = nombres(ColumnasModelo349);
+    for (const char *rango :
+         {"FECHADESDESOPOR_349", "FECHAHASTASOPOR_349", "FECHADESDEREPER_349", "FECHAHASTAREPER_349"})
+        cabecera.removeAll(QString::fromLatin1(rango));
+    qModelo349.setSql(QStringList{QStringLiteral("SELECT %1").arg(ListaColumnas(cabecera)),
+                                  QStringLiteral("FROM MODELO_349"),
+                                  QStringLiteral("WHERE (IDMODELO_349 = :IDMODELO349)")});
+    dsqModelo349.setObjectName(QStringLiteral("dsqModelo349"));
+    dsqModelo349.setDataSet(&qModelo349);
+    dsqModelo349.setAutoEdit(false);
+    Consultas.setObjectName(QStringLiteral("Consultas"));
+    Query.setObjectName(QStringLiteral("Query"));
+}
+
+void TDatosModelo349::setSesionModelo349(TDatosSesion &sesion, ds::DataSet *Empresas)
+{
+    for (ds::SqlDataSet *d : std::initializer_list<ds::SqlDataSet *>{
+             &tModelo349, &tOpeIntracomunitarias349, &tRectificacionesAnteriores349, &qModelo349, &Consultas,
+             &Query}) {
+        d->setDatabase(&sesion.BaseDatos);
+        d->setTransaction(&sesion.IBTransaccion);
+    }
+    m_empresas = Empresas;
+}
+
+void TDatosModelo349::AbrirLineasModelo349()
+{
+    const QVariant id = tModelo349.active() ? tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).value()
+                                            : QVariant();
+    for (TqvIBDataSet *d : {&tOpeIntracomunitarias349, &tRectificacionesAnteriores349}) {
+        d->close();
+        d->paramByName(QStringLiteral("IDMODELO349")).setValue(id);
+        d->open();
+    }
+}
+
+void TDatosModelo349::AbrirDsModulo349Query()
+{
+    try {
+        tModelo349.close();
+        tModelo349.open();
+        AbrirLineasModelo349();
+    } catch (const fb::Error &e) {
+        ErrorBaseDatos(e);
+    } catch (const ui::SilentAbort &) {
+        throw;
+    } catch (const std::exception &) {
+        Aviso(QStringLiteral("Error al abrir Query modo Lista"));
+    }
+}
+
+void TDatosModelo349::SetqvCamposModelo349(TqvIBDataSet &DataSet, int Decimales)
+{
+    QStringList importes;
+    if (DataSet.objectName() == QLatin1String("tModelo349"))
+        importes = {QStringLiteral("IMPORTE_OPER_INTRA_349"), QStringLiteral("IMPORTE_RECTIFICACIONES_349")};
+    else if (DataSet.objectName() == QLatin1String("tOpeIntracomunitarias349"))
+        importes = {QStringLiteral("BASE_IMPONIBLE_349")};
+    else if (DataSet.objectName() == QLatin1String("tRectificacionesAnteriores349"))
+        importes = {QStringLiteral("RECT_BASEIMPONIBLE_RECTIFIC_349"),
+                    QStringLiteral("RECT_BASEIMPONIBLE_ANTERIOR_349")};
+    for (const QString &nombre : importes) {
+        ds::Field &campo = DataSet.fieldByName(nombre);
+        DataSet.SetqvCampo(&campo, qvTipoImporte, qvNoCambiarNivelAcceso, QStringLiteral("*"), 1.0, Decimales, true,
+                           QString(), QString(), true);
+        campo.onGetText = importeGetText;
+    }
+}
+
+bool TDatosModelo349::Modelo349Confirmado() const
+{
+    return tModelo349.active() && !tModelo349.isEmpty() &&
+           tModelo349.fieldByName(QStringLiteral("ESTADO_349")).asString() == QLatin1String("C");
+}
+
+void TDatosModelo349::RechazarSiConfirmado() const
+{
+    // The header's stored state decides: a confirmed return is reopened only
+    // by the unconfirmation, which updates the row and reads it again first.
+    if (Modelo349Confirmado())
+        throw ds::DataSetError(textoConfirmada);
+}
+
+void TDatosModelo349::tLineaNewRecord(ds::DataSet &DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("ID_MODELO_349"))
+        .setValue(tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).value());
+    DataSet.fieldByName(QStringLiteral("EJERCICIO_349"))
+        .setAsString(tModelo349.fieldByName(QStringLiteral("EJERCICIO_349")).asString());
+    DataSet.fieldByName(QStringLiteral("NIF_DECLARANTE_349"))
+        .setAsString(tModelo349.fieldByName(QStringLiteral("NIF_349")).asString());
+    DataSet.fieldByName(QStringLiteral("CLAVE_OPERACION_349")).setAsString(QStringLiteral("A"));
+    DataSet.fieldByName(QStringLiteral("FECHAALTA_349")).setAsDateTime(QDateTime::currentDateTime());
+    DataSet.fieldByName(QStringLiteral("FECHAMODIFICACION_349")).clear();
+    DataSet.fieldByName(QStringLiteral("USUARIOALTA_349")).setAsInteger(ParIdUsuario);
+    DataSet.fieldByName(QStringLiteral("USUARIOMODIFICACION_349")).clear();
+}
+
+void TDatosModelo349::tModelo349AfterEdit(ds::DataSet &DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("FECHAMODIFICACION_349")).setAsDateTime(QDateTime::currentDateTime());
+    DataSet.fieldByName(QStringLiteral("USUARIOMODIFICACION_349")).setAsInteger(ParIdUsuario);
+}
+
+void TDatosModelo349::BindSeleccionModelo349(TqvIBQuery &Consulta) const
+{
+    const struct {
+        const char *nombre;
+        QVariant valor;
+    } parametros[] = {
+        {"ParDesdeSopor", FechaInicioSopor},   {"ParHastaSopor", FechaFinalSopor},
+        {"ParDesdeReper", FechaInicioReper},   {"ParHastaReper", FechaFinalReper},
+        {"ParPeriodoLiquidacion", PeriodoNumero.toInt()},
+    };
+    for (const auto &p : parametros) {
+        const QString nombre = QString::fromLatin1(p.nombre);
+        if (!Consulta.EsParametroValido(nombre))
+            continue;
+        if (p.valor.typeId() == QMetaType::QDateTime)
+            Consulta.paramByName(nombre).setAsDateTime(p.valor.toDateTime());
+        else
+            Consulta.paramByName(nombre).setAsInteger(p.valor.toInt());
+    }
+}
+
+void TDatosModelo349::VerificarRectificativa()
+{
+    ds::DataSet &r = tRectificacionesAnteriores349;
+    if (r.fieldByName(QStringLiteral("RECT_EJERCICIO_349")).asString() !=
+            tModelo349.fieldByName(QStringLiteral("EJERCICIO_349")).asString() ||
+        r.fieldByName(QStringLiteral("RECT_PERIODO_349")).asString() !=
+            tModelo349.fieldByName(QStringLiteral("PERIODO_349")).asString())
+        return;
+
+    ds::DataSet &o = tOpeIntracomunitarias349;
+    o.first();
+    const QString nif = r.fieldByName(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349")).asString();
+    if (!o.locate(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349"), nif))
+        return;
+    const double rectificado = std::fabs(r.fieldByName(QStringLiteral("RECT_BASEIMPONIBLE_RECTIFIC_349")).asFloat());
+    if (rectificado > o.fieldByName(QStringLiteral("BASE_IMPONIBLE_349")).asFloat())
+        return;
+
+    if (!AvisoNew(QStringLiteral("Aviso"),
+                  QStringLiteral("La factura a Rectificar se trasladará a las operaciones\n"
+                                 "intracomunitaras comunes, ya que el Periodo de la\n"
+                                 "factura a rectificar es el mismo que la factura\n"
+                                 "rectificativa.\n\n"
+                                 "¿ Confirmar éste cambio ?"),
+                  true))
+        return;
+
+    o.edit();
+    ds::Field &base = o.fieldByName(QStringLiteral("BASE_IMPONIBLE_349"));
+    base.setAsFloat(base.asFloat() - rectificado);
+    o.post();
+
+    tModelo349.edit();
+    ds::Field &numeroRect = tModelo349.fieldByName(QStringLiteral("NUM_TOTAL_OPER_INTRA_RECT_349"));
+    numeroRect.setAsInteger(numeroRect.asInteger() - 1);
+    for (const char *importe : {"IMPORTE_OPER_INTRA_349", "IMPORTE_RECTIFICACIONES_349"}) {
+        ds::Field &campo = tModelo349.fieldByName(QString::fromLatin1(importe));
+        campo.setAsFloat(campo.asFloat() - rectificado);
+    }
+    tModelo349.post();
+    r.remove();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "components/qvIBDataSet.h"
+#include "components/qvIBQuery.h"
+#include "platform/dataset/DataSource.h"
+
+#include <QDateTime>
+#include <QString>
+
+class TDatosSesion;
+
+// The shared data module's part for the Modelo 349: the returns, their
+// operator and rectification lines, the scratch queries of the loading and
+// the work state that the period dialog, the filing file and the window
+// share. Every dataset works on the session's connection and its single
+// transaction; every post and delete ends with a retaining commit.
+//
+// A confirmed return ("C") is read-only: its header and its lines cannot be
+// edited, added to or deleted until it is unconfirmed.
+class TDatosModelo349 {
+public:
+    TDatosModelo349();
+    virtual ~TDatosModelo349() = default;
+    TDatosModelo349(const TDatosModelo349 &) = delete;
+    TDatosModelo349 &operator=(const TDatosModelo349 &) = delete;
+
+    // Binds every dataset and query to the session. Empresas is the company
+    // record (not owned).
+    void setSesionModelo349(TDatosSesion &sesion, ds::DataSet *Empresas);
+    ds::DataSet *EmpresaModelo349() const { return m_empresas; }
+
+    // Reopens the returns (on the first) and the lines of the current one.
+    // Errors are shown and swallowed.
+    void AbrirDsModulo349Query();
+    // Reopens the two line datasets on the current return's key.
+    void AbrirLineasModelo349();
+    // The amount descriptors of one of the three datasets, by its name.
+    void SetqvCamposModelo349(TqvIBDataSet &DataSet, int Decimales);
+    // Whether the current return is stored as confirmed.
+    bool Modelo349Confirmado() const;
+    // Folds a rectification of the return's own period into the operator
+    // line of the same operator, when the user agrees (after every post of a
+    // rectification line).
+    void VerificarRectificativa();
+
+    TqvIBDataSet tModelo349;
+    TqvIBDataSet tOpeIntracomunitarias349;
+    TqvIBDataSet tRectificacionesAnteriores349;
+    TqvIBQuery qModelo349;
+    ds::DataSource dsqModelo349;
+    TqvIBQuery Consultas;
+    TqvIBQuery Query;
+
+    // Work state of the return being created (final dates exclusive).
+    QString PeriodoTipo;
+    QString PeriodoNumero;
+    QDateTime FechaInicioSopor, FechaFinalSopor;
+    QDateTime FechaInicioReper, FechaFinalReper;
+    // Condition lines restricting the VAT book to the period and to before
+    // it; their parameters are bound by BindSeleccionModelo349.
+    QString TextoSelectSopor, TextoSelectReper;
+    QString TextoSelectSoporAnteriores, TextoSelectReperAnteriores;
+    // The filing file's complementary/substitutive code and record.
+    QString TipoDeclaracion;
+
+    // Binds the parameters of the condition lines that the query's text
+    // names.
+    void BindSeleccionModelo349(TqvIBQuery &Consulta) const;
+
+private:
+    void tLineaNewRecord(ds::DataSet &DataSet);
+    void tModelo349AfterEdit(ds::DataSet &DataSet);
+    void RechazarSiConfirmado() const;
+
+    ds::DataSet *m_empresas = nullptr;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class TDatosModelo349;
+
+// The work behind "  Nueva Liquidación" and the period dialog, apart from
+// any widget: the new header, the period's ranges and amounts, the change
+// of periodicity, and the loading of a period from the VAT book. It works
+// on the data module's datasets and work state; database errors reach the
+// caller where they happen (every line posted so far stays).
+class CargaModelo349 {
+public:
+    explicit CargaModelo349(TDatosModelo349 &Datos);
+
+    // Appends and posts the header of the next period of the year (with the
+    // company's declarant data) and sets PeriodoTipo and PeriodoNumero.
+    // Returns the label "PeriodoNumero PeriodoTipo" of the interim period.
+    QString NuevaDeclaracion(int Ejercicio);
+
+    // The default ranges of a quarter ("T") or month ("M") into the work
+    // state, then the change of periodicity. True when it switched to a
+    // two-month period.
+    bool CargarFechas(const QString &Tipo, int Numero);
+    // The condition lines of the work state's period and ranges.
+    void AbrirConsulta();
+    // The period's intra-community bases of acquisitions and deliveries.
+    struct Importes {
+        double Adquisiciones = 0;
+        double Entregas = 0;
+    };
+    Importes CargarImportes();
+    // For a quarterly filer above the year's threshold: the period becomes
+    // the first two months of the quarter and the header is marked "X";
+    // otherwise the mark is cleared. True when it switched.
+    bool ControlCambioPeriodo();
+
+    // "&Aceptar": stores the period code and the ranges, loads the operator
+    // and rectification lines, links their invoices and removes the lines
+    // whose base is 0 or less. Then the header's counts, sums and ranges.
+    void Aceptar();
+    void CargarDeclarantes();
+    void CargarRectificativas();
+    void EnlazarLibroIVA();
+    void EliminarFacturasNegativas();
+    void GuardarTotales();
+
+    // The count and the sum of the current return's operator lines, or of
+    // its rectifications, and their store into the header (posted).
+    struct Totales {
+        int Numero = 0;
+        double Importe = 0;
+    };
+    Totales ContarLineas(bool Rectificaciones);
+    void GuardarTotales(bool Rectificaciones, const Totales &Valores);
+
+    // Ejercicio of the company record (reopened when empty).
+    int EjercicioEmpresa();
+
+private:
+    void editarCabecera();
+    void guardarRangos();
+    void commit();
+    int idModelo() const;
+
+    TDatosModelo349 &m_datos;
+};

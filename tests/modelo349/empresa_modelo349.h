@@ -1,0 +1,198 @@
+#pragma once
+
+// A small company of the suite with a hand-made VAT book of intra-community
+// invoices, brought by the program's upgrade to the Modelo 349 tables, with
+// the session and the data module the return works on, connected as an
+// ordinary user.
+#include "app/ModuloDatos.h"
+#include "app/ModuloSesion.h"
+#include "app/Principal.h"
+#include "app/Varios.h"
+#include "platform/dataset/Field.h"
+#include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
+#include "platform/system/Places.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDatabase.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace empresa349 {
+
+// One invoice of the VAT book with one base line.
+struct Factura {
+    int id;
+    const char *lado;       // "S" received, "R" issued
+    QDate fecha;
+    const char *operador;   // NUM_IDENT_PAIS_RESI_LIVA
+    double base;
+    double iva;
+    const char *bienServicio; // "B" goods, else a service ("" NULL)
+    int clase = 5;
+    int tipoX = 0;
+    int deducible = 1;
+    int devolucion = 0;     // ID_MODELO349_LIVA already set (another return)
+};
+
+struct Operador {
+    const char *nif;
+    const char *pais;
+    const char *nombre;
+    int cuenta; // auxiliary account of DATOSAUXILIARES
+};
+
+inline const std::vector<Operador> &Operadores()
+{
+    static const std::vector<Operador> o = {
+        {"FR11111111111", "FR", "ALPHA SARL", 11},
+        {"DE222222222", "DE", "BETA GMBH", 12},
+        {"IT33333333333", "IT", "GAMMA SRL", 13},
+        {"PT444444444", "PT", "DELTA LDA", 14},
+    };
+    return o;
+}
+
+inline const Operador &operador(const QString &nif)
+{
+    for (const Operador &o : Operadores())
+        if (QString::fromLatin1(o.nif) == nif)
+            return o;
+    return Operadores().front();
+}
+
+// The upgrade without its template import.
+class SesionSinPlantillas : public TDatosSesion {
+public:
+    void Actualizar_FL(const QString &) override {}
+};
+
+struct OpcionesEmpresa {
+    int ejercicio = 2016;
+    QString modelo300 = QStringLiteral("T");
+    int sii = 0;
+    QString telefono = QStringLiteral("609 12 34 56");
+    int claveSN = 0;
+    QString clave;
+};
+
+class EmpresaModelo349 {
+public:
+    EmpresaModelo349(const std::vector<Factura> &facturas, const OpcionesEmpresa &opciones = {})
+        : facturas(facturas), opciones(opciones)
+    {
+        places::setProgramFolder(carpeta.path());
+        QString script = QStringLiteral(
+                             "INSERT INTO EMPRESAS (NOMBRE_EMP, EJERCICIO_EMP, NOMBREFISCAL_EMP, DNI_EMP, "
+                             "MODELO300_EMP, NUMDECIMALES_EMP, ACOGIDA_AL_SII_EMP, TIPOEMPRESA_EMP, "
+                             "REPRESENTANTE_NOMBREFISCAL_EMP, REPRESENTANTE_NIF_EMP, REPRESENTANTE_TELEFONO1_EMP, "
+                             "CLAVESN_EMP, CLAVEACCESO_EMP) VALUES ('EMPRESA', '%1', 'EMPRESA DE PRUEBAS SL', "
+                             "'B22222222', '%2', 2, %3, 'J', 'PEREZ LOPEZ JUAN', '12345678Z', '%4', %5, '%6');\n")
+                             .arg(opciones.ejercicio)
+                             .arg(opciones.modelo300)
+                             .arg(opciones.sii)
+                             .arg(opciones.telefono)
+                             .arg(opciones.claveSN)
+                             .arg(opciones.clave);
+        for (const Operador &o : Operadores())
+            script += QStringLiteral("INSERT INTO CUENTASAUXILIARES (IDCUENTASAUXILIARES_CTA, CODIGO_CTA, NOMBRE_CTA) "
+                                     "VALUES (%1, '4000%1', '%2');\n")
+                          .arg(o.cuenta)
+                          .arg(QLatin1String(o.nombre));
+        for (const Operador &o : Operadores())
+            script += QStringLiteral("INSERT INTO DATOSAUXILIARES (IDDATOSAUXILIARES_DAT, ID_CUENTASAUXILIARES_DAT, "
+                                     "NOMBREFISCAL_DAT, CODIGOPAIS_DAT, NUM_IDENT_PAIS_RESI_DAT) "
+                                     "VALUES (%1, %1, '%2', '%3', '%4');\n")
+                          .arg(o.cuenta)
+                          .arg(QLatin1String(o.nombre), QLatin1String(o.pais), QLatin1String(o.nif));
+        db.run(script, TempDatabase::adminName());
+        {
+            SesionSinPlantillas administrador;
+            db.open(administrador.BaseDatos, TempDatabase::adminName());
+            administrador.ActualizarBD();
+        }
+        // A return of the year before that already holds some invoices.
+        ejecutar(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, "
+                                "PERIODO_349, FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) "
+                                "VALUES (900, %1, 'C', 'B22222222', '4T', '2000-01-01', '2000-01-01', 1)")
+                     .arg(opciones.ejercicio - 1));
+        script.clear();
+        for (const Factura &f : facturas) {
+            const Operador &o = operador(QString::fromLatin1(f.operador));
+            script += QStringLiteral("INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, SOPOR_REPER_LIVA, TIPOX_LIVA, "
+                                     "FECHAFACTURA_LIVA, PERIODOLIQUIDACION_LIVA, ID_CUENTAAUXILIAR_LIVA, "
+                                     "NOMBRECUENTA_LIVA, NOMBRE_LIVA, CODIGOPAIS_LIVA, NUM_IDENT_PAIS_RESI_LIVA, "
+                                     "PRESENTADAEN_SII_LIVA, ID_MODELO349_LIVA) VALUES (%1, '%2', %3, '%4', %5, %6, "
+                                     "'CUENTA %7', '%7', '%8', '%9', 1, %10);\n")
+                          .arg(f.id)
+                          .arg(QLatin1String(f.lado))
+                          .arg(f.tipoX)
+                          .arg(f.fecha.toString(Qt::ISODate))
+                          .arg((f.fecha.month() + 2) / 3)
+                          .arg(o.cuenta)
+                          .arg(QLatin1String(o.nombre), QLatin1String(o.pais), QLatin1String(o.nif))
+                          .arg(f.devolucion ? QString::number(f.devolucion) : QStringLiteral("NULL"));
+            script += QStringLiteral("INSERT INTO BASESLIBROIVA (IDBASESLIBROIVA_BIVA, ID_LIBROIVA_BIVA, "
+                                     "BASEIMPONIBLE_BIVA, IMPORTEIVA_BIVA, CLASEIVA_BIVA, DEDUCIBLESN_BIVA, "
+                                     "BIEN_O_SERVICIO_BIVA) VALUES (%1, %1, %2, %3, %4, %5, %6);\n")
+                          .arg(f.id)
+                          .arg(f.base, 0, 'f', 2)
+                          .arg(f.iva, 0, 'f', 2)
+                          .arg(f.clase)
+                          .arg(f.deducible)
+                          .arg(*f.bienServicio ? QStringLiteral("'%1'").arg(QLatin1String(f.bienServicio))
+                                               : QStringLiteral("NULL"));
+        }
+        if (!script.isEmpty())
+            db.run(script, TempDatabase::adminName());
+
+        db.open(sesion.BaseDatos);
+        datos.setSesion(sesion);
+        Decimales = datos.AbrirEmpresa();
+        Ejercicio_0 = QString::number(opciones.ejercicio);
+        ParIdUsuario = 7;
+        UsuarioActivo = 7;
+    }
+
+    ~EmpresaModelo349() { places::setProgramFolder(QString()); }
+
+    // A statement of the test's own, committed, on a connection of its own.
+    void ejecutar(const QString &sql) const { db.run(sql + QLatin1Char(';'), TempDatabase::adminName()); }
+
+    QList<fb::Row> filas(const QString &sql) const
+    {
+        const std::unique_ptr<fb::Database> conexion = db.connect();
+        fb::Transaction transaccion(conexion.get());
+        transaccion.params() = TempDatabase::transactionParams();
+        fb::Statement s(conexion.get(), &transaccion);
+        s.setSql(sql);
+        s.execute();
+        QList<fb::Row> resultado(s.rows().begin(), s.rows().end());
+        transaccion.commit();
+        return resultado;
+    }
+
+    // The invoices linked to a return, by key.
+    QList<int> enlazadas(int idModelo) const
+    {
+        QList<int> ids;
+        for (const fb::Row &f : filas(QStringLiteral("SELECT IDLIBROIVA_LIVA FROM LIBROIVA WHERE ID_MODELO349_LIVA = %1 "
+                                                     "ORDER BY IDLIBROIVA_LIVA")
+                                          .arg(idModelo)))
+            ids << f.at(0).toInt();
+        return ids;
+    }
+
+    std::vector<Factura> facturas;
+    OpcionesEmpresa opciones;
+    QTemporaryDir carpeta;
+    ScriptedDialogs dialogos;
+    TempDatabase db;
+    TDatosSesion sesion;
+    TDatos datos;
+};
+
+} // namespace empresa349
