@@ -9,6 +9,7 @@ PACKAGES=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libgtest-dev googletest
   libxlsxwriter-dev unzip
+  libzint-dev
   xvfb xauth
   poppler-utils
 )

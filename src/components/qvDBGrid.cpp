@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QComboBox>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -49,6 +50,14 @@ public:
         ds::Field *field = m_grid->m_model->field(index.column());
         if (!set || !field)
             return nullptr;
+        if (const auto *lista = m_grid->ListaDesplegable(field->fieldName())) {
+            auto *combo = new QComboBox(parent);
+            combo->setObjectName(QStringLiteral("ListaDesplegable"));
+            for (const TqvDBGrid::EntradaLista &e : *lista)
+                combo->addItem(e.Titulo, e.Valor);
+            combo->setCurrentIndex(combo->findData(field->asString()));
+            return combo;
+        }
         auto *editor = new TqvDBEdit(parent);
         editor->setFrame(false);
         editor->setEnterToTab(false);
@@ -60,10 +69,22 @@ public:
     // The editor shows its field itself.
     void setEditorData(QWidget *, const QModelIndex &) const override {}
 
-    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &) const override
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
         if (auto *edit = qobject_cast<TqvDBEdit *>(editor))
             ui::guardEvent([edit]() { edit->UpdateRecord(); });
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            ds::DataSet *set = m_grid->DataSet();
+            ds::Field *field = m_grid->m_model->field(index.column());
+            const QString valor = combo->currentData().toString();
+            if (!set || !field || combo->currentIndex() < 0 || field->asString() == valor)
+                return;
+            ui::guardEvent([set, field, valor]() {
+                if (set->state() == ds::DataSetState::Browse)
+                    set->edit();
+                field->setAsString(valor);
+            });
+        }
     }
 
 protected:
@@ -513,4 +534,18 @@ void TqvDBGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void TqvDBGrid::setListaDesplegable(const QString &Campo, const QList<EntradaLista> &Entradas)
+{
+    if (Entradas.isEmpty())
+        m_listas.remove(Campo.toUpper());
+    else
+        m_listas.insert(Campo.toUpper(), Entradas);
+}
+
+const QList<TqvDBGrid::EntradaLista> *TqvDBGrid::ListaDesplegable(const QString &Campo) const
+{
+    const auto it = m_listas.constFind(Campo.toUpper());
+    return it == m_listas.cend() ? nullptr : &*it;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include <QSet>
 #include <QStringList>
 #include <QStyleOptionViewItem>
@@ -78,6 +80,15 @@ public:
     void setMenuTitulos(bool on);
     TwwFormGridFilterTypes *FiltroTitulos() const { return m_filtroTitulos; }
 
+    // A drop-down list edits the field's cells: each entry a caption and the
+    // value stored for it. An empty list removes it.
+    struct EntradaLista {
+        QString Titulo;
+        QString Valor;
+    };
+    void setListaDesplegable(const QString &Campo, const QList<EntradaLista> &Entradas);
+    const QList<EntradaLista> *ListaDesplegable(const QString &Campo) const;
+
     // The selected column (0-based), -1 with none.
     int SelectedIndex() const;
     void setSelectedIndex(int column);
@@ -126,4 +137,5 @@ private:
     int m_columna = 0; // the selected column, kept when the rows are read again
     QString m_nombreFormulario;
     TwwFormGridFilterTypes *m_filtroTitulos = nullptr;
+    QHash<QString, QList<EntradaLista>> m_listas; // by upper-case field name
 };

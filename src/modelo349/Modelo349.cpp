@@ -1,26 +1,696 @@
 #include "modelo349/Modelo349.h"
 
+#include "app/DBNavegador.h"
+#include "app/DialogoAviso.h"
+#include "app/DialogoAvisoNew.h"
+#include "app/EntradaDatos.h"
+#include "app/ModuloDatos.h"
+#include "app/ModuloDatosModelo349.h"
 #include "app/Principal.h"
-#include "app/StandInWindow.h"
+#include "app/Varios.h"
+#include "components/qvBoton.h"
+#include "components/qvDBDateTimePicker.h"
+#include "components/qvDBEdit.h"
+#include "components/qvDBGrid.h"
+#include "modelo349/CargaModelo349.h"
+#include "modelo349/ConfirmarModelo349.h"
+#include "modelo349/ElegirFecha.h"
+#include "modelo349/PeriodosModelo349.h"
+#include "modelo349/TablasModelo349.h"
+#include "platform/dataset/DataLink.h"
+#include "platform/dataset/Field.h"
+#include "platform/firebird/Transaction.h"
+#include "platform/ui/CodigoBarrasEan13.h"
+#include "platform/ui/DialogSeam.h"
+#include "platform/ui/EventGuard.h"
 
-#include <QLayout>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <span>
 
 TFormMantenimientoModelo349 *FormMantenimientoModelo349 = nullptr;
 
-TFormMantenimientoModelo349::TFormMantenimientoModelo349(QWidget *parent) : QWidget(parent)
+namespace {
+
+// Grid columns: field, width in characters, title (the field's label when
+// empty).
+struct Columna {
+    const char *campo;
+    int ancho;
+    const char *titulo;
+};
+
+const Columna columnasLista[] = {
+    {"EJERCICIO_349", 10, "Ejercicio"},
+    {"PERIODO_349", 2, "Período"},
+    {"NIF_349", 15, "Nif"},
+    {"NOMBRE_RAZONSOCIAL_349", 50, ""},
+    {"NUM_TOTAL_OPER_INTRA_349", 10, ""},
+    {"IMPORTE_OPER_INTRA_349", 10, ""},
+    {"NUM_TOTAL_OPER_INTRA_RECT_349", 10, ""},
+    {"IMPORTE_RECTIFICACIONES_349", 10, ""},
+    {"NIF_REPRESENTANTE_349", 20, ""},
+    {"TELEFONO_CONTACTO_349", 15, ""},
+    {"PERSONA_CONTACTO_349", 50, ""},
+    {"FECHAPRESENTACION_349", 18, ""},
+    {"TIPO_SOPORTE_349", 1, ""},
+    {"CAMBIO_PERIODICIDAD_349", 1, ""},
+    {"NUMERO_IDENTIFICATIVO_349", 10, ""},
+    {"DECLARACION_COMPLEMENTARIA_349", 1, ""},
+    {"DECLARACION_SUSTITUTIVA_349", 1, ""},
+    {"DECL_ANT_NUMIDENTIFICATIVO_349", 10, ""},
+    {"SELLO_ELECTRONICO_349", 15, ""},
+    {"FECHAALTA_349", 18, ""},
+    {"FECHAMODIFICACION_349", 18, ""},
+    {"USUARIOALTA_349", 10, ""},
+    {"USUARIOMODIFICACION_349", 10, ""},
+    {"ESTADO_349", 1, ""},
+    {"FECHADESDESOPOR_349", 18, ""},
+    {"FECHAHASTASOPOR_349", 18, ""},
+    {"FECHADESDEREPER_349", 18, ""},
+    {"FECHAHASTAREPER_349", 18, ""},
+};
+
+const Columna columnasOperadores[] = {
+    {"EJERCICIO_349", 4, "Ejercicio"},
+    {"CODIGO_PAIS_349", 15, ""},
+    {"NIF_OPE_INTRACOMUNITARTIO_349", 15, ""},
+    {"NOMBRE_RAZONSOC_OPE_INTRA_349", 40, ""},
+    {"CLAVE_OPERACION_349", 25, ""},
+    {"BASE_IMPONIBLE_349", 10, ""},
+    {"NOMBRECUENTA", 50, "Nombre Cuenta"},
+};
+
+const Columna columnasRectificaciones[] = {
+    {"EJERCICIO_349", 4, "Ejercicio"},
+    {"CODIGO_PAIS_349", 15, ""},
+    {"NIF_OPE_INTRACOMUNITARTIO_349", 15, ""},
+    {"NOMBRE_RAZONSOC_OPE_INTRA_349", 40, ""},
+    {"CLAVE_OPERACION_349", 25, ""},
+    {"RECT_EJERCICIO_349", 4, ""},
+    {"RECT_PERIODO_349", 2, ""},
+    {"RECT_BASEIMPONIBLE_RECTIFIC_349", 10, ""},
+    {"RECT_BASEIMPONIBLE_ANTERIOR_349", 10, ""},
+    {"NOMBRECUENTA", 50, "Nombre Cuenta"},
+};
+
+QStringList columnasRejilla(std::span<const Columna> columnas, const ds::DataSet &dataSet)
 {
-    buildStandInWindow(this, QStringLiteral("Modelo 349"));
-    auto *botonCerrar = new QPushButton(QStringLiteral("Cerrar"), this);
-    botonCerrar->setObjectName(QStringLiteral("BotonCerrar"));
-    botonCerrar->setToolTip(QStringLiteral("Cerrar Formulario"));
-    connect(botonCerrar, &QPushButton::clicked, this, &TFormMantenimientoModelo349::BotonCerrarClick);
-    layout()->addWidget(botonCerrar);
+    QStringList lista;
+    for (const Columna &c : columnas) {
+        const QString campo = QString::fromLatin1(c.campo);
+        QString titulo = QString::fromUtf8(c.titulo);
+        if (titulo.isEmpty())
+            titulo = dataSet.fieldByName(campo).displayLabel();
+        lista << QStringLiteral("%1\t%2\t%3\tF").arg(campo).arg(c.ancho).arg(titulo);
+    }
+    return lista;
 }
 
-void TFormMantenimientoModelo349::BotonCerrarClick()
+QList<TqvDBGrid::EntradaLista> entradas(const QList<EntradaTabla349> &tabla)
 {
+    QList<TqvDBGrid::EntradaLista> lista;
+    for (const EntradaTabla349 &e : tabla)
+        lista.append({e.Titulo, e.Codigo});
+    return lista;
+}
+
+QLabel *rotulo(QWidget *parent, const QString &texto, bool negrita = false)
+{
+    auto *l = new QLabel(texto, parent);
+    l->setWordWrap(true);
+    if (negrita) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+QWidget *seccion(QWidget *parent, const QString &titulo, QGridLayout *&rejilla)
+{
+    auto *marco = new QFrame(parent);
+    marco->setFrameShape(QFrame::Box);
+    auto *v = new QVBoxLayout(marco);
+    v->setContentsMargins(6, 4, 6, 6);
+    auto *t = rotulo(marco, titulo, true);
+    t->setStyleSheet(QStringLiteral("background: #c8dcc8; padding: 2px;"));
+    v->addWidget(t);
+    rejilla = new QGridLayout;
+    v->addLayout(rejilla);
+    return marco;
+}
+
+} // namespace
+
+// Follows the current return of the record dataset, as the base's hidden
+// key edit does.
+class TFormMantenimientoModelo349::Enlace : public ds::DataLink {
+public:
+    explicit Enlace(TFormMantenimientoModelo349 &Ventana) : m_ventana(Ventana) {}
+
+protected:
+    void activeChanged() override { avisar(); }
+    void dataSetChanged() override { avisar(); }
+    void recordChanged(ds::Field *) override { avisar(); }
+
+private:
+    void avisar()
+    {
+        ds::DataSet *d = dataSet();
+        const QVariant id = d && d->active() && !d->isEmpty()
+                                ? d->fieldByName(QStringLiteral("IDMODELO_349")).value()
+                                : QVariant();
+        if (id != m_ventana.m_idMostrado)
+            ui::guardEvent([this] { m_ventana.qvDBEditIDFichaChange(); });
+    }
+
+    TFormMantenimientoModelo349 &m_ventana;
+};
+
+TFormMantenimientoModelo349::TFormMantenimientoModelo349(QWidget *parent)
+    : TFormMantenimientoModelo349(*Datos, parent)
+{
+}
+
+TFormMantenimientoModelo349::TFormMantenimientoModelo349(TDatosModelo349 &Datos, QWidget *parent)
+    : TFormMantenimiento(parent), m_datos(Datos), m_enlace(std::make_unique<Enlace>(*this))
+{
+    setObjectName(QStringLiteral("TFormMantenimientoModelo349"));
+    setWindowTitle(QStringLiteral("  Modelo 349"));
+    LabelTituloLista->setText(QStringLiteral("Modelo 349"));
+    LabelTituloFicha->setText(QStringLiteral("Mantenimiento Modelo 349"));
+
+    dsModelo349.setObjectName(QStringLiteral("dsModelo349"));
+    dsModelo349.setDataSet(&m_datos.tModelo349);
+    dsOpeIntracomunitarias349.setObjectName(QStringLiteral("dsOpeIntracomunitarias349"));
+    dsOpeIntracomunitarias349.setDataSet(&m_datos.tOpeIntracomunitarias349);
+    dsRectificacionesAnteriores349.setObjectName(QStringLiteral("dsRectificacionesAnteriores349"));
+    dsRectificacionesAnteriores349.setDataSet(&m_datos.tRectificacionesAnteriores349);
+
+    PageControlModelo349 = new QTabWidget(PanelDatos);
+    PageControlModelo349->setObjectName(QStringLiteral("PageControlModelo349"));
+    TabSheetDeclaracion = construirDeclaracion();
+    PageControlModelo349->addTab(TabSheetDeclaracion, QStringLiteral("  Declaración  "));
+    TabSheetOperaciones = construirLineas(qvDBGridResumen, dsOpeIntracomunitarias349,
+                                          columnasRejilla(columnasOperadores, m_datos.tOpeIntracomunitarias349), false);
+    PageControlModelo349->addTab(TabSheetOperaciones, QStringLiteral("  Relación de Operaciones Intracomunitarias  "));
+    TabSheetRectificaciones =
+        construirLineas(qvDBGridRectificaciones, dsRectificacionesAnteriores349,
+                        columnasRejilla(columnasRectificaciones, m_datos.tRectificacionesAnteriores349), true);
+    PageControlModelo349->addTab(TabSheetRectificaciones, QStringLiteral("  Rectificaciones de períodos anteriores  "));
+    PanelDatos->layout()->addWidget(PageControlModelo349);
+
+    auto *botones = new QHBoxLayout;
+    const auto boton = [this, botones](TqvBoton *&b, const QString &nombre, const QString &texto) {
+        b = new TqvBoton(PanelDatos);
+        b->setObjectName(nombre);
+        b->setCaption(texto);
+        b->setMinimumHeight(28);
+        botones->addWidget(b);
+    };
+    boton(qvBotonNuevaLiquidacion, QStringLiteral("qvBotonNuevaLiquidacion"), QStringLiteral("  Nueva Liquidación"));
+    boton(qvBotonConfirmarDeclaracion, QStringLiteral("qvBotonConfirmarDeclaracion"),
+          QStringLiteral("  Confirmar Declaración"));
+    boton(qvBotonImpresionOficial, QStringLiteral("qvBotonImpresionOficial"), QStringLiteral("  Presentación Telemática"));
+    boton(qvBotonBorrador, QStringLiteral("qvBotonBorrador"), QStringLiteral("  Borrador 349"));
+    boton(qvBotonVerExcluidos, QStringLiteral("qvBotonVerExcluidos"), QStringLiteral("  Ver Excluidas"));
+    boton(qvBotonVerIncluidos, QStringLiteral("qvBotonVerIncluidos"), QStringLiteral("  Ver Incluidas"));
+    boton(qvBotonDocLegal, QStringLiteral("qvBotonDocLegal"), QStringLiteral("  Doc. Legal 2020"));
+    boton(qvBoton5, QStringLiteral("qvBoton5"), QStringLiteral("(F8)  Eliminar Línea"));
+    qvBoton5->setToolTip(QStringLiteral("Pulsando (F8) se Elimina la Línea Seleccionada"));
+    qvBoton5->setVisible(false);
+    // The filing file, the draft print and the invoices of a return come
+    // with their own windows.
+    for (TqvBoton *b : {qvBotonImpresionOficial, qvBotonBorrador, qvBotonVerExcluidos, qvBotonVerIncluidos}) {
+        b->setEnabled(false);
+        b->setToolTip(QStringLiteral("No disponible todavía"));
+    }
+    static_cast<QBoxLayout *>(PanelDatos->layout())->addLayout(botones);
+
+    const auto conectar = [this](TqvBoton *b, void (TFormMantenimientoModelo349::*metodo)()) {
+        connect(b, &TqvBoton::Click, this, [this, metodo] { ui::guardEvent([this, metodo] { (this->*metodo)(); }); });
+    };
+    conectar(qvBotonNuevaLiquidacion, &TFormMantenimientoModelo349::CargarDatos);
+    conectar(qvBotonConfirmarDeclaracion, &TFormMantenimientoModelo349::qvBotonConfirmarDeclaracionClick);
+    conectar(qvBotonDocLegal, &TFormMantenimientoModelo349::qvBotonDocLegalClick);
+    conectar(qvBoton5, &TFormMantenimientoModelo349::qvBoton5Click);
+    connect(PageControlModelo349, &QTabWidget::currentChanged, this, [this] { PageControlModelo349Change(); });
+
+    // Closing this window ends the program.
+    disconnect(wwDBNavegadorCerrarFormulario, &QToolButton::clicked, this, nullptr);
+    connect(wwDBNavegadorCerrarFormulario, &QToolButton::clicked, this,
+            [this] { ui::guardEvent([this] { CerrarFormulario(); }); });
+
+    qvDBGridLista->setSelected(columnasRejilla(columnasLista, m_datos.tModelo349));
+    IdPrincipal = QStringLiteral("IDMODELO_349");
+    IdFiltroPrincipal = QStringLiteral("IDMODELO_349");
+    FiltroPrincipal.clear();
+    DataSetFiltroPrincipal = &m_datos.tModelo349;
+    ControlFocoLista = qvDBGridLista;
+    ControlFocoFicha = qvDBEditNif;
+    DataSourceqvQuery = &dsModelo349;
+    DataSourceqvTable = &dsModelo349;
+    ProcedureAbrirqvQuery = [this] { m_datos.AbrirDsModulo349Query(); };
+    AlineamientoFormulario = fcfaClient;
+    ModoMantenimiento = 0;
+    m_enlace->setDataSource(&dsModelo349);
+}
+
+TFormMantenimientoModelo349::~TFormMantenimientoModelo349()
+{
+    m_enlace->setDataSource(nullptr);
+}
+
+TqvDBEdit *TFormMantenimientoModelo349::edit(QWidget *parent, const QString &campo, const QString &nombre)
+{
+    auto *e = new TqvDBEdit(parent);
+    e->setObjectName(nombre);
+    if (!campo.isEmpty()) {
+        e->setDataSource(&dsModelo349);
+        e->setDataField(campo);
+    }
+    connect(e, &TqvDBEdit::Enter, this, [this, e] { ValorAnterior = e->text(); });
+    return e;
+}
+
+QWidget *TFormMantenimientoModelo349::construirDeclaracion()
+{
+    auto *pagina = new QWidget;
+    auto *v = new QVBoxLayout(pagina);
+    v->setContentsMargins(0, 0, 0, 0);
+    ScrollBoxDeclaracion = new QScrollArea(pagina);
+    ScrollBoxDeclaracion->setWidgetResizable(true);
+    v->addWidget(ScrollBoxDeclaracion);
+    auto *hoja = new QWidget;
+    hoja->setObjectName(QStringLiteral("HojaResumen"));
+    hoja->setAutoFillBackground(true);
+    QPalette paleta = hoja->palette();
+    paleta.setColor(QPalette::Window, QColor(238, 246, 238));
+    hoja->setPalette(paleta);
+    ScrollBoxDeclaracion->setWidget(hoja);
+    auto *h = new QVBoxLayout(hoja);
+
+    // Heading of the official form.
+    auto *cabecera = new QHBoxLayout;
+    auto *titulos = new QVBoxLayout;
+    titulos->addWidget(rotulo(hoja, QStringLiteral("Agencia Tributaria"), true));
+    titulos->addWidget(rotulo(hoja, QStringLiteral("Declaración recapitulativa de operaciones intracomunitarias"), true));
+    titulos->addWidget(rotulo(hoja, QStringLiteral("Hoja-resumen. Ejemplar para la Administración")));
+    cabecera->addLayout(titulos, 1);
+    auto *modelo = rotulo(hoja, QStringLiteral("Modelo\n349"), true);
+    modelo->setAlignment(Qt::AlignCenter);
+    modelo->setStyleSheet(QStringLiteral("border: 2px solid black; padding: 6px; font-size: 16pt;"));
+    cabecera->addWidget(modelo);
+    LabelEjercicio = rotulo(hoja, QString(), true);
+    LabelEjercicio->setObjectName(QStringLiteral("LabelEjercicio"));
+    LabelEjercicio->setStyleSheet(QStringLiteral("font-size: 14pt;"));
+    cabecera->addWidget(LabelEjercicio);
+    h->addLayout(cabecera);
+
+    QGridLayout *g = nullptr;
+    h->addWidget(seccion(hoja, QStringLiteral("Declarante"), g));
+    qvDBEditNif = edit(hoja, QStringLiteral("NIF_349"), QStringLiteral("qvDBEditNif"));
+    auto *avisoNif = new TqvBoton(hoja);
+    avisoNif->setObjectName(QStringLiteral("qvBotonAvisoNif"));
+    avisoNif->setCaption(QStringLiteral("i"));
+    auto *nombre = edit(hoja, QStringLiteral("NOMBRE_RAZONSOCIAL_349"), QStringLiteral("qvDBEditNombre"));
+    auto *avisoNombre = new TqvBoton(hoja);
+    avisoNombre->setObjectName(QStringLiteral("qvBotonAvisoNombre"));
+    avisoNombre->setCaption(QStringLiteral("i"));
+    g->addWidget(rotulo(hoja, QStringLiteral("N.I.F.")), 0, 0);
+    g->addWidget(qvDBEditNif, 1, 0);
+    g->addWidget(avisoNif, 1, 1);
+    g->addWidget(rotulo(hoja, QStringLiteral("Apellidos y nombre o razón social")), 0, 2);
+    g->addWidget(nombre, 1, 2);
+    g->addWidget(avisoNombre, 1, 3);
+    g->setColumnStretch(2, 1);
+    connect(avisoNif, &TqvBoton::Click, this, [] {
+        ui::guardEvent([] {
+            Aviso(QStringLiteral("Información"),
+                  QStringLiteral("\n\nEl formato introducido de Nif no debe de contener ningún Tipo de separador "
+                                 "(- , .), etc...\n\nEl formato debe de ser por Ejemplo: A00000000"));
+        });
+    });
+    connect(avisoNombre, &TqvBoton::Click, this, [] {
+        ui::guardEvent([] {
+            Aviso(QStringLiteral("Información"),
+                  QStringLiteral("\n\nPara las Personas Físicas se consignará el primer apellido, un espacio, el "
+                                 "segundo Apellido, un espacio y el nombre completo, necesariamente en este orden."
+                                 "\n\nPara las Personas Jurídicas y entidades en régimen de atribución de rentas, se "
+                                 "consignará la razón social completa, sin anagrama.\n\nEn ningún caso podrá figurar "
+                                 "en este campo un nombre comercial."));
+        });
+    });
+
+    h->addWidget(seccion(hoja, QStringLiteral("Devengo"), g));
+    auto *ejercicio = edit(hoja, QStringLiteral("EJERCICIO_349"), QStringLiteral("qvDBEditEjercicio"));
+    auto *periodo = edit(hoja, QStringLiteral("PERIODO_349"), QStringLiteral("qvDBEditPeriodo"));
+    periodo->setAlignment(Qt::AlignCenter);
+    LabelPeriodo = rotulo(hoja, QString(), true);
+    LabelPeriodo->setObjectName(QStringLiteral("LabelPeriodo"));
+    CasillasX[0] = edit(hoja, QStringLiteral("CAMBIO_PERIODICIDAD_349"), QStringLiteral("qvDBEditCambioPeriodicidad"));
+    g->addWidget(rotulo(hoja, QStringLiteral("Ejercicio")), 0, 0);
+    g->addWidget(ejercicio, 1, 0);
+    g->addWidget(rotulo(hoja, QStringLiteral("Período")), 0, 1);
+    g->addWidget(periodo, 1, 1);
+    g->addWidget(LabelPeriodo, 1, 2);
+    g->addWidget(rotulo(hoja, QStringLiteral("Mensual con los dos primeros meses del trimestre (cambio de periodicidad)")),
+                 0, 3);
+    g->addWidget(CasillasX[0], 1, 3, Qt::AlignLeft);
+    g->setColumnStretch(3, 1);
+
+    h->addWidget(seccion(hoja, QStringLiteral("Declaración complementaria o sustitutiva"), g));
+    CasillasX[1] = edit(hoja, QStringLiteral("DECLARACION_COMPLEMENTARIA_349"), QStringLiteral("qvDBEditComplementaria"));
+    CasillasX[2] = edit(hoja, QStringLiteral("DECLARACION_SUSTITUTIVA_349"), QStringLiteral("qvDBEditSustitutiva"));
+    auto *anterior =
+        edit(hoja, QStringLiteral("DECL_ANT_NUMIDENTIFICATIVO_349"), QStringLiteral("qvDBEditDeclaracionAnterior"));
+    g->addWidget(rotulo(hoja, QStringLiteral("Declaración complementaria")), 0, 0);
+    g->addWidget(CasillasX[1], 0, 1, Qt::AlignLeft);
+    g->addWidget(rotulo(hoja, QStringLiteral("Declaración sustitutiva")), 1, 0);
+    g->addWidget(CasillasX[2], 1, 1, Qt::AlignLeft);
+    g->addWidget(rotulo(hoja, QStringLiteral("Número identificativo de la declaración anterior")), 0, 2);
+    g->addWidget(anterior, 1, 2);
+    g->setColumnStretch(2, 1);
+
+    h->addWidget(seccion(hoja, QStringLiteral("Resumen de los datos incluidos en la declaración"), g));
+    const char *const casillas[][3] = {
+        {"01", "NUM_TOTAL_OPER_INTRA_349", "Número total de operadores intracomunitarios"},
+        {"02", "IMPORTE_OPER_INTRA_349", "Importe de las operaciones intracomunitarias"},
+        {"03", "NUM_TOTAL_OPER_INTRA_RECT_349", "Número total de operadores intracomunitarios con rectificaciones"},
+        {"04", "IMPORTE_RECTIFICACIONES_349", "Importe de las rectificaciones"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        g->addWidget(rotulo(hoja, QString::fromUtf8(casillas[i][2])), i, 0);
+        g->addWidget(rotulo(hoja, QString::fromLatin1(casillas[i][0]), true), i, 1);
+        auto *casilla = edit(hoja, QString::fromLatin1(casillas[i][1]),
+                             QStringLiteral("qvDBEditCasilla") + QString::fromLatin1(casillas[i][0]));
+        casilla->setAlignment(Qt::AlignRight);
+        g->addWidget(casilla, i, 2);
+    }
+    g->setColumnStretch(0, 1);
+
+    h->addWidget(seccion(hoja, QStringLiteral("Persona con quien relacionarse"), g));
+    g->addWidget(rotulo(hoja, QStringLiteral("Apellidos y nombre")), 0, 0);
+    g->addWidget(edit(hoja, QStringLiteral("PERSONA_CONTACTO_349"), QStringLiteral("qvDBEditPersonaContacto")), 1, 0);
+    g->addWidget(rotulo(hoja, QStringLiteral("Teléfono")), 0, 1);
+    g->addWidget(edit(hoja, QStringLiteral("TELEFONO_CONTACTO_349"), QStringLiteral("qvDBEditTelefono")), 1, 1);
+    g->addWidget(rotulo(hoja, QStringLiteral("N.I.F. del representante")), 0, 2);
+    g->addWidget(edit(hoja, QStringLiteral("NIF_REPRESENTANTE_349"), QStringLiteral("qvDBEditNifRepresentante")), 1, 2);
+    g->setColumnStretch(0, 1);
+
+    h->addWidget(seccion(hoja, QStringLiteral("Fecha y firma"), g));
+    qvDBDateTimePickerFecha = new TqvDBDateTimePicker(hoja);
+    qvDBDateTimePickerFecha->setObjectName(QStringLiteral("qvDBDateTimePickerFecha"));
+    qvDBDateTimePickerFecha->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+    qvDBDateTimePickerFecha->setDisplayFormat(QStringLiteral("dd 'de' MMMM 'de' yyyy"));
+    qvDBDateTimePickerFecha->setDataSource(&dsModelo349);
+    qvDBDateTimePickerFecha->setDataField(QStringLiteral("FECHAPRESENTACION_349"));
+    g->addWidget(rotulo(hoja, QStringLiteral("Fecha")), 0, 0);
+    g->addWidget(qvDBDateTimePickerFecha, 1, 0);
+    g->addWidget(rotulo(hoja, QStringLiteral("Fdo.: D/D.ª")), 0, 1);
+    g->addWidget(edit(hoja, QStringLiteral("PERSONA_CONTACTO_349"), QStringLiteral("qvDBEditFirma")), 1, 1);
+    g->setColumnStretch(1, 1);
+
+    h->addWidget(seccion(hoja, QStringLiteral("Número identificativo de la declaración"), g));
+    qvDBEditNumeroDeclaracion =
+        edit(hoja, QStringLiteral("NUMERO_IDENTIFICATIVO_349"), QStringLiteral("qvDBEditNumeroDeclaracion"));
+    qvDBEditNumeroDeclaracion->setMaxLength(13);
+    CodigoBarras = new CodigoBarrasEan13(hoja);
+    CodigoBarras->setObjectName(QStringLiteral("CodigoBarras"));
+    CodigoBarras->setMinimumSize(220, 100);
+    g->addWidget(qvDBEditNumeroDeclaracion, 0, 0, Qt::AlignTop);
+    g->addWidget(CodigoBarras, 0, 1);
+    g->setColumnStretch(2, 1);
+    connect(qvDBEditNumeroDeclaracion, &QLineEdit::textChanged, this,
+            [this](const QString &texto) { CodigoBarras->setDigitos(texto.toUpper()); });
+
+    h->addWidget(seccion(hoja, QStringLiteral("Tipo de soporte"), g));
+    const char *const soportes[][2] = {
+        {"qvDBEditImpresoInformatico", "Formulario generado por ordenador con el módulo de impresión de la AEAT"},
+        {"qvDBEditPreimpreso", "Impreso preimpreso"},
+        {"qvDBEditSoporteMagnetico", "Soporte directamente legible por ordenador (DVD-R o DVD+R)"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        CasillasSoporte[i] = edit(hoja, QString(), QString::fromLatin1(soportes[i][0]));
+        g->addWidget(CasillasSoporte[i], i, 0);
+        g->addWidget(rotulo(hoja, QString::fromUtf8(soportes[i][1])), i, 1);
+        connect(CasillasSoporte[i], &TqvDBEdit::Exit, this, [this, i] { ui::guardEvent([this, i] { CasillaSoporteExit(i); }); });
+    }
+    g->setColumnStretch(1, 1);
+    for (TqvDBEdit *x : CasillasX)
+        x->setAlignment(Qt::AlignCenter);
+    for (const auto &casillas : {CasillasX, CasillasSoporte})
+        for (TqvDBEdit *x : casillas) {
+            x->setMaxLength(1);
+            x->setFixedWidth(28);
+            x->installEventFilter(this);
+        }
+    h->addStretch(1);
+
+    // The confirmed mark over the sheet.
+    ImageConfirmada = new QLabel(QStringLiteral("DECLARACIÓN CONFIRMADA"), hoja);
+    ImageConfirmada->setObjectName(QStringLiteral("ImageConfirmada"));
+    ImageConfirmada->setStyleSheet(QStringLiteral(
+        "color: rgba(200, 0, 0, 170); border: 4px solid rgba(200, 0, 0, 170); font-size: 22pt; font-weight: bold; "
+        "padding: 6px; background: transparent;"));
+    ImageConfirmada->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ImageConfirmada->adjustSize();
+    ImageConfirmada->move(360, 150);
+    ImageConfirmada->setVisible(false);
+    return pagina;
+}
+
+QWidget *TFormMantenimientoModelo349::construirLineas(TqvDBGrid *&Grid, ds::DataSource &Fuente,
+                                                     const QStringList &Columnas, bool Rectificaciones)
+{
+    auto *pagina = new QWidget;
+    auto *v = new QVBoxLayout(pagina);
+    Grid = new TqvDBGrid(pagina);
+    Grid->setObjectName(Rectificaciones ? QStringLiteral("qvDBGridRectificaciones") : QStringLiteral("qvDBGridResumen"));
+    Grid->setGuardarColumnas(false);
+    Grid->setSelected(Columnas);
+    Grid->setDataSource(&Fuente);
+    Grid->setListaDesplegable(QStringLiteral("CLAVE_OPERACION_349"), entradas(ClavesOperacion349()));
+    Grid->setListaDesplegable(QStringLiteral("CODIGO_PAIS_349"),
+                              entradas(Rectificaciones ? PaisesRectificaciones349() : PaisesModelo349()));
+    Grid->OnKeyDown = [this](int &key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_F8) {
+            key = 0;
+            qvBoton5Click();
+        }
+    };
+    v->addWidget(Grid);
+    return pagina;
+}
+
+void TFormMantenimientoModelo349::showEvent(QShowEvent *event)
+{
+    TFormMantenimiento::showEvent(event);
+    ui::guardEvent([this] {
+        m_datos.tModelo349.close();
+        m_datos.tModelo349.open();
+        m_datos.tModelo349.last();
+        IrAFicha();
+        PageControlModelo349->setCurrentWidget(TabSheetDeclaracion);
+        ScrollBoxDeclaracion->ensureVisible(0, 0);
+        LabelEjercicio->setText(Ejercicio_0);
+        qvDBEditIDFichaChange();
+    });
+}
+
+bool TFormMantenimientoModelo349::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto esCasilla = [watched](const std::array<TqvDBEdit *, 3> &casillas) {
+            return std::find(casillas.begin(), casillas.end(), watched) != casillas.end();
+        };
+        if (esCasilla(CasillasX) || esCasilla(CasillasSoporte)) {
+            auto *tecla = static_cast<QKeyEvent *>(event);
+            const QString texto = tecla->text();
+            if (tecla->key() == Qt::Key_Backspace || tecla->key() == Qt::Key_Tab ||
+                tecla->key() == Qt::Key_Backtab || tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
+                return TFormMantenimiento::eventFilter(watched, event);
+            if (texto.compare(QLatin1String("x"), Qt::CaseInsensitive) != 0)
+                return true;
+            // An unbound box is data too: typing in it starts the edit.
+            if (esCasilla(CasillasSoporte) && !m_datos.Modelo349Confirmado() &&
+                m_datos.tModelo349.state() == ds::DataSetState::Browse)
+                ui::guardEvent([this] { dsModelo349.edit(); });
+            if (texto == QLatin1String("x")) {
+                QKeyEvent mayuscula(QEvent::KeyPress, Qt::Key_X, tecla->modifiers() | Qt::ShiftModifier,
+                                    QStringLiteral("X"));
+                QApplication::sendEvent(watched, &mayuscula);
+                return true;
+            }
+        }
+    }
+    return TFormMantenimiento::eventFilter(watched, event);
+}
+
+void TFormMantenimientoModelo349::qvDBEditIDFichaChange()
+{
+    TqvIBDataSet &t = m_datos.tModelo349;
+    if (!t.active())
+        return;
+    m_idMostrado = t.isEmpty() ? QVariant() : t.fieldByName(QStringLiteral("IDMODELO_349")).value();
+    m_datos.AbrirLineasModelo349();
+    LabelPeriodo->setText(EtiquetaPeriodo349(t.fieldByName(QStringLiteral("PERIODO_349")).asString()));
+    const std::array<QString, 3> casillas =
+        CasillasSoporte349(t.fieldByName(QStringLiteral("TIPO_SOPORTE_349")).asString());
+    for (int i = 0; i < 3; ++i)
+        CasillasSoporte[i]->setText(casillas[i]);
+    MostrarConfirmada();
+}
+
+void TFormMantenimientoModelo349::MostrarConfirmada()
+{
+    const bool confirmada = m_datos.Modelo349Confirmado();
+    ImageConfirmada->setVisible(confirmada);
+    ImageConfirmada->raise();
+    // A confirmed return is read-only until it is unconfirmed.
+    for (ds::DataSource *fuente : {&dsModelo349, &dsOpeIntracomunitarias349, &dsRectificacionesAnteriores349})
+        fuente->setAutoEdit(!confirmada);
+    for (TqvDBGrid *g : {qvDBGridResumen, qvDBGridRectificaciones})
+        g->setEditTriggers(confirmada ? QAbstractItemView::NoEditTriggers
+                                      : QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                                            QAbstractItemView::EditKeyPressed);
+    for (TqvDBEdit *casilla : CasillasSoporte)
+        casilla->setReadOnly(confirmada);
+}
+
+void TFormMantenimientoModelo349::CasillaSoporteExit(int Casilla)
+{
+    TqvIBDataSet &t = m_datos.tModelo349;
+    if (t.state() != ds::DataSetState::Edit && t.state() != ds::DataSetState::Insert)
+        return;
+    const QString texto = CasillasSoporte[Casilla]->text();
+    if (texto == ValorAnterior)
+        return;
+    const Soporte349 regla = ReglaSoporte349(CasillaSoporte349(Casilla), texto);
+    t.fieldByName(QStringLiteral("TIPO_SOPORTE_349")).setAsString(regla.TipoSoporte);
+    for (int i = 0; i < 3; ++i)
+        CasillasSoporte[i]->setText(regla.Casillas[i]);
+}
+
+void TFormMantenimientoModelo349::PageControlModelo349Change()
+{
+    qvBoton5->setVisible(PageControlModelo349->currentWidget() != TabSheetDeclaracion);
+}
+
+void TFormMantenimientoModelo349::CargarDatos()
+{
+    for (TqvDBEdit *casilla : CasillasSoporte)
+        casilla->setText(QString());
+    CargaModelo349 carga(m_datos);
+    LabelPeriodo->setText(carga.NuevaDeclaracion(Ejercicio_0.toInt()));
+    CasillasSoporte[0]->setText(QStringLiteral("X"));
+    ElegirFechaModelo349(m_datos);
+    qvDBEditIDFichaChange();
+    LabelPeriodo->setText(m_datos.PeriodoNumero + m_datos.PeriodoTipo);
+}
+
+void TFormMantenimientoModelo349::qvBoton5Click()
+{
+    const QWidget *pestana = PageControlModelo349->currentWidget();
+    if (pestana == TabSheetDeclaracion)
+        return;
+    if (!AvisoNew(QStringLiteral("Aviso"), QStringLiteral("¿ Desea Borrar la Línea Seleccionada ?"), false))
+        return;
+    if (pestana == TabSheetOperaciones) {
+        m_datos.tOpeIntracomunitarias349.remove();
+        CalcularTotales(QStringLiteral("1"));
+    } else {
+        m_datos.tRectificacionesAnteriores349.remove();
+        CalcularTotales(QStringLiteral("2"));
+    }
+}
+
+void TFormMantenimientoModelo349::CalcularTotales(const QString &Tipo)
+{
+    if (PageControlModelo349->currentWidget() == TabSheetDeclaracion)
+        return;
+    CargaModelo349 carga(m_datos);
+    const CargaModelo349::Totales totales = carga.ContarLineas(Tipo != QLatin1String("1"));
+    Numero_Operaciones = totales.Numero;
+    Importe_Personas = totales.Importe;
+    carga.GuardarTotales(Tipo != QLatin1String("1"), totales);
+}
+
+void TFormMantenimientoModelo349::qvBotonConfirmarDeclaracionClick()
+{
+    const bool confirmada = m_datos.Modelo349Confirmado();
+    const ds::DataSet &empresa = *m_datos.EmpresaModelo349();
+    if (confirmada && empresa.fieldByName(QStringLiteral("CLAVESN_EMP")).asInteger() == 1) {
+        // The key is compared and forgotten: it is never shown or logged.
+        const QString clave = Entrada_Datos(QStringLiteral("Acceso Restringido al Supervisor"),
+                                            QStringLiteral("Introduzca la clave de acceso:"), QString());
+        if (clave.isEmpty())
+            return;
+        if (clave != empresa.fieldByName(QStringLiteral("CLAVEACCESO_EMP")).asString()) {
+            Aviso(QStringLiteral("Aviso"), QStringLiteral("\n\nLA CLAVE INTRODUCIDA ES INCORRECTA.\n\n"
+                                                          "¡¡ PERMISO DENEGADO !!\n\n"
+                                                          "PONERSE EN CONTACTO CON EL SUPERVISOR DEL PROGRAMA."));
+            return;
+        }
+    }
+    ui::DialogRequest request;
+    request.kind = QStringLiteral("TFormConfirmarModelo349");
+    request.caption = QStringLiteral(" Confirmar Modelo");
+    request.run = [this, confirmada] {
+        TFormConfirmarModelo349 dialogo(m_datos, this);
+        dialogo.Modelo = 349;
+        dialogo.BitBtnAceptar->setEnabled(!confirmada);
+        dialogo.BitBtnDesconfirmar->setEnabled(confirmada);
+        return dialogo.exec();
+    };
+    if (ui::showDialog(request) == QDialog::Accepted && !confirmada)
+        TFormConfirmarModelo349::GuardarEstado(m_datos, QStringLiteral("C"));
+    MostrarConfirmada();
+}
+
+void TFormMantenimientoModelo349::qvBotonDocLegalClick()
+{
+    // The maker's web server is an installation setting.
+    const QString servidor =
+        LeerClaveRegistroWindows(ClaveRegistroPrograma, QStringLiteral("ServidorDocumentacion")).toString().trimmed();
+    if (servidor.isEmpty()) {
+        Aviso(QStringLiteral("Aviso"), QStringLiteral("No está configurada la dirección del servidor de documentos "
+                                                      "(valor \"ServidorDocumentacion\")."));
+        return;
+    }
+    QUrl url(servidor + QStringLiteral("/DESCARGAS/"));
+    url = url.resolved(QUrl(QStringLiteral(
+        "Modelo 349 de Declaración Recapitulativa de Operaciones Intracomunitarias.pdf")));
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) ||
+        !QDesktopServices::openUrl(url))
+        Aviso(QStringLiteral("Aviso"), QStringLiteral("No es posible abrir el documento legal del Modelo 349."));
+}
+
+void TFormMantenimientoModelo349::CerrarFormulario()
+{
+    TDatosModelo349 &datos = m_datos;
+    wwDBNavegadorCerrarFormularioClick();
+    const ds::DataSetState estado = datos.tModelo349.state();
+    if (estado == ds::DataSetState::Edit || estado == ds::DataSetState::Insert)
+        return;
+    datos.tModelo349.close();
+    datos.tOpeIntracomunitarias349.close();
+    datos.tRectificacionesAnteriores349.close();
+    datos.TipoDeclaracion.clear();
     if (FormPrincipal)
         FormPrincipal->close();
 }

@@ -1,20 +1,102 @@
 #pragma once
 
-#include "components/qvFormContainer.h"
+#include "app/qvForm.h"
+#include "platform/dataset/DataSource.h"
 
-#include <QWidget>
+#include <array>
+#include <memory>
 
-// The Modelo 349 return window, embedded in the main window. Closing it
-// closes the main window, which ends the program.
-class TFormMantenimientoModelo349 : public QWidget {
+class CodigoBarrasEan13;
+class QLabel;
+class QScrollArea;
+class QTabWidget;
+class TDatosModelo349;
+class TqvBoton;
+class TqvDBDateTimePicker;
+class TqvDBEdit;
+class TqvDBGrid;
+
+// The Modelo 349 return window, embedded in the main window: the list of
+// every stored return and, on the record page, one return laid out like
+// the paper form (summary sheet, operator lines, rectifications). From here
+// the user creates the next period's return, edits it, deletes lines,
+// confirms and unconfirms it. Closing it ends the program.
+class TFormMantenimientoModelo349 : public TFormMantenimiento {
     Q_OBJECT
 public:
+    // Over the program's data module.
     explicit TFormMantenimientoModelo349(QWidget *parent = nullptr);
+    // Over a data module bound by the caller.
+    explicit TFormMantenimientoModelo349(TDatosModelo349 &Datos, QWidget *parent = nullptr);
+    ~TFormMantenimientoModelo349() override;
 
-    TFormContainerAlign AlineamientoFormulario = fcfaClient;
+    // "  Nueva Liquidación".
+    void CargarDatos();
+    // "  Confirmar Declaración": confirms a draft, or unconfirms a confirmed
+    // return (with the supervisor key when the company asks for it).
+    void qvBotonConfirmarDeclaracionClick();
+    // "(F8)  Eliminar Línea": the current line of the active line tab.
+    void qvBoton5Click();
+    // Recounts one kind of line ("1" operators, else rectifications) into
+    // the header.
+    void CalcularTotales(const QString &Tipo);
+    void qvBotonDocLegalClick();
+    // The navigator's close button: when the window leaves, the program ends.
+    void CerrarFormulario();
+    // The current return changed: its lines, period label, boxes and mark.
+    void qvDBEditIDFichaChange();
+
+    QTabWidget *PageControlModelo349;
+    QScrollArea *ScrollBoxDeclaracion;
+    QWidget *TabSheetDeclaracion;
+    QWidget *TabSheetOperaciones;
+    QWidget *TabSheetRectificaciones;
+    TqvDBGrid *qvDBGridResumen;
+    TqvDBGrid *qvDBGridRectificaciones;
+    QLabel *LabelEjercicio;
+    QLabel *LabelPeriodo;
+    QLabel *ImageConfirmada;
+    CodigoBarrasEan13 *CodigoBarras;
+    TqvDBEdit *qvDBEditNif;
+    TqvDBEdit *qvDBEditNumeroDeclaracion;
+    TqvDBDateTimePicker *qvDBDateTimePickerFecha;
+    // The X boxes: change of periodicity, complementary, substitutive.
+    std::array<TqvDBEdit *, 3> CasillasX;
+    // The way-of-filing boxes (computer form, pre-printed, computer medium).
+    std::array<TqvDBEdit *, 3> CasillasSoporte;
+    TqvBoton *qvBotonNuevaLiquidacion;
+    TqvBoton *qvBotonConfirmarDeclaracion;
+    TqvBoton *qvBotonImpresionOficial;
+    TqvBoton *qvBotonBorrador;
+    TqvBoton *qvBotonVerExcluidos;
+    TqvBoton *qvBotonVerIncluidos;
+    TqvBoton *qvBotonDocLegal;
+    TqvBoton *qvBoton5;
+
+    QString ValorAnterior;
+    int Numero_Operaciones = 0;
+    double Importe_Personas = 0;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void BotonCerrarClick();
+    class Enlace;
+    QWidget *construirDeclaracion();
+    QWidget *construirLineas(TqvDBGrid *&Grid, ds::DataSource &Fuente, const QStringList &Columnas,
+                             bool Rectificaciones);
+    TqvDBEdit *edit(QWidget *parent, const QString &campo, const QString &nombre);
+    void CasillaSoporteExit(int Casilla);
+    void PageControlModelo349Change();
+    void MostrarConfirmada();
+
+    TDatosModelo349 &m_datos;
+    ds::DataSource dsModelo349;
+    ds::DataSource dsOpeIntracomunitarias349;
+    ds::DataSource dsRectificacionesAnteriores349;
+    std::unique_ptr<Enlace> m_enlace;
+    QVariant m_idMostrado;
 };
 
 extern TFormMantenimientoModelo349 *FormMantenimientoModelo349;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+class TDatosModelo349;
+
+// " Confirmar Modelo": the return's totals before it is confirmed; on a
+// confirmed return only "  DESCONFIRMAR" is enabled, which takes the return
+// back to draft at once and leaves the dialog open.
+class TFormConfirmarModelo349 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormConfirmarModelo349(TDatosModelo349 &Datos, QWidget *parent = nullptr);
+
+    int Modelo = 349;
+    QPlainTextEdit *Memo;
+    QPushButton *BitBtnAceptar;
+    QPushButton *BitBtnCancelar;
+    QPushButton *BitBtnDesconfirmar;
+
+    // Stores ESTADO_349 through an update of the current return, commits and
+    // reads the row again.
+    static void GuardarEstado(TDatosModelo349 &Datos, const QString &Estado);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+    void Desconfirmar();
+
+    TDatosModelo349 &m_datos;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "modelo349/CargaModelo349.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class TDatosModelo349;
+
+// "  Elegir Fechas": the quarter or month of the return being created and
+// its two ranges, with the period's intra-community bases. Every change of
+// kind, quarter or month puts the default ranges back and decides the
+// change of periodicity; a date changed by hand only recomputes the bases.
+// It edits the data module's work state; the loading runs once it closes
+// with "&Aceptar".
+class TFormElegirFecha : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormElegirFecha(TDatosModelo349 &Datos, QWidget *parent = nullptr);
+
+    QRadioButton *RadioButtonTrimestre;
+    QRadioButton *RadioButtonMes;
+    QSpinBox *RxSpinEditTrimestre;
+    QComboBox *qvDBComboBoxMeses;
+    QDateEdit *DesdeSopor, *HastaSopor, *DesdeReper, *HastaReper;
+    QLineEdit *ImporteSopor, *ImporteReper;
+    QLineEdit *EditNumero, *EditTipo;
+    QPushButton *BitBtnAceptar;
+
+    // The work state's period and ranges from the controls.
+    void LeerControles();
+
+private:
+    void Pintar();
+    void CargarFechas();
+    void MostrarEstado();
+    void MostrarImportes();
+    void FechaCambiada(QDateEdit *Picker);
+
+    TDatosModelo349 &m_datos;
+    CargaModelo349 m_carga;
+    bool m_mostrando = false;
+};
+
+// Runs the period dialog for the new return that is current: the default
+// ranges of the work state's period first; when it closes with OK, the
+// period is stored and loaded from the VAT book with its totals and ranges.
+void ElegirFechaModelo349(TDatosModelo349 &Datos);

@@ -1,0 +1,315 @@
+// The Modelo 349 window under the offscreen platform, on a hand-made
+// company as an ordinary user: a new return, edits, a line deleted with the
+// header recounted, confirmation, the refusals of a confirmed return, and
+// the way back to draft with and without the supervisor key.
+#include "empresa_modelo349.h"
+
+#include "app/EntradaDatos.h"
+#include "components/qvBoton.h"
+#include "components/qvDBEdit.h"
+#include "components/qvDBGrid.h"
+#include "modelo349/ConfirmarModelo349.h"
+#include "modelo349/Modelo349.h"
+#include "platform/dataset/DataSetError.h"
+#include "platform/ui/CodigoBarrasEan13.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using empresa349::EmpresaModelo349;
+using empresa349::Factura;
+using empresa349::OpcionesEmpresa;
+
+const std::vector<Factura> libro = {
+    {1, "S", QDate(2016, 2, 10), "FR11111111111", 1000, 210, "B"},
+    {2, "R", QDate(2016, 2, 1), "IT33333333333", 2000, 0, "B"},
+    {3, "R", QDate(2016, 3, 15), "IT33333333333", 700, 0, "S"},
+    {4, "R", QDate(2016, 1, 20), "PT444444444", 450, 0, "B"},
+    {5, "S", QDate(2015, 11, 10), "FR11111111111", -250, -52.5, "B"},
+};
+
+class VentanaModelo349 : public testing::Test {
+protected:
+    explicit VentanaModelo349(const OpcionesEmpresa &opciones = {}) : empresa(libro, opciones), ventana(empresa.datos)
+    {
+        ventana.resize(1100, 800);
+        ventana.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    }
+
+    // "  Nueva Liquidación" with the period dialog accepted as it opens.
+    void nuevaLiquidacion()
+    {
+        ventana.qvBotonNuevaLiquidacion->Click();
+        empresa.dialogos.clear();
+    }
+
+    QString estadoGuardado()
+    {
+        return empresa.filas(QStringLiteral("SELECT ESTADO_349 FROM MODELO_349 WHERE IDMODELO_349 = %1").arg(id()))
+            .value(0)
+            .value(0)
+            .toString();
+    }
+
+    int id() { return empresa.datos.tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).asInteger(); }
+
+    // The confirmation dialog opened for real; Boton is clicked once it shows
+    // and then "&Cancelar" closes it.
+    ScriptedDialogs::Action confirmacion(const char *boton)
+    {
+        return [boton](const ui::DialogRequest &request) {
+            QTimer::singleShot(0, [boton] {
+                auto *d = qobject_cast<TFormConfirmarModelo349 *>(QApplication::activeModalWidget());
+                if (!d)
+                    return;
+                if (QLatin1String(boton) == QLatin1String("desconfirmar"))
+                    d->BitBtnDesconfirmar->click();
+                d->BitBtnCancelar->click();
+            });
+            return request.run();
+        };
+    }
+
+    // The supervisor key typed into its prompt.
+    static ScriptedDialogs::Action clave(const QString &texto)
+    {
+        return [texto](const ui::DialogRequest &request) {
+            QTimer::singleShot(0, [texto] {
+                if (auto *d = qobject_cast<TFormEntradaDatos *>(QApplication::activeModalWidget())) {
+                    d->qvDBEditTexto()->setText(texto);
+                    d->BitBtnAceptar()->click();
+                }
+            });
+            return request.run();
+        };
+    }
+
+    EmpresaModelo349 empresa;
+    TFormMantenimientoModelo349 ventana;
+};
+
+TEST_F(VentanaModelo349, ANewReturnIsLoadedAndShownWithItsPeriodAndWayOfFiling)
+{
+    nuevaLiquidacion();
+    EXPECT_EQ(ventana.LabelPeriodo->text(), QStringLiteral("1T"));
+    EXPECT_EQ(ventana.CasillasSoporte[0]->text(), QStringLiteral("X"));
+    EXPECT_EQ(empresa.datos.tOpeIntracomunitarias349.recordCount(), 4);
+    EXPECT_EQ(empresa.datos.tRectificacionesAnteriores349.recordCount(), 1);
+    EXPECT_EQ(empresa.datos.tModelo349.fieldByName(QStringLiteral("NUM_TOTAL_OPER_INTRA_349")).asInteger(), 4);
+    // Amounts show as the company's decimals with thousands; zero shows empty.
+    EXPECT_EQ(empresa.datos.tModelo349.fieldByName(QStringLiteral("IMPORTE_OPER_INTRA_349")).displayText(),
+              QStringLiteral("4.150,00"));
+    EXPECT_EQ(empresa.datos.tOpeIntracomunitarias349.fieldByName(QStringLiteral("BASE_IMPONIBLE_349")).isNull(), false);
+    EXPECT_FALSE(ventana.ImageConfirmada->isVisible());
+
+    // The next one is the second quarter.
+    nuevaLiquidacion();
+    EXPECT_EQ(ventana.LabelPeriodo->text(), QStringLiteral("2T"));
+    EXPECT_EQ(empresa.datos.tOpeIntracomunitarias349.recordCount(), 0);
+}
+
+TEST_F(VentanaModelo349, AnEditStampsTheUserAndTheBarcodeFollowsTheNumber)
+{
+    nuevaLiquidacion();
+    ParIdUsuario = 9;
+    TqvIBDataSet &t = empresa.datos.tModelo349;
+    t.edit();
+    t.fieldByName(QStringLiteral("NUMERO_IDENTIFICATIVO_349")).setAsInteger(349000123);
+    t.fieldByName(QStringLiteral("DECL_ANT_NUMIDENTIFICATIVO_349")).setAsString(QStringLiteral("3491234567890"));
+    t.post();
+    const auto fila = empresa.filas(QStringLiteral("SELECT USUARIOMODIFICACION_349, USUARIOALTA_349, "
+                                                   "DECL_ANT_NUMIDENTIFICATIVO_349 FROM MODELO_349 WHERE IDMODELO_349 = %1")
+                                        .arg(id()));
+    EXPECT_EQ(fila.value(0).value(0).toInt(), 9);
+    EXPECT_EQ(fila.value(0).value(1).toInt(), 7);
+    EXPECT_EQ(fila.value(0).value(2).toString(), QStringLiteral("3491234567890"));
+
+    ventana.qvDBEditNumeroDeclaracion->setText(QStringLiteral("349000000001"));
+    EXPECT_TRUE(ventana.CodigoBarras->valido());
+    EXPECT_EQ(ventana.CodigoBarras->textoLegible().size(), 13);
+    EXPECT_TRUE(ventana.CodigoBarras->textoLegible().startsWith(QStringLiteral("349000000001")));
+    ventana.qvDBEditNumeroDeclaracion->setText(QStringLiteral("12AB"));
+    EXPECT_FALSE(ventana.CodigoBarras->valido());
+}
+
+TEST_F(VentanaModelo349, XBoxesTakeOnlyXAndTheWayOfFilingFollowsTheBoxLeft)
+{
+    nuevaLiquidacion();
+    TqvDBEdit *complementaria = ventana.CasillasX[1];
+    complementaria->setFocus();
+    QTest::keyClick(complementaria, Qt::Key_A);
+    EXPECT_EQ(complementaria->text(), QString());
+    QTest::keyClick(complementaria, Qt::Key_X);
+    EXPECT_EQ(complementaria->text(), QStringLiteral("X"));
+
+    TqvDBEdit *preimpreso = ventana.CasillasSoporte[1];
+    preimpreso->setFocus();
+    QTest::keyClick(preimpreso, Qt::Key_X);
+    ventana.qvDBEditNif->setFocus();
+    EXPECT_EQ(ventana.CasillasSoporte[0]->text(), QString());
+    EXPECT_EQ(preimpreso->text(), QStringLiteral("X"));
+    EXPECT_TRUE(empresa.datos.tModelo349.fieldByName(QStringLiteral("TIPO_SOPORTE_349")).asString().isEmpty());
+
+    TqvDBEdit *magnetico = ventana.CasillasSoporte[2];
+    magnetico->setFocus();
+    QTest::keyClick(magnetico, Qt::Key_X);
+    ventana.qvDBEditNif->setFocus();
+    EXPECT_EQ(preimpreso->text(), QString());
+    EXPECT_EQ(empresa.datos.tModelo349.fieldByName(QStringLiteral("TIPO_SOPORTE_349")).asString(), QStringLiteral("C"));
+    empresa.datos.tModelo349.post();
+    EXPECT_EQ(empresa.datos.tModelo349.fieldByName(QStringLiteral("DECLARACION_COMPLEMENTARIA_349")).asString(),
+              QStringLiteral("X"));
+}
+
+TEST_F(VentanaModelo349, DeletingALineRecountsTheHeaderAndF8DoesNothingOnTheSheet)
+{
+    nuevaLiquidacion();
+    ventana.qvBoton5Click();
+    EXPECT_TRUE(empresa.dialogos.kinds().isEmpty());
+
+    ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetOperaciones);
+    EXPECT_TRUE(ventana.qvBoton5->isVisible());
+    TqvIBDataSet &o = empresa.datos.tOpeIntracomunitarias349;
+    ASSERT_TRUE(o.locate(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349"), QStringLiteral("PT444444444")));
+    ventana.qvDBGridResumen->setFocus();
+    QTest::keyClick(ventana.qvDBGridResumen, Qt::Key_F8);
+    EXPECT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("AvisoNew")});
+    EXPECT_EQ(o.recordCount(), 3);
+    const ds::DataSet &t = empresa.datos.tModelo349;
+    EXPECT_EQ(t.fieldByName(QStringLiteral("NUM_TOTAL_OPER_INTRA_349")).asInteger(), 3);
+    EXPECT_DOUBLE_EQ(t.fieldByName(QStringLiteral("IMPORTE_OPER_INTRA_349")).asFloat(), 3700);
+    EXPECT_EQ(ventana.Numero_Operaciones, 3);
+    EXPECT_EQ(empresa.enlazadas(id()), (QList<int>{1, 2, 3, 5}));
+
+    // Declining keeps the line.
+    empresa.dialogos.queueAnswer(0);
+    ventana.qvBoton5->Click();
+    EXPECT_EQ(o.recordCount(), 3);
+
+    ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetRectificaciones);
+    ventana.qvBoton5->Click();
+    EXPECT_EQ(t.fieldByName(QStringLiteral("NUM_TOTAL_OPER_INTRA_RECT_349")).asInteger(), 0);
+    EXPECT_DOUBLE_EQ(t.fieldByName(QStringLiteral("IMPORTE_RECTIFICACIONES_349")).asFloat(), 0);
+    EXPECT_EQ(empresa.enlazadas(id()), (QList<int>{1, 2, 3}));
+}
+
+TEST_F(VentanaModelo349, AConfirmedReturnRefusesEditsAndDeletesUntilUnconfirmed)
+{
+    nuevaLiquidacion();
+    ventana.qvBotonConfirmarDeclaracion->Click();
+    EXPECT_EQ(estadoGuardado(), QStringLiteral("C"));
+    EXPECT_TRUE(ventana.ImageConfirmada->isVisible());
+
+    EXPECT_THROW(empresa.datos.tModelo349.edit(), ds::DataSetError);
+    EXPECT_THROW(empresa.datos.tOpeIntracomunitarias349.edit(), ds::DataSetError);
+    EXPECT_THROW(empresa.datos.tRectificacionesAnteriores349.append(), ds::DataSetError);
+    ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetOperaciones);
+    empresa.dialogos.clear();
+    ventana.qvBoton5->Click();
+    EXPECT_EQ(empresa.datos.tOpeIntracomunitarias349.recordCount(), 4);
+    EXPECT_EQ(empresa.dialogos.kinds().size(), 2); // the question, then the refusal
+    EXPECT_EQ(empresa.enlazadas(id()).size(), 5);
+    // Typing in a field of the sheet starts no edit.
+    ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetDeclaracion);
+    ventana.qvDBEditNif->setFocus();
+    QTest::keyClick(ventana.qvDBEditNif, Qt::Key_Z);
+    EXPECT_EQ(empresa.datos.tModelo349.state(), ds::DataSetState::Browse);
+
+    // Without the company's key setting the way back asks no key.
+    empresa.dialogos.clear();
+    empresa.dialogos.queueAction(confirmacion("desconfirmar"));
+    ventana.qvBotonConfirmarDeclaracion->Click();
+    EXPECT_EQ(empresa.dialogos.kinds(),
+              (QStringList{QStringLiteral("TFormConfirmarModelo349"), QStringLiteral("AvisoError")}));
+    EXPECT_EQ(estadoGuardado(), QStringLiteral("B"));
+    EXPECT_FALSE(ventana.ImageConfirmada->isVisible());
+    empresa.datos.tOpeIntracomunitarias349.edit();
+    empresa.datos.tOpeIntracomunitarias349.cancel();
+}
+
+class VentanaModelo349Clave : public VentanaModelo349 {
+protected:
+    static OpcionesEmpresa conClave()
+    {
+        OpcionesEmpresa o;
+        o.claveSN = 1;
+        o.clave = QStringLiteral("S3cr3t");
+        return o;
+    }
+    VentanaModelo349Clave() : VentanaModelo349(conClave()) {}
+};
+
+TEST_F(VentanaModelo349Clave, UnconfirmingAsksTheSupervisorKeyAndACancelOrAWrongKeyChangeNothing)
+{
+    nuevaLiquidacion();
+    ventana.qvBotonConfirmarDeclaracion->Click();
+    ASSERT_EQ(estadoGuardado(), QStringLiteral("C"));
+
+    // A cancelled prompt: nothing, not even with an empty stored key.
+    empresa.dialogos.clear();
+    empresa.dialogos.queueAnswer(0);
+    ventana.qvBotonConfirmarDeclaracion->Click();
+    EXPECT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("Entrada_Datos")});
+    EXPECT_EQ(estadoGuardado(), QStringLiteral("C"));
+
+    // A wrong key: the refusal, and the key appears in no text shown.
+    empresa.dialogos.clear();
+    empresa.dialogos.queueAction(clave(QStringLiteral("s3cr3t")));
+    ventana.qvBotonConfirmarDeclaracion->Click();
+    ASSERT_EQ(empresa.dialogos.kinds(), (QStringList{QStringLiteral("Entrada_Datos"), QStringLiteral("Aviso")}));
+    for (const ui::DialogRequest &r : empresa.dialogos.shown())
+        EXPECT_FALSE((r.text + r.details + r.caption).contains(QStringLiteral("3cr3t"), Qt::CaseInsensitive));
+    EXPECT_TRUE(empresa.dialogos.shown().back().text.contains(QStringLiteral("PERMISO DENEGADO")));
+    EXPECT_EQ(estadoGuardado(), QStringLiteral("C"));
+
+    // The right key opens the dialog, whose way back stores the draft.
+    empresa.dialogos.clear();
+    empresa.dialogos.queueAction(clave(QStringLiteral("S3cr3t")));
+    empresa.dialogos.queueAction(confirmacion("desconfirmar"));
+    ventana.qvBotonConfirmarDeclaracion->Click();
+    EXPECT_EQ(estadoGuardado(), QStringLiteral("B"));
+
+    // Cancelling the dialog of a draft confirms nothing.
+    empresa.dialogos.clear();
+    empresa.dialogos.queueAction(confirmacion("cancelar"));
+    ventana.qvBotonConfirmarDeclaracion->Click();
+    EXPECT_EQ(estadoGuardado(), QStringLiteral("B"));
+    EXPECT_EQ(empresa.datos.tModelo349.fieldByName(QStringLiteral("ESTADO_349")).asString(), QStringLiteral("B"));
+}
+
+// Pictures for a person to look at: the summary sheet and the two grids.
+TEST_F(VentanaModelo349, Capturas)
+{
+    nuevaLiquidacion();
+    TqvIBDataSet &t = empresa.datos.tModelo349;
+    t.edit();
+    t.fieldByName(QStringLiteral("NUMERO_IDENTIFICATIVO_349")).setAsInteger(349000123);
+    t.post();
+    ventana.qvBotonConfirmarDeclaracion->Click();
+    // Twelve digits, as the edit takes them, draw the symbol.
+    ventana.qvDBEditNumeroDeclaracion->setText(QStringLiteral("349000000001"));
+    const QString carpeta = QStringLiteral(NUBRA_BINARY_DIR "/capturas/");
+    QDir().mkpath(carpeta);
+    QTest::qWait(50);
+    EXPECT_TRUE(ventana.grab().save(carpeta + QStringLiteral("modelo349_ventana.png")));
+    EXPECT_TRUE(ventana.ScrollBoxDeclaracion->widget()->grab().save(carpeta + QStringLiteral("modelo349_hoja.png")));
+    ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetOperaciones);
+    QTest::qWait(50);
+    EXPECT_TRUE(ventana.grab().save(carpeta + QStringLiteral("modelo349_operadores.png")));
+    ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetRectificaciones);
+    QTest::qWait(50);
+    EXPECT_TRUE(ventana.grab().save(carpeta + QStringLiteral("modelo349_rectificaciones.png")));
+}
+
+} // namespace
