@@ -162,18 +162,7 @@ public:
     // A statement of the test's own, committed, on a connection of its own.
     void ejecutar(const QString &sql) const { db.run(sql + QLatin1Char(';'), TempDatabase::adminName()); }
 
-    QList<fb::Row> filas(const QString &sql) const
-    {
-        const std::unique_ptr<fb::Database> conexion = db.connect();
-        fb::Transaction transaccion(conexion.get());
-        transaccion.params() = TempDatabase::transactionParams();
-        fb::Statement s(conexion.get(), &transaccion);
-        s.setSql(sql);
-        s.execute();
-        QList<fb::Row> resultado(s.rows().begin(), s.rows().end());
-        transaccion.commit();
-        return resultado;
-    }
+    QList<fb::Row> filas(const QString &sql) const { return db.rows(sql); }
 
     // The invoices linked to a return, by key.
     QList<int> enlazadas(int idModelo) const

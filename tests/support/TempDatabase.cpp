@@ -5,6 +5,7 @@
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Script.h"
+#include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
 #include <QDir>
@@ -95,6 +96,19 @@ void TempDatabase::run(const QString &script, const QString &user) const
     } catch (const fb::Error &e) {
         rethrowReadable(e);
     }
+}
+
+QList<fb::Row> TempDatabase::rows(const QString &sql, const QString &user) const
+{
+    const std::unique_ptr<fb::Database> database = connect(user);
+    fb::Transaction transaction(database.get());
+    transaction.params() = transactionParams();
+    fb::Statement statement(database.get(), &transaction);
+    statement.setSql(sql);
+    statement.execute();
+    QList<fb::Row> result(statement.rows().begin(), statement.rows().end());
+    transaction.commit();
+    return result;
 }
 
 QStringList TempDatabase::connectParams(const QString &user)

@@ -3,7 +3,9 @@
 #include "DemoCompanyOptions.h"
 #include "DemoCompanySummary.h"
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -11,6 +13,7 @@
 
 namespace fb {
 class Database;
+using Row = QList<QVariant>;
 }
 
 // A fresh company database in a temporary folder, made with the embedded
@@ -42,6 +45,8 @@ public:
     // Runs a script of ";"-terminated statements (the rows a test needs) in
     // one connection of that user, and commits.
     void run(const QString &script, const QString &user = userName()) const;
+    // The rows of one select, read and committed in a connection of that user.
+    QList<fb::Row> rows(const QString &sql, const QString &user = userName()) const;
 
     // An ordinary user, and the administrator who owns the database.
     static QString userName() { return QStringLiteral("N7USER"); }
