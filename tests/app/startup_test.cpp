@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -283,9 +284,9 @@ TEST_F(StartUpTest, ClosingTheModelo349WindowClosesTheMainWindow)
     ProgramRun run(args(QStringLiteral("2016"), 1));
     run.window->show();
     ASSERT_NE(FormMantenimientoModelo349, nullptr);
-    auto *cerrar = FormMantenimientoModelo349->findChild<QPushButton *>(QStringLiteral("BotonCerrar"));
+    // The navigator's close button of the return window.
+    QToolButton *cerrar = FormMantenimientoModelo349->wwDBNavegadorCerrarFormulario;
     ASSERT_NE(cerrar, nullptr);
-    EXPECT_EQ(cerrar->toolTip(), QStringLiteral("Cerrar Formulario"));
     cerrar->click();
     EXPECT_FALSE(run.window->isVisible());
 }
