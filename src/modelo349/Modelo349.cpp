@@ -15,6 +15,7 @@
 #include "modelo349/CargaModelo349.h"
 #include "modelo349/ConfirmarModelo349.h"
 #include "modelo349/ElegirFecha.h"
+#include "modelo349/ExportacionModelo349.h"
 #include "modelo349/PeriodosModelo349.h"
 #include "modelo349/TablasModelo349.h"
 #include "platform/dataset/DataLink.h"
@@ -233,9 +234,9 @@ TFormMantenimientoModelo349::TFormMantenimientoModelo349(TDatosModelo349 &Datos,
     boton(qvBoton5, QStringLiteral("qvBoton5"), QStringLiteral("(F8)  Eliminar Línea"));
     qvBoton5->setToolTip(QStringLiteral("Pulsando (F8) se Elimina la Línea Seleccionada"));
     qvBoton5->setVisible(false);
-    // The filing file, the draft print and the invoices of a return come
-    // with their own windows.
-    for (TqvBoton *b : {qvBotonImpresionOficial, qvBotonBorrador, qvBotonVerExcluidos, qvBotonVerIncluidos}) {
+    // The draft print and the invoices of a return come with their own
+    // windows.
+    for (TqvBoton *b : {qvBotonBorrador, qvBotonVerExcluidos, qvBotonVerIncluidos}) {
         b->setEnabled(false);
         b->setToolTip(QStringLiteral("No disponible todavía"));
     }
@@ -247,6 +248,7 @@ TFormMantenimientoModelo349::TFormMantenimientoModelo349(TDatosModelo349 &Datos,
     conectar(qvBotonNuevaLiquidacion, &TFormMantenimientoModelo349::CargarDatos);
     conectar(qvBotonConfirmarDeclaracion, &TFormMantenimientoModelo349::qvBotonConfirmarDeclaracionClick);
     conectar(qvBotonDocLegal, &TFormMantenimientoModelo349::qvBotonDocLegalClick);
+    conectar(qvBotonImpresionOficial, &TFormMantenimientoModelo349::qvBotonImpresionOficialClick);
     conectar(qvBoton5, &TFormMantenimientoModelo349::qvBoton5Click);
     connect(PageControlModelo349, &QTabWidget::currentChanged, this, [this] { PageControlModelo349Change(); });
 
@@ -660,6 +662,11 @@ void TFormMantenimientoModelo349::qvBotonConfirmarDeclaracionClick()
     if (ui::showDialog(request) == QDialog::Accepted && !confirmada)
         TFormConfirmarModelo349::GuardarEstado(m_datos, QStringLiteral("C"));
     MostrarConfirmada();
+}
+
+void TFormMantenimientoModelo349::qvBotonImpresionOficialClick()
+{
+    ExportacionModelo349(m_datos, this);
 }
 
 void TFormMantenimientoModelo349::qvBotonDocLegalClick()

@@ -41,6 +41,8 @@ public:
     // the header.
     void CalcularTotales(const QString &Tipo);
     void qvBotonDocLegalClick();
+    // "  Presentación Telemática": the filing file of the current return.
+    void qvBotonImpresionOficialClick();
     // The navigator's close button: when the window leaves, the program ends.
     void CerrarFormulario();
     // The current return changed: its lines, period label, boxes and mark.

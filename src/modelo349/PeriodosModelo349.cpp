@@ -88,11 +88,16 @@ std::array<QString, 3> CasillasSoporte349(const QString &TipoSoporte)
     return casillas;
 }
 
-QString TelefonoContacto349(const QString &Telefono)
+QString Digitos349(const QString &Texto)
 {
     QString digitos;
-    for (const QChar c : Telefono)
+    for (const QChar c : Texto)
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
             digitos += c;
-    return digitos.left(9);
+    return digitos;
+}
+
+QString TelefonoContacto349(const QString &Telefono)
+{
+    return Digitos349(Telefono).left(9);
 }

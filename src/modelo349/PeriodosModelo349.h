@@ -56,5 +56,7 @@ Soporte349 ReglaSoporte349(CasillaSoporte349 Casilla, const QString &Texto);
 // The boxes a stored TIPO_SOPORTE_349 shows.
 std::array<QString, 3> CasillasSoporte349(const QString &TipoSoporte);
 
+// The digits of a text, in order.
+QString Digitos349(const QString &Texto);
 // The contact phone of a new return: its digits, the first nine.
 QString TelefonoContacto349(const QString &Telefono);

@@ -298,10 +298,13 @@ TEST_F(ActualizarBDTest, TheEarlierReturnsNumberWidensToThirteenDigitsKeepingIts
     {
         SesionPrueba sesion;
         company.open(sesion.BaseDatos, TempDatabase::adminName());
-        for (const VersionBD &version : VersionesBD())
-            if (version.Sentencias && version.Sentencias != &Lista_Actualizaciones_11)
-                for (const QString &sentencia : *version.Sentencias)
-                    ASSERT_TRUE(sesion.Actualizacion_BD(sentencia).isEmpty()) << sentencia.toStdString();
+        for (const VersionBD &version : VersionesBD()) {
+            if (!version.Sentencias || version.Sentencias == &Lista_Actualizaciones_11)
+                continue;
+            for (const QString &sentencia : *version.Sentencias) {
+                ASSERT_TRUE(sesion.Actualizacion_BD(sentencia).isEmpty()) << sentencia.toStdString();
+            }
+        }
     }
     company.run(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, NIF_349, FECHAPRESENTACION_349, "
                                "FECHAALTA_349, USUARIOALTA_349, DECL_ANT_NUMIDENTIFICATIVO_349) "

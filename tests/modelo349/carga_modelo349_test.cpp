@@ -289,7 +289,7 @@ TEST(CargaModelo349, UnderTheSiiTheSettlementPeriodSelects)
 
 TEST(CargaModelo349, ANewReturnTakesTheCompanysDeclarantAndThePhonesDigits)
 {
-    EmpresaModelo349 e({});
+    EmpresaModelo349 e(std::vector<Factura>{});
     CargaModelo349 carga(e.datos);
     e.datos.AbrirDsModulo349Query();
     EXPECT_EQ(carga.NuevaDeclaracion(2016), QStringLiteral("1T"));

@@ -149,12 +149,20 @@ public:
         if (!script.isEmpty())
             db.run(script, TempDatabase::adminName());
 
-        db.open(sesion.BaseDatos);
-        datos.setSesion(sesion);
-        Decimales = datos.AbrirEmpresa();
-        Ejercicio_0 = QString::number(opciones.ejercicio);
-        ParIdUsuario = 7;
-        UsuarioActivo = 7;
+        conectar();
+    }
+
+    // A generated company of the demo options, upgraded the same way.
+    explicit EmpresaModelo349(const fixtures::DemoCompanyOptions &demo) : db(demo)
+    {
+        places::setProgramFolder(carpeta.path());
+        opciones.ejercicio = demo.fiscalYear;
+        {
+            SesionSinPlantillas administrador;
+            db.open(administrador.BaseDatos, TempDatabase::adminName());
+            administrador.ActualizarBD();
+        }
+        conectar();
     }
 
     ~EmpresaModelo349() { places::setProgramFolder(QString()); }
@@ -173,6 +181,17 @@ public:
                                           .arg(idModelo)))
             ids << f.at(0).toInt();
         return ids;
+    }
+
+    // The program's connection, as an ordinary user.
+    void conectar()
+    {
+        db.open(sesion.BaseDatos);
+        datos.setSesion(sesion);
+        Decimales = datos.AbrirEmpresa();
+        Ejercicio_0 = QString::number(opciones.ejercicio);
+        ParIdUsuario = 7;
+        UsuarioActivo = 7;
     }
 
     std::vector<Factura> facturas;

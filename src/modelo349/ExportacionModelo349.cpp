@@ -1,0 +1,169 @@
+#include "modelo349/ExportacionModelo349.h"
+
+#include "app/DialogoAviso.h"
+#include "app/ModuloDatosModelo349.h"
+#include "app/Varios.h"
+#include "modelo349/FicheroModelo349.h"
+#include "platform/dataset/Field.h"
+#include "platform/system/ErrorFicheroAgencia.h"
+#include "platform/system/FicheroAgencia.h"
+#include "platform/system/PlaceError.h"
+#include "platform/system/Places.h"
+#include "platform/ui/DialogSeam.h"
+#include "platform/ui/EventGuard.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString nombreIncidencias = QStringLiteral("Incidencias_Chequeo_349.txt");
+
+// The log in the same character set as the file: the characters the set
+// lacks become "?".
+QString textoIncidencias(const QStringList &Incidencias)
+{
+    QString texto;
+    for (const QString &linea : Incidencias) {
+        for (const QChar c : linea)
+            texto += c.unicode() >= 0xA0 && c.unicode() <= 0xFF ? c
+                     : c.unicode() >= 0x20 && c.unicode() < 0x7F ? c
+                                                                 : QLatin1Char('?');
+        texto += QStringLiteral("\r\n");
+    }
+    return texto;
+}
+
+} // namespace
+
+QString RutaFichero349(TDatosModelo349 &Datos)
+{
+    const ds::DataSet &t = Datos.tModelo349;
+    const QString nombre = NombreFichero349(t.fieldByName(QStringLiteral("EJERCICIO_349")).asString(),
+                                            t.fieldByName(QStringLiteral("NIF_349")).asString(),
+                                            t.fieldByName(QStringLiteral("PERIODO_349")).asString());
+    return places::fileInFolder(places::aeatFolder(), nombre);
+}
+
+ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematica)
+{
+    ResultadoExportacion349 r;
+    r.Ruta = RutaFichero349(Datos);
+    FicheroModelo349 fichero = GenerarFichero349(LeerDeclaracion349(Datos), Telematica, Decimales);
+    Datos.TipoDeclaracion = fichero.TipoDeclaracion;
+    // Whole or nothing: each file takes its name only once written.
+    FicheroAgencia(r.Ruta, TextoFichero349(fichero.Registros, fichero.Incidencias)).Confirmar();
+    r.Incidencias = fichero.Incidencias;
+    if (!r.Incidencias.isEmpty()) {
+        r.RutaIncidencias = places::programFolder() + nombreIncidencias;
+        FicheroAgencia(r.RutaIncidencias, textoIncidencias(r.Incidencias)).Confirmar();
+    }
+    return r;
+}
+
+TFormExportacionModelo349::TFormExportacionModelo349(TDatosModelo349 &Datos, QWidget *parent)
+    : QDialog(parent), m_datos(Datos)
+{
+    setWindowTitle(QStringLiteral(" Exportar Modelo 349"));
+    auto *layout = new QVBoxLayout(this);
+    auto *titulo = new QLabel(QStringLiteral("Exportación Modelo 349 según B.O.E. (2009)"), this);
+    QFont fuente = titulo->font();
+    fuente.setBold(true);
+    titulo->setFont(fuente);
+    layout->addWidget(titulo);
+    Memo = new QPlainTextEdit(this);
+    Memo->setReadOnly(true);
+    Memo->setPlainText(QStringLiteral(
+        "Esta opción permite Exportar los datos correspondientes al Modelo 349 creando un\n"
+        "fichero ASCII con nombre   OPEXXXX, siendo XXXX el ejercicio en curso, según el\n"
+        "formato B.O.E. 29/11/2000.  También se añadirá el Nif de la empresa y el modelo al\n"
+        "nombre del fichero.\n"
+        "Una vez creado el fichero, desde el programa Oficial de Hacienda, Modelo 349, podrá\n"
+        "importar los datos y elegir el Modo de presentación deseado."));
+    Memo->setMinimumSize(560, 120);
+    layout->addWidget(Memo);
+    LabelFichero = new QLabel(this);
+    LabelFichero->setObjectName(QStringLiteral("LabelFichero"));
+    layout->addWidget(LabelFichero);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setVisible(false);
+    layout->addWidget(ProgressBar);
+    auto *soporte = new QGroupBox(QStringLiteral(" Tipo de Soporte "), this);
+    auto *soporteLayout = new QVBoxLayout(soporte);
+    RadioDvd = new QRadioButton(QStringLiteral("  (DVD-R o DVD+R)"), soporte);
+    RadioTelematica = new QRadioButton(QStringLiteral("  Transmisión Telemática (Internet)"), soporte);
+    RadioTelematica->setChecked(true);
+    soporteLayout->addWidget(RadioDvd);
+    soporteLayout->addWidget(RadioTelematica);
+    layout->addWidget(soporte);
+    auto *botones = new QHBoxLayout;
+    botones->addStretch(1);
+    BitBtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    BitBtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    botones->addWidget(BitBtnAceptar);
+    botones->addWidget(BitBtnCancelar);
+    layout->addLayout(botones);
+    connect(BitBtnAceptar, &QPushButton::clicked, this, [this] {
+        ui::guardEvent([this] { BitBtnAceptarClick(); });
+        accept();
+    });
+    connect(BitBtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    try {
+        LabelFichero->setText(QDir::toNativeSeparators(RutaFichero349(m_datos)));
+    } catch (const PlaceError &e) {
+        LabelFichero->setText(QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormExportacionModelo349::BitBtnAceptarClick()
+{
+    ProgressBar->setValue(0);
+    ProgressBar->setFormat(QStringLiteral("0"));
+    ProgressBar->setVisible(true);
+    ResultadoExportacion349 r;
+    try {
+        r = ExportarModelo349(m_datos, RadioTelematica->isChecked());
+    } catch (const PlaceError &e) {
+        ProgressBar->setVisible(false);
+        Aviso(QStringLiteral("Aviso"), QStringLiteral("Error: %1  compruebe que tiene espacio y derechos suficientes")
+                                           .arg(QString::fromUtf8(e.what())));
+        return;
+    } catch (const ErrorFicheroAgencia &e) {
+        ProgressBar->setVisible(false);
+        Aviso(QStringLiteral("Aviso"), QString::fromUtf8(e.what()));
+        return;
+    }
+    ProgressBar->setRange(0, 1);
+    ProgressBar->setValue(1);
+    // The log opens with the desktop's own program for text files.
+    if (!r.RutaIncidencias.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(r.RutaIncidencias));
+    Aviso(QStringLiteral("Aviso"),
+          QStringLiteral("\n\n¡ Proceso de Exportación finalizado !\n\nFichero Generaro en: %1\n\n"
+                         "Antes de presentar vía Internet esta declaración, debe ser Validado el fichero generado "
+                         "con el programa Informativas.\n\nEste programa es distribuido por AEAT.")
+              .arg(QDir::toNativeSeparators(r.Ruta)));
+    ProgressBar->setVisible(false);
+}
+
+void ExportacionModelo349(TDatosModelo349 &Datos, QWidget *Parent)
+{
+    ui::DialogRequest request;
+    request.kind = QStringLiteral("TFormExportacionModelo349");
+    request.caption = QStringLiteral(" Exportar Modelo 349");
+    request.run = [&Datos, Parent] {
+        TFormExportacionModelo349 dialogo(Datos, Parent);
+        return dialogo.exec();
+    };
+    ui::showDialog(request);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QButtonGroup;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class TDatosModelo349;
+
+// What the export left: the file and, with incidences, the log.
+struct ResultadoExportacion349 {
+    QString Ruta;
+    QString RutaIncidencias; // empty without incidences
+    QStringList Incidencias;
+};
+
+// Writes the current return's filing file into the AEAT folder through a
+// temporary file renamed when complete, and the incidence log
+// "Incidencias_Chequeo_349.txt" in the program folder when there are
+// incidences. PlaceError when the folder or the name cannot be made;
+// ErrorFicheroAgencia when a file cannot be written (nothing is left under
+// its name).
+ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematica);
+
+// The path the current return's file takes; PlaceError when it has none.
+QString RutaFichero349(TDatosModelo349 &Datos);
+
+// " Exportar Modelo 349": the way of filing, then the file and its checks.
+class TFormExportacionModelo349 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormExportacionModelo349(TDatosModelo349 &Datos, QWidget *parent = nullptr);
+
+    QPlainTextEdit *Memo;
+    QLabel *LabelFichero;
+    QProgressBar *ProgressBar;
+    QRadioButton *RadioDvd;
+    QRadioButton *RadioTelematica;
+    QPushButton *BitBtnAceptar;
+    QPushButton *BitBtnCancelar;
+
+    // "&Aceptar": the file, the log opened, the final notice.
+    void BitBtnAceptarClick();
+
+private:
+    TDatosModelo349 &m_datos;
+};
+
+// Runs the dialog for the current return.
+void ExportacionModelo349(TDatosModelo349 &Datos, QWidget *Parent);

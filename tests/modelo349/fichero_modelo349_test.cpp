@@ -1,0 +1,358 @@
+// The Modelo 349 filing file: whole 500-character records against the
+// agency's record design, the padding and cleaning of its fields, every
+// incidence of the checks, the file name, and the file of a generated
+// company written into the build folder.
+#include "empresa_modelo349.h"
+
+#include "modelo349/CargaModelo349.h"
+#include "modelo349/ExportacionModelo349.h"
+#include "modelo349/FicheroModelo349.h"
+#include "platform/system/PlaceError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace {
+
+QString a(const QString &texto, int ancho)
+{
+    return texto.leftJustified(ancho, QLatin1Char(' '), true);
+}
+
+QString blancos(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
+
+LineaFichero349 operador(const char *pais, const char *nif, const char *nombre, const char *clave, double base)
+{
+    LineaFichero349 l;
+    l.Pais = QString::fromLatin1(pais);
+    l.Nif = QString::fromLatin1(nif);
+    l.Nombre = QString::fromUtf8(nombre);
+    l.Clave = QString::fromLatin1(clave);
+    l.Base = base;
+    return l;
+}
+
+// Adds a rectification of the year and period before to the return, with
+// the header's totals, and gives it.
+LineaFichero349 &rectificar(DeclaracionFichero349 &d, double base, double anterior)
+{
+    LineaFichero349 r = operador("DE", "DE123456789", "BETA GMBH", "E", 0);
+    r.RectEjercicio = QString::number(d.Ejercicio.toInt() - 1);
+    r.RectPeriodo = QStringLiteral("4T");
+    r.RectBase = base;
+    r.RectAnterior = anterior;
+    d.Rectificaciones << r;
+    d.NumeroRectificaciones = 1;
+    d.ImporteRectificaciones = base;
+    return d.Rectificaciones.last();
+}
+
+// The agency's own example: one operator of Portugal, key A, 4T of 2009.
+DeclaracionFichero349 ejemploAgencia()
+{
+    DeclaracionFichero349 d;
+    d.Ejercicio = QStringLiteral("2009");
+    d.Nif = QStringLiteral("B22222222");
+    d.Nombre = QStringLiteral("EMPRESA DECLARANTE SL");
+    d.Telefono = QStringLiteral("913334455");
+    d.Persona = QStringLiteral("PEREZ GOMEZ ANA");
+    d.Periodo = QStringLiteral("4T");
+    d.NumeroOperadores = 1;
+    d.ImporteOperadores = 1500.25;
+    d.Operadores << operador("PT", "PT123456789", "OPERADOR PORTUGUES", "A", 1500.25);
+    return d;
+}
+
+// The same with a tax id whose control character is right.
+DeclaracionFichero349 valida()
+{
+    DeclaracionFichero349 d = ejemploAgencia();
+    d.Nif = QStringLiteral("B22222228");
+    return d;
+}
+
+TEST(FicheroModelo349, TheAgencysExampleRecordByRecord)
+{
+    const FicheroModelo349 f = GenerarFichero349(ejemploAgencia(), true, 2);
+    ASSERT_EQ(f.Registros.size(), 2);
+    const QString declarante = QStringLiteral("1349") + QStringLiteral("2009") + QStringLiteral("B22222222") +
+                               a(QStringLiteral("EMPRESA DECLARANTE SL"), 40) + QStringLiteral("T") +
+                               QStringLiteral("913334455") + a(QStringLiteral("PEREZ GOMEZ ANA"), 40) +
+                               QStringLiteral("3490000000000") + QStringLiteral("  ") + QStringLiteral("0000000000000") +
+                               QStringLiteral("4T") + QStringLiteral("000000001") + QStringLiteral("000000000150025") +
+                               QStringLiteral("000000000") + QStringLiteral("000000000000000") + blancos(1) +
+                               blancos(204) + blancos(9) + blancos(101);
+    EXPECT_EQ(f.Registros[0], declarante);
+    const QString op = QStringLiteral("2349") + QStringLiteral("2009") + QStringLiteral("B22222222") + blancos(58) +
+                       a(QStringLiteral("PT123456789"), 17) + a(QStringLiteral("OPERADOR PORTUGUES"), 40) +
+                       QStringLiteral("A") + QStringLiteral("0000000150025") + blancos(32) + blancos(17) +
+                       blancos(40) + blancos(265);
+    EXPECT_EQ(f.Registros[1], op);
+    for (const QString &r : f.Registros)
+        EXPECT_EQ(r.size(), 500);
+    // The example's tax id is not a real one, and the check says so.
+    EXPECT_EQ(f.Incidencias,
+              QStringList{QStringLiteral("Nº Reg:  1 -  El NIf del Declarante: B22222222 es incorrecto.")});
+}
+
+TEST(FicheroModelo349, EveryKeyARectificationAndAChangeOfPeriodicity)
+{
+    DeclaracionFichero349 d = valida();
+    d.Ejercicio = QStringLiteral("2016");
+    d.Periodo = QStringLiteral("05");
+    d.CambioPeriodicidad = QStringLiteral("X");
+    d.Complementaria = QStringLiteral("X");
+    d.DeclaracionAnterior = QStringLiteral("3491234567890");
+    d.Operadores.clear();
+    const char *const claves[] = {"E", "T", "A", "S", "I"};
+    double suma = 0;
+    for (int i = 0; i < 5; ++i) {
+        d.Operadores << operador("FR", "12345678901", "ALPHA SARL", claves[i], 100.0 * (i + 1));
+        suma += 100.0 * (i + 1);
+    }
+    d.NumeroOperadores = 5;
+    d.ImporteOperadores = suma;
+    rectificar(d, 250, 1000);
+
+    const FicheroModelo349 f = GenerarFichero349(d, false, 2);
+    ASSERT_EQ(f.Registros.size(), 7);
+    EXPECT_TRUE(f.Incidencias.isEmpty()) << f.Incidencias.join('\n').toStdString();
+    const QString &decl = f.Registros[0];
+    EXPECT_EQ(decl.mid(57, 1), QStringLiteral("C"));
+    EXPECT_EQ(decl.mid(120, 2), QStringLiteral("C "));
+    EXPECT_EQ(decl.mid(122, 13), QStringLiteral("3491234567890"));
+    EXPECT_EQ(decl.mid(135, 2), QStringLiteral("05"));
+    EXPECT_EQ(decl.mid(137, 9), QStringLiteral("000000005"));
+    EXPECT_EQ(decl.mid(146, 15), QStringLiteral("000000000150000"));
+    EXPECT_EQ(decl.mid(161, 9), QStringLiteral("000000001"));
+    EXPECT_EQ(decl.mid(170, 15), QStringLiteral("000000000025000"));
+    EXPECT_EQ(decl.mid(185, 1), QStringLiteral("X"));
+    EXPECT_EQ(decl.mid(186), blancos(314));
+
+    const QString rect = QStringLiteral("2349") + QStringLiteral("2016") + QStringLiteral("B22222228") + blancos(58) +
+                         a(QStringLiteral("DE123456789"), 17) + a(QStringLiteral("BETA GMBH"), 40) +
+                         QStringLiteral("E") + blancos(13) + QStringLiteral("2015") + QStringLiteral("4T") +
+                         QStringLiteral("0000000025000") + QStringLiteral("0000000100000") + blancos(17) +
+                         blancos(40) + blancos(265);
+    EXPECT_EQ(f.Registros[1], rect);
+    for (int i = 0; i < 5; ++i) {
+        const QString &op = f.Registros[2 + i];
+        // The country code goes in front of an id that does not start with it.
+        EXPECT_EQ(op.mid(75, 17), QStringLiteral("FR12345678901    "));
+        EXPECT_EQ(op.mid(132, 1), QString::fromLatin1(claves[i]));
+        EXPECT_EQ(op.mid(133, 13), QStringLiteral("%1").arg((i + 1) * 10000, 13, 10, QLatin1Char('0')));
+    }
+    // The declarant's 9 bytes in every record.
+    for (const QString &registro : f.Registros) {
+        EXPECT_EQ(registro.size(), 500);
+        EXPECT_EQ(registro.mid(8, 9), QStringLiteral("B22222228"));
+    }
+    // A substitutive return that is also complementary is written " S".
+    d.Sustitutiva = QStringLiteral("X");
+    EXPECT_EQ(GenerarFichero349(d, false, 2).Registros[0].mid(120, 2), QStringLiteral(" S"));
+}
+
+TEST(FicheroModelo349, PaddingAndCleaning)
+{
+    const struct {
+        const char *nif;
+        const char *escrito;
+    } nifs[] = {{"12345678Z", "12345678Z"}, {"2345678Z", "02345678Z"}, {"345678Z", "00345678Z"},
+                {"B-2222222.2", "B22222222"}, {"b22222222", "B22222222"}};
+    for (const auto &c : nifs) {
+        DeclaracionFichero349 d = ejemploAgencia();
+        d.Nif = QString::fromLatin1(c.nif);
+        const FicheroModelo349 f = GenerarFichero349(d, true, 2);
+        for (const QString &r : f.Registros)
+            EXPECT_EQ(r.mid(8, 9), QString::fromLatin1(c.escrito)) << c.nif;
+    }
+    const struct {
+        const char *pais;
+        const char *nif;
+        const char *escrito;
+    } ids[] = {{"PT", "PT123456789", "PT123456789      "},
+               {"PT", "123456789", "PT123456789      "},
+               {"", "123456789", "  123456789      "},
+               {"fr", "fr-12345678901", "FR12345678901    "}};
+    for (const auto &c : ids) {
+        DeclaracionFichero349 d = ejemploAgencia();
+        d.Operadores[0].Pais = QString::fromLatin1(c.pais);
+        d.Operadores[0].Nif = QString::fromLatin1(c.nif);
+        EXPECT_EQ(GenerarFichero349(d, true, 2).Registros[1].mid(75, 17), QString::fromLatin1(c.escrito)) << c.nif;
+    }
+    const struct {
+        double importe;
+        const char *quince;
+        const char *trece;
+    } importes[] = {{5, "000000000000500", "0000000000500"},
+                    {0, "000000000000000", "0000000000000"},
+                    {-5, "N00000000000500", "N000000000500"},
+                    {-0.000001, "000000000000000", "0000000000000"},
+                    {1234.5, "000000000123450", "0000000123450"}};
+    for (const auto &c : importes) {
+        DeclaracionFichero349 d = ejemploAgencia();
+        d.ImporteOperadores = c.importe;
+        d.Operadores[0].Base = c.importe;
+        const FicheroModelo349 f = GenerarFichero349(d, true, 2);
+        EXPECT_EQ(f.Registros[0].mid(146, 15), QString::fromLatin1(c.quince)) << c.importe;
+        EXPECT_EQ(f.Registros[1].mid(133, 13), QString::fromLatin1(c.trece)) << c.importe;
+    }
+    DeclaracionFichero349 d = ejemploAgencia();
+    d.Persona = QStringLiteral("Muñoz Pérez, José (gerente)");
+    d.Nombre = QStringLiteral("Cañas & Núñez, S.L.");
+    d.Telefono = QStringLiteral("609 12 34 56");
+    const QString r = GenerarFichero349(d, true, 2).Registros[0];
+    EXPECT_EQ(r.mid(58, 9), QStringLiteral("609123456"));
+    EXPECT_EQ(r.mid(67, 40), a(QStringLiteral("MUÑOZ PEREZ, JOSE GERENTE"), 40));
+    EXPECT_EQ(r.mid(17, 40), a(QStringLiteral("CAÑAS NUÑEZ, S.L."), 40));
+    EXPECT_EQ(r.mid(185, 1), QStringLiteral(" "));
+}
+
+TEST(FicheroModelo349, EachCheckNamesItsRecord)
+{
+    struct Caso {
+        const char *nombre;
+        std::function<void(DeclaracionFichero349 &)> cambio;
+        const char *incidencia;
+    };
+    const auto rect = [](DeclaracionFichero349 &d) -> LineaFichero349 & { return rectificar(d, 10, 100); };
+    const Caso casos[] = {
+        {"sin nombre", [](auto &d) { d.Nombre.clear(); }, "Nº Reg:  1 -  Al NIF/CIF: B22222228 le falta el Nombre de la Empresa."},
+        {"en blanco", [](auto &d) { d.Nombre = QStringLiteral("()"); d.Nif.clear(); },
+         "Nº Reg:  1 -  Existe un Registro en Blanco, le falta el Nombre y NIF/CIF de la Empresa."},
+        {"nif", [](auto &d) { d.Nif = QStringLiteral("B22222223"); }, "Nº Reg:  1 -  El NIf del Declarante: B22222223 es incorrecto."},
+        {"telefono", [](auto &d) { d.Telefono.clear(); }, "Nº Reg:  1 -  Falta el Teléfono de contacto de la Empresa."},
+        {"persona", [](auto &d) { d.Persona.clear(); }, "Nº Reg:  1 -  Falta el Nombre del Representante de la Empresa."},
+        {"numero", [](auto &d) { d.NumeroOperadores = 2; },
+         "Nº Reg:  1 -  No coincide el Número total de personas y entidades relacionadas en las hojas interiores o soporte."},
+        {"importe", [](auto &d) { d.ImporteOperadores = 1500.26; },
+         "Nº Reg:  1 -  No coincide el Importe total de las operaciones realizadas en las hojas interiores o soporte."},
+        {"numero rect", [](auto &d) { d.NumeroRectificaciones = 1; d.ImporteRectificaciones = 0; },
+         "Nº Reg:  1 -  No coincide el Número total de rectificaciones con los registros de rectificación."},
+        {"importe rect", [](auto &d) { d.ImporteRectificaciones = 7; },
+         "Nº Reg:  1 -  No coincide el Importe total de las rectificaciones con los registros de rectificación."},
+        {"negativo", [](auto &d) { d.Operadores[0].Base = -1; d.ImporteOperadores = -1; },
+         "Nº Reg:  2 -  El importe de la Base Imponible es negativo."},
+        {"pais", [](auto &d) { d.Operadores[0].Pais.clear(); }, "Nº Reg:  2 -  Falta el Código de País del operador PT123456789."},
+        {"clave", [](auto &d) { d.Operadores[0].Clave = QStringLiteral("Z"); }, "Nº Reg:  2 -  La Clave de Operación \"Z\" no es válida."},
+        {"operador sin nombre", [](auto &d) { d.Operadores[0].Nombre.clear(); },
+         "Nº Reg:  2 -  Al NIF/CIF: PT123456789 le falta el Nombre de la Empresa."},
+        {"repetido", [](auto &d) { d.Operadores << d.Operadores[0]; d.NumeroOperadores = 2; d.ImporteOperadores *= 2; },
+         "Nº Reg:  3 -  El operador PT123456789 con la Clave A está repetido."},
+        {"rect ejercicio", [rect](auto &d) { rect(d).RectEjercicio.clear(); }, "Nº Reg:  2 -  Falta el Ejercicio de Rectificación."},
+        {"rect periodo", [rect](auto &d) { rect(d).RectPeriodo.clear(); }, "Nº Reg:  2 -  Falta el Período de Rectificación."},
+        {"rect periodo malo", [rect](auto &d) { rect(d).RectPeriodo = QStringLiteral("13"); },
+         "Nº Reg:  2 -  El Período de Rectificación 13 no es válido."},
+        {"rect anterior", [rect](auto &d) { rect(d).RectAnterior = 0; }, "Nº Reg:  2 -  Falta la Base Imponible declarada anteriormente."},
+    };
+    for (const Caso &c : casos) {
+        DeclaracionFichero349 d = valida();
+        c.cambio(d);
+        const FicheroModelo349 f = GenerarFichero349(d, true, 2);
+        EXPECT_TRUE(f.Incidencias.contains(QString::fromUtf8(c.incidencia)))
+            << c.nombre << ":\n" << f.Incidencias.join('\n').toStdString();
+    }
+    // With 9 operators the record numbers take two digits.
+    DeclaracionFichero349 d = valida();
+    d.Telefono.clear();
+    for (int i = 0; i < 8; ++i)
+        d.Operadores << operador("IT", "IT0000000000", "GAMMA", "E", 0);
+    d.NumeroOperadores = 9;
+    EXPECT_EQ(GenerarFichero349(d, true, 2).Incidencias.value(0),
+              QStringLiteral("Nº Reg:  01 -  Falta el Teléfono de contacto de la Empresa."));
+}
+
+TEST(FicheroModelo349, NamesAndCharacterSet)
+{
+    EXPECT_EQ(NombreFichero349(QStringLiteral("2016"), QStringLiteral("B-22.222.222"), QStringLiteral("1T")),
+              QStringLiteral("OPE2016.B22222222.349.1T"));
+    EXPECT_THROW(NombreFichero349(QStringLiteral("16"), QStringLiteral("B22222222"), QStringLiteral("1T")), PlaceError);
+    EXPECT_THROW(NombreFichero349(QStringLiteral("2016"), QStringLiteral("../.."), QStringLiteral("1T")), PlaceError);
+    EXPECT_THROW(NombreFichero349(QStringLiteral("2016"), QStringLiteral("B22222222"), QStringLiteral("/")), PlaceError);
+
+    QStringList incidencias;
+    const QString texto = TextoFichero349({QStringLiteral("AÑ€B"), QStringLiteral("C\u0085")}, incidencias);
+    EXPECT_EQ(texto, QStringLiteral("AÑ?B\r\nC?\r\n"));
+    EXPECT_EQ(incidencias,
+              (QStringList{QStringLiteral("Nº Reg:  1 -  El carácter U+20ac no existe en ISO-8859-1: se graba \"?\"."),
+                           QStringLiteral("Nº Reg:  2 -  El carácter U+0085 no existe en ISO-8859-1: se graba \"?\".")}));
+}
+
+TEST(FicheroModelo349, AGeneratedCompanysFileInTheBuildFolder)
+{
+    fixtures::DemoCompanyOptions opciones;
+    opciones.vatBookEntries = 600;
+    empresa349::EmpresaModelo349 e(opciones);
+    places::setAeatFolder(QStringLiteral(NUBRA_BINARY_DIR "/aeat"));
+    CargaModelo349 carga(e.datos);
+    e.datos.AbrirDsModulo349Query();
+    carga.NuevaDeclaracion(e.opciones.ejercicio);
+    carga.CargarFechas(QStringLiteral("T"), 4);
+    carga.Aceptar();
+    const ResultadoExportacion349 r = ExportarModelo349(e.datos, true);
+    places::setAeatFolder(QString());
+    std::cout << "Modelo 349 file of a generated company: " << r.Ruta.toStdString() << std::endl;
+
+    QFile fichero(r.Ruta);
+    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lineas = fichero.readAll().split('\n');
+    const int registros = 1 + e.datos.tOpeIntracomunitarias349.recordCount() +
+                          e.datos.tRectificacionesAnteriores349.recordCount();
+    ASSERT_EQ(lineas.size(), registros + 1);
+    EXPECT_GT(e.datos.tOpeIntracomunitarias349.recordCount(), 0);
+    for (int i = 0; i < registros; ++i) {
+        EXPECT_EQ(lineas[i].size(), 501);
+        EXPECT_TRUE(lineas[i].endsWith('\r'));
+        EXPECT_EQ(lineas[i].mid(8, 9), lineas[0].mid(8, 9));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The window's dialog on a return whose file cannot take its name: one
+// message, no notice of success, nothing left under the name.
+TEST(FicheroModelo349, AFileThatCannotBeWrittenStopsWithOneMessage)
+{
+    empresa349::EmpresaModelo349 e(std::vector<empresa349::Factura>{});
+    QTemporaryDir aeat;
+    places::setAeatFolder(aeat.path());
+    CargaModelo349 carga(e.datos);
+    e.datos.AbrirDsModulo349Query();
+    carga.NuevaDeclaracion(2016);
+    carga.CargarFechas(QStringLiteral("T"), 1);
+    carga.Aceptar();
+    const QString ruta = RutaFichero349(e.datos);
+    // A folder in the file's place: the finished file cannot be renamed onto it.
+    ASSERT_TRUE(QDir().mkpath(ruta));
+    e.dialogos.clear();
+    TFormExportacionModelo349 dialogo(e.datos);
+    dialogo.BitBtnAceptarClick();
+    ASSERT_EQ(e.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_TRUE(e.dialogos.shown().front().text.startsWith(QStringLiteral("Error "))) << e.dialogos.shown().front().text.toStdString();
+    EXPECT_FALSE(e.dialogos.shown().front().text.contains(QStringLiteral("finalizado")));
+    EXPECT_TRUE(QFileInfo(ruta).isDir());
+    EXPECT_EQ(QDir(aeat.path()).entryList(QDir::Files), QStringList{});
+
+    // Without a tax id there is no name: the same, before anything is written.
+    e.datos.tModelo349.edit();
+    e.datos.tModelo349.fieldByName(QStringLiteral("NIF_349")).setAsString(QStringLiteral("--"));
+    e.datos.tModelo349.post();
+    e.dialogos.clear();
+    dialogo.BitBtnAceptarClick();
+    ASSERT_EQ(e.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_TRUE(e.dialogos.shown().front().text.startsWith(QStringLiteral("Error: ")));
+    places::setAeatFolder(QString());
+}
+
+} // namespace
