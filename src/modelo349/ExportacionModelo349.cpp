@@ -9,10 +9,10 @@
 #include "platform/system/FicheroAgencia.h"
 #include "platform/system/PlaceError.h"
 #include "platform/system/Places.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/DialogSeam.h"
 #include "platform/ui/EventGuard.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,7 +21,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -147,7 +146,7 @@ void TFormExportacionModelo349::BitBtnAceptarClick()
     ProgressBar->setValue(1);
     // The log opens with the desktop's own program for text files.
     if (!r.RutaIncidencias.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(r.RutaIncidencias));
+        desktop::openDocument(r.RutaIncidencias);
     Aviso(QStringLiteral("Aviso"),
           QStringLiteral("\n\n¡ Proceso de Exportación finalizado !\n\nFichero Generaro en: %1\n\n"
                          "Antes de presentar vía Internet esta declaración, debe ser Validado el fichero generado "
