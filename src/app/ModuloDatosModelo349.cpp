@@ -235,8 +235,11 @@ void TDatosModelo349::VerificarRectificativa()
 
     ds::DataSet &o = tOpeIntracomunitarias349;
     o.first();
+    // The operator's line of the same key: an operator can have a line per
+    // key, and a rectification only ever nets the one it rectifies.
     const QString nif = r.fieldByName(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349")).asString();
-    if (!o.locate(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349"), nif))
+    const QString clave = r.fieldByName(QStringLiteral("CLAVE_OPERACION_349")).asString();
+    if (!o.locate(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349;CLAVE_OPERACION_349"), QVariantList{nif, clave}))
         return;
     const double rectificado = std::fabs(r.fieldByName(QStringLiteral("RECT_BASEIMPONIBLE_RECTIFIC_349")).asFloat());
     if (rectificado > o.fieldByName(QStringLiteral("BASE_IMPONIBLE_349")).asFloat())
