@@ -23,9 +23,13 @@
 #include "modelo390/ConfirmacionModelo390.h"
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/FicheroModelo390.h"
+#include "modelo390/engine/FicheroXmlModelo390.h"
 #include "modelo390/engine/NifDesarrollador.h"
 #include "modelo390/PaginaCasillas.h"
+#include "modelo390/PaginaXmlModelo390.h"
 #include "modelo390/engine/RepartoTerritorio.h"
+#include "modelo390/engine/RotulosModelo390.h"
+#include "modelo390/engine/ValidadorXmlModelo390.h"
 #include "modelo390/engine/ValoresCasillas.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Error.h"
@@ -97,6 +101,9 @@ void TFormModelo390::construir()
         m_pageControl->addTab(tab, QStringLiteral("Página &%1").arg(p));
         m_pageControl->setTabVisible(p - 1, p != 5 && p != 8);
     }
+    m_paginaXml = new PaginaXmlModelo390([this](const QString &Texto) { GuardarXmlEditado(Texto); });
+    m_pageControl->addTab(m_paginaXml, QStringLiteral("TabSheetMemo"));
+    m_pageControl->setTabVisible(m_pageControl->count() - 1, false);
 
     auto *botones = new QHBoxLayout;
     principal->addLayout(botones);
@@ -389,11 +396,21 @@ void TFormModelo390::qvBotonConfirmarDeclaracionClick()
 void TFormModelo390::ConfirmarCambios()
 {
     if (QString::compare(Ejercicio_0, QStringLiteral("2015")) < 0) {
-        ConfirmarPaginasModelo390(m_datos, {});
+        const DestinosFicheroXml destinos = DestinosXmlModelo390(NIF_Empresa, Ejercicio_0);
+        ConfirmarPaginasModelo390(m_datos, [&](const DatosFicheroModelo390 &filas) {
+            return GenerarficheroXML(filas, CatalogoModelo390(), Ejercicio_0, destinos.Principal);
+        });
         LeerDatosAdicionales();
-        Aviso(QStringLiteral("Aviso"),
-              QStringLiteral("\r\n\r\nDeclaración guardada.\r\n\r\nEl fichero XML de los ejercicios anteriores a "
-                             "2015 todavía no se genera: no se ha grabado ningún fichero."));
+        const QString aviso = QStringLiteral("\r\n\r\nProceso de Exportación finalizado.\r\n\r\nfichero (XML) guardado en: \r\n");
+        // The notice names only what was written: the program's file when the
+        // agency's copy failed.
+        const QString fallo = CopiarFicheroXml(destinos.Principal, destinos.Copia);
+        if (fallo.isEmpty())
+            Aviso(QStringLiteral("Aviso"), aviso + destinos.Copia);
+        else
+            Aviso(QStringLiteral("Aviso"), aviso + destinos.Principal
+                                               + QStringLiteral("\r\n\r\nNo se ha podido copiar en %1: %2")
+                                                     .arg(destinos.Copia, fallo));
         return;
     }
     const QString nifDesarrollador = NifDesarrollador();
@@ -403,6 +420,11 @@ void TFormModelo390::ConfirmarCambios()
     Aviso(QStringLiteral("Aviso"),
           QStringLiteral("\r\n\r\nProceso de Exportación finalizado.\r\n\r\nfichero guardado en: \r\n")
               + ruta.value_or(QString()));
+}
+
+void TFormModelo390::GuardarXmlEditado(const QString &Texto)
+{
+    Aviso(GuardarYValidarXml(Texto, DestinosXmlModelo390(NIF_Empresa, Ejercicio_0), RutaValidadorModelo390()));
 }
 
 void TFormModelo390::FiltrarCartateres()

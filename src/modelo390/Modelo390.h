@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QWidget;
+class PaginaXmlModelo390;
 class TDatosModelo390;
 class TqvBoton;
 class TqvDBComboBox;
@@ -60,6 +61,8 @@ public:
     void CalcularTotales();
 
     QTabWidget *PageControl1() const { return m_pageControl; }
+    // The hidden page with the XML editor and the validator hand-off.
+    PaginaXmlModelo390 *TabSheetMemo() const { return m_paginaXml; }
     // The data-aware edit of a page's column; nullptr when none.
     TqvDBEdit *EditCasilla(const QString &Columna) const { return m_editsCasillas.value(Columna); }
 
@@ -84,6 +87,9 @@ private:
     void FormShow();
     void FormClose();
     void LeerDatosAdicionales();
+    // "Guardar Cambios  en  XML" of the hidden page: saves the edited text
+    // as the filing file and hands it to the validator.
+    void GuardarXmlEditado(const QString &Texto);
     void FiltrarCartateres();
 
     // Puts the page-1 row into editing when it is browsed and exists; true
@@ -152,6 +158,7 @@ private:
     QString NIF_Empresa;
 
     QTabWidget *m_pageControl = nullptr;
+    PaginaXmlModelo390 *m_paginaXml = nullptr;
     TqvBoton *qvBotonNuevaLiquidacion = nullptr;
     TqvBoton *qvBotonConfirmarDeclaracion = nullptr;
     TqvBoton *qvBoton1 = nullptr;

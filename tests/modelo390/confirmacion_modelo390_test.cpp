@@ -1,7 +1,7 @@
 // "  Confirmar y Validar Declaración" over a generated company: the pages
 // stored in one transaction, the fixed-width file read back field by field
 // against the record tables, a second confirmation, a folder that cannot be
-// written, no return, and a year before 2015.
+// written, and no return.
 #include "carga_iva_caja_esperada.h"
 #include "carga_paginas67_esperada.h"
 #include "empresa_modelo390.h"
@@ -485,7 +485,7 @@ TEST(ConfirmacionModelo390, WithoutTheDevelopersTaxIdNothingIsStoredAndTheMessag
     EXPECT_TRUE(QDir(carpeta.path()).isEmpty());
 }
 
-TEST(ConfirmacionModelo390, NoReturnAndAYearBefore2015WriteNoFile)
+TEST(ConfirmacionModelo390, NoReturnWritesNoFile)
 {
     const struct {
         const char *caso;
@@ -496,7 +496,7 @@ TEST(ConfirmacionModelo390, NoReturnAndAYearBefore2015WriteNoFile)
         int filas;
     } casos[] = {
         {"no return", 2016, false, "ShowMessage", "No hay ninguna declaración", 0},
-        {"2014", 2014, true, "Aviso", "El fichero XML de los ejercicios anteriores a 2015 todavía no se genera", 1},
+        {"no return, XML year", 2014, false, "ShowMessage", "No hay ninguna declaración", 0},
     };
     for (const auto &c : casos) {
         QTemporaryDir carpeta;

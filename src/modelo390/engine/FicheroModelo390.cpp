@@ -203,7 +203,7 @@ QString ContenidoFicheroModelo390(const DisenoModelo390 &Diseno, const DatosFich
     return registro;
 }
 
-QString NombreFicheroModelo390(const QString &Nif, const QString &Ejercicio)
+void ComprobarNombreFicheroModelo390(const QString &Nif, const QString &Ejercicio)
 {
     static const QRegularExpression nif(QStringLiteral("^[A-Za-z0-9-]+$"));
     static const QRegularExpression ejercicio(QStringLiteral("^[0-9]{4}$"));
@@ -216,6 +216,11 @@ QString NombreFicheroModelo390(const QString &Nif, const QString &Ejercicio)
         throw ErrorModelo390(QStringLiteral("El ejercicio \"%1\" de la declaración no es un año de cuatro cifras")
                                  .arg(Ejercicio)
                                  .toStdString());
+}
+
+QString NombreFicheroModelo390(const QString &Nif, const QString &Ejercicio)
+{
+    ComprobarNombreFicheroModelo390(Nif, Ejercicio);
     return QStringLiteral("OPE.") + Nif + QStringLiteral(".390.") + Ejercicio;
 }
 

@@ -22,8 +22,10 @@ QString RegistroModelo390(const DisenoModelo390 &Diseno, const RegistroFichero &
 // letters and digits.
 QString ContenidoFicheroModelo390(const DisenoModelo390 &Diseno, const DatosFicheroModelo390 &Datos,
                                   const QString &NifDesarrollador);
-// "OPE.", the tax id, ".390." and the year: the tax id must be letters,
+// The tax id and year that name a filing file: the tax id must be letters,
 // digits and dashes only and the year four digits (ErrorModelo390 otherwise).
+void ComprobarNombreFicheroModelo390(const QString &Nif, const QString &Ejercicio);
+// "OPE.", the tax id, ".390." and the year, checked as above.
 QString NombreFicheroModelo390(const QString &Nif, const QString &Ejercicio);
 
 // Builds the file from the page rows and writes it, under its name in the

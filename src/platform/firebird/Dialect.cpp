@@ -8,12 +8,14 @@ QByteArray toDatabase(const QString &text, const QString &operation)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
-    for (QChar c : text) {
-        if (c.unicode() > 0xFF)
+    // By code point, so that a character beyond the first plane (an emoji)
+    // is named whole rather than by half of its surrogate pair.
+    for (char32_t c : text.toUcs4()) {
+        if (c > 0xFF)
             throw Error(operation,
                         QStringLiteral("El texto contiene el carácter \"%1\", que la base de datos no admite")
-                            .arg(c));
-        bytes.append(char(c.unicode()));
+                            .arg(QString::fromUcs4(&c, 1)));
+        bytes.append(char(c));
     }
     return bytes;
 }

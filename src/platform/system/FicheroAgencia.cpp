@@ -5,16 +5,21 @@
 
 namespace {
 
-ReplacementFile escribir(const QString &Ruta, const QString &Contenido)
+QByteArray ansi(const QString &Ruta, const QString &Contenido)
 {
     QChar fuera;
     const std::optional<QByteArray> bytes = windows1252::encode(Contenido, &fuera);
     if (!bytes)
         throw ErrorFicheroAgencia(QStringLiteral("El carácter \"%1\" no se puede escribir en el fichero %2")
                                       .arg(QString(fuera), Ruta));
+    return *bytes;
+}
+
+ReplacementFile escribir(const QString &Ruta, const QByteArray &Bytes)
+{
     try {
         ReplacementFile::removeLeftovers(Ruta);
-        return ReplacementFile(Ruta, *bytes);
+        return ReplacementFile(Ruta, Bytes);
     } catch (const FileWriteError &e) {
         throw ErrorFicheroAgencia(QString::fromUtf8(e.what()));
     }
@@ -22,7 +27,12 @@ ReplacementFile escribir(const QString &Ruta, const QString &Contenido)
 
 } // namespace
 
-FicheroAgencia::FicheroAgencia(const QString &Ruta, const QString &Contenido) : m_fichero(escribir(Ruta, Contenido))
+FicheroAgencia::FicheroAgencia(const QString &Ruta, const QString &Contenido)
+    : FicheroAgencia(Ruta, ansi(Ruta, Contenido))
+{
+}
+
+FicheroAgencia::FicheroAgencia(const QString &Ruta, const QByteArray &Bytes) : m_fichero(escribir(Ruta, Bytes))
 {
 }
 

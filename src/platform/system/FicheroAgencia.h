@@ -16,6 +16,8 @@ public:
     // ErrorFicheroAgencia when the text holds a character outside the code
     // page or the temporary file cannot be created or written whole.
     FicheroAgencia(const QString &Ruta, const QString &Contenido);
+    // The bytes as they are (a text already encoded by its format).
+    FicheroAgencia(const QString &Ruta, const QByteArray &Bytes);
 
     // Gives the file its name; ErrorFicheroAgencia when it cannot.
     void Confirmar();

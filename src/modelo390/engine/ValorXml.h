@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// How the agency's XML filing files write a stored value. No process-wide
+// number or date format is read or changed.
+enum class FormaValorXml {
+    Texto,   // the text as stored
+    Importe, // amounts and percentages
+    Entero,
+    Fecha,
+};
+
+// The amount in plain decimal notation, never with an exponent: rounded to
+// 15 significant digits and then to cents, "." before the decimals, no
+// thousands separator, no trailing zeros, "-" before a negative value; a
+// value that rounds to zero is "0" without sign (150 -> "150", 150.5 ->
+// "150.5", 1e-7 -> "0", -0 -> "0"). ErrorModelo390 for infinities and NaN.
+QString ImporteXml(double Valor);
+
+// The stored value as the document writes it; empty for NULL.
+QString ValorXml(const QVariant &Valor, FormaValorXml Forma);
+
+// Whether the written value counts as present: text not empty, and for an
+// amount also not zero.
+bool TieneValorXml(const QString &Escrito, FormaValorXml Forma);

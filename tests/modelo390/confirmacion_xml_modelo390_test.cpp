@@ -1,0 +1,267 @@
+// "  Confirmar y Validar Declaración" for a year before 2015 over a generated
+// company: the XML filing file in both places as exact bytes and through an
+// XML parser, a character outside ISO-8859-1, folders that cannot be
+// written; and the hidden page's hand-off to the agency's validator.
+#include "empresa_modelo390.h"
+
+#include "modelo390/Modelo390.h"
+#include "modelo390/PaginaXmlModelo390.h"
+#include "platform/dataset/Field.h"
+#include "platform/system/Places.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+using empresa390::EmpresaModelo390;
+
+fixtures::DemoCompanyOptions opciones()
+{
+    fixtures::DemoCompanyOptions o;
+    o.seed = 3907;
+    o.vatBookEntries = 200;
+    o.fiscalYear = 2014;
+    return o;
+}
+
+// The installation's settings in a folder of the test (an optional
+// validator), the AEAT folder where the test says.
+class Instalacion {
+public:
+    explicit Instalacion(const QString &CarpetaAeat, const QString &Validador = {})
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, ajustes.path());
+        if (!Validador.isEmpty())
+            GuardarClaveRegistro(ClaveRegistroPrograma, QStringLiteral("ValidadorModelo390"), Validador, rdString);
+        places::setAeatFolder(CarpetaAeat);
+    }
+    ~Instalacion() { places::setAeatFolder(QString()); }
+
+    QTemporaryDir ajustes;
+};
+
+// The company's window with a new return, and the program's folder for the
+// XML file.
+struct Ventana {
+    explicit Ventana(bool conCarpeta = true) : empresa(opciones()), ventana(empresa.datos)
+    {
+        if (conCarpeta)
+            QDir(empresa.carpeta.path()).mkpath(QStringLiteral("Mod_Oficiales/Modelo390"));
+        ventana.show();
+        ventana.qvBotonNuevaLiquidacionClick();
+    }
+
+    QString nif() const { return empresa.empresa.fieldByName(QStringLiteral("DNI_EMP")).asString(); }
+    QString nombre() const { return QStringLiteral("MOD390_") + nif() + QStringLiteral("_2014.xml"); }
+    QString principal() const
+    {
+        return QDir::toNativeSeparators(empresa.carpeta.path() + QStringLiteral("/Mod_Oficiales/Modelo390/") + nombre());
+    }
+
+    QStringList textos(const QString &tipo) const
+    {
+        QStringList t;
+        for (const ui::DialogRequest &r : empresa.dialogos.shown())
+            if (r.kind == tipo)
+                t << r.text;
+        return t;
+    }
+
+    int filasGuardadas() const
+    {
+        return empresa.filas(QStringLiteral("SELECT COUNT(*) FROM MODELO390_P1")).value(0).value(0).toInt();
+    }
+
+    EmpresaModelo390 empresa;
+    TFormModelo390 ventana;
+};
+
+QByteArray leer(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString xmllint(const QStringList &argumentos)
+{
+    QProcess p;
+    p.start(QStringLiteral("xmllint"), argumentos);
+    p.waitForFinished(20000);
+    return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()).trimmed()
+                             : QStringLiteral("error: ") + QString::fromUtf8(p.readAllStandardError());
+}
+
+TEST(ConfirmacionXmlModelo390, GeneratedCompanyFileInBothPlaces)
+{
+    QTemporaryDir aeat;
+    Instalacion instalacion(aeat.path());
+    Ventana v;
+    v.empresa.datos.tModelo390_P1.fieldByName(QStringLiteral("P1_1_NOMBRE_RAZONSOCIAL_390"))
+        .setAsString(QStringLiteral("MUÑECAS & HIJOS"));
+    v.ventana.qvBotonConfirmarDeclaracionClick();
+
+    const QString copia = QDir::toNativeSeparators(aeat.path() + QLatin1Char('/') + v.nombre());
+    ASSERT_EQ(v.textos(QStringLiteral("Aviso")),
+              QStringList{QStringLiteral("\r\n\r\nProceso de Exportación finalizado.\r\n\r\nfichero (XML) guardado "
+                                         "en: \r\n") + copia})
+        << v.textos(QStringLiteral("ShowMessage")).join(' ').toStdString();
+    EXPECT_EQ(v.filasGuardadas(), 1);
+    const QByteArray bytes = leer(v.principal());
+    EXPECT_EQ(leer(copia), bytes);
+    EXPECT_TRUE(bytes.contains("MU\xD1" "ECAS &amp; HIJOS"));
+
+    const QString dorado = QStringLiteral(NUBRA_SOURCE_DIR "/tests/modelo390/xml/MOD390_empresa_generada.xml");
+    if (qEnvironmentVariableIsSet("NUBRA_ESCRIBIR_DORADOS")) {
+        QFile f(dorado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    EXPECT_EQ(bytes, leer(dorado));
+
+    // A parser that honours the declaration reads the "Ñ" back.
+    EXPECT_EQ(xmllint({QStringLiteral("--xpath"), QStringLiteral("string(//RazonSocial)"), copia}),
+              QStringLiteral("MUÑECAS & HIJOS"));
+    EXPECT_EQ(xmllint({QStringLiteral("--xpath"), QStringLiteral("name(/*)"), copia}), QStringLiteral("AEATIVA2014"));
+}
+
+// The database (ISO8859_1) refuses such a name before the writer sees it;
+// the writer's own refusal, naming the field, is shown over page rows.
+TEST(ConfirmacionXmlModelo390, ACharacterOutsideTheSetStoresAndWritesNothing)
+{
+    for (const QString nombre : {QStringLiteral("CAFÉ 10 €"), QStringLiteral("TIENDA ") + QString::fromUcs4(U"\U0001F600")}) {
+        QTemporaryDir aeat;
+        Instalacion instalacion(aeat.path());
+        Ventana v;
+        v.empresa.datos.tModelo390_P1.fieldByName(QStringLiteral("P1_1_NOMBRE_RAZONSOCIAL_390")).setAsString(nombre);
+        v.ventana.qvBotonConfirmarDeclaracionClick();
+
+        EXPECT_TRUE(v.textos(QStringLiteral("Aviso")).isEmpty());
+        const QStringList errores = v.textos(QStringLiteral("ShowMessage"));
+        ASSERT_EQ(errores.size(), 1);
+        const QString caracter = nombre.right(nombre.back().isLowSurrogate() ? 2 : 1);
+        EXPECT_TRUE(errores[0].contains(QLatin1Char('"') + caracter + QLatin1Char('"'))) << errores[0].toStdString();
+        EXPECT_EQ(v.filasGuardadas(), 0);
+        EXPECT_TRUE(QDir(aeat.path()).isEmpty());
+        EXPECT_TRUE(QDir(v.empresa.carpeta.path() + QStringLiteral("/Mod_Oficiales/Modelo390")).isEmpty());
+    }
+}
+
+TEST(ConfirmacionXmlModelo390, AMissingProgramFolderStoresNothing)
+{
+    QTemporaryDir aeat;
+    Instalacion instalacion(aeat.path());
+    Ventana v(false);
+    v.ventana.qvBotonConfirmarDeclaracionClick();
+    EXPECT_TRUE(v.textos(QStringLiteral("Aviso")).isEmpty());
+    const QStringList errores = v.textos(QStringLiteral("ShowMessage"));
+    ASSERT_EQ(errores.size(), 1);
+    EXPECT_TRUE(errores[0].contains(QStringLiteral("al grabar el fichero"))) << errores[0].toStdString();
+    EXPECT_EQ(v.filasGuardadas(), 0);
+    EXPECT_TRUE(QDir(aeat.path()).isEmpty());
+}
+
+TEST(ConfirmacionXmlModelo390, ACopyThatFailsIsNamedAndTheFileKept)
+{
+    QTemporaryDir temporal;
+    QFile::setPermissions(temporal.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // Permissions do not stop the administrator: /proc/self takes no files.
+    const QString aeat = geteuid() == 0 ? QStringLiteral("/proc/self") : temporal.path();
+    Instalacion instalacion(aeat);
+    Ventana v;
+    v.ventana.qvBotonConfirmarDeclaracionClick();
+
+    const QStringList avisos = v.textos(QStringLiteral("Aviso"));
+    ASSERT_EQ(avisos.size(), 1) << v.textos(QStringLiteral("ShowMessage")).join(' ').toStdString();
+    EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("\r\n\r\nProceso de Exportación finalizado.\r\n\r\nfichero (XML) "
+                                                    "guardado en: \r\n")
+                                     + v.principal() + QStringLiteral("\r\n\r\nNo se ha podido copiar en ")))
+        << avisos[0].toStdString();
+    EXPECT_EQ(v.filasGuardadas(), 1);
+    EXPECT_TRUE(leer(v.principal()).startsWith("<?xml"));
+    EXPECT_TRUE(QDir(temporal.path()).isEmpty());
+    QFile::setPermissions(temporal.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(ValidadorXmlModelo390, TheHiddenPageSavesTheTextAndStartsTheValidator)
+{
+    QTemporaryDir aeat;
+    QTemporaryDir programa;
+    const QString validador = programa.filePath(QStringLiteral("validador.sh"));
+    const QString recibido = programa.filePath(QStringLiteral("recibido.txt"));
+    {
+        QFile f(validador);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // Writes its folder and arguments, then takes the name the test waits for.
+        f.write("#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" > recibido.tmp && mv recibido.tmp recibido.txt\n");
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    Instalacion instalacion(aeat.path(), validador);
+    Ventana v;
+
+    QTabWidget *paginas = v.ventana.PageControl1();
+    const int indice = paginas->indexOf(v.ventana.TabSheetMemo());
+    ASSERT_GE(indice, 0);
+    EXPECT_FALSE(paginas->isTabVisible(indice));
+    EXPECT_EQ(paginas->currentIndex(), 0);
+    PaginaXmlModelo390 &pagina = *v.ventana.TabSheetMemo();
+    EXPECT_EQ(pagina.Memo1->toPlainText(), QStringLiteral("Memo1"));
+    pagina.SpeedButton1->click(); // "Cargar XML" does nothing
+    EXPECT_TRUE(v.empresa.dialogos.shown().empty());
+
+    pagina.Memo1->setPlainText(QStringLiteral("<a>\n<b>Ñ</b>\n</a>"));
+    pagina.SpeedButton2->click();
+
+    const QString copia = QDir::toNativeSeparators(aeat.path() + QLatin1Char('/') + v.nombre());
+    EXPECT_EQ(v.textos(QStringLiteral("Aviso")),
+              QStringList{QStringLiteral("\t\n\t\nProceso de Exportación finalizado\t\n\t\nFichero guardado en: ")
+                          + copia});
+    // Saved without a final line break, as the editor holds it.
+    EXPECT_EQ(leer(v.principal()), QByteArray("<a>\r\n<b>\xD1</b>\r\n</a>"));
+    EXPECT_EQ(leer(copia), leer(v.principal()));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recibido), 10000);
+    EXPECT_EQ(QString::fromUtf8(leer(recibido)).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              (QStringList{QDir(programa.path()).canonicalPath(), QStringLiteral("/E:") + v.principal()}));
+}
+
+TEST(ValidadorXmlModelo390, NoValidatorInstalledIsNamedInTheNotice)
+{
+    QTemporaryDir aeat;
+    Instalacion instalacion(aeat.path());
+    Ventana v;
+    PaginaXmlModelo390 &pagina = *v.ventana.TabSheetMemo();
+    pagina.Memo1->setPlainText(QStringLiteral("<a/>\n"));
+    pagina.SpeedButton2->click();
+
+    const QString copia = QDir::toNativeSeparators(aeat.path() + QLatin1Char('/') + v.nombre());
+    const QString validador = QDir::toNativeSeparators(v.empresa.carpeta.path()
+                                                       + QStringLiteral("/Mod_Oficiales/Modelo390/miiva11.bat"));
+    EXPECT_EQ(v.textos(QStringLiteral("Aviso")),
+              QStringList{QStringLiteral("\t\n\t\nProceso de Exportación finalizado\t\n\t\nFichero guardado en: ")
+                          + copia + QStringLiteral("\t\n\t\nNo se ha podido iniciar el validador ") + validador
+                          + QStringLiteral(": no existe el fichero")});
+    EXPECT_EQ(leer(copia), QByteArray("<a/>\r\n"));
+
+    // A text the file cannot hold is refused before anything is written.
+    pagina.Memo1->setPlainText(QStringLiteral("<a>€</a>"));
+    pagina.SpeedButton2->click();
+    // The window's error box, whichever reporter shows it.
+    const std::vector<ui::DialogRequest> &vistos = v.empresa.dialogos.shown();
+    ASSERT_EQ(vistos.size(), 2) << v.empresa.dialogos.kinds().join(' ').toStdString();
+    EXPECT_NE(vistos[1].kind, QStringLiteral("Aviso"));
+    EXPECT_TRUE(vistos[1].text.contains(QStringLiteral("€"))) << vistos[1].text.toStdString();
+    EXPECT_EQ(leer(v.principal()), QByteArray("<a/>\r\n"));
+}
+
+} // namespace
