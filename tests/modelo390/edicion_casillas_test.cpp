@@ -9,6 +9,7 @@
 #include "platform/dataset/Field.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTabWidget>
 #include <QTest>
 
@@ -23,7 +24,7 @@ fixtures::DemoCompanyOptions opciones()
     fixtures::DemoCompanyOptions o;
     o.seed = 3911;
     o.vatBookEntries = 300;
-    // Before 2015 a confirmation stores the pages without writing a file.
+    // Before 2015 a confirmation writes the XML filing file.
     o.fiscalYear = 2014;
     return o;
 }
@@ -32,6 +33,8 @@ class EdicionCasillas : public ::testing::Test {
 protected:
     EdicionCasillas() : empresa(opciones()), ventana(empresa.datos)
     {
+        QDir(empresa.carpeta.path()).mkpath(QStringLiteral("Mod_Oficiales/Modelo390"));
+        places::setAeatFolder(aeat.path());
         ventana.show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
         ventana.qvBotonNuevaLiquidacionClick();
@@ -69,6 +72,9 @@ protected:
         EXPECT_NEAR(valor("P6_86_390"), valor("P6_84_390") + valor("P6_659_390") - valor("P6_85_390"), 1e-9);
     }
 
+    ~EdicionCasillas() override { places::setAeatFolder(QString()); }
+
+    QTemporaryDir aeat;
     EmpresaModelo390 empresa;
     TFormModelo390 ventana;
 };
