@@ -398,7 +398,7 @@ void TFormModelo390::ConfirmarCambios()
     if (QString::compare(Ejercicio_0, QStringLiteral("2015")) < 0) {
         const DestinosFicheroXml destinos = DestinosXmlModelo390(NIF_Empresa, Ejercicio_0);
         ConfirmarPaginasModelo390(m_datos, [&](const DatosFicheroModelo390 &filas) {
-            return GenerarficheroXML(filas, CatalogoModelo390(), Ejercicio_0, destinos.Principal);
+            return GenerarficheroXML(filas, m_diseno.catalogo, Ejercicio_0, destinos.Principal);
         });
         LeerDatosAdicionales();
         const QString aviso = QStringLiteral("\r\n\r\nProceso de Exportación finalizado.\r\n\r\nfichero (XML) guardado en: \r\n");

@@ -8,6 +8,7 @@
 #include "modelo390/PaginaXmlModelo390.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/Places.h"
+#include "platform/ui/EventGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,14 @@ struct Ventana {
     QString principal() const
     {
         return QDir::toNativeSeparators(empresa.carpeta.path() + QStringLiteral("/Mod_Oficiales/Modelo390/") + nombre());
+    }
+
+    QStringList todosLosTextos() const
+    {
+        QStringList t;
+        for (const ui::DialogRequest &r : empresa.dialogos.shown())
+            t << r.text;
+        return t;
     }
 
     QStringList textos(const QString &tipo) const
@@ -145,13 +154,15 @@ TEST(ConfirmacionXmlModelo390, ACharacterOutsideTheSetStoresAndWritesNothing)
         Instalacion instalacion(aeat.path());
         Ventana v;
         v.empresa.datos.tModelo390_P1.fieldByName(QStringLiteral("P1_1_NOMBRE_RAZONSOCIAL_390")).setAsString(nombre);
-        v.ventana.qvBotonConfirmarDeclaracionClick();
+        // The database refuses the character before the writer sees it: the
+        // program's database error report, which ends the handler silently.
+        ui::guardEvent([&] { v.ventana.qvBotonConfirmarDeclaracionClick(); });
 
-        EXPECT_TRUE(v.textos(QStringLiteral("Aviso")).isEmpty());
-        const QStringList errores = v.textos(QStringLiteral("ShowMessage"));
-        ASSERT_EQ(errores.size(), 1);
         const QString caracter = nombre.right(nombre.back().isLowSurrogate() ? 2 : 1);
-        EXPECT_TRUE(errores[0].contains(QLatin1Char('"') + caracter + QLatin1Char('"'))) << errores[0].toStdString();
+        const QStringList mostrados = v.todosLosTextos();
+        EXPECT_FALSE(mostrados.join(QLatin1Char(' ')).contains(QStringLiteral("Proceso de Exportación finalizado")));
+        EXPECT_TRUE(mostrados.join(QLatin1Char(' ')).contains(QLatin1Char('"') + caracter + QLatin1Char('"')))
+            << mostrados.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(v.filasGuardadas(), 0);
         EXPECT_TRUE(QDir(aeat.path()).isEmpty());
         EXPECT_TRUE(QDir(v.empresa.carpeta.path() + QStringLiteral("/Mod_Oficiales/Modelo390")).isEmpty());
