@@ -18,9 +18,11 @@ CatalogoCasillas::CatalogoCasillas(std::vector<Casilla> casillas, std::vector<Su
         const Casilla &c = m_casillas[i];
         if (!m_porClave.emplace(c.clave, i).second)
             throw ErrorModelo390("Casilla repetida en el diseño: " + texto(c.clave));
-        if (m_porColumna.contains(c.columna))
+        // Field names of the older layouts are mixed case; a column is found in any case.
+        const QString columna = c.columna.toUpper();
+        if (m_porColumna.contains(columna))
             throw ErrorModelo390("Columna repetida en el diseño: " + c.columna.toStdString());
-        m_porColumna.insert(c.columna, i);
+        m_porColumna.insert(columna, i);
     }
     for (const SumaCasillas &s : m_sumas) {
         if (!buscar(s.destino))

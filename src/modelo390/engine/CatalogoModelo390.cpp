@@ -1,8 +1,8 @@
 #include "modelo390/engine/CatalogoModelo390.h"
 
 #include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/SumaDesdeTexto.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -537,15 +537,8 @@ const Fila filas[] = {
     {7, "138", Porcentaje, 0, 0, false, true},
 };
 
-// The totals and results (page:box where a term is on another page). The
-// order is the order of computing: a later sum reads the earlier ones.
-struct FilaSuma {
-    int pagina;
-    const char *casilla;
-    const char *terminos;
-    bool redondeada;
-};
-
+// The totals and results, in the order of computing: a later sum reads the
+// earlier ones.
 const FilaSuma filasSumas[] = {
     {2, "33",
      "01 + 03 + 05 + 500 + 502 + 504 + 643 + 645 + 647 + 07 + 09 + 11 + 13 + 21 + 23 + 25 + 545 + 547 + 551 + 27 + "
@@ -582,24 +575,6 @@ const FilaSuma filasSumas[] = {
     {6, "108", "99 + 653 + 103 + 104 + 105 + 110 + 112 + 100 + 101 + 102 + 227 + 228 - 106 - 107", false},
 };
 
-SumaCasillas leerSuma(const FilaSuma &fila)
-{
-    SumaCasillas suma;
-    suma.destino = {fila.pagina, QString::fromLatin1(fila.casilla)};
-    suma.redondeada = fila.redondeada;
-    static const QRegularExpression termino(QStringLiteral("([+-]?)\\s*(?:(\\d):)?(\\d+)"));
-    auto it = termino.globalMatch(QString::fromLatin1(fila.terminos));
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        SumaCasillas::Termino t;
-        t.signo = m.captured(1) == QLatin1String("-") ? -1 : 1;
-        t.casilla.pagina = m.captured(2).isEmpty() ? fila.pagina : m.captured(2).toInt();
-        t.casilla.casilla = m.captured(3);
-        suma.terminos.push_back(t);
-    }
-    return suma;
-}
-
 CatalogoCasillas construir()
 {
     std::vector<Casilla> casillas;
@@ -617,7 +592,7 @@ CatalogoCasillas construir()
     }
     std::vector<SumaCasillas> sumas;
     for (const FilaSuma &f : filasSumas)
-        sumas.push_back(leerSuma(f));
+        sumas.push_back(LeerSumaCasillas(f));
     return CatalogoCasillas(std::move(casillas), std::move(sumas));
 }
 

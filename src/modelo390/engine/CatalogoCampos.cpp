@@ -1,0 +1,42 @@
+#include "modelo390/engine/CatalogoCampos.h"
+
+#include "modelo390/engine/CatalogoCasillas.h"
+
+namespace {
+
+Casilla casilla(int pagina, const char *numero, const QString &campo, TipoCasilla tipo, int tag, unsigned reglas,
+                bool soloLectura, bool visible)
+{
+    Casilla c;
+    c.clave = {pagina, numero ? QString::fromLatin1(numero) : campo};
+    c.columna = campo;
+    c.tipo = tipo;
+    c.tag = tag;
+    c.reglas = reglas;
+    c.soloLectura = soloLectura;
+    c.visible = visible;
+    return c;
+}
+
+} // namespace
+
+CatalogoCasillas CatalogoDeCampos(const std::vector<FilaCampo> &filas, const std::vector<FilaSuma> &sumas)
+{
+    std::vector<Casilla> casillas;
+    for (const FilaCampo &f : filas) {
+        const QString campo = QString::fromLatin1(f.campo);
+        casillas.push_back(casilla(f.pagina, f.casilla, campo, f.tipo, f.tag, f.reglas, f.soloLectura, f.visible));
+        if (!f.casillaCuota)
+            continue;
+        const TipoCasilla tipoCuota = f.tipo == TipoCasilla::Base ? TipoCasilla::Cuota : f.tipo;
+        const unsigned reglasCuota = (f.reglas & ReglaBase) && f.tag == 0 ? unsigned(ReglaCuota) : unsigned(SinRegla);
+        QString cuota = campo;
+        cuota.replace(QLatin1String("BI"), QLatin1String("Cuota"));
+        casillas.push_back(
+            casilla(f.pagina, f.casillaCuota, cuota, tipoCuota, 0, reglasCuota, f.soloLectura, f.visible));
+    }
+    std::vector<SumaCasillas> resultado;
+    for (const FilaSuma &s : sumas)
+        resultado.push_back(LeerSumaCasillas(s));
+    return CatalogoCasillas(std::move(casillas), std::move(resultado));
+}
