@@ -1,0 +1,257 @@
+#include "modelo390/engine/RegistroModelo390_2012.h"
+
+#include "platform/xmldataset/XmlRecordLayout.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <vector>
+
+using xmlds::XmlFieldSpec;
+using xmlds::XmlValueKind;
+
+namespace {
+
+// A row of base/quota pairs: the group's element and, per member, the
+// member's element and the base field (the quota's name has "Cuota" for "BI").
+struct Miembro {
+    const char *elemento;
+    const char *base;
+};
+
+struct GrupoTipos {
+    const char *ruta;
+    std::vector<Miembro> miembros;
+};
+
+const char *const Devengado = "RegGeneral/BaseImponibleyCuota/";
+const char *const Deducciones = "RegGeneral/Deducciones/";
+
+// Page 2, in record order.
+const std::vector<GrupoTipos> GruposDevengado = {
+    {"RegOrdinario", {{"Tipo4", "Tipo4_BI1"}, {"Tipo8", "Tipo8_BI1"}, {"Tipo10", "Tipo10_BI1"}, {"Tipo18", "Tipo18_BI1"}, {"Tipo21", "Tipo21_BI1"}}},
+    {"OpIntragrupo", {{"Tipo4", "Tipo4_BI2"}, {"Tipo8", "Tipo8_BI2"}, {"Tipo10", "Tipo10_BI2"}, {"Tipo18", "Tipo18_BI2"}, {"Tipo21", "Tipo21_BI2"}}},
+    {"RegBienesUsados", {{"Tipo4", "Tipo4_BI3"}, {"Tipo8", "Tipo8_BI3"}, {"Tipo10", "Tipo10_BI3"}, {"Tipo18", "Tipo18_BI3"}, {"Tipo21", "Tipo21_BI3"}}},
+    {"RegAgViajes", {{"Tipo18", "Tipo18_BI4"}, {"Tipo21", "Tipo21_BI4"}}},
+    {"AdqIntracomBienes", {{"Tipo4", "Tipo4_BI4"}, {"Tipo8", "Tipo8_BI4"}, {"Tipo10", "Tipo10_BI4"}, {"Tipo18", "Tipo18_BI5"}, {"Tipo21", "Tipo21_BI5"}}},
+    {"AdqIntracomServicios", {{"Tipo4", "Tipo4_BI5"}, {"Tipo8", "Tipo8_BI5"}, {"Tipo10", "Tipo10_BI5"}, {"Tipo18", "Tipo18_BI6"}, {"Tipo21", "Tipo21_BI6"}}},
+    {"IVAdevengadoInversionSP", {{"TipoX", "TipoX_BI1"}}},
+    {"ModBasesyCuotas", {{"TipoX", "TipoX_BI2"}}},
+    {"ModBasesyCuotasConcursoAcreedores", {{"TipoX", "TipoX_BI3"}}},
+    {"TotalBasesyCuotasIVA", {{"TipoX", "TipoX_BI4"}}},
+    {"RecargoEquivalencia", {{"Tipo05", "Tipo05_BI"}, {"Tipo1", "Tipo1_BI"}, {"Tipo14", "Tipo14_BI"}, {"Tipo4", "Tipo4_BI6"}, {"Tipo52", "Tipo52_BI"}, {"Tipo175", "Tipo175_BI"}}},
+    {"ModRecargoEquivalencia", {{"TipoX", "TipoX_BI5"}}},
+    {"ModRecargoEquivalenciaConcursoAcreedores", {{"TipoX", "TipoX_BI6"}}},
+};
+
+// Pages 3 and 4: each group's rate rows 4, 7, 8, 10, 16, 18, 21 (the base
+// field's number) and its total. The 16 % pair has no element.
+struct GrupoDeducciones {
+    const char *ruta;
+    int bi4, bi7, bi8, bi10, bi16, bi18, bi21, total;
+};
+
+const std::vector<GrupoDeducciones> GruposDeducciones = {
+    {"OpInterioresBienesServiciosCorrientes", 7, 1, 6, 6, 1, 7, 7, 1},
+    {"OpIntragrupoCorrientes", 8, 2, 7, 7, 2, 8, 8, 2},
+    {"OpInterioresBienesInversion", 9, 3, 8, 8, 3, 9, 9, 3},
+    {"OpIntragrupoBienesInversion", 10, 4, 9, 9, 4, 10, 10, 4},
+    {"ImportacionesBienesCorrientes", 11, 5, 10, 10, 5, 11, 11, 5},
+    {"ImportacionesBienesInversion", 12, 6, 11, 11, 6, 12, 12, 6},
+    {"AdqIntracomunitariasBienesCorrientes", 13, 7, 12, 12, 7, 13, 13, 7},
+    {"AdqIntracomunitariasBienesInversion", 14, 8, 13, 13, 8, 14, 14, 8},
+    {"AdqIntracomunitariasServicios", 15, 9, 14, 14, 9, 15, 15, 9},
+};
+
+XmlFieldSpec texto(const QString &nombre, int tamano, const QString &ruta = {})
+{
+    return {nombre, XmlValueKind::Text, tamano, ruta};
+}
+
+XmlFieldSpec entero(const QString &nombre, const QString &ruta)
+{
+    return {nombre, XmlValueKind::Integer, 0, ruta};
+}
+
+XmlFieldSpec importe(const QString &nombre, const QString &ruta = {})
+{
+    return {nombre, XmlValueKind::Amount, 0, ruta};
+}
+
+void pareja(std::vector<XmlFieldSpec> &campos, const QString &base, const QString &ruta)
+{
+    QString cuota = base;
+    cuota.replace(QStringLiteral("BI"), QStringLiteral("Cuota"));
+    campos.push_back(importe(base, ruta.isEmpty() ? QString() : ruta + QStringLiteral("/BI")));
+    campos.push_back(importe(cuota, ruta.isEmpty() ? QString() : ruta + QStringLiteral("/Cuota")));
+}
+
+// Fields the document does not carry, each an amount unless named in Textos.
+void sinRuta(std::vector<XmlFieldSpec> &campos, const QStringList &nombres, const QHash<QString, int> &textos = {})
+{
+    for (const QString &n : nombres)
+        campos.push_back(textos.contains(n) ? texto(n, textos.value(n)) : importe(n));
+}
+
+void prefijar(std::vector<XmlFieldSpec> &campos, const QString &prefijo, const QStringList &nombres)
+{
+    for (const QString &n : nombres)
+        campos.push_back(importe(n, prefijo + n));
+}
+
+std::vector<XmlFieldSpec> campos2012()
+{
+    std::vector<XmlFieldSpec> c;
+    // Document header.
+    c.push_back(texto("CodModelo", 31, "IdDoc/CodModelo"));
+    c.push_back(entero("IdDoc_Ejercicio", "IdDoc/Ejercicio"));
+    c.push_back(texto("VER", 20, "IdDoc/VER"));
+    c.push_back(texto("SO", 40, "IdDoc/SO"));
+    c.push_back(texto("Justif", 31));
+    c.push_back(texto("RefAEAT", 20));
+    c.push_back(texto("IdentClienteEEDD", 20));
+    c.push_back(texto("FechaHora", 31));
+    c.push_back(texto("NumExp", 31));
+    c.push_back(texto("CodElec", 31));
+    // Taxpayer.
+    c.push_back(texto("Ident_NIF1", 31, "DatIdent/PersFisica/Ident/NIF"));
+    c.push_back(texto("Ape11", 15, "DatIdent/PersFisica/Ident/Ape1"));
+    c.push_back(texto("Ape21", 15, "DatIdent/PersFisica/Ident/Ape2"));
+    c.push_back(texto("Nombre1", 15, "DatIdent/PersFisica/Ident/Nombre"));
+    c.push_back(texto("IdentPersJuridica_NIF", 31, "DatIdent/PersJuridica/IdentPersJuridica/NIF"));
+    c.push_back(texto("RazonSocial1", 37, "DatIdent/PersJuridica/IdentPersJuridica/RazonSocial"));
+    c.push_back(texto("Telefono1", 9, "DatIdent/Telefono"));
+    // Accrual.
+    c.push_back(entero("Devengo_Ejercicio", "Devengo/Ejercicio"));
+    c.push_back(texto("JustDecAnterior", 31, "Devengo/JustDecAnterior"));
+    c.push_back(texto("NumGrupo", 7, "Devengo/RegGrupoEntidades/NumGrupo"));
+    c.push_back(texto("NIFEntidadDominante", 31, "Devengo/RegGrupoEntidades/NIFEntidadDominante"));
+    // Activities: the record's other activity is the first "Otras".
+    c.push_back(texto("Pral_Descripcion", 40, "DatEstadisticos/Pral/Descripcion"));
+    c.push_back(texto("Pral_Clave", 1, "DatEstadisticos/Pral/Clave"));
+    c.push_back(texto("Pral_Epigrafe", 5, "DatEstadisticos/Pral/Epigrafe"));
+    c.push_back(texto("Otras_Descripcion", 40, "DatEstadisticos/Otras/Descripcion"));
+    c.push_back(texto("Otras_Clave", 1, "DatEstadisticos/Otras/Clave"));
+    c.push_back(texto("Otras_Epigrafe", 5, "DatEstadisticos/Otras/Epigrafe"));
+    c.push_back(texto("Conjunta_NIF", 31));
+    c.push_back(texto("RazonSocial2", 37));
+    // Representative of a natural person.
+    c.push_back(texto("Ident_NIF2", 31, "RepresentanteFisica/Ident/NIF"));
+    c.push_back(texto("Ape12", 15, "RepresentanteFisica/Ident/Ape1"));
+    c.push_back(texto("Ape22", 15, "RepresentanteFisica/Ident/Ape2"));
+    c.push_back(texto("Nombre2", 15, "RepresentanteFisica/Ident/Nombre"));
+    const QString domicilio = QStringLiteral("RepresentanteFisica/Domicilio/");
+    c.push_back(texto("SG", 2, domicilio + "SG"));
+    c.push_back(texto("ViaPublica", 17, domicilio + "ViaPublica"));
+    c.push_back(texto("Num", 5, domicilio + "Num"));
+    c.push_back(texto("Esc", 2, domicilio + "Esc"));
+    c.push_back(texto("Piso", 2, domicilio + "Piso"));
+    c.push_back(texto("Puerta", 2, domicilio + "Puerta"));
+    c.push_back(texto("Telefono2", 9, domicilio + "Telefono"));
+    c.push_back(texto("CPostal", 5, domicilio + "CPostal"));
+    c.push_back(texto("Municipio", 20, domicilio + "Municipio"));
+    c.push_back(texto("CodProv", 2, domicilio + "CodProv"));
+    c.push_back(texto("Nombre3", 15));
+    c.push_back(texto("NIF", 31));
+    c.push_back(texto("FechaPoder", 10));
+    c.push_back(texto("Notaria", 12));
+    // Signature.
+    c.push_back(texto("Localidad", 26, "FechaDecla/Localidad"));
+    c.push_back(entero("Dia", "FechaDecla/Fecha/Dia"));
+    c.push_back(texto("Mes", 10, "FechaDecla/Fecha/Mes"));
+    c.push_back(entero("Anno", "FechaDecla/Fecha/Anno"));
+
+    // Page 2.
+    for (const GrupoTipos &g : GruposDevengado) {
+        for (const Miembro &m : g.miembros)
+            pareja(c, m.base, QStringLiteral("%1%2/%3").arg(Devengado, g.ruta, m.elemento));
+    }
+    c.push_back(importe("TotalCuotasIVA", QStringLiteral("%1TotalCuotasIVA").arg(Devengado)));
+
+    // Pages 3 and 4.
+    for (const GrupoDeducciones &g : GruposDeducciones) {
+        const QString ruta = QStringLiteral("%1%2/").arg(Deducciones, g.ruta);
+        const std::vector<std::pair<const char *, int>> filas = {
+            {"Tipo4", g.bi4}, {"Tipo7", g.bi7}, {"Tipo8", g.bi8}, {"Tipo10", g.bi10},
+            {"Tipo16", g.bi16}, {"Tipo18", g.bi18}, {"Tipo21", g.bi21}, {"Total", g.total}};
+        for (const auto &[elemento, numero] : filas) {
+            const QString nombre = QString::fromLatin1(elemento);
+            const bool sinElemento = nombre == QStringLiteral("Tipo16");
+            pareja(c, QStringLiteral("%1_BI%2").arg(nombre).arg(numero), sinElemento ? QString() : ruta + nombre);
+        }
+    }
+    pareja(c, "TipoX_BI7", QStringLiteral("%1ComRegAgricGanadPesca/TipoX").arg(Deducciones));
+    pareja(c, "TipoX_BI8", QStringLiteral("%1RectifDeducciones/TipoX").arg(Deducciones));
+    prefijar(c, Deducciones, {"RegularizInversiones", "RegularizPorcProrrata", "SumDeducciones"});
+    c.push_back(texto("ResRegGeneral", 31, "RegGeneral/ResRegGeneral"));
+
+    // Simplified regime (page 5 and hidden boxes).
+    sinRuta(c,
+            {"Actividad_Epigrafe", "NumModulo1", "Unidades1", "Importe1", "CuotaDevengada1", "Lorca20121", "Lorca20111",
+             "CuotaSoportada1", "IndiceCorrector1", "Resultado1", "PorcCuotaMinima1", "DevCuotaSopOtrosPaises1",
+             "CuotaMinima1", "CuotaRegSimplificado1", "Codigo", "VolIngresos", "IndCuota", "CuotaDevengada2",
+             "CuotasSoportadas", "CuotaRegSimplificado2", "SumaCuotasNoAgric", "SumaCuotasAgric",
+             "AdqIntracomunitarias1", "InversionSujetoPasivo", "EntregasActivosFijos", "TotalCuota",
+             "IVASoportadoAdqActivosFijos", "RegBienesInversion", "SumaDeducciones1", "ResRegimenSimplificado"},
+            {{"Actividad_Epigrafe", 5}, {"NumModulo1", 1}, {"Codigo", 31}});
+
+    // Page 6.
+    c.push_back(importe("LiqAnual_SumResultados", "LiqAnual/SumResultados"));
+    prefijar(c, "LiqAnual/", {"CompCuotasEjercicioAnterior", "ResLiquidacion"});
+    prefijar(c, "Administraciones/", {"Comun", "ArabaAlava", "Gipuzkoa", "Bizkaia", "Navarra"});
+    c.push_back(importe("Administraciones_SumResultados", "Administraciones/SumResultados"));
+    prefijar(c, "Administraciones/", {"ResTerrComun", "ComCuotasEjercicioAnteriorTerrC", "ResLiqAnualTerrComun"});
+    prefijar(c, "ResLiquidaciones/PerNoRegGrupos/",
+             {"TotIngresosIVA", "TotDevIVA_SP_RegDevMensual", "TotDevAdqElemTrans", "ImporteACompensarUltimoPeriodo",
+              "ImporteADevolverUltimoPeriodo"});
+    prefijar(c, "ResLiquidaciones/PerSiRegGrupos/", {"TotResulPositivos322", "TotResulNegativos322"});
+    prefijar(c, "VolOperaciones/",
+             {"OpRegGeneral", "EntregasIntracomunitariasExenta", "ExportacionesExentasConDrchoDed",
+              "OpExentasSinDrchoDeduccion", "OpNoSujetas", "EntregasBienesInstalacionOtrosE", "OpRegSimplificado",
+              "OpRegEspAgricPescGanad", "OpRegEspRecEquivalencia", "OpRegEspBienesUsados", "OpRegEspAgViajes",
+              "EntregasBienesInmuebles", "EntregasBienesInversion", "TotalVolOp"});
+    // Page 7.
+    prefijar(c, "OpEspecificas/",
+             {"AdqInterioresExentas", "AdqIntracomunitariasExentas", "ImportacionesExentas",
+              "BasesIVASoportadoNoDeducible", "OpSujetas", "EntregasInteriores", "ServInversionSP"});
+    sinRuta(c,
+            {"Epigrafe", "NumModulo2", "Unidades2", "Importe2", "CuotaDevengada3", "Lorca20122", "Lorca20112",
+             "CuotaSoportada2", "IndiceCorrector2", "Resultado2", "PorcCuotaMinima2", "DevCuotaSopOtrosPaises2",
+             "CuotaMinima2", "CuotaRegSimplificado3"},
+            {{"Epigrafe", 5}, {"NumModulo2", 1}});
+    // The first prorrata activity.
+    c.push_back(texto("CNAE", 31, "Prorratas/Pro/CNAE"));
+    prefijar(c, "Prorratas/Pro/", {"ImpOper", "ImpOperConDrchoDed"});
+    c.push_back(texto("Tipo", 1, "Prorratas/Pro/Tipo"));
+    c.push_back(importe("Porc", "Prorratas/Pro/Porc"));
+
+    // Deduction regimes of differentiated activity groups (page 8).
+    for (int g = 1; g <= 3; ++g) {
+        const int inv = 2 * g - 1;
+        sinRuta(c, {QStringLiteral("BienesyServiciosCorrientes_BI%1").arg(g), QStringLiteral("Cuota%1").arg(g),
+                    QStringLiteral("BienesInversion_BI%1").arg(inv), QStringLiteral("BienesInversion_Cuota%1").arg(inv),
+                    QStringLiteral("BienesCorrientes_BI%1").arg(g), QStringLiteral("BienesCorrientes_Cuota%1").arg(g),
+                    QStringLiteral("BienesInversion_BI%1").arg(inv + 1),
+                    QStringLiteral("BienesInversion_Cuota%1").arg(inv + 1),
+                    QStringLiteral("AdqIntracomunitarias%1").arg(g + 1),
+                    QStringLiteral("CompRegEspAgricGanadPesca_BI%1").arg(g),
+                    QStringLiteral("CompRegEspAgricGanadPesca_Cuot%1").arg(g),
+                    QStringLiteral("RectDeducciones_BI%1").arg(g), QStringLiteral("RectDeducciones_Cuota%1").arg(g),
+                    QStringLiteral("RegInversiones%1").arg(g), QStringLiteral("SumaDeducciones%1").arg(g + 1)});
+    }
+    c.push_back(texto("Sello", 20, "Sello"));
+    return c;
+}
+
+} // namespace
+
+const xmlds::XmlRecordLayout &RegistroModelo390_2012()
+{
+    static const xmlds::XmlRecordLayout registro(
+        QStringLiteral("AEATIVA2012"), campos2012(),
+        {{QStringLiteral("ComCuotasEjercicioAnteriorTerrComun"), QStringLiteral("ComCuotasEjercicioAnteriorTerrC")},
+         {QStringLiteral("EntregasIntracomunitariasExentas"), QStringLiteral("EntregasIntracomunitariasExenta")},
+         {QStringLiteral("ExportacionesExentasConDrchoDeduccion"), QStringLiteral("ExportacionesExentasConDrchoDed")},
+         {QStringLiteral("EntregasBienesInstalacionOtrosEM"), QStringLiteral("EntregasBienesInstalacionOtrosE")}});
+    return registro;
+}
