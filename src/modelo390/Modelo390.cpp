@@ -466,14 +466,14 @@ void TFormModelo390::CargarDatosIVADEVENGADO_RECC()
 {
     TqvIBDataSet &p2 = m_datos.tModelo390_P2;
     aplicarReglas(
-        [&](ValoresCasillas &v) { ::CargarDatosIVADEVENGADO_RECC(*p2.database(), *p2.transaction(), Decimales, v); });
+        [&](ValoresCasillas &v) { ::CargarDatosIVADEVENGADO_RECC(m_diseno, *p2.database(), *p2.transaction(), Decimales, v); });
 }
 
 void TFormModelo390::CargarDatosIVADEDUCIBLE_RECC()
 {
     TqvIBDataSet &p3 = m_datos.tModelo390_P3;
     aplicarReglas(
-        [&](ValoresCasillas &v) { ::CargarDatosIVADEDUCIBLE_RECC(*p3.database(), *p3.transaction(), Decimales, v); });
+        [&](ValoresCasillas &v) { ::CargarDatosIVADEDUCIBLE_RECC(m_diseno, *p3.database(), *p3.transaction(), Decimales, v); });
 }
 
 int TFormModelo390::RegimenCriterioCaja() const
@@ -522,7 +522,7 @@ void TFormModelo390::CargarDatosPAGINA7()
     const int regimen = RegimenCriterioCaja();
     ResultadoPagina7 resultado;
     aplicarReglas([&](ValoresCasillas &v) {
-        resultado = ::CargarDatosPAGINA7(*p7.database(), *p7.transaction(), regimen, v);
+        resultado = ::CargarDatosPAGINA7(m_diseno, *p7.database(), *p7.transaction(), regimen, v);
     });
     if (resultado.RegimenEspecialCriterioCaja || resultado.DestinatarioCriterioCaja)
         EditarPagina1();

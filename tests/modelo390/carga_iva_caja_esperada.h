@@ -8,6 +8,7 @@
 #include "modelo390/engine/CargaIvaDevengadoRECC.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/CatalogoModelo390.h"
+#include "modelo390/engine/DisenoModelo390Actual.h"
 #include "modelo390/engine/ValoresCasillas.h"
 
 #include "platform/firebird/Database.h"
@@ -431,8 +432,8 @@ inline ValoresCasillas cargar(const TempDatabase &db)
     fb::Transaction transaccion(conexion.get());
     transaccion.params() = TempDatabase::transactionParams();
     try {
-        CargarDatosIVADEVENGADO_RECC(*conexion, transaccion, 2, valores);
-        CargarDatosIVADEDUCIBLE_RECC(*conexion, transaccion, 2, valores);
+        CargarDatosIVADEVENGADO_RECC(DisenoModelo390Actual(), *conexion, transaccion, 2, valores);
+        CargarDatosIVADEDUCIBLE_RECC(DisenoModelo390Actual(), *conexion, transaccion, 2, valores);
     } catch (const fb::Error &e) {
         throw std::runtime_error(e.details().toStdString());
     }

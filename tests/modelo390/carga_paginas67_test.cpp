@@ -53,7 +53,7 @@ Carga cargar(const TempDatabase &db, bool criterioCaja, const Preparar &preparar
         CargarDatosIVADEVENGADO(DisenoModelo390Actual(), *conexion, transaccion, 2, c.valores);
         CargarDatosIVADEDUCIBLE(DisenoModelo390Actual(), *conexion, transaccion, 2, c.valores);
         c.r6 = CargarDatosPAGINA6(DisenoModelo390Actual(), *conexion, transaccion, 2, criterioCaja, c.valores);
-        c.r7 = CargarDatosPAGINA7(*conexion, transaccion, criterioCaja ? 1 : 0, c.valores);
+        c.r7 = CargarDatosPAGINA7(DisenoModelo390Actual(), *conexion, transaccion, criterioCaja ? 1 : 0, c.valores);
     } catch (const fb::Error &e) {
         throw std::runtime_error(e.details().toStdString());
     }

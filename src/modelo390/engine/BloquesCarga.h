@@ -1,7 +1,9 @@
 #pragma once
 
 #include "modelo390/engine/BloqueIva.h"
+#include "modelo390/engine/BaseSoportadaPagina7.h"
 #include "modelo390/engine/BloqueIvaSoportado.h"
+#include "modelo390/engine/BloquesCriterioCaja.h"
 #include "modelo390/engine/RecargoIva.h"
 
 #include <vector>
@@ -15,4 +17,8 @@ struct BloquesCarga {
     // Deductible VAT: the rates queried and the blocks of received invoices.
     std::vector<double> porcentajesSoportado;
     std::vector<BloqueIvaSoportado> ivaDeducible;
+    // Pages 2 to 4 under the cash-criterion regime.
+    BloquesCriterioCaja criterioCaja;
+    // Page 7: the exempt, non-deductible and reverse-charge bases.
+    std::vector<BaseSoportadaPagina7> basesPagina7;
 };

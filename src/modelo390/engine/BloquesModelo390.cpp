@@ -1,6 +1,7 @@
 #include "modelo390/engine/BloquesModelo390.h"
 
 #include "modelo390/engine/BloquesCarga.h"
+#include "modelo390/engine/BloquesCriterioCajaModelo390.h"
 #include "modelo390/engine/LibroIvaSql_p.h"
 
 namespace {
@@ -118,9 +119,20 @@ std::vector<BloqueIvaSoportado> ivaDeducible()
     };
 }
 
+// In this order: interior exempt acquisitions, intra-community exempt
+// acquisitions, exempt imports, non-deductible bases, reverse charge.
+std::vector<BaseSoportadaPagina7> basesPagina7()
+{
+    const QString sinCuota = QStringLiteral("AND (BIVA.IMPORTEIVA_BIVA = 0)");
+    return {
+        {"230", 1, 1, sinCuota}, {"109", 5, 1, {}}, {"231", 2, 1, sinCuota}, {"232", 1, 0, {}}, {"523", 6, 1, {}},
+    };
+}
+
 } // namespace
 
 BloquesCarga BloquesModelo390()
 {
-    return {ivaDevengado(), recargos(), {4, 7, 8, 10, 16, 18, 21}, ivaDeducible()};
+    return {ivaDevengado(),    recargos(), {4, 7, 8, 10, 16, 18, 21}, ivaDeducible(), BloquesCriterioCajaModelo390(),
+            basesPagina7()};
 }

@@ -1,112 +1,21 @@
 #include "modelo390/engine/CargaIvaDeducibleRECC.h"
 
-#include "modelo390/engine/CatalogoModelo390.h"
+#include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/ConsultaCasillas.h"
 #include "modelo390/engine/EscrituraCasillas.h"
 #include "modelo390/engine/LibroIvaSql_p.h"
 #include "modelo390/engine/ValoresCasillas.h"
 
-#include <array>
 #include <vector>
 
 namespace
 {
-
-constexpr std::array<double, 7> Porcentajes = {4, 7, 8, 10, 16, 18, 21};
-
-// A block of boxes at the seven rates: base, quota, base, quota... in the
-// order of Porcentajes, and its totals.
-struct Casillas {
-    int pagina;
-    std::array<const char *, 14> pares;
-    const char *totalBase;
-    const char *totalCuota;
-    bool totalRedondeado;
-};
-
-const Casillas interiorCorrientes = {
-    3,
-    {"190", "191", "192", "193", "555", "556", "603", "604", "194", "195", "557", "558", "605", "606"},
-    "48",
-    "49",
-    false};
-const Casillas interiorInversion = {
-    3,
-    {"196", "197", "198", "199", "563", "564", "611", "612", "200", "201", "565", "566", "613", "614"},
-    "50",
-    "51",
-    true};
-
-// A section read from the VAT book alone: its filter lines after the join,
-// its VAT class and its boxes.
-struct Seccion {
-    QStringList condiciones;
-    int clase;
-    Casillas casillas;
-};
 
 const QString ladoYClase =
     QStringLiteral("AND (LIVA.SOPOR_REPER_LIVA = :ParTipoIva) AND (BIVA.CLASEIVA_BIVA = :ParClaseIva)");
 const QString porcentajeIva = QStringLiteral("AND (BIVA.PORCENTAJEIVA_BIVA = :ParPorcentaje)");
 const QString deducibleBasePositiva =
     QStringLiteral("AND (BIVA.DEDUCIBLESN_BIVA = 1) AND (BIVA.BASEIMPONIBLE_BIVA > 0.0)");
-
-const std::vector<Seccion> &secciones()
-{
-    static const std::vector<Seccion> lista = {
-        // Imports of current goods. An imported investment good belongs to
-        // the next section alone; a line without the mark stays here.
-        {{QStringLiteral("WHERE (LIVA.TIPOX_LIVA = 0) AND (BIVA.INVERSIONSN_BIVA IS DISTINCT FROM 1)"), ladoYClase,
-          porcentajeIva, QStringLiteral("AND (BIVA.DEDUCIBLESN_BIVA = 1)")},
-         2,
-         {3,
-          {"202", "203", "204", "205", "571", "572", "619", "620", "206", "207", "573", "574", "621", "622"},
-          "52",
-          "53",
-          true}},
-        // Imports of investment goods.
-        {{QStringLiteral("WHERE (LIVA.TIPOX_LIVA = 0) AND (BIVA.INVERSIONSN_BIVA = 1)"), ladoYClase, porcentajeIva,
-          QStringLiteral("AND (BIVA.DEDUCIBLESN_BIVA = 1)")},
-         2,
-         {4,
-          {"208", "209", "210", "211", "575", "576", "623", "624", "212", "213", "577", "578", "625", "626"},
-          "54",
-          "55",
-          false}},
-        // Intra-community acquisitions of current goods.
-        {{QStringLiteral("WHERE (LIVA.TIPOX_LIVA = 0) AND (BIVA.INVERSIONSN_BIVA = 0) AND "
-                         "(BIVA.BIEN_O_SERVICIO_BIVA = \"B\")"),
-          ladoYClase, porcentajeIva, deducibleBasePositiva,
-          QStringLiteral("AND ((BIVA.BIEN_O_SERVICIO_BIVA = \"B\") OR (BIVA.BIEN_O_SERVICIO_BIVA IS NULL))")},
-         5,
-         {4,
-          {"214", "215", "216", "217", "579", "580", "627", "628", "218", "219", "581", "582", "629", "630"},
-          "56",
-          "57",
-          true}},
-        // Intra-community acquisitions of investment goods.
-        {{QStringLiteral("WHERE (LIVA.TIPOX_LIVA = 0) AND (BIVA.INVERSIONSN_BIVA = 1) AND "
-                         "(BIVA.BIEN_O_SERVICIO_BIVA = \"B\")"),
-          ladoYClase, porcentajeIva, deducibleBasePositiva,
-          QStringLiteral("AND ((BIVA.BIEN_O_SERVICIO_BIVA = \"B\") OR (BIVA.BIEN_O_SERVICIO_BIVA IS NULL))")},
-         5,
-         {4,
-          {"220", "221", "222", "223", "583", "584", "631", "632", "224", "225", "585", "586", "633", "634"},
-          "58",
-          "59",
-          false}},
-        // Intra-community acquisitions of services.
-        {{QStringLiteral("WHERE (LIVA.TIPOX_LIVA = 0) AND (BIVA.BIEN_O_SERVICIO_BIVA = \"S\")"), ladoYClase,
-          porcentajeIva, deducibleBasePositiva, QStringLiteral("AND (BIVA.BIEN_O_SERVICIO_BIVA = \"S\")")},
-         5,
-         {4,
-          {"587", "588", "589", "590", "591", "592", "635", "636", "593", "594", "595", "596", "637", "638"},
-          "597",
-          "598",
-          true}},
-    };
-    return lista;
-}
 
 // The input-side cash book at one rate: ordinary operations (class 1, or a
 // movement without its base line) or reverse charge by the invoice's side;
@@ -177,18 +86,19 @@ QStringList consultaSujetoPasivo(bool inversion)
 class Cargador
 {
 public:
-    Cargador(fb::Database &baseDatos, fb::Transaction &transaccion, int decimales, ValoresCasillas &valores)
-        : m_consultas(baseDatos, transaccion), m_sujetoPasivo(baseDatos, transaccion),
-          m_consultasRECC(baseDatos, transaccion), m_sujetoPasivoRECC(baseDatos, transaccion),
-          m_casillas(CatalogoModelo390(), decimales, valores)
+    Cargador(const DisenoModelo390 &diseno, fb::Database &baseDatos, fb::Transaction &transaccion, int decimales,
+             ValoresCasillas &valores)
+        : m_bloques(diseno.bloques.criterioCaja), m_consultas(baseDatos, transaccion),
+          m_sujetoPasivo(baseDatos, transaccion), m_consultasRECC(baseDatos, transaccion),
+          m_sujetoPasivoRECC(baseDatos, transaccion), m_casillas(diseno.catalogo, decimales, valores)
     {
     }
 
     void cargar()
     {
-        interior(interiorCorrientes, false);
-        interior(interiorInversion, true);
-        for (const Seccion &seccion : secciones())
+        interior(m_bloques.interiorCorrientes, false);
+        interior(m_bloques.interiorInversion, true);
+        for (const BloqueIvaSoportado &seccion : m_bloques.seccionesDeducible)
             cargarSeccion(seccion);
         agricultura();
         declaraciones();
@@ -197,11 +107,19 @@ public:
     }
 
 private:
-    void poner(int pagina, const char *casilla, long double valor) { m_casillas.poner(pagina, casilla, valor); }
-    void sumar(int pagina, const char *casilla, long double valor) { m_casillas.sumar(pagina, casilla, valor); }
-    void total(int pagina, const char *casilla, bool redondear) { m_casillas.total(pagina, casilla, redondear); }
+    void poner(int pagina, const QString &casilla, long double valor) { m_casillas.poner(pagina, casilla, valor); }
+    void poner(int pagina, const char *casilla, long double valor)
+    {
+        poner(pagina, QString::fromLatin1(casilla), valor);
+    }
+    void sumar(int pagina, const QString &casilla, long double valor) { m_casillas.sumar(pagina, casilla, valor); }
+    void total(int pagina, const QString &casilla, bool redondear) { m_casillas.total(pagina, casilla, redondear); }
+    void total(int pagina, const char *casilla, bool redondear)
+    {
+        total(pagina, QString::fromLatin1(casilla), redondear);
+    }
 
-    void totales(const Casillas &casillas)
+    void totales(const BloqueIvaSoportado &casillas)
     {
         total(casillas.pagina, casillas.totalBase, casillas.totalRedondeado);
         total(casillas.pagina, casillas.totalCuota, casillas.totalRedondeado);
@@ -209,17 +127,18 @@ private:
 
     // The cash book at each rate, and with it, only when it has movements
     // there, the invoices outside the regime at that rate.
-    void interior(const Casillas &casillas, bool inversion)
+    void interior(const BloqueIvaSoportado &casillas, bool inversion)
     {
         m_consultas.setSql(consultaFueraRegimen(inversion));
         m_sujetoPasivo.setSql(consultaSujetoPasivo(inversion));
         m_consultasRECC.setSql(consultaLibroCaja(inversion, false));
         m_sujetoPasivoRECC.setSql(consultaLibroCaja(inversion, true));
         const QVariant entrada = QStringLiteral("S");
-        for (int i = 0; i < int(Porcentajes.size()); ++i) {
-            const char *base = casillas.pares[2 * i];
-            const char *cuota = casillas.pares[2 * i + 1];
-            const QVariant porcentaje = Porcentajes[i];
+        const std::vector<double> &porcentajes = m_bloques.porcentajesDeducible;
+        for (int i = 0; i < int(porcentajes.size()); ++i) {
+            const QString &base = casillas.casillas[2 * i];
+            const QString &cuota = casillas.casillas[2 * i + 1];
+            const QVariant porcentaje = porcentajes[i];
             m_consultasRECC.abrir({{QStringLiteral("ParTipoIva"), entrada},
                                    {QStringLiteral("ParClaseIva"), 1},
                                    {QStringLiteral("ParPorcentaje"), porcentaje}});
@@ -243,7 +162,7 @@ private:
     }
 
     // Cash and invoices are added together before the sum is rounded.
-    void sumarConFacturas(int pagina, const char *base, const char *cuota, const ConsultaCasillas &caja,
+    void sumarConFacturas(int pagina, const QString &base, const QString &cuota, const ConsultaCasillas &caja,
                           const ConsultaCasillas &facturas)
     {
         sumar(pagina, base,
@@ -251,7 +170,7 @@ private:
         sumar(pagina, cuota, caja.suma(QStringLiteral("IMPORTEIVA")) + facturas.suma(QStringLiteral("IMPORTEIVA")));
     }
 
-    void cargarSeccion(const Seccion &seccion)
+    void cargarSeccion(const BloqueIvaSoportado &seccion)
     {
         QStringList sql = {QStringLiteral("SELECT SUM(BIVA.BASEIMPONIBLE_BIVA) AS BASEIMPONIBLE_BIVA,"),
                            QStringLiteral("   BIVA.PORCENTAJEIVA_BIVA, BIVA.PORCENTAJERECARGO_BIVA,"),
@@ -260,15 +179,15 @@ private:
         sql << LibroIvaSql::origen() << seccion.condiciones
             << QStringLiteral("GROUP BY BIVA.PORCENTAJEIVA_BIVA, BIVA.PORCENTAJERECARGO_BIVA;");
         m_consultas.setSql(sql);
-        const Casillas &casillas = seccion.casillas;
-        for (int i = 0; i < int(Porcentajes.size()); ++i) {
+        const std::vector<double> &porcentajes = m_bloques.porcentajesDeducible;
+        for (int i = 0; i < int(porcentajes.size()); ++i) {
             m_consultas.abrir({{QStringLiteral("ParClaseIva"), seccion.clase},
                                {QStringLiteral("ParTipoIva"), QStringLiteral("S")},
-                               {QStringLiteral("ParPorcentaje"), Porcentajes[i]}});
-            poner(casillas.pagina, casillas.pares[2 * i], m_consultas.suma(QStringLiteral("BASEIMPONIBLE_BIVA")));
-            poner(casillas.pagina, casillas.pares[2 * i + 1], m_consultas.suma(QStringLiteral("IMPORTEIVA_BIVA")));
+                               {QStringLiteral("ParPorcentaje"), porcentajes[i]}});
+            poner(seccion.pagina, seccion.casillas[2 * i], m_consultas.suma(QStringLiteral("BASEIMPONIBLE_BIVA")));
+            poner(seccion.pagina, seccion.casillas[2 * i + 1], m_consultas.suma(QStringLiteral("IMPORTEIVA_BIVA")));
         }
-        totales(casillas);
+        totales(seccion);
     }
 
     // Compensations of the special regime of agriculture, livestock and
@@ -301,6 +220,7 @@ private:
         poner(4, "522", m_consultas.suma(QStringLiteral("C44_RG_DE_REGU_POR_PRORRATA_303")));
     }
 
+    const BloquesCriterioCaja &m_bloques;
     ConsultaCasillas m_consultas;
     ConsultaCasillas m_sujetoPasivo;
     ConsultaCasillas m_consultasRECC;
@@ -310,8 +230,8 @@ private:
 
 } // namespace
 
-void CargarDatosIVADEDUCIBLE_RECC(fb::Database &BaseDatos, fb::Transaction &Transaccion, int Decimales,
-                                  ValoresCasillas &Valores)
+void CargarDatosIVADEDUCIBLE_RECC(const DisenoModelo390 &Diseno, fb::Database &BaseDatos,
+                                  fb::Transaction &Transaccion, int Decimales, ValoresCasillas &Valores)
 {
-    Cargador(BaseDatos, Transaccion, Decimales, Valores).cargar();
+    Cargador(Diseno, BaseDatos, Transaccion, Decimales, Valores).cargar();
 }

@@ -5,10 +5,12 @@ class Database;
 class Transaction;
 }
 class ValoresCasillas;
+struct DisenoModelo390;
 
 // Deductible VAT under the special cash-criterion regime (pages 3 and 4 of a
-// new return). Interior operations, current and investment goods, at the
-// seven rates 4, 7, 8, 10, 16, 18 and 21 %: the input-side movements of the
+// new return), by the layout's cash-criterion tables. Interior operations,
+// current and investment goods, at the layout's rates (4, 7, 8, 10, 16, 18
+// and 21 % in the current one): the input-side movements of the
 // cash book at a rate plus the invoices outside the regime at that rate,
 // these looked up only when the cash book has movements there (reverse
 // charge likewise, by the invoice's side). Imports, intra-community
@@ -20,5 +22,5 @@ class ValoresCasillas;
 // a grouped query gives several rows for one box, every row is added; an
 // imported investment good counts once, in its own block. Database errors
 // (fb::Error) end it where they happen.
-void CargarDatosIVADEDUCIBLE_RECC(fb::Database &BaseDatos, fb::Transaction &Transaccion, int Decimales,
-                                  ValoresCasillas &Valores);
+void CargarDatosIVADEDUCIBLE_RECC(const DisenoModelo390 &Diseno, fb::Database &BaseDatos,
+                                  fb::Transaction &Transaccion, int Decimales, ValoresCasillas &Valores);

@@ -1,6 +1,6 @@
 #include "modelo390/engine/CargaIvaDevengadoRECC.h"
 
-#include "modelo390/engine/CatalogoModelo390.h"
+#include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/ConsultaCasillas.h"
 #include "modelo390/engine/EscrituraCasillas.h"
 #include "modelo390/engine/LibroIvaSql_p.h"
@@ -13,90 +13,8 @@ namespace
 
 constexpr int Pagina = 2;
 
-// A rate pass: the cash-criterion pair the cash book fills, and the ordinary
-// and surcharge pairs the invoices outside the regime fill when their
-// surcharge rate lies strictly inside the window.
-struct Pasada {
-    double porcentaje;
-    const char *base;
-    const char *cuota;
-    const char *baseCaja;
-    const char *cuotaCaja;
-    const char *baseRecargo;
-    const char *cuotaRecargo;
-    double recargoDesde;
-    double recargoHasta;
-};
-
-const Pasada pasadas[] = {
-    {4, "01", "02", "643", "644", "35", "36", 0.3, 0.7},
-    {10, "03", "04", "645", "646", "599", "600", 1.2, 1.6},
-    {21, "05", "06", "647", "648", "601", "602", 5.0, 5.4},
-};
-
-struct Par {
-    double porcentaje; // 0: the statement has no rate
-    const char *base;
-    const char *cuota;
-};
-
-// A section read from the VAT book alone, whether or not its invoices are
-// under the regime: its lines after the join, its fixed parameters, and the
-// box pair of each rate.
-struct Seccion {
-    QStringList condiciones;
-    QVariantMap parametros;
-    std::vector<Par> pares;
-    bool sujetoPasivo = false; // other reverse charge, through the VAT types
-};
-
 const QString porcentajeIva = QStringLiteral("AND (BIVA.PORCENTAJEIVA_BIVA = :ParPorcentaje)");
 const QString deducible = QStringLiteral("AND (BIVA.DEDUCIBLESN_BIVA = 1)");
-
-const std::vector<Seccion> &secciones()
-{
-    static const std::vector<Seccion> lista = {
-        // Used goods, works of art, antiques and collectors' items.
-        {{LibroIvaSql::primeraCondicion(), LibroIvaSql::baseMayorQueCero(),
-          QStringLiteral("AND (LIVA.SOPOR_REPER_LIVA = :ParTipoIva)"),
-          QStringLiteral("AND ((BIVA.CLASEIVA_BIVA = :ParClaseIva1) OR (BIVA.CLASEIVA_BIVA = :ParClaseIva2))"),
-          porcentajeIva, deducible},
-         {{QStringLiteral("ParClaseIva1"), 2},
-          {QStringLiteral("ParClaseIva2"), 3},
-          {QStringLiteral("ParTipoIva"), QStringLiteral("R")}},
-         {{4, "07", "08"}, {10, "09", "10"}}},
-        // Travel agencies, 21 % only, bases of any sign.
-        {{LibroIvaSql::primeraCondicion(),
-          QStringLiteral("AND (LIVA.SOPOR_REPER_LIVA = :ParTipoIva) AND (BIVA.CLASEIVA_BIVA = :ParClaseIva)"),
-          porcentajeIva, deducible},
-         {{QStringLiteral("ParClaseIva"), 4}, {QStringLiteral("ParTipoIva"), QStringLiteral("R")}},
-         {{21, "13", "14"}}},
-        // Intra-community acquisitions of goods, either side of the book.
-        {{QStringLiteral("WHERE (LIVA.TIPOX_LIVA = 0) AND (BIVA.BIEN_O_SERVICIO_BIVA = \"B\")"),
-          QStringLiteral("AND (BIVA.CLASEIVA_BIVA = :ParClaseIva)"), porcentajeIva,
-          QStringLiteral("AND (BIVA.DEDUCIBLESN_BIVA = 1) AND (BIVA.BASEIMPONIBLE_BIVA > 0.0)"),
-          QStringLiteral("AND ((BIVA.BIEN_O_SERVICIO_BIVA = \"B\") OR (BIVA.BIEN_O_SERVICIO_BIVA IS NULL))")},
-         {{QStringLiteral("ParClaseIva"), 5}},
-         {{4, "21", "22"}, {10, "23", "24"}, {21, "25", "26"}}},
-        // Intra-community acquisitions of services, either side.
-        {{QStringLiteral("WHERE (LIVA.TIPOX_LIVA = 0) AND (BIVA.BIEN_O_SERVICIO_BIVA = \"S\")"),
-          QStringLiteral("AND (BIVA.CLASEIVA_BIVA = :ParClaseIva)"), porcentajeIva,
-          QStringLiteral("AND (BIVA.DEDUCIBLESN_BIVA = 1) AND (BIVA.BASEIMPONIBLE_BIVA > 0.0)"),
-          QStringLiteral("AND (BIVA.BIEN_O_SERVICIO_BIVA = \"S\")")},
-         {{QStringLiteral("ParClaseIva"), 5}},
-         {{4, "545", "546"}, {10, "547", "548"}, {21, "551", "552"}}},
-        // Other reverse charge: the VAT types that send it to 27/28, any
-        // rate and sign.
-        {{QStringLiteral("INNER JOIN TABLAIVA TIVA ON (BIVA.ID_TABLAIVA_BIVA = TIVA.IDTABLAIVA_IVA)"),
-          LibroIvaSql::primeraCondicion(),
-          QStringLiteral("AND (LIVA.SOPOR_REPER_LIVA = \"R\") AND (BIVA.CLASEIVA_BIVA = 6)"),
-          QStringLiteral("AND (TIVA.MOD303_CASILLA_44_SN_IVA = 1)")},
-         {},
-         {{0, "27", "28"}},
-         true},
-    };
-    return lista;
-}
 
 // The cash book at one rate, grouped by VAT type: ordinary operations (class
 // 1, or a movement without its base line), or reverse charge by the
@@ -154,10 +72,11 @@ QStringList consultaFueraRegimen(bool sujetoPasivo)
 class Cargador
 {
 public:
-    Cargador(fb::Database &baseDatos, fb::Transaction &transaccion, int decimales, ValoresCasillas &valores)
-        : m_consultas(baseDatos, transaccion), m_sujetoPasivo(baseDatos, transaccion),
-          m_consultasRECC(baseDatos, transaccion), m_sujetoPasivoRECC(baseDatos, transaccion),
-          m_casillas(CatalogoModelo390(), decimales, valores)
+    Cargador(const DisenoModelo390 &diseno, fb::Database &baseDatos, fb::Transaction &transaccion, int decimales,
+             ValoresCasillas &valores)
+        : m_bloques(diseno.bloques.criterioCaja), m_consultas(baseDatos, transaccion),
+          m_sujetoPasivo(baseDatos, transaccion), m_consultasRECC(baseDatos, transaccion),
+          m_sujetoPasivoRECC(baseDatos, transaccion), m_casillas(diseno.catalogo, decimales, valores)
     {
     }
 
@@ -168,24 +87,24 @@ public:
         m_sujetoPasivo.setSql(consultaFueraRegimen(true));
         m_consultasRECC.setSql(consultaLibroCaja(false));
         m_sujetoPasivoRECC.setSql(consultaLibroCaja(true));
-        for (const Pasada &pasada : pasadas)
+        for (const PasadaCriterioCaja &pasada : m_bloques.pasadasDevengado)
             pasadaPorcentaje(pasada);
         for (const char *casilla : {"500", "501", "502", "503", "504", "505"})
-            poner(casilla, 0.0L);
-        for (const Seccion &seccion : secciones())
+            poner(QString::fromLatin1(casilla), 0.0L);
+        for (const SeccionCriterioCaja &seccion : m_bloques.seccionesDevengado)
             cargarSeccion(seccion);
-        poner("11", 0.0L);
-        poner("12", 0.0L);
-        total("33");
-        total("34");
+        poner(QStringLiteral("11"), 0.0L);
+        poner(QStringLiteral("12"), 0.0L);
+        total(QStringLiteral("33"));
+        total(QStringLiteral("34"));
         recargoTabaco();
-        total("47");
+        total(QStringLiteral("47"));
     }
 
 private:
-    void poner(const char *casilla, long double valor) { m_casillas.poner(Pagina, casilla, valor); }
-    void sumar(const char *casilla, long double valor) { m_casillas.sumar(Pagina, casilla, valor); }
-    void total(const char *casilla) { m_casillas.total(Pagina, casilla); }
+    void poner(const QString &casilla, long double valor) { m_casillas.poner(Pagina, casilla, valor); }
+    void sumar(const QString &casilla, long double valor) { m_casillas.sumar(Pagina, casilla, valor); }
+    void total(const QString &casilla) { m_casillas.total(Pagina, casilla); }
 
     void modificacionesDeclaraciones()
     {
@@ -195,21 +114,21 @@ private:
                             QStringLiteral("       SUM(C26_RG_RE_MOD_CUOTA_303) AS C26_RG_RE_MOD_CUOTA_303"),
                             QStringLiteral("FROM MODELO303_RECC")});
         m_consultas.abrir();
-        poner("29", m_consultas.suma(QStringLiteral("C14_RG_MOD_BASE_303")));
-        poner("30", m_consultas.suma(QStringLiteral("C15_RG_MOD_CUOTA_303")));
-        poner("43", m_consultas.suma(QStringLiteral("C25_RG_RE_MOD_BASE_303")));
-        poner("44", m_consultas.suma(QStringLiteral("C26_RG_RE_MOD_CUOTA_303")));
+        poner(QStringLiteral("29"), m_consultas.suma(QStringLiteral("C14_RG_MOD_BASE_303")));
+        poner(QStringLiteral("30"), m_consultas.suma(QStringLiteral("C15_RG_MOD_CUOTA_303")));
+        poner(QStringLiteral("43"), m_consultas.suma(QStringLiteral("C25_RG_RE_MOD_BASE_303")));
+        poner(QStringLiteral("44"), m_consultas.suma(QStringLiteral("C26_RG_RE_MOD_CUOTA_303")));
     }
 
-    void pasadaPorcentaje(const Pasada &pasada)
+    void pasadaPorcentaje(const PasadaCriterioCaja &pasada)
     {
         const QVariant salida = QStringLiteral("R");
         const QVariant porcentaje = pasada.porcentaje;
         m_consultasRECC.abrir({{QStringLiteral("ParTipoIva"), salida},
                                {QStringLiteral("ParClaseIva"), 1},
                                {QStringLiteral("ParPorcentaje"), porcentaje}});
-        for (const char *casilla : {pasada.base, pasada.cuota, pasada.baseCaja, pasada.cuotaCaja, pasada.baseRecargo,
-                                    pasada.cuotaRecargo})
+        for (const QString &casilla : {pasada.base, pasada.cuota, pasada.baseCaja, pasada.cuotaCaja, pasada.baseRecargo,
+                                       pasada.cuotaRecargo})
             poner(casilla, 0.0L);
         for (int fila = 0; fila < m_consultasRECC.filas(); ++fila) {
             m_consultas.abrir({{QStringLiteral("ParIdTabla"), idTabla(m_consultasRECC, fila)},
@@ -235,7 +154,7 @@ private:
         return id.isValid() ? id.toInt() : 0;
     }
 
-    void sumarMovimientos(const Pasada &pasada, const ConsultaCasillas &caja, int fila,
+    void sumarMovimientos(const PasadaCriterioCaja &pasada, const ConsultaCasillas &caja, int fila,
                           const ConsultaCasillas &facturas)
     {
         sumar(pasada.baseCaja, caja.importe(fila, QStringLiteral("BASEIMPONIBLE")));
@@ -252,7 +171,7 @@ private:
         }
     }
 
-    void cargarSeccion(const Seccion &seccion)
+    void cargarSeccion(const SeccionCriterioCaja &seccion)
     {
         const bool conPorcentaje = seccion.pares.front().porcentaje != 0;
         QStringList sql = {QStringLiteral("SELECT SUM(BIVA.BASEIMPONIBLE_BIVA) AS BASEIMPONIBLE_BIVA,"),
@@ -262,7 +181,7 @@ private:
             sql << QStringLiteral("GROUP BY BIVA.PORCENTAJEIVA_BIVA;");
         ConsultaCasillas &consulta = seccion.sujetoPasivo ? m_sujetoPasivo : m_consultas;
         consulta.setSql(sql);
-        for (const Par &par : seccion.pares) {
+        for (const BloqueIva::Par &par : seccion.pares) {
             QVariantMap parametros = seccion.parametros;
             if (conPorcentaje)
                 parametros.insert(QStringLiteral("ParPorcentaje"), par.porcentaje);
@@ -288,10 +207,11 @@ private:
                            {QStringLiteral("ParTipoIva"), QStringLiteral("R")},
                            {QStringLiteral("ParPorcentaje1"), 1.74},
                            {QStringLiteral("ParPorcentaje2"), 1.76}});
-        poner("41", m_consultas.suma(QStringLiteral("BASEIMPONIBLE_BIVA")));
-        poner("42", m_consultas.suma(QStringLiteral("IMPORTERECARGO_BIVA")));
+        poner(QStringLiteral("41"), m_consultas.suma(QStringLiteral("BASEIMPONIBLE_BIVA")));
+        poner(QStringLiteral("42"), m_consultas.suma(QStringLiteral("IMPORTERECARGO_BIVA")));
     }
 
+    const BloquesCriterioCaja &m_bloques;
     ConsultaCasillas m_consultas;
     ConsultaCasillas m_sujetoPasivo;
     ConsultaCasillas m_consultasRECC;
@@ -301,8 +221,8 @@ private:
 
 } // namespace
 
-void CargarDatosIVADEVENGADO_RECC(fb::Database &BaseDatos, fb::Transaction &Transaccion, int Decimales,
-                                  ValoresCasillas &Valores)
+void CargarDatosIVADEVENGADO_RECC(const DisenoModelo390 &Diseno, fb::Database &BaseDatos,
+                                  fb::Transaction &Transaccion, int Decimales, ValoresCasillas &Valores)
 {
-    Cargador(BaseDatos, Transaccion, Decimales, Valores).cargar();
+    Cargador(Diseno, BaseDatos, Transaccion, Decimales, Valores).cargar();
 }

@@ -5,9 +5,11 @@ class Database;
 class Transaction;
 }
 class ValoresCasillas;
+struct DisenoModelo390;
 
 // Accrued VAT under the special cash-criterion regime (page 2 of a new
-// return). For 4, 10 and 21 % the output-side movements of the cash book go
+// return), by the layout's cash-criterion tables. For each rate pass (4, 10
+// and 21 % in the current layout) the output-side movements of the cash book go
 // to the cash-criterion boxes (643 to 648), and for each VAT type met there
 // the invoices outside the regime of that type with an equivalence surcharge
 // go to the ordinary and surcharge boxes; the special sections come from the
@@ -16,5 +18,5 @@ class ValoresCasillas;
 // Where a grouped query gives several rows for one box (surcharge rates
 // stored apart), every row is added. Database errors (fb::Error) end it
 // where they happen.
-void CargarDatosIVADEVENGADO_RECC(fb::Database &BaseDatos, fb::Transaction &Transaccion, int Decimales,
-                                  ValoresCasillas &Valores);
+void CargarDatosIVADEVENGADO_RECC(const DisenoModelo390 &Diseno, fb::Database &BaseDatos,
+                                  fb::Transaction &Transaccion, int Decimales, ValoresCasillas &Valores);

@@ -1,6 +1,7 @@
 #include "modelo390/engine/CargaPagina7.h"
 
 #include "modelo390/engine/ConsultaCasillas.h"
+#include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/LibroIvaSql_p.h"
 #include "modelo390/engine/ValoresCasillas.h"
 
@@ -11,24 +12,6 @@ constexpr int Pagina = 7;
 
 const QString SelectBase = QStringLiteral("SELECT SUM(BIVA.BASEIMPONIBLE_BIVA) AS BASEIMPONIBLE_BIVA");
 
-// A base sum over received invoices of one VAT class.
-struct BaseSoportada {
-    const char *casilla;
-    int clase;
-    int deducible;
-    const char *condicion; // nullptr: none
-};
-
-// In this order: interior exempt acquisitions, intra-community exempt
-// acquisitions, exempt imports, non-deductible bases, reverse charge.
-const BaseSoportada basesSoportadas[] = {
-    {"230", 1, 1, "AND (BIVA.IMPORTEIVA_BIVA = 0)"},
-    {"109", 5, 1, nullptr},
-    {"231", 2, 1, "AND (BIVA.IMPORTEIVA_BIVA = 0)"},
-    {"232", 1, 0, nullptr},
-    {"523", 6, 1, nullptr},
-};
-
 QStringList libroIva(const QStringList &select, const QStringList &condiciones)
 {
     return QStringList(select) << LibroIvaSql::origen() << LibroIvaSql::primeraCondicion() << condiciones;
@@ -36,23 +19,23 @@ QStringList libroIva(const QStringList &select, const QStringList &condiciones)
 
 } // namespace
 
-ResultadoPagina7 CargarDatosPAGINA7(fb::Database &BaseDatos, fb::Transaction &Transaccion, int RegimenCriterioCajaSN,
-                                    ValoresCasillas &Valores)
+ResultadoPagina7 CargarDatosPAGINA7(const DisenoModelo390 &Diseno, fb::Database &BaseDatos,
+                                    fb::Transaction &Transaccion, int RegimenCriterioCajaSN, ValoresCasillas &Valores)
 {
     // Every amount goes in as summed: no rounding on this page.
     const auto poner = [&](const char *casilla, long double valor) {
         Valores.asignar(Pagina, QString::fromLatin1(casilla), double(valor));
     };
     ConsultaCasillas consulta(BaseDatos, Transaccion);
-    for (const BaseSoportada &b : basesSoportadas) {
+    for (const BaseSoportadaPagina7 &b : Diseno.bloques.basesPagina7) {
         QStringList condiciones = {QStringLiteral("AND (LIVA.SOPOR_REPER_LIVA = :ParTipoIva)"),
                                    QStringLiteral("AND (BIVA.CLASEIVA_BIVA = :ParClaseIva)"),
                                    QStringLiteral("AND (BIVA.DEDUCIBLESN_BIVA = %1)").arg(b.deducible)};
-        if (b.condicion)
-            condiciones << QString::fromLatin1(b.condicion);
+        if (!b.condicion.isEmpty())
+            condiciones << b.condicion;
         consulta.setSql(libroIva({SelectBase}, condiciones));
         consulta.abrir({{QStringLiteral("ParTipoIva"), QStringLiteral("S")}, {QStringLiteral("ParClaseIva"), b.clase}});
-        poner(b.casilla, consulta.suma(QStringLiteral("BASEIMPONIBLE_BIVA")));
+        Valores.asignar(Pagina, b.casilla, double(consulta.suma(QStringLiteral("BASEIMPONIBLE_BIVA"))));
     }
 
     const QStringList selectBaseCuota = {SelectBase + QLatin1Char(','),

@@ -11,18 +11,17 @@ EscrituraCasillas::EscrituraCasillas(const CatalogoCasillas &catalogo, int decim
 {
 }
 
-void EscrituraCasillas::poner(int pagina, const char *casilla, long double importe)
+void EscrituraCasillas::poner(int pagina, const QString &casilla, long double importe)
 {
-    m_valores.asignar(pagina, QString::fromLatin1(casilla), Redondear(double(importe), m_decimales));
+    m_valores.asignar(pagina, casilla, Redondear(double(importe), m_decimales));
 }
 
-void EscrituraCasillas::sumar(int pagina, const char *casilla, long double importe)
+void EscrituraCasillas::sumar(int pagina, const QString &casilla, long double importe)
 {
-    const QString numero = QString::fromLatin1(casilla);
-    m_valores.asignar(pagina, numero, m_valores.importe(pagina, numero) + Redondear(double(importe), m_decimales));
+    m_valores.asignar(pagina, casilla, m_valores.importe(pagina, casilla) + Redondear(double(importe), m_decimales));
 }
 
-void EscrituraCasillas::total(int pagina, const char *casilla, bool redondear)
+void EscrituraCasillas::total(int pagina, const QString &casilla, bool redondear)
 {
-    CalcularSuma(m_catalogo.suma({pagina, QString::fromLatin1(casilla)}), m_valores, m_decimales, redondear);
+    CalcularSuma(m_catalogo.suma({pagina, casilla}), m_valores, m_decimales, redondear);
 }

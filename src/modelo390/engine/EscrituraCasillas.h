@@ -13,9 +13,9 @@ class EscrituraCasillas {
 public:
     EscrituraCasillas(const CatalogoCasillas &catalogo, int decimales, ValoresCasillas &valores);
 
-    void poner(int pagina, const char *casilla, long double importe);
-    void sumar(int pagina, const char *casilla, long double importe);
-    void total(int pagina, const char *casilla, bool redondear = true);
+    void poner(int pagina, const QString &casilla, long double importe);
+    void sumar(int pagina, const QString &casilla, long double importe);
+    void total(int pagina, const QString &casilla, bool redondear = true);
 
 private:
     const CatalogoCasillas &m_catalogo;
