@@ -1,6 +1,7 @@
 #include "app/ModuloDatosModelo349.h"
 
 #include "app/ColumnasModelo349.h"
+#include "app/ConsultaFacturasLibroIva.h"
 #include "app/DialogoAviso.h"
 #include "app/DialogoAvisoNew.h"
 #include "app/ErrorBaseDatos.h"
@@ -111,13 +112,17 @@ TDatosModelo349::TDatosModelo349()
     dsqModelo349.setAutoEdit(false);
     Consultas.setObjectName(QStringLiteral("Consultas"));
     Query.setObjectName(QStringLiteral("Query"));
+    PrepararConsultaFacturasLibroIva(qFacturasLibroIva);
+    dsFacturasLibroIva.setObjectName(QStringLiteral("dsFacturasLibroIva"));
+    dsFacturasLibroIva.setDataSet(&qFacturasLibroIva);
+    dsFacturasLibroIva.setAutoEdit(false);
 }
 
 void TDatosModelo349::setSesionModelo349(TDatosSesion &sesion, ds::DataSet *Empresas)
 {
     for (ds::SqlDataSet *d : std::initializer_list<ds::SqlDataSet *>{
              &tModelo349, &tOpeIntracomunitarias349, &tRectificacionesAnteriores349, &qModelo349, &Consultas,
-             &Query}) {
+             &Query, &qFacturasLibroIva}) {
         d->setDatabase(&sesion.BaseDatos);
         d->setTransaction(&sesion.IBTransaccion);
     }

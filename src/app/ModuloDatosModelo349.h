@@ -50,6 +50,10 @@ public:
     ds::DataSource dsqModelo349;
     TqvIBQuery Consultas;
     TqvIBQuery Query;
+    // The VAT-book invoices of the current return (see
+    // ConsultaFacturasLibroIva.h); its source never edits.
+    TqvIBQuery qFacturasLibroIva;
+    ds::DataSource dsFacturasLibroIva;
 
     // Work state of the return being created (final dates exclusive).
     QString PeriodoTipo;
@@ -66,11 +70,12 @@ public:
     // Binds the parameters of the condition lines that the query's text
     // names.
     void BindSeleccionModelo349(TqvIBQuery &Consulta) const;
+    // A DataSetError while the current return is confirmed.
+    void RechazarSiConfirmado() const;
 
 private:
     void tLineaNewRecord(ds::DataSet &DataSet);
     void tModelo349AfterEdit(ds::DataSet &DataSet);
-    void RechazarSiConfirmado() const;
 
     ds::DataSet *m_empresas = nullptr;
 };

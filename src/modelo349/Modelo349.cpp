@@ -4,6 +4,7 @@
 #include "app/DialogoAviso.h"
 #include "app/DialogoAvisoNew.h"
 #include "app/EntradaDatos.h"
+#include "app/ExportacionExcell.h"
 #include "app/ModuloDatos.h"
 #include "app/ModuloDatosModelo349.h"
 #include "app/Principal.h"
@@ -16,6 +17,7 @@
 #include "modelo349/ConfirmarModelo349.h"
 #include "modelo349/ElegirFecha.h"
 #include "modelo349/ExportacionModelo349.h"
+#include "modelo349/FacturasLibroIva.h"
 #include "modelo349/PeriodosModelo349.h"
 #include "modelo349/TablasModelo349.h"
 #include "platform/dataset/DataLink.h"
@@ -234,12 +236,9 @@ TFormMantenimientoModelo349::TFormMantenimientoModelo349(TDatosModelo349 &Datos,
     boton(qvBoton5, QStringLiteral("qvBoton5"), QStringLiteral("(F8)  Eliminar Línea"));
     qvBoton5->setToolTip(QStringLiteral("Pulsando (F8) se Elimina la Línea Seleccionada"));
     qvBoton5->setVisible(false);
-    // The draft print and the invoices of a return come with their own
-    // windows.
-    for (TqvBoton *b : {qvBotonBorrador, qvBotonVerExcluidos, qvBotonVerIncluidos}) {
-        b->setEnabled(false);
-        b->setToolTip(QStringLiteral("No disponible todavía"));
-    }
+    // The draft print comes with its own window.
+    qvBotonBorrador->setEnabled(false);
+    qvBotonBorrador->setToolTip(QStringLiteral("No disponible todavía"));
     static_cast<QBoxLayout *>(PanelDatos->layout())->addLayout(botones);
 
     const auto conectar = [this](TqvBoton *b, void (TFormMantenimientoModelo349::*metodo)()) {
@@ -250,6 +249,10 @@ TFormMantenimientoModelo349::TFormMantenimientoModelo349(TDatosModelo349 &Datos,
     conectar(qvBotonDocLegal, &TFormMantenimientoModelo349::qvBotonDocLegalClick);
     conectar(qvBotonImpresionOficial, &TFormMantenimientoModelo349::qvBotonImpresionOficialClick);
     conectar(qvBoton5, &TFormMantenimientoModelo349::qvBoton5Click);
+    connect(qvBotonVerExcluidos, &TqvBoton::Click, this,
+            [this] { ui::guardEvent([this] { qvBotonVerExcluidosClick(true); }); });
+    connect(qvBotonVerIncluidos, &TqvBoton::Click, this,
+            [this] { ui::guardEvent([this] { qvBotonVerExcluidosClick(false); }); });
     connect(PageControlModelo349, &QTabWidget::currentChanged, this, [this] { PageControlModelo349Change(); });
 
     // Closing this window ends the program.
@@ -481,6 +484,17 @@ QWidget *TFormMantenimientoModelo349::construirLineas(TqvDBGrid *&Grid, ds::Data
 {
     auto *pagina = new QWidget;
     auto *v = new QVBoxLayout(pagina);
+    auto *exportar = new QToolButton(pagina);
+    exportar->setObjectName(Rectificaciones ? QStringLiteral("SpeedButton2") : QStringLiteral("SpeedButton1"));
+    exportar->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    exportar->setText(QStringLiteral("Exportar a Excel"));
+    exportar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    exportar->setToolTip(QStringLiteral("Exportar las líneas a una hoja de cálculo"));
+    connect(exportar, &QToolButton::clicked, this, [&Fuente] { ui::guardEvent([&Fuente] { Exportar_a_Excell(&Fuente); }); });
+    auto *barra = new QHBoxLayout;
+    barra->addWidget(exportar);
+    barra->addStretch(1);
+    v->addLayout(barra);
     Grid = new TqvDBGrid(pagina);
     Grid->setObjectName(Rectificaciones ? QStringLiteral("qvDBGridRectificaciones") : QStringLiteral("qvDBGridResumen"));
     Grid->setGuardarColumnas(false);
@@ -669,6 +683,13 @@ void TFormMantenimientoModelo349::qvBotonImpresionOficialClick()
     ExportacionModelo349(m_datos, this);
 }
 
+void TFormMantenimientoModelo349::qvBotonVerExcluidosClick(bool Excluidas)
+{
+    if (!m_datos.tModelo349.active() || m_datos.tModelo349.isEmpty())
+        return;
+    VerFacturasLibroIva(m_datos, Excluidas, this);
+}
+
 void TFormMantenimientoModelo349::qvBotonDocLegalClick()
 {
     // The maker's web server is an installation setting.
@@ -694,6 +715,8 @@ void TFormMantenimientoModelo349::CerrarFormulario()
     const ds::DataSetState estado = datos.tModelo349.state();
     if (estado == ds::DataSetState::Edit || estado == ds::DataSetState::Insert)
         return;
+    TFormFacturasLibroIva::OrdenColumnasDefecto.clear();
+    TFormFacturasLibroIva::StringColumnasDefecto.clear();
     datos.tModelo349.close();
     datos.tOpeIntracomunitarias349.close();
     datos.tRectificacionesAnteriores349.close();

@@ -41,6 +41,8 @@ public:
     // the header.
     void CalcularTotales(const QString &Tipo);
     void qvBotonDocLegalClick();
+    // "  Ver Excluidas" and "  Ver Incluidas": the invoices window.
+    void qvBotonVerExcluidosClick(bool Excluidas);
     // "  Presentación Telemática": the filing file of the current return.
     void qvBotonImpresionOficialClick();
     // The navigator's close button: when the window leaves, the program ends.

@@ -1,0 +1,268 @@
+// The invoices of a return: the list's statements, and on a hand-made
+// company the included and excluded lists of both sides, their sums,
+// sorting, and an invoice taken out of the return.
+#include "empresa_modelo349.h"
+
+#include "app/ConsultaFacturasLibroIva.h"
+#include "components/qvBoton.h"
+#include "components/qvDBGrid.h"
+#include "modelo349/ConfirmarModelo349.h"
+#include "modelo349/FacturasLibroIva.h"
+#include "modelo349/Modelo349.h"
+#include "platform/ui/EventGuard.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using empresa349::EmpresaModelo349;
+using empresa349::Factura;
+
+TEST(ConsultaFacturasLibroIva, ConditionsOfEachListAreParametersAndTheOrderIsReplaced)
+{
+    const struct {
+        bool excluidas;
+        QString orden;
+        QStringList presentes;
+        QStringList ausentes;
+    } casos[] = {
+        {false, QString(),
+         {QStringLiteral("AND (LIBROIVA.ID_MODELO349_LIVA = :ParIdModelo)"),
+          QStringLiteral("ORDER BY LIBROIVA.SERIE_LIVA, LIBROIVA.NUMERO_LIVA;")},
+         {QStringLiteral("AND (LIBROIVA.ID_MODELO349_LIVA IS NULL)")}},
+        {true, QString(),
+         {QStringLiteral("AND (LIBROIVA.FECHAFACTURA_LIVA >= :ParFechaDesde) AND "
+                         "(LIBROIVA.FECHAFACTURA_LIVA < :ParFechaHasta)"),
+          QStringLiteral("AND (LIBROIVA.ID_MODELO349_LIVA IS NULL)")},
+         {QStringLiteral("AND (LIBROIVA.ID_MODELO349_LIVA = :ParIdModelo)")}},
+        {true, QStringLiteral("LIBROIVA.TOTALFACTURA_LIVA DESC"),
+         {QStringLiteral("ORDER BY LIBROIVA.TOTALFACTURA_LIVA DESC;")},
+         {QStringLiteral("ORDER BY LIBROIVA.SERIE_LIVA, LIBROIVA.NUMERO_LIVA;")}},
+    };
+    for (const auto &c : casos) {
+        const QStringList lineas = LineasFacturasLibroIva(c.excluidas, c.orden);
+        SCOPED_TRACE(lineas.join(QLatin1Char('\n')).toStdString());
+        EXPECT_EQ(lineas.value(1), QStringLiteral("FROM LIBROIVA LIBROIVA"));
+        EXPECT_TRUE(lineas.contains(QStringLiteral("AND (LIBROIVA.SOPOR_REPER_LIVA = :ParTipoIva)")));
+        EXPECT_TRUE(lineas.contains(
+            QStringLiteral("WHERE (LIBROIVA.DEDUCIBLESN_LIVA = 1) AND (LIBROIVA.TIPOX_LIVA = 0)")));
+        for (const QString &l : c.presentes)
+            EXPECT_TRUE(lineas.contains(l)) << l.toStdString();
+        for (const QString &l : c.ausentes)
+            EXPECT_FALSE(lineas.contains(l)) << l.toStdString();
+        // Grouped by every invoice column and both user names, not by the class.
+        const QString grupo = lineas.at(lineas.size() - 2);
+        EXPECT_TRUE(grupo.startsWith(QStringLiteral("GROUP BY LIBROIVA.IDLIBROIVA_LIVA, LIBROIVA.SOPOR_REPER_LIVA")));
+        EXPECT_TRUE(grupo.endsWith(QStringLiteral("UA.USUARIO_USU, UM.USUARIO_USU")));
+        EXPECT_FALSE(grupo.contains(QStringLiteral("CLASEIVA")));
+    }
+}
+
+TEST(ConsultaFacturasLibroIva, OnlyTheListsColumnsHaveASortOrigin)
+{
+    const QPair<const char *, const char *> casos[] = {
+        {"SERIE_LIVA", "LIBROIVA.SERIE_LIVA"},
+        {"totalfactura_liva", "LIBROIVA.TOTALFACTURA_LIVA"},
+        {"USUARIOALTA", "UA.USUARIO_USU"},
+        {"CLASEIVA_BIVA", ""},
+        {"SERIE_LIVA; DROP TABLE LIBROIVA", ""},
+        {"", ""},
+    };
+    for (const auto &[campo, origen] : casos)
+        EXPECT_EQ(OrigenFacturaLibroIva(QString::fromLatin1(campo)), QString::fromLatin1(origen)) << campo;
+}
+
+// Invoices of the first quarter of 2016 on both sides and one received in
+// the second quarter.
+const std::vector<Factura> libro = {
+    {1, "S", QDate(2016, 2, 10), "FR11111111111", 1000, 210, "B"},
+    {2, "R", QDate(2016, 2, 1), "IT33333333333", 2000, 0, "B"},
+    {3, "R", QDate(2016, 3, 15), "IT33333333333", 700, 0, "S"},
+    {4, "R", QDate(2016, 1, 20), "PT444444444", 450, 0, "B"},
+    {6, "S", QDate(2016, 4, 10), "DE222222222", 300, 63, "B"},
+};
+
+class FacturasLibroIva : public testing::Test {
+protected:
+    FacturasLibroIva() : empresa(libro), ventana(empresa.datos)
+    {
+        ventana.resize(1100, 800);
+        ventana.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        ventana.qvBotonNuevaLiquidacion->Click();
+        empresa.dialogos.clear();
+        // Booked after the first quarter's return was made: invoice 8 of the
+        // quarter, whose intra-community base is 0 beside an interior base
+        // of 80, and invoice 9 of the second quarter.
+        empresa.ejecutar(QStringLiteral("INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, SOPOR_REPER_LIVA, "
+                                        "FECHAFACTURA_LIVA) VALUES (8, 'R', '2016-03-20')"));
+        empresa.ejecutar(QStringLiteral("INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, SOPOR_REPER_LIVA, "
+                                        "FECHAFACTURA_LIVA) VALUES (9, 'R', '2016-04-02')"));
+        for (const char *base : {"(8, 8, 0, 0, 5)", "(1008, 8, 80, 16.8, 1)", "(9, 9, 50, 0, 5)"})
+            empresa.ejecutar(QStringLiteral("INSERT INTO BASESLIBROIVA (IDBASESLIBROIVA_BIVA, ID_LIBROIVA_BIVA, "
+                                            "BASEIMPONIBLE_BIVA, IMPORTEIVA_BIVA, CLASEIVA_BIVA) VALUES %1")
+                                 .arg(QLatin1String(base)));
+        // The invoices' totals, as the VAT book keeps them.
+        empresa.ejecutar(QStringLiteral(
+            "UPDATE LIBROIVA L SET SUMBASEIMPONIBLE_LIVA = (SELECT SUM(BASEIMPONIBLE_BIVA) FROM BASESLIBROIVA "
+            "WHERE ID_LIBROIVA_BIVA = L.IDLIBROIVA_LIVA), SUMIMPORTEIVA_LIVA = (SELECT SUM(IMPORTEIVA_BIVA) FROM "
+            "BASESLIBROIVA WHERE ID_LIBROIVA_BIVA = L.IDLIBROIVA_LIVA), SERIE_LIVA = 'A', NUMERO_LIVA = "
+            "'F-' || (10 - L.IDLIBROIVA_LIVA)"));
+        empresa.ejecutar(QStringLiteral("UPDATE LIBROIVA SET TOTALFACTURA_LIVA = SUMBASEIMPONIBLE_LIVA + "
+                                        "SUMIMPORTEIVA_LIVA"));
+    }
+
+    // The invoices a list shows, in its order.
+    QList<int> lista(TFormFacturasLibroIva &f)
+    {
+        QList<int> ids;
+        TqvIBQuery &q = empresa.datos.qFacturasLibroIva;
+        for (int i = 0; i < q.recordCount(); ++i) {
+            q.setRecNo(i + 1);
+            ids << q.fieldByName(QStringLiteral("IDLIBROIVA_LIVA")).asInteger();
+        }
+        return ids;
+    }
+
+    QList<int> lista(bool excluidas, bool soportado)
+    {
+        TFormFacturasLibroIva f(empresa.datos);
+        f.ExcluidasSN = excluidas;
+        soportado ? f.qvBotonSoportadoClick() : f.qvBotonRepercutidoClick();
+        return lista(f);
+    }
+
+    int idModelo() { return empresa.datos.tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).asInteger(); }
+
+    EmpresaModelo349 empresa;
+    TFormMantenimientoModelo349 ventana;
+};
+
+TEST_F(FacturasLibroIva, IncludedAndExcludedListsOfBothSidesWithTheirSums)
+{
+    TFormFacturasLibroIva f(empresa.datos);
+    f.qvBotonRepercutidoClick();
+    // Default order: series then number ("F-6", "F-7", "F-8").
+    EXPECT_EQ(lista(f), (QList<int>{4, 3, 2}));
+    EXPECT_DOUBLE_EQ(f.BaseImponible, 3150);
+    EXPECT_DOUBLE_EQ(f.TotalFactura, 3150);
+    EXPECT_EQ(f.LabelTitulo->text(), QStringLiteral("Facturas Incluidas en el Modelo 349  (1T)"));
+    EXPECT_TRUE(f.LabelPie->text().contains(QStringLiteral("3.150,00")));
+
+    f.qvBotonSoportadoClick();
+    EXPECT_EQ(lista(f), QList<int>{1});
+    EXPECT_DOUBLE_EQ(f.ImporteIva, 210);
+    EXPECT_TRUE(f.LabelPie->text().contains(QStringLiteral("1.210,00")));
+
+    // Its intra-community base is 0, but the invoice's is not; the second
+    // quarter's invoices are outside the ranges.
+    EXPECT_EQ(lista(true, false), QList<int>{8});
+    EXPECT_EQ(lista(true, true), QList<int>{});
+}
+
+TEST_F(FacturasLibroIva, EachSideOfTheExcludedListGoesByItsOwnRange)
+{
+    // Acquisitions of the second quarter, deliveries of the first.
+    empresa.ejecutar(QStringLiteral("UPDATE MODELO_349 SET FECHADESDESOPOR_349 = '2016-04-01', "
+                                    "FECHAHASTASOPOR_349 = '2016-06-30' WHERE IDMODELO_349 = %1")
+                         .arg(idModelo()));
+    empresa.datos.tModelo349.reloadCurrentRecord();
+    EXPECT_EQ(lista(true, true), QList<int>{6});
+    EXPECT_EQ(lista(true, false), QList<int>{8});
+}
+
+TEST_F(FacturasLibroIva, AnInvoiceTakenOutMovesToTheExcludedListAndTheTotalsStay)
+{
+    const int lineas = empresa.datos.tModelo349.fieldByName(QStringLiteral("NUM_TOTAL_OPER_INTRA_349")).asInteger();
+    TFormFacturasLibroIva f(empresa.datos);
+    f.qvBotonRepercutidoClick();
+    ASSERT_TRUE(empresa.datos.qFacturasLibroIva.locate(QStringLiteral("IDLIBROIVA_LIVA"), 3));
+
+    // Declined: nothing changes.
+    empresa.dialogos.queueAnswer(0);
+    f.NoIncluirFactura();
+    EXPECT_EQ(lista(f), (QList<int>{4, 3, 2}));
+
+    ASSERT_TRUE(empresa.datos.qFacturasLibroIva.locate(QStringLiteral("IDLIBROIVA_LIVA"), 3));
+    f.NoIncluirFactura();
+    EXPECT_EQ(empresa.dialogos.kinds().last(), QStringLiteral("AvisoNew"));
+    EXPECT_EQ(lista(f), (QList<int>{4, 2}));
+    EXPECT_DOUBLE_EQ(f.BaseImponible, 2450);
+    EXPECT_EQ(lista(true, false), (QList<int>{8, 3}));
+    // Only its link changed.
+    EXPECT_EQ(empresa.enlazadas(idModelo()), (QList<int>{1, 2, 4}));
+    EXPECT_EQ(empresa.datos.tModelo349.fieldByName(QStringLiteral("NUM_TOTAL_OPER_INTRA_349")).asInteger(), lineas);
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*) FROM OPE_INTRACOMUNITARIAS_MOD_349 WHERE "
+                                           "ID_MODELO_349 = %1")
+                                .arg(idModelo()))
+                  .value(0)
+                  .value(0)
+                  .toInt(),
+              lineas);
+}
+
+TEST_F(FacturasLibroIva, AConfirmedReturnKeepsItsInvoices)
+{
+    TFormConfirmarModelo349::GuardarEstado(empresa.datos, QStringLiteral("C"));
+    TFormFacturasLibroIva f(empresa.datos);
+    f.qvBotonRepercutidoClick();
+    ASSERT_TRUE(empresa.datos.qFacturasLibroIva.locate(QStringLiteral("IDLIBROIVA_LIVA"), 3));
+    ui::guardEvent([&] { f.NoIncluirFactura(); });
+    EXPECT_EQ(empresa.dialogos.kinds().size(), 2); // the question, then the refusal
+    EXPECT_EQ(empresa.enlazadas(idModelo()), (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(lista(f), (QList<int>{4, 3, 2}));
+}
+
+TEST_F(FacturasLibroIva, SortingKeepsTheSideAndTheCurrentInvoice)
+{
+    TFormFacturasLibroIva f(empresa.datos);
+    f.qvBotonRepercutidoClick();
+    ASSERT_TRUE(empresa.datos.qFacturasLibroIva.locate(QStringLiteral("IDLIBROIVA_LIVA"), 3));
+    f.NombreCampo = QStringLiteral("SUMBASEIMPONIBLE_LIVA");
+    f.OrdenarFacturas(false);
+    EXPECT_EQ(empresa.datos.qFacturasLibroIva.fieldByName(QStringLiteral("IDLIBROIVA_LIVA")).asInteger(), 3);
+    EXPECT_EQ(lista(f), (QList<int>{2, 3, 4}));
+    f.OrdenarFacturas(true);
+    EXPECT_EQ(lista(f), (QList<int>{4, 3, 2}));
+    EXPECT_DOUBLE_EQ(f.BaseImponible, 3150);
+
+    // A column the list cannot sort by is refused and the list stays.
+    f.NombreCampo = QStringLiteral("CLASEIVA_BIVA");
+    f.OrdenarFacturas(false);
+    EXPECT_EQ(empresa.dialogos.kinds().last(), QStringLiteral("Aviso"));
+    EXPECT_EQ(lista(f), (QList<int>{4, 3, 2}));
+
+    // An empty list sorts into an empty list of the same side.
+    f.qvBotonSoportadoClick();
+    f.ExcluidasSN = true;
+    f.CargarValores();
+    f.NombreCampo = QStringLiteral("NUMERO_LIVA");
+    f.OrdenarFacturas(true);
+    EXPECT_EQ(lista(f), QList<int>{});
+    EXPECT_EQ(empresa.datos.qFacturasLibroIva.paramByName(QStringLiteral("ParTipoIva")).asString(), QStringLiteral("S"));
+}
+
+TEST_F(FacturasLibroIva, TheReturnWindowOpensEachListModally)
+{
+    for (const auto &[boton, titulo] :
+         {std::pair{ventana.qvBotonVerIncluidos, QStringLiteral("Facturas Incluidas en el Modelo 349  (1T)")},
+          std::pair{ventana.qvBotonVerExcluidos, QStringLiteral("Facturas Excluidas en el Modelo 349  (1T)")}}) {
+        QString visto;
+        empresa.dialogos.queueAction([&visto](const ui::DialogRequest &r) {
+            auto *f = qobject_cast<TFormFacturasLibroIva *>(r.dialog);
+            f->show();
+            visto = f->LabelTitulo->text();
+            return 1;
+        });
+        boton->Click();
+        EXPECT_EQ(visto, titulo);
+    }
+    EXPECT_EQ(empresa.dialogos.kinds(),
+              (QStringList{QStringLiteral("TFormFacturasLibroIva"), QStringLiteral("TFormFacturasLibroIva")}));
+}
+
+} // namespace
