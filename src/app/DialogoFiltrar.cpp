@@ -2,6 +2,8 @@
 
 #include "app/DialogoAviso.h"
 #include "app/DialogoConfirmarProceso.h"
+#include "app/FiltrosGuardados.h"
+#include "app/ModuloDatos.h"
 #include "app/Varios.h"
 #include "components/qvDBEditLookupSrc.h"
 #include "components/qvDBGrid.h"
@@ -31,14 +33,6 @@
 
 namespace {
 
-QStringList lineasDe(const QString &texto)
-{
-    QStringList lineas = QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
-    if (!lineas.isEmpty() && lineas.last().isEmpty())
-        lineas.removeLast();
-    return lineas;
-}
-
 // A memo dialog over some lines; the lines as left when it closes.
 QStringList editarLineas(QWidget *parent, const QString &titulo, const QStringList &lineas)
 {
@@ -59,7 +53,7 @@ QStringList editarLineas(QWidget *parent, const QString &titulo, const QStringLi
         layout->addWidget(texto);
         layout->addWidget(cerrar, 0, Qt::AlignRight);
         const int r = memo.exec();
-        resultado = lineasDe(texto->toPlainText());
+        resultado = LineasTexto(texto->toPlainText());
         return r;
     };
     ui::showDialog(request);
@@ -207,9 +201,7 @@ TFormDialogoFiltrar::TFormDialogoFiltrar(QWidget *parent)
     derecha->addWidget(BotonModoExperto);
     derecha->addWidget(BotonGuardar);
     connect(BotonModoExperto, &QPushButton::clicked, this, ui::guarded([this](auto &&...) { modoExperto(); }));
-    connect(BotonGuardar, &QPushButton::clicked, this, ui::guarded([](auto &&...) {
-                Aviso(QStringLiteral("Aviso"), QStringLiteral("La función \"Guardar\" no está disponible todavía."));
-            }));
+    connect(BotonGuardar, &QPushButton::clicked, this, ui::guarded([this](auto &&...) { Guardar(); }));
 
     auto *medio = new QHBoxLayout;
     medio->addLayout(izquierda, 1);
@@ -414,12 +406,19 @@ void TFormDialogoFiltrar::cargarFiltro()
         BotonGuardar->setText(QStringLiteral("Guardar"));
         return;
     }
-    ColumnasGrid = lineasDe(fila->fieldByName(QStringLiteral("COLUMNASGRIDVISUALIZAR")).asString());
-    m_filtro.Entradas = lineasDe(fila->fieldByName(QStringLiteral("CAMPOSSELECCIONADOS")).asString());
-    m_filtro.ClausulaWhere = lineasDe(fila->fieldByName(QStringLiteral("CLAUSULAWHERE")).asString());
-    CamposOrdenacion = lineasDe(fila->fieldByName(QStringLiteral("CAMPOSORDENACION")).asString());
+    ColumnasGrid = LineasTexto(fila->fieldByName(QStringLiteral("COLUMNASGRIDVISUALIZAR")).asString());
+    m_filtro.Entradas = LineasTexto(fila->fieldByName(QStringLiteral("CAMPOSSELECCIONADOS")).asString());
+    m_filtro.ClausulaWhere = LineasTexto(fila->fieldByName(QStringLiteral("CLAUSULAWHERE")).asString());
+    CamposOrdenacion = LineasTexto(fila->fieldByName(QStringLiteral("CAMPOSORDENACION")).asString());
     NumeroFiltro = fila->fieldByName(QStringLiteral("IDFILTROSBUSQUEDAS")).asInteger();
     mostrarLista();
+    if (TqvIBDataSet *filtros = filtrosAbiertos()) {
+        filtros->refresh();
+        if (filtros->locate(QStringLiteral("IDFILTROSBUSQUEDAS"), NumeroFiltro)) {
+            NuevoFiltro = false;
+            BotonGuardar->setText(QStringLiteral("Cambiar"));
+        }
+    }
 }
 
 void TFormDialogoFiltrar::keyPressEvent(QKeyEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ConstructorFiltro.h"
+#include "app/FiltrosGuardados.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -12,7 +13,9 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class TFormInsertarFiltro;
 class TqvDBEditLookup;
+class TqvIBDataSet;
 class TqvDBGrid;
 
 namespace ds {
@@ -48,6 +51,13 @@ public:
     QStringList CamposOrdenacion;
     bool NuevoFiltro = true;
     int NumeroFiltro = -1;
+    // The shared editable dataset of every visible saved filter, through
+    // which "Guardar" writes; the data module's unless set.
+    TqvIBDataSet *FiltrosBusquedas = nullptr;
+
+    // "&Guardar": the current filter as a new saved filter, or as the change
+    // of the loaded one; false when nothing was stored (the user was told).
+    bool Guardar();
 
     QListWidget *ListBoxOrigenCampos;
     QLineEdit *EditCampoSeleccionado;
@@ -70,6 +80,17 @@ private:
     void limpiarCampo();
     void modoExperto();
     void cargarFiltro();
+    bool GuardarFiltroNuevo();
+    bool GuardarFiltroActual();
+    // Opens the shared dataset when closed; null (after its message) when
+    // there is none or it cannot open.
+    TqvIBDataSet *filtrosAbiertos();
+    // The save dialog over the filterable fields' column entries.
+    int mostrarDialogoGuardar(TFormInsertarFiltro &dialogo, const QStringList &orden, const QStringList &columnas,
+                              bool nuevo);
+    QStringList entradasColumnas() const;
+    // The dialog's filter with what the save dialog chose.
+    FiltroGuardado filtroGuardado(const TFormInsertarFiltro &dialogo);
     void borrarSeleccionado();
     int paginaDe(const ds::Field *campo) const;
 

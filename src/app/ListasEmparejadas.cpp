@@ -89,3 +89,27 @@ void ListasEmparejadas::mover(int desplazamiento)
     m_elegidas.move(m_selElegida, destino);
     m_selElegida = destino;
 }
+
+void ListasEmparejadas::elegirTitulos(const QStringList &titulos)
+{
+    elegirPor(titulos, &Entrada::titulo);
+}
+
+void ListasEmparejadas::elegirValores(const QStringList &valores)
+{
+    elegirPor(valores, &Entrada::valor);
+}
+
+void ListasEmparejadas::elegirPor(const QStringList &claves, QString Entrada::*clave)
+{
+    for (const QString &buscada : claves) {
+        for (int i = 0; i < m_disponibles.size(); ++i) {
+            if (m_disponibles.at(i).*clave == buscada) {
+                m_elegidas << m_disponibles.takeAt(i);
+                break;
+            }
+        }
+    }
+    m_selDisponible = posicionValida(m_disponibles, 0);
+    m_selElegida = posicionValida(m_elegidas, 0);
+}

@@ -44,6 +44,11 @@ public:
     void sacar();
     // "<<": every chosen entry back; the first available one selected.
     void sacarTodas();
+    // Pre-choice: for each key in order, the first available entry whose
+    // title (or value) it is goes to the end of the chosen list; keys found
+    // nowhere are skipped. The first available entry stays selected.
+    void elegirTitulos(const QStringList &titulos);
+    void elegirValores(const QStringList &valores);
     // The selected chosen entry one place up or down; nothing at the ends.
     void subir();
     void bajar();
@@ -51,6 +56,7 @@ public:
 private:
     static int posicionValida(const QList<Entrada> &lista, int posicion);
     void mover(int desplazamiento);
+    void elegirPor(const QStringList &claves, QString Entrada::*clave);
 
     QList<Entrada> m_disponibles;
     QList<Entrada> m_elegidas;

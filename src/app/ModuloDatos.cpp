@@ -83,6 +83,7 @@ void TDatos::prepararFiltros()
     const QStringList todas = columnas(columnasFiltros);
     QStringList modificables = todas;
     modificables.removeAll(QStringLiteral("IDFILTROSBUSQUEDAS"));
+    modificables.removeAll(QStringLiteral("USUARIOALTA")); // the creator stays
     tFiltrosBusquedas.setObjectName(QStringLiteral("tFiltrosBusquedas"));
     tFiltrosBusquedas.setSql(QStringList{
         QStringLiteral("SELECT %1,").arg(ListaColumnas(todas, QStringLiteral("F."))),
@@ -94,6 +95,13 @@ void TDatos::prepararFiltros()
         QStringLiteral("ORDER BY F.NOMBREFILTRO, F.NOMBREQUERY")});
     SentenciasTabla(tFiltrosBusquedas, QStringLiteral("FILTROSBUSQUEDAS"), QStringLiteral("IDFILTROSBUSQUEDAS"),
                     todas, modificables);
+    // A filter is changed or deleted only by the user who created it: the
+    // statements find the row by its key and the current user (the select's
+    // parameter), and one that finds no row fails.
+    const QString delCreador = QStringLiteral(" AND USUARIOALTA = :Usuario");
+    tFiltrosBusquedas.setModifySql(tFiltrosBusquedas.modifySql() + delCreador);
+    tFiltrosBusquedas.setDeleteSql(tFiltrosBusquedas.deleteSql() + delCreador);
+    tFiltrosBusquedas.setRowRequired(true);
     tFiltrosBusquedas.setRefreshSql(
         QStringLiteral("SELECT %1, UA.USUARIO_USU AS NOMBREUSUARIOALTA, UM.USUARIO_USU AS NOMBREUSUARIOMODIFICACION"
                        " FROM FILTROSBUSQUEDAS F"

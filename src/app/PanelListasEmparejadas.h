@@ -23,6 +23,8 @@ public:
     // its first entry selected, the chosen list starts empty.
     void cargar(const QList<ListasEmparejadas::Entrada> &disponibles);
     void setTituloElegidas(const QString &titulo);
+    // Shows the lists again after the entries were moved through listas().
+    void mostrar();
 
     QListWidget *ListaDisponibles;
     QListWidget *ListaElegidas;
@@ -38,7 +40,6 @@ private:
     // Runs a move on the lists and shows the result, focusing one list.
     template <typename Movimiento>
     void mover(Movimiento movimiento, QListWidget *foco);
-    void mostrar();
 
     ListasEmparejadas m_listas;
     bool m_mostrando = false;

@@ -6,6 +6,7 @@
 #include "app/ErrorBaseDatos.h"
 #include "app/ExportacionExcell.h"
 #include "app/FiltradoLista.h"
+#include "app/FiltrosGuardados.h"
 #include "app/SeleccionColumnas.h"
 #include "app/Varios.h"
 #include "components/qvBoton.h"
@@ -46,14 +47,6 @@ const QColor kColorTitulo(0xE2, 0xE6, 0xE9); // the program's title panels, $E9E
 QString mensajeDe(const std::exception &e)
 {
     return QString::fromUtf8(e.what());
-}
-
-// Choosing the sort columns from the grid's corner comes with a later
-// version of the program; until then its button says so.
-void FuncionNoDisponible(const QString &funcion)
-{
-    Aviso(QStringLiteral("Aviso"),
-          QStringLiteral("La funci\u00F3n \"%1\" no est\u00E1 disponible todav\u00EDa.").arg(funcion));
 }
 
 // A handler without arguments inside the event guard, for signals whose
@@ -325,7 +318,13 @@ QWidget *TFormMantenimiento::construirLista()
     qvDBLookupComboFiltro->setToolTip(QStringLiteral("Seleccione un Filtro"));
     qvDBLookupComboFiltro->setMinimumContentsLength(30);
     qvDBLookupComboFiltro->setMaxVisibleItems(5);
-    qvDBLookupComboFiltro->setEnabled(false); // saved filters come later
+    qFiltros = new TqvIBQuery(this);
+    qFiltros->setObjectName(QStringLiteral("qFiltros"));
+    qFiltros->setSql(SqlFiltrosVisibles());
+    qFiltros->setReadOnly(true);
+    qvDBLookupComboFiltro->setLookupTable(qFiltros);
+    qvDBLookupComboFiltro->setLookupField(QStringLiteral("IDFILTROSBUSQUEDAS"));
+    qvDBLookupComboFiltro->setDisplayField(QStringLiteral("NOMBREFILTRO"));
     etiquetaFiltro->setBuddy(qvDBLookupComboFiltro);
     fila->addWidget(qvDBLookupComboFiltro);
     fila->addSpacing(12);
@@ -375,13 +374,22 @@ QWidget *TFormMantenimiento::construirLista()
                 qvDBGridLista->CargarListaInicial();
                 // One list for both: it comes back with the WHERE lines.
                 QStringList filtro;
-                FiltrarInformacion(qvDBGridLista, FiltroPrincipal, valorFiltroPrincipal(), filtro, filtro);
+                if (FiltrarInformacion(qvDBGridLista, FiltroPrincipal, valorFiltroPrincipal(), filtro, filtro))
+                    BuscarFiltroGuardado(filtro);
             }));
     connect(BitBtnDetalles, &TqvBoton::Click, this, guardado([this]() { BitBtnDetallesClick(); }));
     connect(qvDBGridLista, &QAbstractItemView::doubleClicked, this, guardado([this]() { BitBtnDetallesClick(); }));
     connect(BitBtnSeleccionColumnas, &TqvBoton::Click, this, guardado([this]() { SeleccionColumnas(); }));
     connect(qvDBGridListaSeleccionColumnas, &QToolButton::clicked, this,
-            guardado([]() { FuncionNoDisponible(QStringLiteral("Selecci\u00F3n de columnas a Ordenar")); }));
+            guardado([this]() { qvDBGridListaSeleccionColumnasClick(); }));
+    connect(qvDBLookupComboFiltro, &TqvDBLookupCombo::DropDown, this, [this]() { m_filtroElegido = false; });
+    connect(qvDBLookupComboFiltro, &QComboBox::activated, this, ui::guarded([this](int indice) {
+                m_filtroElegido = true;
+                ElegirFiltro(qvDBLookupComboFiltro->itemData(indice).toInt());
+            }));
+    // After the choice, which comes with the closing.
+    connect(qvDBLookupComboFiltro, &TqvDBLookupCombo::CloseUp, this,
+            guardado([this]() { qvDBLookupComboFiltroCloseUp(); }), Qt::QueuedConnection);
     connect(BitBtnIniciales, &TqvBoton::Click, this, guardado([this]() {
                 ds::DataSet *lista = dataSetLista();
                 ds::withControlsDisabled(lista, [&]() {
@@ -391,6 +399,8 @@ QWidget *TFormMantenimiento::construirLista()
                     if (qvDBGridLista->GuardarColumnas())
                         qvDBGridLista->GuardarListaColumnas();
                     LimpiarFiltro(qvDBGridLista, FiltroPrincipal, valorFiltroPrincipal());
+                    qvDBLookupComboFiltro->setCurrentIndex(-1);
+                    RefrescarQueryFiltros();
                     if (lista && !lista->active()) {
                         if (ProcedureAbrirqvQuery)
                             ProcedureAbrirqvQuery();
@@ -491,6 +501,7 @@ void TFormMantenimiento::FormDeactivate()
 void TFormMantenimiento::FormClose()
 {
     m_visualizado = false;
+    qFiltros->close();
     if (ds::DataSet *lista = dataSetLista(); lista && lista->active())
         lista->close();
 }
@@ -595,8 +606,9 @@ void TFormMantenimiento::IrALista()
         Habilitar_botones_navegador_Modo_Consulta();
         OrdenColumnasDefecto.clear();
         ConfirmarCambios(true);
-        // No saved filter can be chosen yet: the list reopens the subclass's way.
-        if (ProcedureAbrirqvQuery)
+        if (FiltroEncontrado != 0)
+            ProcedureAplicarFiltro();
+        else if (!AplicarFiltroPorDefecto() && ProcedureAbrirqvQuery)
             ds::withControlsDisabled(dataSetLista(), ProcedureAbrirqvQuery);
         ds::DataSet *lista = dataSetLista();
         if (lista && lista->active()) {

@@ -17,6 +17,7 @@ class TDBNavegador;
 class TqvBoton;
 class TqvDBGrid;
 class TqvDBLookupCombo;
+class TqvIBQuery;
 
 namespace ds {
 class DataSet;
@@ -63,6 +64,14 @@ public:
     void OrdenarqvDBGridLista(bool Orden, TqvDBGrid *Grid);
     // The column chooser for the list grid, over its initial columns.
     void SeleccionColumnas();
+    // The saved filters of the list that the user sees (qFiltros), and the
+    // chooser over them.
+    void RefrescarQueryFiltros();
+    // Applies the saved filter FiltroEncontrado to the list: its condition
+    // (checked first), its sort and its columns.
+    void ProcedureAplicarFiltro();
+    // The title corner: chooses the sort columns and sorts by them.
+    void qvDBGridListaSeleccionColumnasClick();
     // Hook run when the list page becomes active; nothing here.
     virtual void CambioControl(QObject *Sender);
 
@@ -95,6 +104,7 @@ public:
     TqvBoton *BitBtnSeleccionColumnas;
     TqvBoton *BitBtnIniciales;
     TqvDBLookupCombo *qvDBLookupComboFiltro;
+    TqvIBQuery *qFiltros;
     QLabel *LabelCampodeOrdenacion;
     TqvDBGrid *qvDBGridLista;
     QToolButton *qvDBGridListaSeleccionColumnas;
@@ -141,7 +151,18 @@ private:
     void MenuEdicionPopup();
     ds::DataSet *dataSetLista() const;
     ds::DataSet *dataSetFicha() const;
+    // Saved filters: the default one when the list is entered (false for
+    // none), applying the chooser's choice or the one "Buscar" matched, and
+    // the chooser closing without a choice.
+    bool AplicarFiltroPorDefecto();
+    void ElegirFiltro(int Id);
+    void qvDBLookupComboFiltroCloseUp();
+    void BuscarFiltroGuardado(const QStringList &ClausulaWhere);
+    void mostrarFiltroEnSelector();
+    // The origins of the list's fields named in OrdenColumnasDefecto.
+    QString origenesOrden() const;
 
     bool m_visualizado = false;
     bool m_cambioInterno = false; // the active page is being set by the program
+    bool m_filtroElegido = false; // a row was chosen since the chooser dropped down
 };

@@ -38,6 +38,7 @@ void TqvDBLookupCombo::setDisplayField(const QString &name)
 void TqvDBLookupCombo::RefreshList()
 {
     m_showing = true;
+    const QVariant anterior = currentData();
     clear();
     ds::Field *key = m_lookupTable && m_lookupTable->active() ? m_lookupTable->findField(m_lookupField) : nullptr;
     ds::Field *shown = key ? m_lookupTable->findField(m_displayField.isEmpty() ? m_lookupField : m_displayField)
@@ -47,6 +48,11 @@ void TqvDBLookupCombo::RefreshList()
             addItem(m_lookupTable->displayTextAt(row, *shown), m_lookupTable->valueAt(row, *key));
     }
     m_showing = false;
+    if (!m_link->field()) {
+        // Unbound, the choice is the combo's own: it stays when it is still listed.
+        setCurrentIndex(anterior.isValid() ? findData(anterior) : -1);
+        return;
+    }
     showField();
 }
 
@@ -83,7 +89,14 @@ void TqvDBLookupCombo::showPopup()
 {
     // The lookup table may have changed since the list was read.
     ui::guardEvent([this]() { RefreshList(); });
+    emit DropDown();
     QComboBox::showPopup();
+}
+
+void TqvDBLookupCombo::hidePopup()
+{
+    QComboBox::hidePopup();
+    emit CloseUp();
 }
 
 void TqvDBLookupCombo::keyPressEvent(QKeyEvent *event)

@@ -28,16 +28,21 @@ public:
     void setDisplayField(const QString &name);
     // Reads the lookup table's rows into the list again.
     void RefreshList();
+    void showPopup() override;
+    void hidePopup() override;
 
 signals:
     void Enter();
     void Exit();
+    // The list drops down, and closes (with or without a choice; a choice
+    // also emits activated).
+    void DropDown();
+    void CloseUp();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    void showPopup() override;
 
 private:
     void showField() override;

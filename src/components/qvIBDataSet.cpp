@@ -51,6 +51,7 @@ TqvIBDataSet::Resultado TqvIBDataSet::commit(bool aviso, std::exception_ptr &err
     if (!transaccionActiva() || !m_modificado || !ControlTransacciones)
         return Resultado::Hecho;
     if (aviso && !TextoAvisoCommit.isEmpty() && !ConfirmarProceso(TextoAvisoCommit)) {
+        m_postDescartado = true;
         Rollback(false);
         return Resultado::Rechazado;
     }
@@ -249,6 +250,7 @@ void TqvIBDataSet::doBeforePost()
 {
     ComenzarTransaccion();
     m_modificado = true;
+    m_postDescartado = false;
     LimpiarFieldsString();
     if (state() == ds::DataSetState::Insert)
         m_estadoAnterior = 1;

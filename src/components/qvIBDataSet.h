@@ -43,6 +43,10 @@ public:
     // rollback failed.
     bool Rollback(bool Aviso);
 
+    // True when the commit after the last post was refused at its question,
+    // so the posted work was rolled back and nothing was stored.
+    bool PostDescartado() const { return m_postDescartado; }
+
     void EstadoModificado() { m_modificado = true; }
     bool GetEstadoModificado() const { return m_modificado; }
     void SetEstadoModificado(bool Modificado) { m_modificado = Modificado; }
@@ -94,6 +98,7 @@ private:
     bool m_modificado = false;   // work of this dataset not committed yet
     int m_estadoAnterior = 0;    // what the last post did: 0 none, 1 insert, 2 edit
     bool m_estoyEnBorrado = false;
+    bool m_postDescartado = false;
     TqvDescriptoresCampos m_descriptores;
     Reloj m_reloj;
 };

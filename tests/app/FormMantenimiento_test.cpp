@@ -7,11 +7,13 @@
 #include "app/DBNavegador.h"
 #include "app/DialogoFiltrar.h"
 #include "app/ExportacionExcell.h"
+#include "app/FiltrosGuardados.h"
 #include "app/FormSeleccionColumnas.h"
 #include "app/PanelListasEmparejadas.h"
 #include "app/Varios.h"
 #include "components/qvBoton.h"
 #include "components/qvDBGrid.h"
+#include "components/qvDBLookupCombo.h"
 #include "components/qvFormContainer.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Database.h"
@@ -328,30 +330,194 @@ TEST_F(FormMantenimientoTest, ContextMenuFollowsThePageAndItsShortcutsWork)
     EXPECT_EQ(form->tCuentas.state(), ds::DataSetState::Browse);
 }
 
-TEST_F(FormMantenimientoTest, SortCornerButtonSaysItIsNotAvailableAndLeavesTheList)
+TEST_F(FormMantenimientoTest, SortCornerButtonChoosesTheSortColumnsAndAsksTheDirection)
 {
     pulsar(boton(TDBNavegador::nbNext));
     const int antes = claveLista();
     struct {
-        QWidget *boton;
-        const char *funcion;
+        const char *nombre;
+        QStringList campos; // chosen in the sort chooser; none cancels it
+        int respuesta;      // to the direction question: 1 ascending
+        QStringList esperado;
+        QString etiqueta;
     } casos[] = {
-        {form->qvDBGridListaSeleccionColumnas, "Selecci\u00F3n de columnas a Ordenar"},
+        {"cancelled: nothing changes", {}, 1, {"Primero", "Segundo", "Tercero"}, "CODIGO_CTA Ascendente"},
+        {"one column, descending", {"NOMBRE_CTA"}, 0, {"Tercero", "Segundo", "Primero"}, "NOMBRE_CTA Descendente"},
+        {"two columns: no label", {"INICIALDEBE_CTA", "CODIGO_CTA"}, 1, {"Primero", "Segundo", "Tercero"}, ""},
     };
     for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
         dialogs.clear();
-        if (auto *b = qobject_cast<TqvBoton *>(caso.boton))
-            b->click();
-        else
-            static_cast<QToolButton *>(caso.boton)->click();
+        dialogs.queueAction([&](const ui::DialogRequest &request) {
+            auto *dialogo = qobject_cast<TFormSeleccionColumnas *>(request.dialog);
+            if (!dialogo || caso.campos.isEmpty())
+                return 0;
+            EXPECT_EQ(request.caption, QStringLiteral("Seleccione Orden de Columnas"));
+            for (const QString &campo : caso.campos) {
+                const QStringList titulos = dialogo->Listas->listas().titulos(dialogo->Listas->listas().disponibles());
+                dialogo->Listas->listas().seleccionarDisponible(titulos.indexOf(campo));
+                dialogo->Listas->listas().llevar();
+            }
+            return 1;
+        });
+        if (!caso.campos.isEmpty())
+            dialogs.queueAnswer(caso.respuesta);
+        form->qvDBGridListaSeleccionColumnas->click();
         QCoreApplication::processEvents();
-        ASSERT_EQ(dialogs.shown().size(), 1u) << caso.funcion;
-        EXPECT_EQ(dialogs.shown().front().kind, QStringLiteral("Aviso"));
-        EXPECT_TRUE(dialogs.shown().front().text.contains(QString::fromUtf8(caso.funcion))) << caso.funcion;
-        EXPECT_TRUE(dialogs.shown().front().text.contains(QStringLiteral("no est\u00E1 disponible")));
-        EXPECT_EQ(claveLista(), antes);
-        EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("CODIGO_CTA Ascendente"));
+        QStringList nombres;
+        for (form->qCuentas.first(); !form->qCuentas.eof(); form->qCuentas.next())
+            nombres << form->qCuentas.fieldByName(QStringLiteral("NOMBRE_CTA")).asString();
+        EXPECT_EQ(nombres, caso.esperado);
+        EXPECT_EQ(form->LabelCampodeOrdenacion->text(), caso.etiqueta);
+        if (!caso.campos.isEmpty()) {
+            EXPECT_EQ(dialogs.shown().back().caption, QStringLiteral("Ordenaci\u00F3n de los datos"));
+            EXPECT_EQ(Cuentas::OrdenColumnasDefecto, caso.campos);
+        } else {
+            EXPECT_EQ(dialogs.shown().size(), 1u) << "no question without sort columns";
+        }
+        form->qCuentas.locate(Cuentas::Clave, antes);
     }
+}
+
+// Saved filters of the list, stored by the other user (3) and seen by the
+// window's user (2): private ones stay out, a public default one applies on
+// entering the list.
+class FormMantenimientoFiltrosTest : public FormMantenimientoTest {
+public:
+    void SetUp() override
+    {
+        FormMantenimientoTest::SetUp();
+        UsuarioActivo = 2;
+        const char *filtros[][7] = {
+            // id, name, private, default, creator, condition, sort
+            {"1", "AAA privado de 3", "1", "1", "3", " AND (CUENTASAUXILIARES.NOMBRE_CTA = \"Primero\")", ""},
+            {"2", "Sin Segundo", "0", "1", "3", " AND (CUENTASAUXILIARES.NOMBRE_CTA <> \"Segundo\")", "NOMBRE_CTA"},
+            {"3", "Solo Segundo", "0", "0", "3", " AND (UPPER(CUENTASAUXILIARES.NOMBRE_CTA) LIKE \"SEG%\")", ""},
+            {"4", "Otra lista", "0", "1", "2", " AND (CUENTASAUXILIARES.NOMBRE_CTA = \"Primero\")", ""},
+        };
+        QString script;
+        for (const auto &f : filtros)
+            script += QStringLiteral("INSERT INTO FILTROSBUSQUEDAS (IDFILTROSBUSQUEDAS, NOMBREFILTRO, PRIVADO, "
+                                     "FILTRODEFECTO, USUARIOALTA, NOMBREQUERY, CLAUSULAWHERE, CAMPOSORDENACION, "
+                                     "COLUMNASGRIDVISUALIZAR) VALUES (%1, '%2', %3, %4, %5, '%6', '%7', '%8', '%9');")
+                          .arg(QLatin1String(f[0]), QLatin1String(f[1]), QLatin1String(f[2]), QLatin1String(f[3]),
+                               QLatin1String(f[4]), QLatin1String(f[0][0] == '4' ? "qOtra" : "qCuentas"),
+                               QString::fromLatin1(f[5]).replace(QLatin1Char('\''), QStringLiteral("''"))
+                                   + QStringLiteral("\r\n"),
+                               QLatin1String(f[6]) + QString::fromLatin1(*f[6] ? "\r\n" : ""),
+                               QString(f[0][0] == '2' ? kColumnasFiltro : QString()));
+        company.run(script, TempDatabase::adminName());
+    }
+
+    void TearDown() override
+    {
+        UsuarioActivo = 0;
+        FormMantenimientoTest::TearDown();
+    }
+
+    // Back to the list page, as the user does: the list is entered again.
+    void volverALista()
+    {
+        irAFichaConTab();
+        form->PageControl->tabBar()->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+    }
+
+    QStringList nombres()
+    {
+        QStringList salida;
+        for (form->qCuentas.first(); !form->qCuentas.eof(); form->qCuentas.next())
+            salida << form->qCuentas.fieldByName(QStringLiteral("NOMBRE_CTA")).asString();
+        return salida;
+    }
+
+    QStringList enSelector() const
+    {
+        QStringList salida;
+        for (int i = 0; i < form->qvDBLookupComboFiltro->count(); ++i)
+            salida << form->qvDBLookupComboFiltro->itemText(i);
+        return salida;
+    }
+
+    const QString kColumnasFiltro =
+        QStringLiteral("NOMBRE_CTA\t30\tNombre\tF\r\nCODIGO_CTA\t12\tC\u00F3digo\tF\r\n");
+};
+
+TEST_F(FormMantenimientoFiltrosTest, APublicDefaultFilterOfAnotherUserAppliesOnEnteringTheList)
+{
+    volverALista();
+    EXPECT_EQ(Cuentas::FiltroEncontrado, 2);
+    EXPECT_EQ(enSelector(), (QStringList{QStringLiteral("Sin Segundo"), QStringLiteral("Solo Segundo")}))
+        << "the other user's private filter and another list's stay out";
+    EXPECT_EQ(form->qvDBLookupComboFiltro->currentText(), QStringLiteral("Sin Segundo"));
+    EXPECT_EQ(nombres(), (QStringList{QStringLiteral("Primero"), QStringLiteral("Tercero")}));
+    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("NOMBRE_CTA Ascendente"));
+    EXPECT_EQ(form->qvDBGridLista->Selected(), LineasTexto(kColumnasFiltro));
+    EXPECT_FALSE(form->qCuentas.controlsDisabled());
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(FormMantenimientoFiltrosTest, ChooserBuscarAndInicialWorkOnTheSavedFilters)
+{
+    volverALista();
+    // A choice in the chooser applies that filter; its list keeps the sort line.
+    form->qvDBLookupComboFiltro->showPopup();
+    form->qvDBLookupComboFiltro->setCurrentIndex(1);
+    emit form->qvDBLookupComboFiltro->activated(1);
+    form->qvDBLookupComboFiltro->hidePopup();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Cuentas::FiltroEncontrado, 3);
+    EXPECT_EQ(nombres(), QStringList{QStringLiteral("Segundo")});
+    EXPECT_EQ(form->qvDBGridLista->Selected(), *form->qvDBGridLista->ListaInicialColumnas())
+        << "saved without columns: the initial ones";
+
+    // "Buscar" with the condition of a saved filter finds it and applies it whole.
+    form->qvDBGridLista->setSelectedIndex(0);
+    dialogs.queueAction([](const ui::DialogRequest &r) {
+        auto *d = qobject_cast<TFormDialogoFiltrar *>(r.dialog);
+        if (!d)
+            return int(QDialog::Rejected);
+        d->setClausulaWhere({QStringLiteral(" AND (CUENTASAUXILIARES.NOMBRE_CTA <> \"Segundo\")")});
+        return int(QDialog::Accepted);
+    });
+    form->BitBtnBusqueda->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Cuentas::FiltroEncontrado, 2);
+    EXPECT_EQ(form->qvDBLookupComboFiltro->currentText(), QStringLiteral("Sin Segundo"));
+    EXPECT_EQ(form->qvDBGridLista->Selected(), LineasTexto(kColumnasFiltro));
+    EXPECT_EQ(nombres(), (QStringList{QStringLiteral("Primero"), QStringLiteral("Tercero")}));
+
+    // The list closed without a choice is sorted again by the filter's sort.
+    form->BitBtnOrdenDescendente->click();
+    QCoreApplication::processEvents();
+    form->qvDBLookupComboFiltro->showPopup();
+    form->qvDBLookupComboFiltro->hidePopup();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("NOMBRE_CTA Ascendente"));
+
+    // "Inicial" takes the filter away and clears the chooser; the filter's
+    // id stays, so entering the list applies it again.
+    form->BitBtnIniciales->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nombres().size(), 3);
+    EXPECT_EQ(form->qvDBLookupComboFiltro->currentIndex(), -1);
+    EXPECT_EQ(Cuentas::FiltroEncontrado, 2);
+    volverALista();
+    EXPECT_EQ(nombres(), (QStringList{QStringLiteral("Primero"), QStringLiteral("Tercero")}));
+}
+
+TEST_F(FormMantenimientoFiltrosTest, AStoredConditionReachingPastTheListIsRefusedAndTheListShowsWhole)
+{
+    company.run(QStringLiteral("UPDATE FILTROSBUSQUEDAS SET CLAUSULAWHERE = ' AND (CUENTASAUXILIARES.IDCUENTASAUXILIARES_CTA "
+                               "IN (SELECT USUARIOALTA FROM FILTROSBUSQUEDAS))' WHERE IDFILTROSBUSQUEDAS = 2;"),
+                TempDatabase::adminName());
+    volverALista();
+    ASSERT_EQ(dialogs.kinds(), QStringList{QStringLiteral("Aviso")}) << "one message";
+    EXPECT_TRUE(dialogs.shown().front().text.contains(QStringLiteral("no es v\u00E1lida")));
+    EXPECT_EQ(nombres().size(), 3);
+    EXPECT_FALSE(form->qCuentas.sql().join(QLatin1Char(' ')).contains(QStringLiteral("SELECT USUARIOALTA")));
+    EXPECT_TRUE(form->qCuentas.active());
+    EXPECT_FALSE(form->qCuentas.controlsDisabled());
 }
 
 TEST_F(FormMantenimientoTest, SearchFiltersInitialClearsAndSortingFollowsTheLabel)

@@ -24,6 +24,12 @@ void EditableSqlDataSet::prepareStatement(fb::Statement &statement, const QStrin
     statement.setSql(sql);
     for (const QString &name : statement.paramNames()) {
         const bool old = name.startsWith(oldPrefix, Qt::CaseInsensitive);
+        if (!findField(old ? name.mid(oldPrefix.size()) : name)) {
+            if (const Param *param = params().findParam(name)) {
+                statement.setParam(name, param->value());
+                continue;
+            }
+        }
         const Field &field = fieldByName(old ? name.mid(oldPrefix.size()) : name);
         QVariant value;
         switch (binding) {
@@ -50,6 +56,8 @@ void EditableSqlDataSet::writeRecord(bool inserting)
     fb::Statement statement;
     prepareStatement(statement, sql, Binding::Posting);
     statement.execute();
+    if (!inserting)
+        requireRow(statement);
 
     if (m_forcedRefresh && !m_refreshSql.trimmed().isEmpty()) {
         if (std::optional<RecordValues> values = readRecord())
@@ -64,6 +72,14 @@ void EditableSqlDataSet::deleteRecord()
     fb::Statement statement;
     prepareStatement(statement, m_deleteSql, Binding::Stored);
     statement.execute();
+    requireRow(statement);
+}
+
+void EditableSqlDataSet::requireRow(const fb::Statement &statement) const
+{
+    if (m_rowRequired && statement.rowsAffected() == 0)
+        throw DataSetError(errorText(QStringLiteral(
+            "El registro ya no existe o este usuario no puede cambiarlo: no se ha guardado nada")));
 }
 
 std::optional<RecordValues> EditableSqlDataSet::readRecord()

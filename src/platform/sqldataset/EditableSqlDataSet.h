@@ -15,8 +15,9 @@ namespace ds {
 // delete and refresh statements. Their parameters name fields: ":NAME" takes
 // the field's value in the record being written, ":OLD_NAME" its value as
 // last read or posted (NULL for a new record), so a modify can find the row
-// by its old key. The refresh statement reads one record again by the
-// current values.
+// by its old key; a name that is no field takes the value of the select's
+// parameter of that name (the current user of a list of that user's rows).
+// The refresh statement reads one record again by the current values.
 class EditableSqlDataSet : public SqlDataSet {
     Q_OBJECT
 public:
@@ -31,6 +32,12 @@ public:
     const QString &modifySql() const { return m_modifySql; }
     const QString &deleteSql() const { return m_deleteSql; }
     const QString &refreshSql() const { return m_refreshSql; }
+
+    // On: a modify or delete that finds no row fails with DataSetError
+    // instead of passing for done (the row is gone, or its condition keeps
+    // this user out).
+    bool rowRequired() const { return m_rowRequired; }
+    void setRowRequired(bool on) { m_rowRequired = on; }
 
     GeneratorField &generatorField() { return m_generatorField; }
     const GeneratorField &generatorField() const { return m_generatorField; }
@@ -65,6 +72,7 @@ private:
     };
     void prepareStatement(fb::Statement &statement, const QString &sql, Binding binding) const;
     void applyGenerator();
+    void requireRow(const fb::Statement &statement) const;
 
     QString m_insertSql;
     QString m_modifySql;
@@ -72,6 +80,7 @@ private:
     QString m_refreshSql;
     GeneratorField m_generatorField;
     bool m_forcedRefresh = false;
+    bool m_rowRequired = false;
 };
 
 } // namespace ds
