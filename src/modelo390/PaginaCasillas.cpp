@@ -61,7 +61,8 @@ QHash<QString, TqvDBEdit *> ConstruirPaginaCasillas(QWidget *Contenedor, const C
             grid->addWidget(rotulo, ++fila, 0);
             columna = 1;
         }
-        const bool numerada = !c->clave.casilla.startsWith(QLatin1String("ACTIVIDAD"));
+        // A box the form prints without a number is keyed by a name.
+        const bool numerada = !c->clave.casilla.isEmpty() && c->clave.casilla.front().isDigit();
         auto *numero = new QLabel(numerada ? c->clave.casilla : QString(), Contenedor);
         numero->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         numero->setMinimumWidth(26);

@@ -1,6 +1,7 @@
 #include "platform/system/IniFile.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QSaveFile>
 
 namespace {
@@ -221,4 +222,14 @@ void IniFile::save()
         file.write(line.raw);
     if (!file.commit())
         throw IniFileError(QStringLiteral("%1: %2").arg(m_fileName, file.errorString()));
+}
+
+void IniFile::update(const QString &fileName, const std::function<void(IniFile &)> &Change)
+{
+    QLockFile lock(fileName + QStringLiteral(".lock"));
+    if (!lock.tryLock(10000))
+        throw IniFileError(QStringLiteral("%1: el fichero está en uso por otro programa").arg(fileName));
+    IniFile ini(fileName);
+    Change(ini);
+    ini.save();
 }

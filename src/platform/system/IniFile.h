@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -46,6 +47,13 @@ public:
     void deleteKey(const QString &section, const QString &key);
 
     void save();
+
+    // Reads the file, lets Change work on it and saves it, while no other
+    // process or thread does the same with the file (a lock file beside it),
+    // so two programs writing different sections at once both keep theirs.
+    // IniFileError when the file stays locked for seconds, cannot be read
+    // or cannot be saved: the file is then as it was.
+    static void update(const QString &fileName, const std::function<void(IniFile &)> &Change);
 
 private:
     struct Line {

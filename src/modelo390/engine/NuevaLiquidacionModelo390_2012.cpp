@@ -1,0 +1,103 @@
+#include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
+
+#include "app/Mayusculas.h"
+
+const QString SelloModelo390_2012 = QStringLiteral("3902012001");
+
+namespace {
+
+const QStringList Meses = {"ENERO", "FEBRERO", "MARZO",      "ABRIL",   "MAYO",      "JUNIO",
+                           "JULIO", "AGOSTO",  "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
+
+// Fields that always hold something: a single blank stands for nothing.
+const QStringList NuncaVacios = {"IdentPersJuridica_NIF", "RazonSocial1", "Ident_NIF1", "Nombre1",  "Ident_NIF2",
+                                 "Nombre2",               "SG",           "ViaPublica", "Num",      "Esc",
+                                 "Piso",                  "Puerta",       "Telefono2",  "Municipio", "CodProv",
+                                 "CPostal",               "Localidad"};
+
+} // namespace
+
+CamposModelo390_2012 CabeceraNuevaLiquidacion2012()
+{
+    CamposModelo390_2012 c = {{"CodModelo", QStringLiteral("390")}, {"VER", QStringLiteral("1.2")},
+                              {"SO", QStringLiteral("WINDOWS 7")}};
+    for (const char *vacio : {"Justif", "IdentClienteEEDD", "FechaHora", "NumExp", "CodElec", "RefAEAT"})
+        c.append({QString::fromLatin1(vacio), QString()});
+    c.append({QStringLiteral("Sello"), SelloModelo390_2012});
+    return c;
+}
+
+CamposModelo390_2012 IdentificacionNuevaLiquidacion2012(const std::function<QString(const char *)> &Empresa,
+                                                        const QString &Ejercicio, const QDate &Hoy)
+{
+    const auto mayus = [&](const char *columna) { return MayusculasAZ(Empresa(columna)); };
+    CamposModelo390_2012 c;
+    const bool juridica = Empresa("TIPOEMPRESA_EMP") == QLatin1String("J");
+    if (juridica) {
+        c.append({"IdentPersJuridica_NIF", mayus("DNI_EMP")});
+        c.append({"RazonSocial1", mayus("NOMBREFISCAL_EMP")});
+    } else {
+        c.append({"Ident_NIF1", mayus("DNI_EMP")});
+        c.append({"Nombre1", mayus("NOMBREFISCAL_EMP").left(15)});
+    }
+    c.append({"Telefono1", Empresa("TELEFONO1_EMP").left(9)});
+    c.append({"Devengo_Ejercicio", Ejercicio.toInt()});
+    if (!juridica) {
+        const QString representante = mayus("REPRESENTANTE_NOMBREFISCAL_EMP").left(15);
+        const QString telefono = mayus("REPRESENTANTE_TELEFONO1_EMP");
+        c.append({"Ident_NIF2", mayus("REPRESENTANTE_NIF_EMP")});
+        c.append({"Nombre2", representante});
+        c.append({"Ape12", representante});
+        c.append({"Ape22", representante});
+        c.append({"SG", mayus("REPRESENTANTE_SG_EMP")});
+        c.append({"ViaPublica", mayus("REPRESENTANTE_VIAPUBLICA_EMP")});
+        c.append({"Num", mayus("REPRESENTANTE_NUMERO_EMP")});
+        c.append({"Esc", mayus("REPRESENTANTE_ESCALERA_EMP")});
+        c.append({"Piso", mayus("REPRESENTANTE_PISO_EMP")});
+        c.append({"Puerta", mayus("REPRESENTANTE_PUERTA_EMP")});
+        c.append({"Telefono1", telefono});
+        c.append({"Telefono2", telefono});
+        c.append({"Municipio", mayus("REPRESENTANTE_MUNICIPIO_EMP").left(20)});
+        c.append({"CodProv", Empresa("REPRESENTANTE_CODIGOPOSTAL_EMP").left(2)});
+        c.append({"CPostal", Empresa("REPRESENTANTE_CODIGOPOSTAL_EMP")});
+    }
+    c.append({"Localidad", mayus("HACIENDA_ADMINISTRACION_EMP")});
+    c.append({"Ident_NIF1", mayus("DNI_EMP")});
+
+    // The last value given to each field decides whether it is empty.
+    for (const QString &campo : NuncaVacios) {
+        QString valor;
+        for (const auto &[nombre, v] : c) {
+            if (nombre == campo)
+                valor = v.toString();
+        }
+        if (valor.isEmpty())
+            c.append({campo, QStringLiteral(" ")});
+    }
+    c.append({"Dia", Hoy.day()});
+    c.append({"Mes", Meses.value(Hoy.month() - 1)});
+    c.append({"Anno", Hoy.year()});
+    return c;
+}
+
+PoderModelo390_2012 PrimerPoderModelo390_2012(const std::function<QString(const char *)> &Empresa)
+{
+    return {Empresa("REPRESENTANTE_NOMBREFISCAL_EMP").left(15), Empresa("REPRESENTANTE_NIF_EMP"),
+            Empresa("HACIENDA_DELEGACION_EMP")};
+}
+
+const QStringList &CamposFiltrarCartateres()
+{
+    static const QStringList campos = {"RazonSocial1", "Nombre1",   "Nombre2",   "Ape12",    "Ape22",
+                                       "ViaPublica",   "Esc",       "Puerta",    "Municipio", "CodProv",
+                                       "Localidad",    "Pral_Descripcion", "Otras_Descripcion"};
+    return campos;
+}
+
+QString FiltrarCartateres(const QString &Texto)
+{
+    QString t = MayusculasAZ(Texto);
+    t.replace(QChar(0x00D1), QLatin1Char('N'));
+    t.replace(QChar(0x00F1), QLatin1Char('N'));
+    return t;
+}

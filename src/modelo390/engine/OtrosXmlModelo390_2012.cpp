@@ -1,0 +1,58 @@
+#include "modelo390/engine/OtrosXmlModelo390_2012.h"
+
+#include "platform/system/IniFile.h"
+#include "platform/system/Places.h"
+
+const QStringList &ClavesOtrosXml()
+{
+    static const QStringList claves = [] {
+        QStringList c = {"DecSustitutiva", "JustDecAnterior",     "RegDevMensual",    "GrupoEntidades",
+                         "NumGrupo",       "Dominante",           "Dependiente",      "Art.6.5_SI",
+                         "Art.6.5_NO",     "NIFEntidadDominante", "UltAutoliquid_SI", "UltAutoliquid_NO",
+                         "OpTercerasPax",  "FechaPoder_1"};
+        for (int i = 2; i <= 3; ++i) {
+            for (const char *k : {"Nombre_", "Nif_", "FechaPoder_", "Notaria_"})
+                c << QString::fromLatin1(k) + QString::number(i);
+        }
+        for (int i = 1; i <= 4; ++i) {
+            for (const char *k : {"OtrasDescripcion_", "OtrasClave_", "OtrasEpigrafe_"})
+                c << QString::fromLatin1(k) + QString::number(i);
+        }
+        c << "ConcursoAcreedores_1" << "ConcursoAcreedores_2";
+        for (int i = 2; i <= 5; ++i) {
+            if (i > 2)
+                c << QStringLiteral("Pro_Actividad_%1").arg(i);
+            for (const char *k : {"CNAE_", "Pro_ImporteTotal_", "Pro_ImporteDeucc_", "Pro_Tipo_", "Pro_PocProrrata_"})
+                c << QString::fromLatin1(k) + QString::number(i);
+        }
+        return c;
+    }();
+    return claves;
+}
+
+QString SeccionOtrosXml(const QString &Nif, const QString &Ejercicio)
+{
+    return QStringLiteral("OTROS_%1_%2").arg(Nif, Ejercicio);
+}
+
+QString RutaOtrosXml()
+{
+    return places::programFolder() + QStringLiteral("OtrosXML.ini");
+}
+
+void GuardarOtrosXml(const QString &Ruta, const QString &Seccion, const QHash<QString, QString> &Valores)
+{
+    IniFile::update(Ruta, [&](IniFile &ini) {
+        for (const QString &clave : ClavesOtrosXml())
+            ini.writeString(Seccion, clave, Valores.value(clave));
+    });
+}
+
+QHash<QString, QString> LeerOtrosXml(const QString &Ruta, const QString &Seccion)
+{
+    const IniFile ini(Ruta);
+    QHash<QString, QString> valores;
+    for (const QString &clave : ClavesOtrosXml())
+        valores.insert(clave, ini.readString(Seccion, clave));
+    return valores;
+}

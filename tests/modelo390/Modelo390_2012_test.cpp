@@ -1,0 +1,240 @@
+// The 2012 return window over a generated company: a new return from the
+// template with the company's identification, a stored return opened from
+// its file (long names left short, amounts shown by the form's display, the
+// working values of page 6 kept), a file that does not read left alone, the
+// page-1 answers kept in "OtrosXML.ini", and pictures of the pages.
+#include "empresa_modelo390.h"
+
+#include "components/qvDBEdit.h"
+#include "modelo390/Modelo390_2012.h"
+#include "modelo390/engine/DeclaracionModelo390_2012.h"
+#include "modelo390/engine/RegistroModelo390_2012.h"
+#include "modelo390/engine/OtrosXmlModelo390_2012.h"
+#include "platform/dataset/Field.h"
+#include "platform/xmldataset/XmlRecordLayout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using empresa390::EmpresaModelo390;
+
+fixtures::DemoCompanyOptions opciones(bool personaFisica = false)
+{
+    fixtures::DemoCompanyOptions o;
+    o.seed = 2012;
+    o.fiscalYear = 2012;
+    o.vatBookEntries = 40;
+    o.naturalPerson = personaFisica;
+    return o;
+}
+
+// The program folder of the test with our template in place.
+QString conPlantilla(EmpresaModelo390 &empresa)
+{
+    const QString carpeta = empresa.carpeta.path() + QStringLiteral("/Mod_Oficiales/Modelo390/");
+    QDir().mkpath(carpeta);
+    QFile::copy(QStringLiteral(NUBRA_BINARY_DIR "/bin/Mod_Oficiales/Modelo390/MOD390_2012.xml"),
+                carpeta + QStringLiteral("MOD390_2012.xml"));
+    return carpeta;
+}
+
+QString nif(EmpresaModelo390 &empresa)
+{
+    return empresa.empresa.fieldByName(QStringLiteral("DNI_EMP")).asString();
+}
+
+QByteArray leer(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no existe)");
+}
+
+void pulsar(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+TEST(FormModelo390_2012, ANewReturnFromTheTemplateTakesTheCompanysIdentification)
+{
+    EmpresaModelo390 empresa(opciones());
+    const QString carpeta = conPlantilla(empresa);
+    TFormModelo390_2012 ventana(empresa.datos);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    EXPECT_EQ(ventana.windowTitle(), QStringLiteral("  Modelo 390 - 2012"));
+
+    // The template took the company's place; the record starts empty.
+    const QString guardada = carpeta + QStringLiteral("MOD390_%1_2012.xml").arg(nif(empresa));
+    EXPECT_TRUE(QFile::exists(guardada));
+    xmlds::XmlRecordDataSet &r = ventana.tcModelo390_2012();
+    EXPECT_EQ(r.state(), ds::DataSetState::Insert);
+    EXPECT_TRUE(r.fieldByName(QStringLiteral("Tipo21_BI1")).isNull());
+    EXPECT_EQ(ventana.control<QLineEdit>(QStringLiteral("qvDBEditConcursoAcreedores_1"))->text(), QStringLiteral("NO"));
+    EXPECT_FALSE(ventana.control<QLineEdit>(QStringLiteral("qvDBEdit_NGrupo"))->isEnabled());
+
+    ventana.qvBotonNuevaLiquidacionClick();
+    EXPECT_EQ(r.recordCount() + (r.state() == ds::DataSetState::Insert ? 1 : 0), 1);
+    const auto texto = [&](const char *c) { return r.fieldByName(QString::fromLatin1(c)).asString(); };
+    EXPECT_EQ(texto("CodModelo"), QStringLiteral("390"));
+    EXPECT_EQ(texto("VER"), QStringLiteral("1.2"));
+    EXPECT_EQ(texto("Sello").size(), 10);
+    EXPECT_EQ(r.fieldByName(QStringLiteral("Devengo_Ejercicio")).asInteger(), 2012);
+    EXPECT_EQ(r.fieldByName(QStringLiteral("IdDoc_Ejercicio")).asInteger(), 0);
+    EXPECT_EQ(texto("IdentPersJuridica_NIF"), nif(empresa).toUpper());
+    EXPECT_EQ(texto("Ident_NIF1"), nif(empresa).toUpper());
+    EXPECT_EQ(texto("Nombre1"), QStringLiteral(" "));
+    EXPECT_EQ(r.fieldByName(QStringLiteral("Anno")).asInteger(), QDate::currentDate().year());
+    EXPECT_FALSE(r.fieldByName(QStringLiteral("Tipo21_BI1")).isNull());
+    // The page shows the entity's name; an amount of 0 shows empty.
+    EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Nombre"))->text(), texto("RazonSocial1"));
+    EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_RazonSocial_3"))->text(), texto("RazonSocial1"));
+    EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo21_BI1"))->text(), QString());
+    EXPECT_TRUE(ventana.control<QWidget>(QStringLiteral("qvDBEdit_Ape11"))->isHidden());
+    EXPECT_TRUE(empresa.dialogos.kinds().isEmpty()) << empresa.dialogos.kinds().join(QLatin1Char(',')).toStdString();
+
+    // Nothing goes to disk: the file is still the template.
+    EXPECT_EQ(leer(guardada), leer(carpeta + QStringLiteral("MOD390_2012.xml")));
+}
+
+TEST(FormModelo390_2012, AStoredReturnOpensWithItsValuesAndTheFileKeepsTheShortNames)
+{
+    EmpresaModelo390 empresa(opciones(true));
+    const QString carpeta = conPlantilla(empresa);
+    const xmlds::XmlRecordLayout &registro = RegistroModelo390_2012();
+    ds::RecordValues v(int(registro.fields().size()));
+    v[registro.indexOf(QStringLiteral("Tipo21_BI1"))] = 1234.5;
+    v[registro.indexOf(QStringLiteral("Tipo21_Cuota1"))] = 259.25;
+    v[registro.indexOf(QStringLiteral("ResRegGeneral"))] = QStringLiteral("1500.25");
+    v[registro.indexOf(QStringLiteral("ComCuotasEjercicioAnteriorTerrC"))] = 80.0;
+    v[registro.indexOf(QStringLiteral("EntregasIntracomunitariasExenta"))] = 10.5;
+    v[registro.indexOf(QStringLiteral("Nombre1"))] = QStringLiteral("ANA");
+    v[registro.indexOf(QStringLiteral("Ape11"))] = QStringLiteral("PEREZ");
+    v[registro.indexOf(QStringLiteral("Ape21"))] = QStringLiteral("GIL");
+    const QString guardada = carpeta + QStringLiteral("MOD390_%1_2012.xml").arg(nif(empresa));
+    QFile f(guardada);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(DocumentoRegistroXml(registro, v));
+    f.close();
+
+    TFormModelo390_2012 ventana(empresa.datos);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    EXPECT_TRUE(empresa.dialogos.kinds().isEmpty()) << empresa.dialogos.kinds().join(QLatin1Char(',')).toStdString();
+    xmlds::XmlRecordDataSet &r = ventana.tcModelo390_2012();
+    EXPECT_EQ(r.state(), ds::DataSetState::Edit);
+    EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo21_BI1"))->text(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(r.fieldByName(QStringLiteral("ResRegGeneral")).asString(), QStringLiteral("1500,25"));
+    EXPECT_EQ(r.fieldByName(QStringLiteral("ResRegGeneral")).displayText(), QStringLiteral("1.500,25"));
+    EXPECT_DOUBLE_EQ(ventana.ComCuotasEjercicioAnteriorTC, 80.0);
+    EXPECT_DOUBLE_EQ(ventana.EntregasIntracomunitariasExentas, 10.5);
+    // A natural person: the strips show surnames and name.
+    EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_RazonSocial_2"))->text(), QStringLiteral("PEREZ GIL ANA"));
+    EXPECT_FALSE(ventana.control<QWidget>(QStringLiteral("qvDBEdit_Ape11"))->isHidden());
+
+    const QByteArray ahora = leer(guardada);
+    EXPECT_TRUE(ahora.contains("<ComCuotasEjercicioAnteriorTerrC>80</ComCuotasEjercicioAnteriorTerrC>"));
+    EXPECT_FALSE(ahora.contains("TerrComun"));
+}
+
+TEST(FormModelo390_2012, AFileThatDoesNotReadIsShownAndLeftAsItWas)
+{
+    EmpresaModelo390 empresa(opciones());
+    const QString carpeta = conPlantilla(empresa);
+    const QString guardada = carpeta + QStringLiteral("MOD390_%1_2012.xml").arg(nif(empresa));
+    const QByteArray roto = "<AEATIVA2012><RegGeneral><ResRegGeneral>1</RegGeneral>";
+    QFile f(guardada);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(roto);
+    f.close();
+
+    TFormModelo390_2012 ventana(empresa.datos);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    ASSERT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_TRUE(empresa.dialogos.shown().front().text.contains(QStringLiteral("no es un documento XML válido")));
+    EXPECT_EQ(leer(guardada), roto);
+    // The window works on: a new return can be made.
+    ventana.qvBotonNuevaLiquidacionClick();
+    EXPECT_EQ(ventana.tcModelo390_2012().fieldByName(QStringLiteral("CodModelo")).asString(), QStringLiteral("390"));
+    EXPECT_EQ(leer(guardada), roto);
+}
+
+TEST(FormModelo390_2012, ThePageOneAnswersAreKeptForTheCompanyAndYear)
+{
+    EmpresaModelo390 empresa(opciones());
+    conPlantilla(empresa);
+    {
+        TFormModelo390_2012 ventana(empresa.datos);
+        ventana.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        pulsar(ventana.control<QLineEdit>(QStringLiteral("qvDBEdit_Reg_Esp")));
+        pulsar(ventana.control<QLineEdit>(QStringLiteral("qvDBEdit_Dependiente")));
+        EXPECT_TRUE(ventana.control<QWidget>(QStringLiteral("qvDBEdit_Nif_Dominante"))->isEnabled());
+        pulsar(ventana.control<QLineEdit>(QStringLiteral("qvDBEditConcursoAcreedores_1")));
+        EXPECT_EQ(ventana.control<QLineEdit>(QStringLiteral("qvDBEditConcursoAcreedores_1"))->text(), QStringLiteral("SI"));
+        EXPECT_TRUE(ventana.control<QWidget>(QStringLiteral("qvDBEditConcursoAcreedores_2"))->isEnabled());
+        QTest::keyClicks(ventana.control<QLineEdit>(QStringLiteral("qvDBEdit_NGrupo")), QStringLiteral("G7"));
+        ventana.control<QLineEdit>(QStringLiteral("qvDBEdit_Pro_Actividad_3"))->setText(QStringLiteral("Viña, =3"));
+        ventana.CargarDatosAdicionales();
+    }
+    {
+        // Not confirmed: a change after the last write is not kept.
+        TFormModelo390_2012 ventana(empresa.datos);
+        ventana.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        EXPECT_EQ(ventana.control<QLineEdit>(QStringLiteral("qvDBEdit_Reg_Esp"))->text(), QStringLiteral("X"));
+        EXPECT_EQ(ventana.control<QLineEdit>(QStringLiteral("qvDBEdit_Dependiente"))->text(), QStringLiteral("X"));
+        EXPECT_EQ(ventana.control<QLineEdit>(QStringLiteral("qvDBEdit_NGrupo"))->text(), QStringLiteral("G7"));
+        EXPECT_TRUE(ventana.control<QWidget>(QStringLiteral("qvDBEdit_NGrupo"))->isEnabled());
+        EXPECT_TRUE(ventana.control<QWidget>(QStringLiteral("qvDBEdit_Nif_Dominante"))->isEnabled());
+        EXPECT_TRUE(ventana.control<QWidget>(QStringLiteral("qvDBEditConcursoAcreedores_2"))->isEnabled());
+        EXPECT_EQ(ventana.control<QLineEdit>(QStringLiteral("qvDBEdit_Pro_Actividad_3"))->text(), QStringLiteral("Viña, =3"));
+        pulsar(ventana.control<QLineEdit>(QStringLiteral("qvDBEdit_Reg_Esp")));
+        EXPECT_FALSE(ventana.control<QWidget>(QStringLiteral("qvDBEdit_NGrupo"))->isEnabled());
+    }
+    {
+        TFormModelo390_2012 ventana(empresa.datos);
+        ventana.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        EXPECT_EQ(ventana.control<QLineEdit>(QStringLiteral("qvDBEdit_Reg_Esp"))->text(), QStringLiteral("X"));
+    }
+    const QHash<QString, QString> otra = LeerOtrosXml(RutaOtrosXml(), SeccionOtrosXml(nif(empresa), QStringLiteral("2011")));
+    EXPECT_TRUE(otra.value(QStringLiteral("GrupoEntidades")).isEmpty());
+}
+
+TEST(CapturasModelo390_2012, EachPageOfANewReturn)
+{
+    EmpresaModelo390 empresa(opciones());
+    conPlantilla(empresa);
+    TFormModelo390_2012 ventana(empresa.datos);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    ventana.qvBotonNuevaLiquidacionClick();
+
+    const QString carpeta = QStringLiteral(NUBRA_BINARY_DIR "/capturas/");
+    QDir().mkpath(carpeta);
+    QTabWidget *tabs = ventana.PageControl1();
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->isTabVisible(i))
+            continue;
+        tabs->setCurrentIndex(i);
+        QTest::qWait(20);
+        const QString nombre = carpeta + QStringLiteral("Modelo390_2012_Pagina%1").arg(i + 1);
+        EXPECT_TRUE(ventana.grab().save(nombre + QStringLiteral("_ventana.png")));
+        auto *scroll = qobject_cast<QScrollArea *>(tabs->widget(i));
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_TRUE(scroll->widget()->grab().save(nombre + QStringLiteral(".png")));
+    }
+    EXPECT_TRUE(empresa.dialogos.kinds().isEmpty());
+}
+
+} // namespace
