@@ -1,8 +1,8 @@
 #include "app/Varios.h"
 
 #include "app/FormatoNumerico.h"
+#include "app/RedondeoExtendido.h"
 
-#include <cstdint>
 #include <limits>
 
 int UsuarioActivo = 0;
@@ -12,22 +12,18 @@ QString NombreUsuario;
 TqvFormContainer *ContenedorPrincipal = nullptr;
 
 // The rounding of every amount depends on the 64-bit mantissa of the x87
-// extended type; a compiler without it would round some halves otherwise.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "Redondear needs an 80-bit long double (64-bit mantissa)");
-
+// extended type: the compiler's long double where it is that type, an
+// emulation of it elsewhere (or when the build asks for it).
 double Redondear(double Valor, int Decimales)
 {
-    // p as the platform's integer power gives it: 10^|n| and its inverse
-    // worked out in extended precision, then kept as a double.
-    long double potencia = 1.0L;
-    for (int i = 0; i < (Decimales < 0 ? -Decimales : Decimales); ++i)
-        potencia *= 10.0L;
-    const double p = double(Decimales >= 0 ? 1.0L / potencia : potencia);
-    const long double h = Valor < 0 ? -0.5L : 0.5L;
-    const long double cociente = static_cast<long double>(Valor) / static_cast<long double>(p) + h;
-    const auto truncado = static_cast<std::int64_t>(cociente);
-    return double(static_cast<long double>(truncado) * static_cast<long double>(p));
+#ifdef NUBRA_EMULAR_EXTENDIDO
+    return RedondearEmulado(Valor, Decimales);
+#else
+    if constexpr (std::numeric_limits<long double>::digits == 64)
+        return RedondearLongDouble(Valor, Decimales);
+    else
+        return RedondearEmulado(Valor, Decimales);
+#endif
 }
 
 QString Formato(int decimales)
