@@ -19,15 +19,11 @@ void ejecutar(TqvIBDataSet &Pagina, const QString &Sql, bool ConValores)
     fb::Statement s(Pagina.database(), Pagina.transaction());
     s.setSql(Sql);
     if (ConValores) {
+        // Empty texts are stored as NULL, as every post of the program does.
+        Pagina.LimpiarFieldsString();
         s.prepare();
-        for (const QString &nombre : s.paramNames()) {
-            const ds::Field &campo = Pagina.fieldByName(nombre);
-            QVariant valor = campo.value();
-            // Empty texts are stored as NULL, as every post of the program does.
-            if (valor.typeId() == QMetaType::QString && valor.toString().isEmpty())
-                valor = QVariant();
-            s.setParam(nombre, valor);
-        }
+        for (const QString &nombre : s.paramNames())
+            s.setParam(nombre, Pagina.fieldByName(nombre).value());
     }
     s.execute();
 }
@@ -85,10 +81,10 @@ std::optional<QString> ConfirmarPaginasModelo390(TDatosModelo390 &Datos, const E
         throw ErrorModelo390("No hay ninguna declaración que confirmar: pulse \"  Nueva Liquidación\" para "
                              "crearla.");
 
-    fb::Transaction &transaccion = *p1.transaction();
     std::optional<FicheroAgencia> fichero;
-    try {
-        transaccion.ensureStarted();
+    {
+        // Any error rolls the pages' work back, the datasets staying open.
+        fb::TransactionGuard guarda(*p1.transaction(), fb::TransactionGuard::Mode::Retaining);
         reservarDeclaracion(p1);
         for (int p : Paginas) {
             TqvIBDataSet &pagina = Datos.PaginaModelo390(p);
@@ -102,14 +98,7 @@ std::optional<QString> ConfirmarPaginasModelo390(TDatosModelo390 &Datos, const E
         }
         if (Escritor)
             fichero.emplace(Escritor(filasGuardadas(Datos)));
-        transaccion.commitRetaining();
-    } catch (...) {
-        try {
-            transaccion.rollbackRetaining();
-        } catch (const std::exception &) {
-            // The first error is the one to report.
-        }
-        throw;
+        guarda.commit();
     }
     // The return is stored: the file takes its name now. A failure here
     // cannot undo the commit, and the message says both.

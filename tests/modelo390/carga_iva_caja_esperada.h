@@ -15,6 +15,7 @@
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
+#include "support/ErrorBaseDatos.h"
 #include "support/TempDatabase.h"
 
 #include <cmath>
@@ -78,11 +79,9 @@ struct Filas {
         const std::unique_ptr<fb::Database> conexion = db.connect();
         fb::Transaction transaccion(conexion.get());
         transaccion.params() = TempDatabase::transactionParams();
-        try {
+        SinErrorBaseDatos([&] {
             leer(*conexion, transaccion);
-        } catch (const fb::Error &e) {
-            throw std::runtime_error(e.details().toStdString());
-        }
+        });
         transaccion.rollback();
     }
 
@@ -431,12 +430,10 @@ inline ValoresCasillas cargar(const TempDatabase &db)
     const std::unique_ptr<fb::Database> conexion = db.connect();
     fb::Transaction transaccion(conexion.get());
     transaccion.params() = TempDatabase::transactionParams();
-    try {
+    SinErrorBaseDatos([&] {
         CargarDatosIVADEVENGADO_RECC(DisenoModelo390Actual(), *conexion, transaccion, 2, valores);
         CargarDatosIVADEDUCIBLE_RECC(DisenoModelo390Actual(), *conexion, transaccion, 2, valores);
-    } catch (const fb::Error &e) {
-        throw std::runtime_error(e.details().toStdString());
-    }
+    });
     transaccion.rollback();
     return valores;
 }

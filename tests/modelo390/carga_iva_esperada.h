@@ -14,6 +14,7 @@
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
+#include "support/ErrorBaseDatos.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -62,12 +63,10 @@ struct Carga {
         const std::unique_ptr<fb::Database> conexion = db.connect();
         fb::Transaction transaccion(conexion.get());
         transaccion.params() = TempDatabase::transactionParams();
-        try {
+        SinErrorBaseDatos([&] {
             CargarDatosIVADEVENGADO(DisenoModelo390Actual(), *conexion, transaccion, 2, valores);
             CargarDatosIVADEDUCIBLE(DisenoModelo390Actual(), *conexion, transaccion, 2, valores);
-        } catch (const fb::Error &e) {
-            throw std::runtime_error(e.details().toStdString());
-        }
+        });
         transaccion.rollback();
         leer(db);
     }
@@ -80,12 +79,10 @@ struct Carga {
         const std::unique_ptr<fb::Database> conexion = db.connect();
         fb::Transaction transaccion(conexion.get());
         transaccion.params() = TempDatabase::transactionParams();
-        try {
+        SinErrorBaseDatos([&] {
             leerLineas(*conexion, transaccion);
             leerDeclaraciones(*conexion, transaccion);
-        } catch (const fb::Error &e) {
-            throw std::runtime_error(e.details().toStdString());
-        }
+        });
         transaccion.rollback();
     }
 

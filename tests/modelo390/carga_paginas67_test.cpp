@@ -14,6 +14,7 @@
 #include "modelo390/engine/ValoresCasillas.h"
 
 #include "platform/firebird/Error.h"
+#include "support/ErrorBaseDatos.h"
 
 #include <gtest/gtest.h>
 
@@ -49,14 +50,12 @@ Carga cargar(const TempDatabase &db, bool criterioCaja, const Preparar &preparar
     const std::unique_ptr<fb::Database> conexion = db.connect();
     fb::Transaction transaccion(conexion.get());
     transaccion.params() = TempDatabase::transactionParams();
-    try {
+    SinErrorBaseDatos([&] {
         CargarDatosIVADEVENGADO(DisenoModelo390Actual(), *conexion, transaccion, 2, c.valores);
         CargarDatosIVADEDUCIBLE(DisenoModelo390Actual(), *conexion, transaccion, 2, c.valores);
         c.r6 = CargarDatosPAGINA6(DisenoModelo390Actual(), *conexion, transaccion, 2, criterioCaja, c.valores);
         c.r7 = CargarDatosPAGINA7(DisenoModelo390Actual(), *conexion, transaccion, criterioCaja ? 1 : 0, c.valores);
-    } catch (const fb::Error &e) {
-        throw std::runtime_error(e.details().toStdString());
-    }
+    });
     transaccion.rollback();
     return c;
 }

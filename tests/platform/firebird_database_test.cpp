@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 const QStringList programTransaction = {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
@@ -232,6 +234,34 @@ TEST_F(FirebirdDatabaseTest, GeneratorsAndGuards)
     s.setSql(QStringLiteral("SELECT COUNT(*) FROM T"));
     s.execute();
     EXPECT_EQ(s.rows()[0][0].toInt(), 0);
+}
+
+// The confirmation's guard: its work undone or kept, the transaction left
+// open for the datasets that share it.
+TEST_F(FirebirdDatabaseTest, ARetainingGuardEndsItsWorkAndKeepsTheTransaction)
+{
+    const auto contar = [&] {
+        fb::Statement s(&db, &tr);
+        s.setSql(QStringLiteral("SELECT COUNT(*) FROM T"));
+        s.execute();
+        return s.rows()[0][0].toInt();
+    };
+    try {
+        fb::TransactionGuard guard(tr, fb::TransactionGuard::Mode::Retaining);
+        exec(QStringLiteral("INSERT INTO T (ID) VALUES (4)"));
+        throw std::runtime_error("a step after the insert fails");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_TRUE(tr.active());
+    EXPECT_EQ(contar(), 0);
+    {
+        fb::TransactionGuard guard(tr, fb::TransactionGuard::Mode::Retaining);
+        exec(QStringLiteral("INSERT INTO T (ID) VALUES (5)"));
+        guard.commit();
+    }
+    EXPECT_TRUE(tr.active());
+    tr.rollback(); // the commit stands
+    EXPECT_EQ(contar(), 1);
 }
 
 TEST_F(FirebirdDatabaseTest, ClosingTheDatabaseCommitsAndReleasesStatements)

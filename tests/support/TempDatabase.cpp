@@ -1,5 +1,7 @@
 #include "support/TempDatabase.h"
 
+#include "support/ErrorBaseDatos.h"
+
 #include "DemoCompany.h"
 
 #include "platform/firebird/Database.h"
@@ -14,12 +16,6 @@
 #include <stdexcept>
 
 namespace {
-
-// The layer's error with its SQL, which a bare what() would hide.
-[[noreturn]] void rethrowReadable(const fb::Error &e)
-{
-    throw std::runtime_error(e.details().toStdString());
-}
 
 QString freshPath(const QTemporaryDir &dir)
 {
@@ -39,21 +35,13 @@ QString TempDatabase::carpetaTemporal()
 
 TempDatabase::TempDatabase() : m_path(freshPath(m_dir))
 {
-    try {
-        fixtures::createSuiteDatabase(m_path);
-    } catch (const fb::Error &e) {
-        rethrowReadable(e);
-    }
+    SinErrorBaseDatos([&] { fixtures::createSuiteDatabase(m_path); });
     m_summary.path = m_path;
 }
 
 TempDatabase::TempDatabase(const fixtures::DemoCompanyOptions &options) : m_path(freshPath(m_dir))
 {
-    try {
-        m_summary = fixtures::createDemoCompany(m_path, options);
-    } catch (const fb::Error &e) {
-        rethrowReadable(e);
-    }
+    SinErrorBaseDatos([&] { m_summary = fixtures::createDemoCompany(m_path, options); });
 }
 
 TempDatabase::~TempDatabase()
@@ -71,11 +59,7 @@ void TempDatabase::open(fb::Database &database, const QString &user) const
 {
     database.setDatabaseName(m_path);
     database.params() = connectParams(user);
-    try {
-        database.open();
-    } catch (const fb::Error &e) {
-        rethrowReadable(e);
-    }
+    SinErrorBaseDatos([&] { database.open(); });
 }
 
 std::unique_ptr<fb::Database> TempDatabase::connect(const QString &user) const
@@ -91,11 +75,7 @@ void TempDatabase::run(const QString &script, const QString &user) const
     open(database, user);
     fb::Transaction transaction(&database);
     transaction.params() = transactionParams();
-    try {
-        fb::runScript(database, transaction, script);
-    } catch (const fb::Error &e) {
-        rethrowReadable(e);
-    }
+    SinErrorBaseDatos([&] { fb::runScript(database, transaction, script); });
 }
 
 QList<fb::Row> TempDatabase::rows(const QString &sql, const QString &user) const
@@ -105,7 +85,7 @@ QList<fb::Row> TempDatabase::rows(const QString &sql, const QString &user) const
     transaction.params() = transactionParams();
     fb::Statement statement(database.get(), &transaction);
     statement.setSql(sql);
-    statement.execute();
+    SinErrorBaseDatos([&] { statement.execute(); });
     QList<fb::Row> result(statement.rows().begin(), statement.rows().end());
     transaction.commit();
     return result;

@@ -129,7 +129,7 @@ void Transaction::databaseClosing() noexcept
     }
 }
 
-TransactionGuard::TransactionGuard(Transaction &transaction) : m_transaction(transaction)
+TransactionGuard::TransactionGuard(Transaction &transaction, Mode mode) : m_transaction(transaction), m_mode(mode)
 {
     m_transaction.ensureStarted();
 }
@@ -138,16 +138,23 @@ TransactionGuard::~TransactionGuard()
 {
     if (!m_done && m_transaction.active()) {
         try {
-            m_transaction.rollback();
-        } catch (const Error &) {
-            // Nothing more to do from a destructor.
+            if (m_mode == Mode::Retaining)
+                m_transaction.rollbackRetaining();
+            else
+                m_transaction.rollback();
+        } catch (...) {
+            // Nothing more to do from a destructor: the error that ended the
+            // guarded work is the one to report.
         }
     }
 }
 
 void TransactionGuard::commit()
 {
-    m_transaction.commit();
+    if (m_mode == Mode::Retaining)
+        m_transaction.commitRetaining();
+    else
+        m_transaction.commit();
     m_done = true;
 }
 

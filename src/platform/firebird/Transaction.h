@@ -47,10 +47,14 @@ private:
     std::unique_ptr<Handle> m_handle;
 };
 
-// Rolls back the transaction it guards unless commit() was called.
+// Rolls back the transaction it guards unless commit() was called. A
+// retaining guard commits and rolls back retaining, so the datasets that
+// share the transaction stay open.
 class TransactionGuard {
 public:
-    explicit TransactionGuard(Transaction &transaction);
+    enum class Mode { Hard, Retaining };
+
+    explicit TransactionGuard(Transaction &transaction, Mode mode = Mode::Hard);
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard &) = delete;
     TransactionGuard &operator=(const TransactionGuard &) = delete;
@@ -58,6 +62,7 @@ public:
 
 private:
     Transaction &m_transaction;
+    Mode m_mode;
     bool m_done = false;
 };
 
