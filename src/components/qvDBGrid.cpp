@@ -549,3 +549,13 @@ const QList<TqvDBGrid::EntradaLista> *TqvDBGrid::ListaDesplegable(const QString 
     const auto it = m_listas.constFind(Campo.toUpper());
     return it == m_listas.cend() ? nullptr : &*it;
 }
+
+bool TqvDBGrid::CasillasLogicas() const
+{
+    return m_model->casillas();
+}
+
+void TqvDBGrid::setCasillasLogicas(bool on)
+{
+    m_model->setCasillas(on);
+}

@@ -76,6 +76,10 @@ public:
 
     // The title popup (sorting, typed filters, grouping, hiding) opens from
     // a column title's context menu while this is on; off by default.
+    // Boolean and small-integer fields as check boxes (ticked for 1); off by
+    // default.
+    bool CasillasLogicas() const;
+    void setCasillasLogicas(bool on);
     bool MenuTitulos() const { return m_filtroTitulos != nullptr; }
     void setMenuTitulos(bool on);
     TwwFormGridFilterTypes *FiltroTitulos() const { return m_filtroTitulos; }

@@ -54,25 +54,35 @@ int TqvDBGridModel::columnCount(const QModelIndex &parent) const
 
 QVariant TqvDBGridModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole)
+    if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole && role != Qt::CheckStateRole)
         return {};
     ds::Field *column = field(index.column());
     if (!column)
         return {};
+    const bool casilla = m_casillas
+                         && (column->dataType() == ds::FieldType::Boolean || column->dataType() == ds::FieldType::SmallInt);
     if (role == Qt::TextAlignmentRole) {
+        if (casilla)
+            return QVariant(Qt::AlignCenter);
         return ds::isNumericType(column->dataType()) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                      : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     }
+    if ((role == Qt::CheckStateRole) != casilla)
+        return {};
     ds::DataSet *set = dataSet();
     int row = index.row();
     if (set->state() == ds::DataSetState::Insert) {
         const int inserted = set->recNo() - 1;
         if (row == inserted)
-            return column->displayText();
+            return casilla ? QVariant(column->asInteger() == 1 ? Qt::Checked : Qt::Unchecked) : column->displayText();
         if (row > inserted)
             --row;
     }
-    return row < set->recordCount() ? set->displayTextAt(row, *column) : QVariant();
+    if (row >= set->recordCount())
+        return {};
+    if (casilla)
+        return set->valueAt(row, *column).toInt() == 1 ? Qt::Checked : Qt::Unchecked;
+    return set->displayTextAt(row, *column);
 }
 
 QVariant TqvDBGridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -90,6 +100,14 @@ Qt::ItemFlags TqvDBGridModel::flags(const QModelIndex &index) const
         && column->fieldKind() != ds::FieldKind::Calculated && column->dataSet()->canModify())
         flags |= Qt::ItemIsEditable;
     return flags;
+}
+
+void TqvDBGridModel::setCasillas(bool on)
+{
+    if (m_casillas == on)
+        return;
+    m_casillas = on;
+    reset();
 }
 
 int TqvDBGridModel::currentRow() const

@@ -39,6 +39,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // Boolean and small-integer fields shown as check boxes (ticked for 1)
+    // instead of their text.
+    bool casillas() const { return m_casillas; }
+    void setCasillas(bool on);
+
     // The row of the dataset's current record; -1 when there is none.
     int currentRow() const;
 
@@ -57,4 +62,5 @@ private:
 
     QList<TqvColumnaRejilla> m_columns;
     int m_rows = 0; // rows as last told to the view
+    bool m_casillas = false;
 };

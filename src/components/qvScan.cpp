@@ -143,6 +143,7 @@ TqvScan::TqvScan(QWidget *parent)
     qvDBGridScan->setObjectName(QStringLiteral("qvDBGridScan"));
     qvDBGridScan->setGuardarColumnas(false);
     qvDBGridScan->setEnterToTab(false);
+    qvDBGridScan->setCasillasLogicas(true);
     qvDBGridScan->setSelectionBehavior(QAbstractItemView::SelectRows);
     qvDBGridScan->setEditTriggers(QAbstractItemView::NoEditTriggers);
     qvDBGridScan->setToolTip(QStringLiteral("Pulse Return o Doble-click\npara seleccionar elemento."));

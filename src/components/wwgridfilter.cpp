@@ -149,7 +149,26 @@ QMenu *TwwFormGridFilterTypes::Menu(int Columna)
         submenu(QStringLiteral("Número &Filtros"), kNumero);
 
     m_menu->addSeparator();
+    accion(m_menu, QStringLiteral("Limpiar Grupo Por"), [this]() { LimpiarGrupoPor(); })
+        ->setEnabled(!m_antesDeAgrupar.isEmpty());
     accion(m_menu, QStringLiteral("&Grupo Por"), [this, Columna]() { AgruparPor(Columna); })->setEnabled(!blob);
+    QMenu *columnas = m_menu->addMenu(QStringLiteral("&Columnas"));
+    for (ds::Field *f : camposVisibles()) {
+        const QString nombre = f->fieldName();
+        const bool mostrada = columnaDe(nombre) >= 0;
+        QAction *a = accion(columnas, f->displayLabel(), [this, nombre, mostrada]() { MostrarColumna(nombre, !mostrada); });
+        a->setCheckable(true);
+        a->setChecked(mostrada);
+    }
+    const QList<ds::Field *> ocultos = camposSinColumna();
+    for (const bool antes : {false, true}) {
+        QMenu *anadir = m_menu->addMenu(antes ? QStringLiteral("Añadir Columnas Antes") : QStringLiteral("Añadir Columnas"));
+        anadir->setEnabled(!ocultos.isEmpty());
+        for (ds::Field *f : ocultos) {
+            const QString nombre = f->fieldName();
+            accion(anadir, f->displayLabel(), [this, Columna, nombre, antes]() { AnadirColumna(Columna, nombre, antes); });
+        }
+    }
     accion(m_menu, QStringLiteral("Ocultar Columna"), [this, Columna]() { OcultarColumna(Columna); });
     return m_menu;
 }
@@ -278,9 +297,81 @@ void TwwFormGridFilterTypes::AgruparPor(int Columna)
     QStringList columnas = m_grid->Selected();
     if (Columna < 0 || Columna >= columnas.size())
         return;
+    if (m_antesDeAgrupar.isEmpty())
+        m_antesDeAgrupar = columnas;
     columnas.move(Columna, 0);
     m_grid->setSelected(columnas);
     Ordenar(0, true);
+}
+
+void TwwFormGridFilterTypes::LimpiarGrupoPor()
+{
+    if (m_antesDeAgrupar.isEmpty())
+        return;
+    m_grid->setSelected(m_antesDeAgrupar);
+    m_antesDeAgrupar.clear();
+}
+
+QList<ds::Field *> TwwFormGridFilterTypes::camposVisibles() const
+{
+    QList<ds::Field *> campos;
+    if (ds::DataSet *set = m_grid->DataSet())
+        for (ds::Field *f : set->fields())
+            if (f->visible())
+                campos << f;
+    return campos;
+}
+
+QList<ds::Field *> TwwFormGridFilterTypes::camposSinColumna() const
+{
+    QList<ds::Field *> campos;
+    for (ds::Field *f : camposVisibles())
+        if (columnaDe(f->fieldName()) < 0)
+            campos << f;
+    return campos;
+}
+
+int TwwFormGridFilterTypes::columnaDe(const QString &campo) const
+{
+    const QStringList columnas = m_grid->Selected();
+    for (int i = 0; i < columnas.size(); ++i)
+        if (campoColumna(i).compare(campo, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void TwwFormGridFilterTypes::MostrarColumna(const QString &Campo, bool Mostrar)
+{
+    const int columna = columnaDe(Campo);
+    if (!Mostrar) {
+        OcultarColumna(columna);
+        return;
+    }
+    if (columna < 0)
+        AnadirColumna(int(m_grid->Selected().size()) - 1, Campo, false);
+}
+
+void TwwFormGridFilterTypes::AnadirColumna(int Columna, const QString &Campo, bool Antes)
+{
+    ds::DataSet *set = m_grid->DataSet();
+    ds::Field *f = set ? set->findField(Campo) : nullptr;
+    QStringList columnas = m_grid->Selected();
+    if (!f || columnaDe(Campo) >= 0 || Columna < -1 || Columna >= columnas.size())
+        return;
+    columnas.insert(Antes ? qMax(Columna, 0) : Columna + 1, entradaDe(*f));
+    m_grid->setSelected(columnas);
+}
+
+QString TwwFormGridFilterTypes::entradaDe(const ds::Field &campo) const
+{
+    const QString nombre = campo.fieldName().toUpper();
+    if (m_ocultas.contains(nombre))
+        return m_ocultas.value(nombre);
+    if (const QStringList *inicial = m_grid->ListaInicialColumnas())
+        for (const QString &entrada : *inicial)
+            if (entrada.section(QLatin1Char('\t'), 0, 0).trimmed().toUpper() == nombre)
+                return entrada;
+    return QStringLiteral("%1\t%2\t%3\tF").arg(campo.fieldName()).arg(campo.displayWidth()).arg(campo.displayLabel());
 }
 
 void TwwFormGridFilterTypes::OcultarColumna(int Columna)
@@ -288,6 +379,6 @@ void TwwFormGridFilterTypes::OcultarColumna(int Columna)
     QStringList columnas = m_grid->Selected();
     if (Columna < 0 || Columna >= columnas.size() || columnas.size() == 1)
         return;
-    columnas.removeAt(Columna);
+    m_ocultas.insert(campoColumna(Columna).toUpper(), columnas.takeAt(Columna));
     m_grid->setSelected(columnas);
 }

@@ -19,6 +19,9 @@
 #include "support/TempDatabase.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QTabWidget>
+#include <QTest>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -395,6 +398,23 @@ TEST_F(FiltrosGuardadosTest, AChangeMeetingAnotherUsersLockStoresNothing)
     ASSERT_EQ(filas.size(), 1);
     EXPECT_EQ(filas.front().value(1).toString(), QStringLiteral("Compartido"));
     EXPECT_TRUE(filas.front().value(11).isNull());
+}
+
+TEST_F(FiltrosGuardadosTest, Captura)
+{
+    TFormInsertarFiltro g;
+    g.EditNombre->setText(QStringLiteral("Primeros"));
+    g.MemoObservaciones->setPlainText(QStringLiteral("Cuentas de clientes"));
+    g.CheckBoxPrivado->setChecked(true);
+    g.IntroducirColumnasDisonibles(kColumnas, {QStringLiteral("NOMBRE_CTA")}, {kColumnas.at(2), kColumnas.at(1)}, false);
+    g.show();
+    const QString carpeta = QStringLiteral(NUBRA_BINARY_DIR "/capturas/");
+    QDir().mkpath(carpeta);
+    for (int pagina = 0; pagina < g.Paginas->count(); ++pagina) {
+        g.Paginas->setCurrentIndex(pagina);
+        QTest::qWait(20);
+        EXPECT_TRUE(g.grab().save(carpeta + QStringLiteral("InsertarFiltro_%1.png").arg(pagina + 1)));
+    }
 }
 
 } // namespace

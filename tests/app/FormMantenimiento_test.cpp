@@ -457,6 +457,17 @@ TEST_F(FormMantenimientoFiltrosTest, APublicDefaultFilterOfAnotherUserAppliesOnE
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
 }
 
+TEST_F(FormMantenimientoFiltrosTest, Captura)
+{
+    volverALista();
+    form->qvDBLookupComboFiltro->showPopup();
+    QTest::qWait(20);
+    const QString carpeta = QStringLiteral(NUBRA_BINARY_DIR "/capturas");
+    QDir().mkpath(carpeta);
+    EXPECT_TRUE(principal->grab().save(carpeta + QStringLiteral("/FormMantenimiento_FiltroGuardado.png")));
+    form->qvDBLookupComboFiltro->hidePopup();
+}
+
 TEST_F(FormMantenimientoFiltrosTest, ChooserBuscarAndInicialWorkOnTheSavedFilters)
 {
     volverALista();

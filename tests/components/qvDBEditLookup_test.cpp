@@ -284,8 +284,22 @@ TEST_F(LookupTest, SortingTakesOnlyTheResultsOwnFields)
 TEST_F(LookupTest, PictureOfTheSearchWindow)
 {
     TqvScan dialogo;
-    dialogo.Inicializar(scan(2, QStringLiteral("%")));
+    TqvScanParametros p = scan(2, QStringLiteral("%"));
+    p.FormatoCampos << QStringLiteral("PRIVADO@8@Privado");
+    dialogo.Inicializar(p);
     dialogo.Preparar();
+    // A small-integer column shows as check boxes, ticked for 1, without text.
+    QAbstractItemModel *modelo = dialogo.qvDBGridScan->model();
+    QStringList marcas;
+    for (int fila = 0; fila < modelo->rowCount(); ++fila) {
+        const QModelIndex celda = modelo->index(fila, 2);
+        EXPECT_TRUE(celda.data(Qt::DisplayRole).isNull());
+        marcas << modelo->index(fila, 0).data().toString() + QLatin1Char('=')
+                      + QString::number(celda.data(Qt::CheckStateRole).toInt());
+    }
+    EXPECT_EQ(marcas, (QStringList{QStringLiteral("O'Brien 50%=0"), QStringLiteral("PRIVADO1=2"),
+                                   QStringLiteral("PUBLICO1=0")}));
+    EXPECT_FALSE(modelo->index(0, 0).data(Qt::CheckStateRole).isValid()) << "text columns stay text";
     dialogo.show();
     QTest::qWait(20);
     const QString carpeta = QStringLiteral(NUBRA_BINARY_DIR "/capturas/");

@@ -275,6 +275,67 @@ namespace {
 
 // A test window with the popup switched on, and its pictures for a person
 // to look at once (build/capturas, never compared).
+TEST_F(RejillaFiltros, ColumnItemsGroupUngroupShowHideAndAddColumns)
+{
+    auto grid = rejilla(QStringLiteral("RejillaColumnas"));
+    TwwFormGridFilterTypes &popup = *grid->FiltroTitulos();
+    const QStringList inicial = grid->Selected();
+    const auto campos = [&]() {
+        QStringList salida;
+        for (const QString &entrada : grid->Selected())
+            salida << entrada.section(QLatin1Char('\t'), 0, 0);
+        return salida;
+    };
+    const auto item = [&](int columna, const QString &caption) -> QAction * {
+        for (QAction *a : popup.Menu(columna)->actions())
+            if (a->text() == caption)
+                return a;
+        return nullptr;
+    };
+    QStringList menu;
+    for (QAction *a : popup.Menu(0)->actions())
+        menu << a->text();
+    const QStringList orden = {QStringLiteral("Limpiar Grupo Por"), QStringLiteral("&Grupo Por"),
+                               QStringLiteral("&Columnas"), QStringLiteral("A\u00F1adir Columnas"),
+                               QStringLiteral("A\u00F1adir Columnas Antes"), QStringLiteral("Ocultar Columna")};
+    EXPECT_EQ(menu.mid(menu.indexOf(orden.first()), orden.size()), orden);
+    EXPECT_FALSE(item(0, QStringLiteral("Limpiar Grupo Por"))->isEnabled()) << "nothing grouped yet";
+    EXPECT_FALSE(item(0, QStringLiteral("A\u00F1adir Columnas"))->isEnabled()) << "every field has its column";
+
+    // Grouping twice, then undoing it, gives back the columns before the first.
+    popup.AgruparPor(2);
+    EXPECT_EQ(campos(), (QStringList{QStringLiteral("FECHA"), QStringLiteral("NOMBRE"), QStringLiteral("IMPORTE")}));
+    popup.AgruparPor(2);
+    EXPECT_EQ(campos().first(), QStringLiteral("IMPORTE"));
+    item(0, QStringLiteral("Limpiar Grupo Por"))->trigger();
+    EXPECT_EQ(grid->Selected(), inicial);
+
+    // A hidden column comes back after or before the clicked one.
+    popup.OcultarColumna(1);
+    QAction *anadir = item(0, QStringLiteral("A\u00F1adir Columnas Antes"));
+    ASSERT_TRUE(anadir && anadir->isEnabled());
+    ASSERT_EQ(anadir->menu()->actions().size(), 1);
+    anadir->menu()->actions().first()->trigger();
+    EXPECT_EQ(campos(), (QStringList{QStringLiteral("IMPORTE"), QStringLiteral("NOMBRE"), QStringLiteral("FECHA")}));
+    popup.OcultarColumna(0);
+    popup.AnadirColumna(0, QStringLiteral("IMPORTE"), false);
+    EXPECT_EQ(grid->Selected(), inicial);
+
+    // "Columnas" ticks the fields shown; a tick hides or shows at the end,
+    // and the last column shown stays.
+    QAction *columnas = item(0, QStringLiteral("&Columnas"));
+    ASSERT_TRUE(columnas && columnas->menu());
+    ASSERT_EQ(columnas->menu()->actions().size(), 3);
+    EXPECT_TRUE(columnas->menu()->actions().first()->isChecked());
+    columnas->menu()->actions().first()->trigger();
+    EXPECT_EQ(campos(), (QStringList{QStringLiteral("IMPORTE"), QStringLiteral("FECHA")}));
+    popup.MostrarColumna(QStringLiteral("NOMBRE"), true);
+    EXPECT_EQ(campos(), (QStringList{QStringLiteral("IMPORTE"), QStringLiteral("FECHA"), QStringLiteral("NOMBRE")}));
+    for (const char *campo : {"IMPORTE", "FECHA", "NOMBRE"})
+        popup.MostrarColumna(QString::fromLatin1(campo), false);
+    EXPECT_EQ(campos(), QStringList{QStringLiteral("NOMBRE")});
+}
+
 TEST_F(RejillaFiltros, TestWindowWithThePopup)
 {
     QWidget ventana;
@@ -297,6 +358,8 @@ TEST_F(RejillaFiltros, TestWindowWithThePopup)
             a->menu()->popup(menu->mapToGlobal(QPoint(menu->width(), 0)));
             QTest::qWait(20);
             EXPECT_TRUE(a->menu()->grab().save(carpeta + QStringLiteral("RejillaFiltroTitulos_fechas.png")));
+            a->menu()->hide();
+            break;
         }
     EXPECT_TRUE(menu->grab().save(carpeta + QStringLiteral("RejillaFiltroTitulos_menu.png")));
     menu->hide();
