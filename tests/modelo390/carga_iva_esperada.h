@@ -47,6 +47,39 @@ struct Linea {
     int casilla44 = 0;
 };
 
+// Every base line with its entry's side and its VAT type's flag, as the
+// test reads them itself.
+inline std::vector<Linea> leerLineasLibro(fb::Database &conexion, fb::Transaction &transaccion)
+{
+    std::vector<Linea> lineas;
+    fb::Statement s(&conexion, &transaccion);
+    s.setSql(
+        QStringLiteral("SELECT L.SOPOR_REPER_LIVA, L.TIPOX_LIVA, B.CLASEIVA_BIVA, B.PORCENTAJEIVA_BIVA, "
+                       "B.PORCENTAJERECARGO_BIVA, B.BASEIMPONIBLE_BIVA, B.IMPORTEIVA_BIVA, B.IMPORTERECARGO_BIVA, "
+                       "B.DEDUCIBLESN_BIVA, B.INVERSIONSN_BIVA, B.BIEN_O_SERVICIO_BIVA, T.MOD303_CASILLA_44_SN_IVA "
+                       "FROM BASESLIBROIVA B LEFT JOIN LIBROIVA L ON L.IDLIBROIVA_LIVA = B.ID_LIBROIVA_BIVA "
+                       "LEFT JOIN TABLAIVA T ON T.IDTABLAIVA_IVA = B.ID_TABLAIVA_BIVA"));
+    s.execute();
+    for (const fb::Row &f : s.rows()) {
+        Linea l;
+        l.lado = f[0].toString();
+        l.tipoX = f[1].isValid() ? f[1].toInt() : -1;
+        l.clase = f[2].toInt();
+        l.iva = f[3].toDouble();
+        l.recargo = f[4].toDouble();
+        l.base = centimos(f[5].toDouble());
+        l.cuota = centimos(f[6].toDouble());
+        l.importeRecargo = centimos(f[7].toDouble());
+        l.deducible = f[8].toInt();
+        if (f[9].isValid())
+            l.inversion = f[9].toInt();
+        l.bienServicio = f[10].toString();
+        l.casilla44 = f[11].isValid() ? f[11].toInt() : -1;
+        lineas.push_back(l);
+    }
+    return lineas;
+}
+
 // The two loaders run as "Nueva Liquidación" runs them, on new rows whose
 // amounts are all 0, through an ordinary user's connection.
 struct Carga {
@@ -88,31 +121,7 @@ struct Carga {
 
     void leerLineas(fb::Database &conexion, fb::Transaction &transaccion)
     {
-        fb::Statement s(&conexion, &transaccion);
-        s.setSql(
-            QStringLiteral("SELECT L.SOPOR_REPER_LIVA, L.TIPOX_LIVA, B.CLASEIVA_BIVA, B.PORCENTAJEIVA_BIVA, "
-                           "B.PORCENTAJERECARGO_BIVA, B.BASEIMPONIBLE_BIVA, B.IMPORTEIVA_BIVA, B.IMPORTERECARGO_BIVA, "
-                           "B.DEDUCIBLESN_BIVA, B.INVERSIONSN_BIVA, B.BIEN_O_SERVICIO_BIVA, T.MOD303_CASILLA_44_SN_IVA "
-                           "FROM BASESLIBROIVA B LEFT JOIN LIBROIVA L ON L.IDLIBROIVA_LIVA = B.ID_LIBROIVA_BIVA "
-                           "LEFT JOIN TABLAIVA T ON T.IDTABLAIVA_IVA = B.ID_TABLAIVA_BIVA"));
-        s.execute();
-        for (const fb::Row &f : s.rows()) {
-            Linea l;
-            l.lado = f[0].toString();
-            l.tipoX = f[1].isValid() ? f[1].toInt() : -1;
-            l.clase = f[2].toInt();
-            l.iva = f[3].toDouble();
-            l.recargo = f[4].toDouble();
-            l.base = centimos(f[5].toDouble());
-            l.cuota = centimos(f[6].toDouble());
-            l.importeRecargo = centimos(f[7].toDouble());
-            l.deducible = f[8].toInt();
-            if (f[9].isValid())
-                l.inversion = f[9].toInt();
-            l.bienServicio = f[10].toString();
-            l.casilla44 = f[11].isValid() ? f[11].toInt() : -1;
-            lineas.push_back(l);
-        }
+        lineas = leerLineasLibro(conexion, transaccion);
     }
 
     void leerDeclaraciones(fb::Database &conexion, fb::Transaction &transaccion)

@@ -133,6 +133,12 @@ std::vector<BaseSoportadaPagina7> basesPagina7()
 
 BloquesCarga BloquesModelo390()
 {
-    return {ivaDevengado(),    recargos(), {4, 7, 8, 10, 16, 18, 21}, ivaDeducible(), BloquesCriterioCajaModelo390(),
-            basesPagina7()};
+    BloquesCarga b;
+    b.ivaDevengado = ivaDevengado();
+    b.recargos = recargos();
+    b.porcentajesSoportado = {4, 7, 8, 10, 16, 18, 21};
+    b.ivaDeducible = ivaDeducible();
+    b.criterioCaja = BloquesCriterioCajaModelo390();
+    b.basesPagina7 = basesPagina7();
+    return b;
 }

@@ -1,5 +1,6 @@
 #include "modelo390/engine/DisenoModelo390_2012.h"
 
+#include "modelo390/engine/BloquesModelo390_2012.h"
 #include "modelo390/engine/CatalogoModelo390_2012.h"
 #include "modelo390/engine/DisenoFicheroModelo390.h"
 #include "modelo390/engine/DisenoModelo390.h"
@@ -11,6 +12,6 @@ const DisenoModelo390 &DisenoModelo390_2012()
     static const std::vector<RegistroFichero> sinFichero;
     static const std::vector<RotuloFila> sinRotulos;
     static const DisenoModelo390 diseno{CatalogoModelo390_2012(), sinFichero, QString(), sinRotulos,
-                                        DisenoModelo390Actual().liquidacion, BloquesCarga{}};
+                                        DisenoModelo390Actual().liquidacion, BloquesModelo390_2012()};
     return diseno;
 }
