@@ -18,7 +18,8 @@ constexpr TipoCasilla Entero = TipoCasilla::Entero;
 // The territory percentages, which the form prints without numbers, take the
 // numbers 87 to 91 of the later forms; the second box 84 (the territories'
 // sum) is keyed by its field. On page 6 the tags 1 to 3 number the three
-// exempt supplies; they are no rates.
+// exempt supplies; they are no rates. The page-6 rules run on the boxes whose
+// edits have handlers: 85, the percentages, 93, 103, 104, 110 and 112.
 const std::vector<FilaCampo> filas = {
     {1, nullptr, "CodModelo", Texto, 0, SinRegla, false, false},
     {1, nullptr, "IdDoc_Ejercicio", Entero, 0, SinRegla, false, false},
@@ -238,19 +239,19 @@ const std::vector<FilaCampo> filas = {
     {6, "98", "ImporteADevolverUltimoPeriodo", Importe},
     {6, "525", "TotResulPositivos322", Importe, 0, SinRegla, true},
     {6, "526", "TotResulNegativos322", Importe, 0, SinRegla, true},
-    {6, "99", "OpRegGeneral", Importe, 0, ReglaPagina6},
+    {6, "99", "OpRegGeneral", Importe},
     {6, "103", "EntregasIntracomunitariasExenta", Importe, 1, ReglaPagina6},
     {6, "104", "ExportacionesExentasConDrchoDed", Importe, 2, ReglaPagina6},
-    {6, "105", "OpExentasSinDrchoDeduccion", Importe, 0, ReglaPagina6},
+    {6, "105", "OpExentasSinDrchoDeduccion", Importe},
     {6, "110", "OpNoSujetas", Importe, 0, ReglaPagina6},
     {6, "112", "EntregasBienesInstalacionOtrosE", Importe, 3, ReglaPagina6},
-    {6, "100", "OpRegSimplificado", Importe, 0, ReglaPagina6},
-    {6, "101", "OpRegEspAgricPescGanad", Importe, 0, ReglaPagina6},
-    {6, "102", "OpRegEspRecEquivalencia", Importe, 0, ReglaPagina6},
-    {6, "227", "OpRegEspBienesUsados", Importe, 0, ReglaPagina6},
-    {6, "228", "OpRegEspAgViajes", Importe, 0, ReglaPagina6},
-    {6, "106", "EntregasBienesInmuebles", Importe, 0, ReglaPagina6},
-    {6, "107", "EntregasBienesInversion", Importe, 0, ReglaPagina6},
+    {6, "100", "OpRegSimplificado", Importe},
+    {6, "101", "OpRegEspAgricPescGanad", Importe},
+    {6, "102", "OpRegEspRecEquivalencia", Importe},
+    {6, "227", "OpRegEspBienesUsados", Importe},
+    {6, "228", "OpRegEspAgViajes", Importe},
+    {6, "106", "EntregasBienesInmuebles", Importe},
+    {6, "107", "EntregasBienesInversion", Importe},
     {6, "108", "TotalVolOp", Total},
     {7, "230", "AdqInterioresExentas", Importe},
     {7, "109", "AdqIntracomunitariasExentas", Importe},
