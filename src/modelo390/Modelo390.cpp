@@ -26,6 +26,7 @@
 #include "modelo390/engine/FicheroXmlModelo390.h"
 #include "modelo390/engine/NifDesarrollador.h"
 #include "modelo390/PaginaCasillas.h"
+#include "modelo390/PaginasModelo390.h"
 #include "modelo390/PaginaXmlModelo390.h"
 #include "modelo390/engine/RepartoTerritorio.h"
 #include "modelo390/engine/RotulosModelo390.h"
@@ -96,7 +97,7 @@ void TFormModelo390::construir()
         QWidget *contenido = p == 1                 ? construirPagina1()
                              : p == 5 || p == 8     ? construirPaginaDesactivada()
                                                     : construirPaginaCasillas(p);
-        QWidget *tab = desplazable(contenido);
+        QWidget *tab = PaginaDesplazable(contenido);
         tab->setObjectName(QStringLiteral("TabSheet%1").arg(p));
         m_pageControl->addTab(tab, QStringLiteral("Página &%1").arg(p));
         m_pageControl->setTabVisible(p - 1, p != 5 && p != 8);
@@ -129,19 +130,6 @@ void TFormModelo390::construir()
     connect(qvBotonConfirmarDeclaracion, &TqvBoton::Click, this,
             ui::guarded([this] { qvBotonConfirmarDeclaracionClick(); }));
     connect(qvBoton1, &TqvBoton::Click, this, [this] { close(); });
-}
-
-QWidget *TFormModelo390::desplazable(QWidget *Contenido)
-{
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    Contenido->setAutoFillBackground(true);
-    QPalette fondo = Contenido->palette();
-    fondo.setColor(QPalette::Window, Qt::white);
-    Contenido->setPalette(fondo);
-    scroll->setWidget(Contenido);
-    return scroll;
 }
 
 QWidget *TFormModelo390::cabecera(QWidget *Padre)
@@ -197,12 +185,7 @@ QWidget *TFormModelo390::construirPaginaDesactivada()
     auto *contenido = new QWidget;
     auto *columna = new QVBoxLayout(contenido);
     columna->addWidget(cabecera(contenido));
-    auto *aviso = new QLabel(QStringLiteral("P Á G I N A   D E S A C T I V A D A"), contenido);
-    aviso->setAlignment(Qt::AlignCenter);
-    QFont grande = aviso->font();
-    grande.setPointSize(28);
-    grande.setBold(true);
-    aviso->setFont(grande);
+    QLabel *aviso = AvisoPaginaDesactivada(contenido);
     columna->addWidget(aviso, 1);
     return contenido;
 }

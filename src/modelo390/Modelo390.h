@@ -77,7 +77,6 @@ private:
     QWidget *construirPaginaCasillas(int Pagina);
     QWidget *construirPaginaDesactivada();
     QWidget *cabecera(QWidget *Padre);
-    QWidget *desplazable(QWidget *Contenido);
     TqvDBEdit *editP1(QWidget *Padre, const QString &Nombre, const QString &Columna, int Ancho);
     TqvDBEdit *marcaP1(QWidget *Padre, const QString &Nombre, const QString &Columna,
                        std::function<void(TqvDBEdit *)> Click);

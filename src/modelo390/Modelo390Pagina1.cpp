@@ -8,6 +8,7 @@
 #include "components/qvDBDateTimePicker.h"
 #include "components/qvDBEdit.h"
 #include "modelo390/ColoresModelo390.h"
+#include "modelo390/PaginasModelo390.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
 
@@ -25,26 +26,6 @@
 namespace {
 
 const QString X = QStringLiteral("X");
-
-// The keys of the activity-key lists: the text shown, a tab, the key stored.
-const QStringList itemsClave = {
-    QStringLiteral("A) Actividades sujetas al impuesto sobre Actividades Económicas (Actividades Empresariales)\t1"),
-    QStringLiteral("B) Actividades sujetas al Impuesto sobre Actividades Económicas (Activ. Profesionales y "
-                   "Artísticas\t2"),
-    QStringLiteral("C) Arrendadores de Locales de Negocios\t3"),
-    QStringLiteral("D) Actividades Agrícolas, Ganaderas o Pesqueras, no sujetas al IAE\t4"),
-    QStringLiteral("E) Sujetos Pasivos que no hayan iniciado la realización de entregas de bienes o\t5"),
-    QStringLiteral("     prestaciones de servicios correspondientes a actividades empresariales o\t5"),
-    QStringLiteral("     profesionales y no estén dados de alta en el IAE\t5"),
-    QStringLiteral("F) Otras actividades no sujetas al IAE\t6"),
-};
-
-// Item index of a key list to the key: E) takes three lines.
-QString claveDeIndice(int indice)
-{
-    static const char *const claves[] = {"1", "2", "3", "4", "5", "5", "5", "6"};
-    return indice >= 0 && indice < 8 ? QString::fromLatin1(claves[indice]) : QString();
-}
 
 QGroupBox *grupo(QWidget *padre, const QString &titulo, QVBoxLayout *columna)
 {
@@ -261,7 +242,7 @@ QWidget *TFormModelo390::construirPagina1()
             const QString columnaClave = QStringLiteral("P1_3_B_CLAVE_%1_390").arg(n);
             auto *clave = new TqvDBComboBox(g);
             clave->setObjectName(QStringLiteral("qvDBComboBox%1").arg(n + 1));
-            clave->setItems(itemsClave);
+            clave->setItems(ItemsClaveActividad());
             clave->setDataSource(&m_datos.dsModelo390_P1);
             clave->setDataField(columnaClave);
             clave->setFixedWidth(160);
@@ -498,7 +479,7 @@ void TFormModelo390::qvDBComboBoxClaveCloseUp(int Actividad, int Indice)
             return;
         p1.edit();
     }
-    const QString clave = claveDeIndice(Indice);
+    const QString clave = ClaveDeIndice(Indice);
     if (!clave.isEmpty())
         asignarP1(QStringLiteral("P1_3_B_CLAVE_%1_390").arg(Actividad), clave);
 }

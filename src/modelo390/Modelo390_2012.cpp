@@ -10,6 +10,7 @@
 #include "components/qvDBEdit.h"
 #include "modelo390/ColoresModelo390.h"
 #include "modelo390/PaginaCasillas.h"
+#include "modelo390/PaginasModelo390.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/DeclaracionModelo390_2012.h"
 #include "modelo390/engine/DisenoModelo390.h"
@@ -165,24 +166,11 @@ void TFormModelo390_2012::construir()
         QWidget *contenido = p == 1             ? construirPagina1()
                              : p == 5 || p == 8 ? construirPaginaDesactivada(p)
                                                 : construirPaginaCasillas(p);
-        QWidget *tab = desplazable(contenido);
+        QWidget *tab = PaginaDesplazable(contenido);
         tab->setObjectName(QStringLiteral("TabSheet%1").arg(p));
         m_pageControl->addTab(tab, QStringLiteral("Página &%1").arg(p));
         m_pageControl->setTabVisible(p - 1, p != 5 && p != 8);
     }
-}
-
-QWidget *TFormModelo390_2012::desplazable(QWidget *Contenido)
-{
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    Contenido->setAutoFillBackground(true);
-    QPalette fondo = Contenido->palette();
-    fondo.setColor(QPalette::Window, Qt::white);
-    Contenido->setPalette(fondo);
-    scroll->setWidget(Contenido);
-    return scroll;
 }
 
 TqvDBEdit *TFormModelo390_2012::editCampo(QWidget *Padre, const QString &Nombre, const QString &Campo, int Ancho)
@@ -234,9 +222,8 @@ QWidget *TFormModelo390_2012::construirPaginaDesactivada(int Pagina)
     auto *contenido = new QWidget;
     auto *columna = new QVBoxLayout(contenido);
     columna->addWidget(tiraIdentificacion(Pagina));
-    auto *aviso = new QLabel(QStringLiteral("P Á G I N A   D E S A C T I V A D A"), contenido);
-    aviso->setAlignment(Qt::AlignCenter);
-    aviso->setStyleSheet(QStringLiteral("color:red; font-size:28pt; font-weight:bold;"));
+    QLabel *aviso = AvisoPaginaDesactivada(contenido);
+    aviso->setStyleSheet(QStringLiteral("color:red;"));
     columna->addWidget(aviso, 1);
     return contenido;
 }

@@ -66,7 +66,6 @@ private:
     QWidget *construirPaginaDesactivada(int Pagina);
     QWidget *construirProrratas();
     QWidget *tiraIdentificacion(int Pagina);
-    QWidget *desplazable(QWidget *Contenido);
     TqvDBEdit *editCampo(QWidget *Padre, const QString &Nombre, const QString &Campo, int Ancho);
     QLineEdit *editLibre(QWidget *Padre, const QString &Clave, int Ancho);
     QLineEdit *marca(QWidget *Padre, const QString &Clave, bool Escribible);

@@ -6,6 +6,7 @@
 #include "app/ModuloDatosModelo390.h"
 #include "components/qvDBEdit.h"
 #include "modelo390/ColoresModelo390.h"
+#include "modelo390/PaginasModelo390.h"
 #include "platform/dataset/Field.h"
 #include "app/Mayusculas.h"
 #include "platform/ui/EventGuard.h"
@@ -19,24 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The key lists: the text shown, a tab, the key; E) takes three lines.
-const QStringList itemsClave = {
-    QStringLiteral("A) Actividades sujetas al impuesto sobre Actividades Económicas (Actividades Empresariales)\t1"),
-    QStringLiteral("B) Actividades sujetas al Impuesto sobre Actividades Económicas (Activ. Profesionales y "
-                   "Artísticas\t2"),
-    QStringLiteral("C) Arrendadores de Locales de Negocios\t3"),
-    QStringLiteral("D) Actividades Agrícolas, Ganaderas o Pesqueras, no sujetas al IAE\t4"),
-    QStringLiteral("E) Sujetos Pasivos que no hayan iniciado la realización de entregas de bienes o\t5"),
-    QStringLiteral("     prestaciones de servicios correspondientes a actividades empresariales o\t5"),
-    QStringLiteral("     profesionales y no estén dados de alta en el IAE\t5"),
-    QStringLiteral("F) Otras actividades no sujetas al IAE\t6"),
-};
-
-QString claveDeIndice(int indice)
-{
-    return indice >= 0 && indice < itemsClave.size() ? itemsClave.at(indice).section(QLatin1Char('\t'), 1) : QString();
-}
 
 const QStringList Meses = {"ENERO", "FEBRERO", "MARZO",      "ABRIL",   "MAYO",      "JUNIO",
                            "JULIO", "AGOSTO",  "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
@@ -219,7 +202,7 @@ QWidget *TFormModelo390_2012::construirPagina1()
                     [this, actividad] { ui::guardEvent([&] { qvDBComboBoxActividad_2CloseUp(actividad); }); });
             auto *clave = new QComboBox(g);
             clave->setObjectName(QStringLiteral("qvDBComboBox%1").arg(fila + 2));
-            for (const QString &item : itemsClave)
+            for (const QString &item : ItemsClaveActividad())
                 clave->addItem(item.section(QLatin1Char('\t'), 0, 0));
             clave->setCurrentIndex(-1);
             clave->setFixedWidth(160);
@@ -356,7 +339,7 @@ QWidget *TFormModelo390_2012::construirProrratas()
 void TFormModelo390_2012::qvDBComboBoxClaveCloseUp(QComboBox *Lista)
 {
     const int fila = int(m_claves.indexOf(Lista));
-    const QString clave = claveDeIndice(Lista->currentIndex());
+    const QString clave = ClaveDeIndice(Lista->currentIndex());
     if (fila >= 2) {
         if (!clave.isEmpty())
             m_libres.value(QStringLiteral("OtrasClave_%1").arg(fila - 1))->setText(clave);

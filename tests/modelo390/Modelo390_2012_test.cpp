@@ -3,6 +3,7 @@
 // its file (long names left short, amounts shown by the form's display, the
 // working values of page 6 kept), a file that does not read left alone, the
 // page-1 answers kept in "OtrosXML.ini", and pictures of the pages.
+#include "capturas_paginas.h"
 #include "empresa_modelo390.h"
 
 #include "components/qvDBEdit.h"
@@ -220,20 +221,7 @@ TEST(CapturasModelo390_2012, EachPageOfANewReturn)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
     ventana.qvBotonNuevaLiquidacionClick();
 
-    const QString carpeta = QStringLiteral(NUBRA_BINARY_DIR "/capturas/");
-    QDir().mkpath(carpeta);
-    QTabWidget *tabs = ventana.PageControl1();
-    for (int i = 0; i < tabs->count(); ++i) {
-        if (!tabs->isTabVisible(i))
-            continue;
-        tabs->setCurrentIndex(i);
-        QTest::qWait(20);
-        const QString nombre = carpeta + QStringLiteral("Modelo390_2012_Pagina%1").arg(i + 1);
-        EXPECT_TRUE(ventana.grab().save(nombre + QStringLiteral("_ventana.png")));
-        auto *scroll = qobject_cast<QScrollArea *>(tabs->widget(i));
-        ASSERT_NE(scroll, nullptr);
-        EXPECT_TRUE(scroll->widget()->grab().save(nombre + QStringLiteral(".png")));
-    }
+    CapturarPaginas(ventana, ventana.PageControl1(), QStringLiteral("Modelo390_2012"));
     EXPECT_TRUE(empresa.dialogos.kinds().isEmpty());
 }
 

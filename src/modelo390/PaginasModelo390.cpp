@@ -1,0 +1,51 @@
+#include "modelo390/PaginasModelo390.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QScrollArea>
+
+QWidget *PaginaDesplazable(QWidget *Contenido)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    Contenido->setAutoFillBackground(true);
+    QPalette fondo = Contenido->palette();
+    fondo.setColor(QPalette::Window, Qt::white);
+    Contenido->setPalette(fondo);
+    scroll->setWidget(Contenido);
+    return scroll;
+}
+
+QLabel *AvisoPaginaDesactivada(QWidget *Padre)
+{
+    auto *aviso = new QLabel(QStringLiteral("P Á G I N A   D E S A C T I V A D A"), Padre);
+    aviso->setAlignment(Qt::AlignCenter);
+    QFont grande = aviso->font();
+    grande.setPointSize(28);
+    grande.setBold(true);
+    aviso->setFont(grande);
+    return aviso;
+}
+
+const QStringList &ItemsClaveActividad()
+{
+    static const QStringList items = {
+        QStringLiteral("A) Actividades sujetas al impuesto sobre Actividades Económicas (Actividades Empresariales)\t1"),
+        QStringLiteral("B) Actividades sujetas al Impuesto sobre Actividades Económicas (Activ. Profesionales y "
+                       "Artísticas\t2"),
+        QStringLiteral("C) Arrendadores de Locales de Negocios\t3"),
+        QStringLiteral("D) Actividades Agrícolas, Ganaderas o Pesqueras, no sujetas al IAE\t4"),
+        QStringLiteral("E) Sujetos Pasivos que no hayan iniciado la realización de entregas de bienes o\t5"),
+        QStringLiteral("     prestaciones de servicios correspondientes a actividades empresariales o\t5"),
+        QStringLiteral("     profesionales y no estén dados de alta en el IAE\t5"),
+        QStringLiteral("F) Otras actividades no sujetas al IAE\t6"),
+    };
+    return items;
+}
+
+QString ClaveDeIndice(int Indice)
+{
+    const QStringList &items = ItemsClaveActividad();
+    return Indice >= 0 && Indice < items.size() ? items.at(Indice).section(QLatin1Char('\t'), 1) : QString();
+}
