@@ -55,6 +55,8 @@ QString FicheroListaDireccionesEMail()
     return places::programFolder() + QStringLiteral("ListaDireccionesEMail.ini");
 }
 
+std::function<void(int Tipo, int Formulario)> MantenimientoFormulariosPrincipal;
+
 int IndiceImpresora(const QString &Nombre, const QStringList &Impresoras)
 {
     if (Nombre.trimmed().isEmpty())
@@ -77,6 +79,7 @@ TFormImprimirFormulario::TFormImprimirFormulario(TDatos &Datos, TDatosInformes &
 {
     setObjectName(QStringLiteral("TFormImprimirFormulario"));
     setWindowTitle(QStringLiteral("Imprimir Formulario"));
+    VerMantenimientoFormularios = MantenimientoFormulariosPrincipal;
     Impresoras = QPrinterInfo::availablePrinterNames();
     ImpresoraDefectoSistema = IndiceImpresora(QPrinterInfo::defaultPrinterName(), Impresoras);
     qFormularios.setDatabase(Datos.tFormularios.database());

@@ -42,7 +42,8 @@ public:
 
     // The installed printers by name, in the system's order.
     QStringList Impresoras;
-    // Opens the template maintenance on a template ("Editar Formulario").
+    // Opens the template maintenance on a template ("Editar Formulario");
+    // the main window's by default.
     std::function<void(int Tipo, int Formulario)> VerMantenimientoFormularios;
 
     // Prints once per key of the list, on the record of DS with that key.
@@ -81,6 +82,10 @@ private:
     QStringList m_lista;
     QString m_campoIndice;
 };
+
+// How the main window shows the form-template maintenance on a template;
+// the main window sets it while it lives.
+extern std::function<void(int Tipo, int Formulario)> MantenimientoFormulariosPrincipal;
 
 // The index of a printer in the list by its name, ignoring case; -1 when
 // the name is empty or not there.

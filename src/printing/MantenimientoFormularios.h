@@ -1,19 +1,22 @@
 #pragma once
 
-#include "components/qvFormContainer.h"
+#include "printing/MantenimientoPlantillas.h"
 
-#include <QWidget>
-
-// Maintenance of the formulario templates, embedded in the main window.
-class TFormMantenimientoFormularios : public QWidget {
+// "Mantenimiento de formularios": the form templates, by type (free forms,
+// Modelo 349), embedded in the main window.
+class TFormMantenimientoFormularios : public TFormMantenimientoPlantillas {
     Q_OBJECT
 public:
     explicit TFormMantenimientoFormularios(QWidget *parent = nullptr);
+    TFormMantenimientoFormularios(TDatos &Datos, TDatosInformes &Informes, QWidget *parent = nullptr);
 
-    // Type and id of the template to select when shown; 0 and 0 for none.
-    int TipoFormularioAbrir = 0;
-    int FormularioAbrir = 0;
-    TFormContainerAlign AlineamientoFormulario = fcfaClient;
+    // Type and key of the template to open in the designer when shown.
+    int &TipoFormularioAbrir = TipoAbrir;
+    int &FormularioAbrir = ClaveAbrir;
+    void AccionFormulario(int Operacion, int TipoFormulario) { Accion(Operacion, TipoFormulario); }
+    bool EsUltimoFormulario(int TipoFormulario) { return EsUltimo(TipoFormulario); }
+
+    static const DescripcionPlantillas &Descripcion();
 };
 
 extern TFormMantenimientoFormularios *FormMantenimientoFormularios;

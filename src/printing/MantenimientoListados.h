@@ -1,19 +1,21 @@
 #pragma once
 
-#include "components/qvFormContainer.h"
+#include "printing/MantenimientoPlantillas.h"
 
-#include <QWidget>
-
-// Maintenance of the listado templates, embedded in the main window.
-class TFormMantenimientoListados : public QWidget {
+// "Mantenimiento de Listados": the listing templates, by the suite's ranges
+// of listing types, embedded in the main window.
+class TFormMantenimientoListados : public TFormMantenimientoPlantillas {
     Q_OBJECT
 public:
     explicit TFormMantenimientoListados(QWidget *parent = nullptr);
+    TFormMantenimientoListados(TDatos &Datos, TDatosInformes &Informes, QWidget *parent = nullptr);
 
-    // Type and id of the template to select when shown; 0 and 0 for none.
-    int TipoListadoAbrir = 0;
-    int ListadoAbrir = 0;
-    TFormContainerAlign AlineamientoFormulario = fcfaClient;
+    // Type and key of the template to open in the designer when shown.
+    int &TipoListadoAbrir = TipoAbrir;
+    int &ListadoAbrir = ClaveAbrir;
+    void AccionListado(int Operacion, int TipoListado) { Accion(Operacion, TipoListado); }
+
+    static const DescripcionPlantillas &Descripcion();
 };
 
 extern TFormMantenimientoListados *FormMantenimientoListados;

@@ -18,6 +18,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/DialogSeam.h"
 #include "platform/ui/SilentAbort.h"
+#include "printing/ImprimirFormulario.h"
 #include "printing/MantenimientoFormularios.h"
 #include "printing/MantenimientoListados.h"
 
@@ -79,6 +80,7 @@ TFormPrincipal::TFormPrincipal(TDatos &datos, TDatosSesion &sesion, const QStrin
     qvFormContainer->setFont(containerFont);
     ScrollBox->setWidget(qvFormContainer);
     ContenedorPrincipal = qvFormContainer;
+    MantenimientoFormulariosPrincipal = [this](int Tipo, int Formulario) { VerMantenimientoFormularios(Tipo, Formulario); };
     auto *panelLayout = new QVBoxLayout(PanelBotones);
     panelLayout->setContentsMargins(2, 2, 2, 2);
     panelLayout->addWidget(ScrollBox);
@@ -108,6 +110,7 @@ TFormPrincipal::~TFormPrincipal()
         FormPrincipal = nullptr;
     if (ContenedorPrincipal == qvFormContainer)
         ContenedorPrincipal = nullptr;
+    MantenimientoFormulariosPrincipal = nullptr;
 }
 
 void TFormPrincipal::FormCreate(const QStringList &values)

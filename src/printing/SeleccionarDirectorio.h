@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+class QFileSystemModel;
+class QLineEdit;
+class QTreeView;
+
+// "Seleccionar Directorio": a folder tree; the clicked folder's path shows
+// in the edit below it. "&Aceptar" closes with OK, "&Salir" and Escape with
+// cancel.
+class TFormSeleccionarDirectorio : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormSeleccionarDirectorio(QWidget *parent = nullptr);
+
+    // The path of the selected folder; empty when none was clicked.
+    QString Seleccionado() const;
+    // Selects a folder as a click on it would.
+    void Seleccionar(const QString &Carpeta);
+
+    QTreeView *Direccion;
+    QLineEdit *Listados;
+
+private:
+    QFileSystemModel *m_modelo;
+};
+
+// Shows the folder chooser through the dialog seam: the chosen path, or
+// empty when it was cancelled or nothing was chosen.
+QString ElegirDirectorio();

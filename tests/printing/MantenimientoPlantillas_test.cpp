@@ -1,0 +1,374 @@
+// The template maintenance windows under the offscreen platform, as an
+// ordinary user over a fixture company: the type tabs and the list the
+// editable set follows, opening a template in the designer at once, a new
+// template copied from another, deleting, a save that fails, the global
+// export through its folder chooser and selection panel.
+#include "plantillas_fixture.h"
+
+#include "app/GuardaEventos.h"
+#include "components/qvBoton.h"
+#include "components/qvDBComboBox.h"
+#include "components/qvDBEdit.h"
+#include "platform/report/ReportDesignerWindow.h"
+#include "platform/ui/EventGuard.h"
+#include "printing/ImprimirFormulario.h"
+#include "printing/MantenimientoFormularios.h"
+#include "printing/MantenimientoListados.h"
+#include "printing/NuevaPlantilla.h"
+#include "printing/PanelExportacionGlobal.h"
+#include "printing/SeleccionarDirectorio.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+class MantenimientoPlantillasTest : public PlantillasTest {
+protected:
+    void SetUp() override
+    {
+        {
+            // The company brought up to date, with the Modelo 349 tables.
+            TDatosSesion administrador;
+            company.open(administrador.BaseDatos, TempDatabase::adminName());
+            administrador.ActualizarBD();
+        }
+        PlantillasTest::SetUp();
+        InstalarGuardaEventos();
+        // A type-349 template reads the datasets offered to that type.
+        informes.RegistrarDataSet(QStringLiteral("tOpeIntracomunitarias349"), &lines);
+        documento = report_fixture::listingTemplate().replace("tLineas", "tOpeIntracomunitarias349");
+        nuevaPlantilla(datos.tFormularios, QStringLiteral("ZETA 349"), 349, documento);
+        zeta = clave();
+        nuevaPlantilla(datos.tFormularios, QStringLiteral("ALFA 349"), 349, documento + "<!-- alfa -->");
+        alfa = clave();
+        nuevaPlantilla(datos.tFormularios, QStringLiteral("LIBRE"), 0, documento);
+        libre = clave();
+        dialogs.clear();
+    }
+    void TearDown() override
+    {
+        ui::setExceptionReporter(nullptr);
+        PlantillasTest::TearDown();
+    }
+
+    int clave() { return datos.tFormularios.fieldByName(QStringLiteral("IDFORMULARIOS")).asInteger(); }
+    QString nombreActual() { return datos.tFormularios.fieldByName(QStringLiteral("NOMBRE")).asString(); }
+
+    // The form window, shown; the key and type to open first when given.
+    TFormMantenimientoFormularios &formularios(int tipo = 0, int plantilla = 0)
+    {
+        auto v = std::make_unique<TFormMantenimientoFormularios>(datos, informes);
+        v->setImpresoras({QStringLiteral("PDF"), QStringLiteral("Oficina")});
+        v->TipoFormularioAbrir = tipo;
+        v->FormularioAbrir = plantilla;
+        v->resize(1000, 700);
+        TFormMantenimientoFormularios &referencia = *v;
+        ventana = std::move(v);
+        referencia.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&referencia));
+        return referencia;
+    }
+
+    QStringList lista(ds::DataSet &set, const QString &campo)
+    {
+        QStringList valores;
+        for (int fila = 0; fila < set.recordCount(); ++fila)
+            valores << set.valueAt(fila, set.fieldByName(campo)).toString();
+        return valores;
+    }
+    int filas(const QString &sql) { return company.rows(sql).size(); }
+
+    QByteArray documento;
+    int zeta = 0, alfa = 0, libre = 0;
+    std::unique_ptr<TFormMantenimientoPlantillas> ventana;
+};
+
+TEST_F(MantenimientoPlantillasTest, ShowsTheModelo349TabAndTheEditableSetFollowsTheList)
+{
+    TFormMantenimientoFormularios &v = formularios();
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("Mantenimiento de formularios"));
+    EXPECT_EQ(v.PageControlTipos->tabText(v.PageControlTipos->currentIndex()), QStringLiteral("Tipos de Formularios"));
+    ASSERT_EQ(v.qTipos.recordCount(), 1);
+    EXPECT_EQ(v.qTipos.fieldByName(QStringLiteral("NombreTipoDocumento")).asString(), QStringLiteral("Modelo 349"));
+    EXPECT_EQ(lista(v.qPlantillas, QStringLiteral("NOMBRE")),
+              (QStringList{QStringLiteral("ALFA 349"), QStringLiteral("ZETA 349")}));
+    EXPECT_EQ(clave(), alfa);
+
+    v.qPlantillas.next();
+    EXPECT_EQ(clave(), zeta);
+    EXPECT_EQ(v.qvDBEditNombre->text(), QStringLiteral("ZETA 349"));
+
+    // The free forms' tab lists its own type and templates.
+    v.PageControlTipos->setCurrentIndex(0);
+    EXPECT_EQ(v.qTipos.fieldByName(QStringLiteral("NombreTipoDocumento")).asString(), QStringLiteral("Libre"));
+    EXPECT_EQ(lista(v.qPlantillas, QStringLiteral("NOMBRE")), QStringList{QStringLiteral("LIBRE")});
+    EXPECT_EQ(clave(), libre);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(MantenimientoPlantillasTest, OpeningOnATemplateSelectsItAndOpensItInTheDesigner)
+{
+    dialogs.setDefaultAnswer(0); // the designer closes without saving
+    TFormMantenimientoFormularios &v = formularios(349, zeta);
+    ASSERT_TRUE(dialogs.kinds().contains(QStringLiteral("ReportDesigner")));
+    EXPECT_EQ(clave(), zeta);
+    EXPECT_EQ(v.qPlantillas.fieldByName(QStringLiteral("IDFORMULARIOS")).asInteger(), zeta);
+    // A type-349 template is designed over the return's datasets.
+    EXPECT_EQ(informes.GeneradorFormularios.AvailableDatasetNames.size(), 5);
+    EXPECT_NE(informes.DataSetPrincipalFormulario, nullptr);
+    EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Browse);
+
+    // The print dialog's "Editar Formulario" goes to the main window's way
+    // of opening it, with the chosen template.
+    std::vector<std::pair<int, int>> abiertos;
+    MantenimientoFormulariosPrincipal = [&](int tipo, int formulario) { abiertos.emplace_back(tipo, formulario); };
+    TFormImprimirFormulario imprimir(datos, informes);
+    MantenimientoFormulariosPrincipal = nullptr;
+    imprimir.TipoFormulario1 = 349;
+    imprimir.Formulario = zeta;
+    ASSERT_TRUE(imprimir.Entrada());
+    imprimir.EditarFormulario();
+    EXPECT_EQ(abiertos, (std::vector<std::pair<int, int>>{{349, zeta}}));
+}
+
+TEST_F(MantenimientoPlantillasTest, ANewTemplateCopiedFromAnotherIsStoredWithItsDocumentAndSelected)
+{
+    TFormMantenimientoFormularios &v = formularios();
+    informes.setElegirPlantilla([&](bool, int tipo, int) { return tipo == 349 ? alfa : 0; });
+
+    // First without a name: the notice, and the dialog stays open.
+    dialogs.queueAction([&](const ui::DialogRequest &request) {
+        auto *d = static_cast<TFormNuevo *>(request.dialog);
+        EXPECT_EQ(request.caption, QStringLiteral("Nuevo Formulario"));
+        d->Entrada();
+        d->BotonCopiar->click();
+        EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("Teclee un nombre para el formulario y pulse INTRO"));
+        EXPECT_EQ(d->result(), 0);
+        d->qvDBEditNombre->setFocus();
+        QTest::keyClicks(d->qvDBEditNombre, QStringLiteral("BETA 349"));
+        d->BotonCopiar->click();
+        return d->result();
+    });
+    v.qvBotonNuevo->click();
+
+    const auto guardadas = company.rows(
+        QStringLiteral("SELECT TIPOFORMULARIO FROM FORMULARIOS WHERE NOMBRE = 'BETA 349'"));
+    ASSERT_EQ(guardadas.size(), 1);
+    EXPECT_EQ(guardadas[0][0].toInt(), 349);
+    EXPECT_EQ(guardado(QStringLiteral("FORMULARIOS"), QStringLiteral("FORMULARIO"), QStringLiteral("BETA 349")),
+              documento + "<!-- alfa -->");
+    EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(nombreActual(), QStringLiteral("BETA 349"));
+    EXPECT_EQ(lista(v.qPlantillas, QStringLiteral("NOMBRE")),
+              (QStringList{QStringLiteral("ALFA 349"), QStringLiteral("BETA 349"), QStringLiteral("ZETA 349")}));
+}
+
+TEST_F(MantenimientoPlantillasTest, ClosingTheNewTemplateDialogOrAcceptingWithoutDocumentStoresNothing)
+{
+    TFormMantenimientoFormularios &v = formularios();
+    const int antes = filas(QStringLiteral("SELECT 1 FROM FORMULARIOS"));
+
+    // "Cerrar": the inserted row is cancelled.
+    dialogs.queueAction([](const ui::DialogRequest &request) {
+        auto *d = static_cast<TFormNuevo *>(request.dialog);
+        d->Entrada();
+        QTest::keyClicks(d->qvDBEditNombre, QStringLiteral("DESCARTADA"));
+        d->BotonCerrar->click();
+        return d->result();
+    });
+    v.qvBotonNuevo->click();
+    EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(filas(QStringLiteral("SELECT 1 FROM FORMULARIOS")), antes);
+
+    // A copy dialog left unanswered leaves the new row without a document:
+    // "&Aceptar" refuses it and the row stays pending, unstored.
+    informes.setElegirPlantilla([](bool, int, int) { return 0; });
+    dialogs.queueAction([](const ui::DialogRequest &request) {
+        auto *d = static_cast<TFormNuevo *>(request.dialog);
+        d->Entrada();
+        QTest::keyClicks(d->qvDBEditNombre, QStringLiteral("SIN DOCUMENTO"));
+        d->BotonCopiar->click();
+        return d->result();
+    });
+    v.qvBotonNuevo->click();
+    ASSERT_EQ(dialogs.shown().back().kind, QStringLiteral("AvisoError"));
+    EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("No hay un formulario definido"));
+    EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Insert);
+    v.qvBotonCancelar->click();
+    EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(filas(QStringLiteral("SELECT 1 FROM FORMULARIOS")), antes);
+}
+
+TEST_F(MantenimientoPlantillasTest, AFailedSaveKeepsTheStoredTemplateAndTheEdit)
+{
+    TFormMantenimientoFormularios &v = formularios();
+    ASSERT_EQ(clave(), alfa);
+    // A name is required: the edit emptied cannot be stored.
+    v.qvDBEditNombre->setFocus();
+    v.qvDBEditNombre->selectAll();
+    QTest::keyClick(v.qvDBEditNombre, Qt::Key_Delete);
+    v.qvBotonAceptar->click();
+    EXPECT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Edit);
+    EXPECT_EQ(company.rows(QStringLiteral("SELECT NOMBRE FROM FORMULARIOS WHERE IDFORMULARIOS = %1").arg(alfa))[0][0],
+              QStringLiteral("ALFA 349"));
+
+    // Cancelled, the stored template shows again.
+    v.qvBotonCancelar->click();
+    EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(nombreActual(), QStringLiteral("ALFA 349"));
+}
+
+TEST_F(MantenimientoPlantillasTest, APrinterChosenPutsTheRowInEditingAndClosingAsksToConfirmIt)
+{
+    TFormMantenimientoFormularios &v = formularios();
+    const int oficina = v.ComboBoxImpresora->findText(QStringLiteral("Oficina"));
+    ASSERT_GT(oficina, 0);
+    emit v.ComboBoxImpresora->activated(oficina);
+    EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Edit);
+
+    dialogs.queueAnswer(1); // yes, confirm
+    v.qvBotonCerrar->click();
+    ventana.release(); // closed and freed by the way back
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().front().text, QStringLiteral("¿Desea confirmar los cambios?"));
+    EXPECT_EQ(company.rows(QStringLiteral("SELECT IMPRESORADEFECTO FROM FORMULARIOS WHERE IDFORMULARIOS = %1")
+                               .arg(alfa))[0][0],
+              QStringLiteral("Oficina"));
+}
+
+TEST_F(MantenimientoPlantillasTest, DeletingOneOfTwoWorksAndTheLastOfItsTypeIsRefused)
+{
+    TFormMantenimientoFormularios &v = formularios();
+    v.qvBotonBorrar->click();
+    EXPECT_EQ(dialogs.shown().front().text, QStringLiteral("¿Desea eliminar el formulario?"));
+    EXPECT_EQ(lista(v.qPlantillas, QStringLiteral("NOMBRE")), QStringList{QStringLiteral("ZETA 349")});
+    EXPECT_EQ(filas(QStringLiteral("SELECT 1 FROM FORMULARIOS WHERE TIPOFORMULARIO = 349")), 1);
+
+    dialogs.clear();
+    v.qvBotonBorrar->click();
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[1].text,
+              QStringLiteral("No se puede eliminar el formulario,\r\nporque es el último formulario de su tipo."));
+    EXPECT_EQ(filas(QStringLiteral("SELECT 1 FROM FORMULARIOS WHERE TIPOFORMULARIO = 349")), 1);
+}
+
+TEST_F(MantenimientoPlantillasTest, ViewEditAndExportATemplateOfType349)
+{
+    TFormMantenimientoFormularios &v = formularios();
+    v.qvBotonVerPlantilla->click();
+    ASSERT_EQ(previews.size(), 1u);
+
+    // Edited in the real designer and saved there: "Editar plantilla" then
+    // stores it.
+    dialogs.queueAction([](const ui::DialogRequest &request) {
+        QTimer::singleShot(0, [] {
+            auto *w = qobject_cast<report::ReportDesignerWindow *>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            QString texto = w->editor()->toPlainText();
+            w->editor()->setPlainText(texto.replace(QStringLiteral("Fin del listado"), QStringLiteral("Fin editado")));
+            w->findChild<QPushButton *>(QStringLiteral("Guardar"))->click();
+        });
+        return request.run();
+    });
+    v.qvBotonEditarPlantilla->click();
+    EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Browse);
+    const QByteArray editado =
+        guardado(QStringLiteral("FORMULARIOS"), QStringLiteral("FORMULARIO"), QStringLiteral("ALFA 349"));
+    EXPECT_TRUE(editado.contains("Fin editado"));
+
+    const QString destino = dir.filePath(QStringLiteral("alfa.QR2"));
+    fileAnswers.push_back(destino);
+    dialogs.setDefaultAnswer(0);
+    v.qvBotonExportar->click();
+    EXPECT_EQ(readFile(destino), editado);
+}
+
+TEST_F(MantenimientoPlantillasTest, TheGlobalExportWritesTheSelectedTemplatesIntoTheChosenFolder)
+{
+    TFormMantenimientoFormularios &v = formularios();
+    // The folder chooser cancelled: the panel opens empty and refuses.
+    dialogs.queueAnswer(0);
+    v.qvBotonExportacionGlobal->click();
+    EXPECT_EQ(dialogs.shown().back().kind, QStringLiteral("TFormSeleccionarDirectorio"));
+    ASSERT_TRUE(v.PanelExportacion->isVisible());
+    EXPECT_EQ(v.PanelExportacion->Rejilla->rowCount(), 0);
+    v.PanelExportacion->BotonAceptar->click();
+    EXPECT_EQ(dialogs.shown().back().text,
+              QStringLiteral("Debe de seleccionar un directorio para Exportar los Formularios"));
+    v.PanelExportacion->BotonSalir->click();
+    EXPECT_FALSE(v.PanelExportacion->isVisible());
+
+    QDir(dir.path()).mkdir(QStringLiteral("salida"));
+    const QString carpeta = dir.filePath(QStringLiteral("salida"));
+    dialogs.queueAction([&](const ui::DialogRequest &request) {
+        static_cast<TFormSeleccionarDirectorio *>(request.dialog)->Seleccionar(carpeta);
+        return 1;
+    });
+    v.qvBotonExportacionGlobal->click();
+    QTableWidget *rejilla = v.PanelExportacion->Rejilla;
+    ASSERT_EQ(rejilla->rowCount(), 3);
+    // By type name, descending: the Modelo 349 ones first.
+    EXPECT_EQ(rejilla->item(0, 1)->text(), QStringLiteral("Modelo 349"));
+    EXPECT_EQ(rejilla->item(2, 1)->text(), QStringLiteral("Libre"));
+    v.PanelExportacion->BotonSeleccionarTodos->click();
+    rejilla->item(2, 0)->setCheckState(Qt::Unchecked);
+    v.PanelExportacion->BotonAceptar->click();
+    EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("El Proceso de Exportación se ha realizado correctamente"));
+    EXPECT_FALSE(v.PanelExportacion->isVisible());
+    EXPECT_EQ(readFile(carpeta + QStringLiteral("/ZETA 349.QR2")), documento);
+    EXPECT_FALSE(QFileInfo::exists(carpeta + QStringLiteral("/LIBRE.QR2")));
+    EXPECT_EQ(QFileInfo(carpeta + QStringLiteral("/Formularios.QRX")).size(), 3 * 464);
+}
+
+TEST_F(MantenimientoPlantillasTest, AGlobalExportIntoAFolderThatRefusesFilesAnnouncesNoSuccess)
+{
+    TFormMantenimientoFormularios &v = formularios();
+    const QString carpeta = dir.filePath(QStringLiteral("no existe"));
+    dialogs.queueAction([&](const ui::DialogRequest &request) {
+        auto *d = static_cast<TFormSeleccionarDirectorio *>(request.dialog);
+        d->Listados->setText(carpeta);
+        return 1;
+    });
+    v.qvBotonExportacionGlobal->click();
+    v.PanelExportacion->BotonSeleccionarTodos->click();
+    v.PanelExportacion->BotonAceptar->click();
+    EXPECT_EQ(dialogs.shown().back().kind, QStringLiteral("AvisoError"));
+    EXPECT_FALSE(dialogs.kinds().contains(QStringLiteral("Aviso")));
+    // The panel stays with the selection, to try another folder.
+    EXPECT_TRUE(v.PanelExportacion->isVisible());
+    EXPECT_EQ(v.PanelExportacion->Rejilla->item(0, 0)->checkState(), Qt::Checked);
+}
+
+TEST_F(MantenimientoPlantillasTest, ListingTemplatesOpenOnTheTabOfTheirTypesRange)
+{
+    nuevaPlantilla(datos.tListados, QStringLiteral("CIERRE"), 1250, documento);
+    const int cierre = datos.tListados.fieldByName(QStringLiteral("IDLISTADOS")).asInteger();
+    nuevaPlantilla(datos.tListados, QStringLiteral("SEISCIENTOS"), 600, documento);
+    const int seiscientos = datos.tListados.fieldByName(QStringLiteral("IDLISTADOS")).asInteger();
+    dialogs.setDefaultAnswer(0);
+    const struct {
+        int tipo;
+        int clave;
+        const char *pestana;
+    } casos[] = {{1250, cierre, "Proceso Cierre"}, {600, seiscientos, "Maestros"}, {0, 0, "Maestros"}};
+    for (const auto &c : casos) {
+        auto v = std::make_unique<TFormMantenimientoListados>(datos, informes);
+        v->TipoListadoAbrir = c.tipo;
+        v->ListadoAbrir = c.clave;
+        v->show();
+        EXPECT_EQ(v->PageControlTipos->tabText(v->PageControlTipos->currentIndex()), QString::fromUtf8(c.pestana))
+            << c.tipo;
+        EXPECT_EQ(v->qvBotonExportacionGlobal->Caption(), QStringLiteral("Exportación Gobal"));
+    }
+}
+
+} // namespace
