@@ -41,6 +41,12 @@ public:
     ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
+// A template being edited in its window is not reopened under it.
+bool editando(const ds::DataSet &dataSet)
+{
+    return dataSet.state() == ds::DataSetState::Edit || dataSet.state() == ds::DataSetState::Insert;
+}
+
 const QColor containerColour(126, 167, 228);   // $E4A77E
 const QColor containerFontColour(240, 202, 166); // $A6CAF0
 
@@ -284,7 +290,11 @@ void TFormPrincipal::VerModelo349()
 
 void TFormPrincipal::VerMantenimientoFormularios(int TipoFormulario, int Formulario)
 {
-    verEmbebida(qvFormContainer, FormMantenimientoFormularios, [this] { m_datos.AbrirDsFormularios(); },
+    verEmbebida(qvFormContainer, FormMantenimientoFormularios,
+                [this] {
+                    if (!editando(m_datos.tFormularios))
+                        m_datos.AbrirDsFormularios();
+                },
                 [=](TFormMantenimientoFormularios &form) {
                     form.TipoFormularioAbrir = TipoFormulario;
                     form.FormularioAbrir = Formulario;
@@ -293,7 +303,11 @@ void TFormPrincipal::VerMantenimientoFormularios(int TipoFormulario, int Formula
 
 void TFormPrincipal::VerMantenimientoListados(int TipoListado, int Listado)
 {
-    verEmbebida(qvFormContainer, FormMantenimientoListados, [this] { m_datos.AbrirDsListados(); },
+    verEmbebida(qvFormContainer, FormMantenimientoListados,
+                [this] {
+                    if (!editando(m_datos.tListados))
+                        m_datos.AbrirDsListados();
+                },
                 [=](TFormMantenimientoListados &form) {
         form.TipoListadoAbrir = TipoListado;
         form.ListadoAbrir = Listado;

@@ -4,6 +4,7 @@
 #include "app/Varios.h"
 #include "components/qvFormContainer.h"
 #include "modelo349/Modelo349.h"
+#include "platform/dataset/Field.h"
 #include "platform/firebird/Database.h"
 #include "platform/system/Places.h"
 #include "platform/system/Termination.h"
@@ -264,6 +265,14 @@ TEST_F(StartUpTest, TemplateMenusCreateEachWindowOnceAndKeepItAlive)
 
     run.window->VerMantenimientoListados(3, 44);
     EXPECT_EQ(container->ActiveForm(), FormMantenimientoListados);
+
+    // A form template being edited survives a visit to the other window.
+    run.datos.tFormularios.append();
+    run.datos.tFormularios.fieldByName(QStringLiteral("NOMBRE")).setAsString(QStringLiteral("A MEDIAS"));
+    formularios->trigger();
+    EXPECT_EQ(run.datos.tFormularios.state(), ds::DataSetState::Insert);
+    EXPECT_EQ(run.datos.tFormularios.fieldByName(QStringLiteral("NOMBRE")).asString(), QStringLiteral("A MEDIAS"));
+    run.datos.tFormularios.cancel();
 }
 
 TEST_F(StartUpTest, TheEmbeddedModelo349WindowIsVisibleAndFillsTheContainerOnceTheMainWindowShows)

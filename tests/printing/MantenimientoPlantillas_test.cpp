@@ -9,6 +9,7 @@
 #include "components/qvBoton.h"
 #include "components/qvDBComboBox.h"
 #include "components/qvDBEdit.h"
+#include "components/qvDBMemo.h"
 #include "platform/report/ReportDesignerWindow.h"
 #include "platform/ui/EventGuard.h"
 #include "printing/ImprimirFormulario.h"
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -369,6 +371,60 @@ TEST_F(MantenimientoPlantillasTest, ListingTemplatesOpenOnTheTabOfTheirTypesRang
             << c.tipo;
         EXPECT_EQ(v->qvBotonExportacionGlobal->Caption(), QStringLiteral("Exportación Gobal"));
     }
+}
+
+TEST_F(MantenimientoPlantillasTest, NotesTypedPutTheRowInEditingAndAreStoredWithAceptar)
+{
+    TFormMantenimientoFormularios &v = formularios();
+    v.qvDBMemoObservaciones->setFocus();
+    EXPECT_EQ(v.LabelObservaciones->font().bold(), true); // lit while the notes have the focus
+    QTest::keyClicks(v.qvDBMemoObservaciones, QStringLiteral("Primera l"));
+    v.qvDBMemoObservaciones->insertPlainText(QStringLiteral("ínea"));
+    QTest::keyClick(v.qvDBMemoObservaciones, Qt::Key_Return);
+    QTest::keyClicks(v.qvDBMemoObservaciones, QStringLiteral("segunda"));
+    EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Edit);
+    v.qvBotonAceptar->click();
+    EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(company.rows(QStringLiteral("SELECT OBSERVACIONES FROM FORMULARIOS WHERE IDFORMULARIOS = %1").arg(alfa))[0][0],
+              QStringLiteral("Primera línea\nsegunda"));
+    EXPECT_EQ(v.qvDBMemoObservaciones->toPlainText(), QStringLiteral("Primera línea\nsegunda"));
+}
+
+// Pictures for a person to look at: the form window on its Modelo 349 tab,
+// the new-template dialog, the folder chooser and the export's panel.
+TEST_F(MantenimientoPlantillasTest, Capturas)
+{
+    TFormMantenimientoFormularios &v = formularios();
+    const QString carpeta = QStringLiteral(NUBRA_BINARY_DIR "/capturas/");
+    QDir().mkpath(carpeta);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(v.grab().save(carpeta + QStringLiteral("MantenimientoFormularios.png")));
+
+    dialogs.queueAction([&](const ui::DialogRequest &request) {
+        auto *d = static_cast<TFormNuevo *>(request.dialog);
+        d->show();
+        QTest::keyClicks(d->qvDBEditNombre, QStringLiteral("BETA 349"));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(d->grab().save(carpeta + QStringLiteral("NuevoFormulario.png")));
+        d->hide();
+        return 0;
+    });
+    v.qvBotonNuevo->click();
+
+    dialogs.queueAction([&](const ui::DialogRequest &request) {
+        auto *d = static_cast<TFormSeleccionarDirectorio *>(request.dialog);
+        d->show();
+        d->Seleccionar(dir.path());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(d->grab().save(carpeta + QStringLiteral("SeleccionarDirectorio.png")));
+        d->hide();
+        return 1;
+    });
+    v.qvBotonExportacionGlobal->click();
+    v.PanelExportacion->Rejilla->item(0, 0)->setCheckState(Qt::Checked);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(v.grab().save(carpeta + QStringLiteral("ExportacionGlobal.png")));
+    v.PanelExportacion->BotonSalir->click();
 }
 
 } // namespace
