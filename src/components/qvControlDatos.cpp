@@ -5,6 +5,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/SendKeys.h"
 
+#include <QTimer>
 #include <QWidget>
 
 TqvControlDatos::TqvControlDatos(QWidget *Control)
@@ -104,6 +105,19 @@ bool TqvControlDatos::moverConTecla(int key, bool Flechas)
         return true;
     }
     return false;
+}
+
+bool TqvControlDatos::escribirAlSalir(QWidget *Control, const std::function<void()> &Escribir)
+{
+    bool escrito = true;
+    ui::guardEvent([&]() {
+        escrito = false;
+        Escribir();
+        escrito = true;
+    });
+    if (!escrito)
+        QTimer::singleShot(0, Control, [Control]() { Control->setFocus(); });
+    return escrito;
 }
 
 void TqvControlDatos::avisarTecla(int &key, Qt::KeyboardModifiers shift)

@@ -63,6 +63,10 @@ protected:
     bool moverConTecla(int key, bool Flechas);
     // The key handler hears the key, and may change it.
     void avisarTecla(int &key, Qt::KeyboardModifiers shift);
+    // Writes the control's value as the focus leaves it (Escribir). A write
+    // that fails, its error reported, brings the focus back to Control with
+    // what was typed, so the user stays where the fault is. True when written.
+    static bool escribirAlSalir(QWidget *Control, const std::function<void()> &Escribir);
 
     std::unique_ptr<TqvEnlaceCampo> m_link;
     std::unique_ptr<TqvEtiquetas> m_etiquetas;

@@ -3,7 +3,6 @@
 #include "components/qvEnlaceCampo_p.h"
 #include "components/qvEtiquetas_p.h"
 #include "platform/dataset/Field.h"
-#include "platform/ui/EventGuard.h"
 
 #include <QCalendarWidget>
 #include <QFrame>
@@ -202,12 +201,7 @@ void TqvDBDateTimePicker::focusOutEvent(QFocusEvent *event)
     m_resaltado = false;
     m_etiquetas->restaurar(false);
     m_resalte.restaurar(*this);
-    bool written = true;
-    ui::guardEvent([&]() {
-        written = false;
-        UpdateRecord();
-        written = true;
-    });
+    const bool written = escribirAlSalir(this, [this]() { UpdateRecord(); });
     QDateEdit::focusOutEvent(event);
     if (written)
         emit Exit();

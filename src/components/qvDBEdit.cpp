@@ -168,18 +168,10 @@ void TqvDBEdit::focusOutEvent(QFocusEvent *event)
     m_etiquetas->restaurar(true);
     m_resalte.restaurar(*this);
 
-    bool written = true;
-    ui::guardEvent([&]() {
-        written = false;
-        UpdateRecord();
-        written = true;
-    });
+    const bool written = escribirAlSalir(this, [this]() { UpdateRecord(); });
     QLineEdit::focusOutEvent(event);
-    if (!written) {
-        // The user stays where the fault is, with the text typed.
-        QTimer::singleShot(0, this, [this]() { setFocus(); });
+    if (!written)
         return;
-    }
     if (!m_modified && m_link->field())
         ui::guardEvent([this]() { showField(); });
     emit Exit();

@@ -8,6 +8,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/MemoryDataSet.h"
 #include "platform/system/DecimalSeparator.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -18,6 +19,9 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -201,6 +205,46 @@ TEST(ControlesDatos, DestroyedCaptionLeavesTheEditWorkingWithoutHighlight)
     EXPECT_FALSE(f.nombre->Etiqueta());
     f.nombre->setFocus();
     f.importe->setFocus();
+}
+
+// A value the field refuses: the error is shown, the control keeps the
+// focus and what was typed, and its exit handler does not run.
+TEST(ControlesDatos, AFailedWriteKeepsTheFocusInEveryDataAwareControl)
+{
+    struct Caso {
+        const char *campo;
+        std::function<QWidget *(Formulario &)> control;
+        std::function<void(Formulario &)> escribir;
+    };
+    const Caso casos[] = {
+        {"NOMBRE", [](Formulario &f) -> QWidget * { return f.nombre; },
+         [](Formulario &f) {
+             f.nombre->selectAll();
+             QTest::keyClicks(f.nombre, QStringLiteral("Dos"));
+         }},
+        {"FECHA", [](Formulario &f) -> QWidget * { return f.fecha; },
+         [](Formulario &f) { f.fecha->setDate(QDate(2016, 5, 31)); }},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.campo);
+        ScriptedDialogs dialogos;
+        Formulario f;
+        f.datos.fieldByName(QString::fromLatin1(caso.campo)).onValidate = [](ds::Field &) {
+            throw std::runtime_error("Valor no admitido");
+        };
+        QWidget *control = caso.control(f);
+        bool salio = false;
+        QObject::connect(f.nombre, &TqvDBEdit::Exit, [&]() { salio = true; });
+        QObject::connect(f.fecha, &TqvDBDateTimePicker::Exit, [&]() { salio = true; });
+        control->setFocus();
+        caso.escribir(f);
+        f.importe->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), control);
+        EXPECT_FALSE(salio);
+        ASSERT_EQ(dialogos.shown().size(), 1u);
+        EXPECT_TRUE(f.datos.fieldByName(QString::fromLatin1(caso.campo)).asString() != QStringLiteral("Dos"));
+    }
 }
 
 TEST(ControlesDatos, TypedTextIsInTheFieldWhenTheExitHandlerRuns)
