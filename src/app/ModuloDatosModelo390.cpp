@@ -25,10 +25,15 @@ QString tabla(int pagina)
 // thousands with two decimals ("1.234,56"), and a box holding 0 or nothing
 // shows empty. The box is edited in the same text, so leaving it unchanged
 // reads back the value it showed.
-void importeGetText(ds::Field &Sender, QString &Text, bool)
+// An amount as its display descriptor says (the mask SetqvCampo built from
+// the company's decimals), or its plain number where the descriptor's
+// display is off (boxes 651 and 652); 0 and NULL show as empty.
+QString textoImporte(const ds::Field &Campo, const TqvCampo *Descriptor)
 {
-    Text = Sender.isNull() || Sender.asFloat() == 0.0 ? QString()
-                                                       : FormatearNumero(QStringLiteral("#,##0.00"), Sender.asFloat());
+    if (Campo.isNull() || Campo.asFloat() == 0.0)
+        return QString();
+    const bool conMascara = Descriptor && Descriptor->GetText;
+    return FormatearNumero(conMascara ? Descriptor->MascaraVisualizacion : QString(), Campo.asFloat());
 }
 
 // An emptied box holds nothing (NULL); a text that is no amount is refused
@@ -126,7 +131,9 @@ void TDatosModelo390::DefinirCamposModelo390(TqvIBDataSet &Pagina)
         // Pages 2 to 7 show their amounts as the form prints them; page 5 is
         // never shown.
         if (numero != 1 && numero != 5 && def.type == ds::FieldType::Float) {
-            campo.onGetText = importeGetText;
+            campo.onGetText = [&Pagina](ds::Field &Sender, QString &Text, bool) {
+                Text = textoImporte(Sender, Pagina.GetqvCampo(&Sender));
+            };
             campo.onSetText = importeSetText;
         }
         columnas << def.name;

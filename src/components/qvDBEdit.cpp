@@ -8,6 +8,8 @@
 #include "platform/system/DecimalSeparator.h"
 #include "platform/ui/EventGuard.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
@@ -81,6 +83,10 @@ void TqvDBEdit::showField()
         setText(QString());
     else
         setText(hasFocus() ? field->text() : field->displayText());
+    // A text longer than the box shows its beginning while the user is
+    // elsewhere.
+    if (!hasFocus())
+        setCursorPosition(0);
     m_showing = false;
     m_modified = false;
 }
@@ -118,6 +124,11 @@ bool TqvDBEdit::floatField() const
     return field && field->dataType() == ds::FieldType::Float;
 }
 
+bool TqvDBEdit::cabe(const QString &insertado) const
+{
+    return m_limiteTecleo <= 0 || text().size() - selectedText().size() + insertado.size() <= m_limiteTecleo;
+}
+
 void TqvDBEdit::keyPressEvent(QKeyEvent *event)
 {
     int key = event->key();
@@ -129,6 +140,19 @@ void TqvDBEdit::keyPressEvent(QKeyEvent *event)
     }
 
     const QString typed = event->text();
+    if (event->matches(QKeySequence::Paste) && m_limiteTecleo > 0) {
+        // Pasted text stops at the limit.
+        const QString pegado = QApplication::clipboard()->text();
+        const int sitio = m_limiteTecleo - (text().size() - selectedText().size());
+        if (sitio > 0)
+            insert(pegado.left(sitio));
+        event->accept();
+        return;
+    }
+    if (!typed.isEmpty() && typed.at(0) >= QLatin1Char(' ') && !cabe(typed)) {
+        event->accept();
+        return;
+    }
     if (typed.size() != 1 || typed.at(0) < QLatin1Char(' ') || !floatField()) {
         QLineEdit::keyPressEvent(event);
         return;

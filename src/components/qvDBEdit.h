@@ -17,6 +17,10 @@ public:
 
     int Tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
+    // The most characters the user may type or paste (0: no limit). Unlike
+    // setMaxLength, a longer value the field holds is shown whole.
+    int LimiteTecleo() const { return m_limiteTecleo; }
+    void setLimiteTecleo(int caracteres) { m_limiteTecleo = caracteres; }
 
     // Writes the typed text into the field when it changed since it was
     // shown; errors of the field (a value that does not convert) go on.
@@ -42,7 +46,10 @@ private:
     bool floatField() const;
     void labelDestroyed();
 
+    bool cabe(const QString &insertado) const;
+
     int m_tag = 0;
+    int m_limiteTecleo = 0;
     bool m_modified = false;
     bool m_showing = false;
     TqvResalteFoco m_resalte;

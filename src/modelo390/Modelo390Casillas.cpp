@@ -46,8 +46,13 @@ void TFormModelo390::conectarCasilla(TqvDBEdit *Edit, const Casilla &c)
     const auto alEntrar = [this, Edit](void (TFormModelo390::*Regla)(TqvDBEdit *)) {
         connect(Edit, &TqvDBEdit::Enter, this, ui::guarded([this, Edit, Regla] { (this->*Regla)(Edit); }));
     };
+    // Closing the window closes the pages first: the box then left has
+    // nothing to recompute.
     const auto alSalir = [this, Edit](void (TFormModelo390::*Regla)(TqvDBEdit *)) {
-        connect(Edit, &TqvDBEdit::Exit, this, ui::guarded([this, Edit, Regla] { (this->*Regla)(Edit); }));
+        connect(Edit, &TqvDBEdit::Exit, this, ui::guarded([this, Edit, Regla] {
+                    if (Edit->Field())
+                        (this->*Regla)(Edit);
+                }));
     };
     if (c.reglas & ReglaBase) {
         alEntrar(&TFormModelo390::qvDBEdit79Enter);

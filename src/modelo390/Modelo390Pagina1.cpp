@@ -101,32 +101,6 @@ QWidget *TFormModelo390::construirPagina1()
     auto *columna = new QVBoxLayout(contenido);
     const auto rotulo = [](QWidget *padre, const QString &texto) { return new QLabel(texto, padre); };
 
-    // Accrual
-    {
-        QGroupBox *g = grupo(contenido, QStringLiteral("2. Devengo"), columna);
-        auto *l = new QGridLayout(g);
-        l->addWidget(rotulo(g, QStringLiteral("Ejercicio")), 0, 0);
-        TqvDBEdit *ejercicio = editP1(g, QStringLiteral("qvDBEdit_Ejercicio"), QStringLiteral("P1_2_EJERCICIO_390"), 60);
-        PintarDisponible(ejercicio, false);
-        l->addWidget(ejercicio, 0, 1);
-        l->addWidget(rotulo(g, QStringLiteral("Declaración sustitutiva")), 0, 2);
-        TqvDBEdit *sust = marcaP1(g, QStringLiteral("qvDBEdit_Decl_Sust"), QStringLiteral("P1_2_DECLA_SUSTITUTIVA_390"),
-                                  [](TqvDBEdit *) {});
-        l->addWidget(sust, 0, 3);
-        l->addWidget(rotulo(g, QStringLiteral("Declaración sustitutiva por rectificación de cuotas")), 0, 4);
-        TqvDBEdit *rect = marcaP1(g, QStringLiteral("qvDBEdit_Decl_Sust_Rectf"),
-                                  QStringLiteral("P1_2_DECLA_SUSTITUTIVA_RECT_390"), [](TqvDBEdit *) {});
-        l->addWidget(rect, 0, 5);
-        m_clicks.insert(sust, [this, sust, rect] { sustitutivaClick(sust, rect); });
-        m_clicks.insert(rect, [this, sust, rect] { sustitutivaClick(rect, sust); });
-        l->addWidget(rotulo(g, QStringLiteral("Nº identificativo de la declaración anterior")), 1, 0, 1, 2);
-        qvDBEdit_Num_Justificante = editP1(g, QStringLiteral("qvDBEdit_Num_Justificante"),
-                                           QStringLiteral("P1_2_NUM_JUSTIFI_ANTER_390"), 130);
-        PintarDisponible(qvDBEdit_Num_Justificante, false);
-        l->addWidget(qvDBEdit_Num_Justificante, 1, 2, 1, 2);
-        l->setColumnStretch(6, 1);
-    }
-
     // Identification
     {
         QGroupBox *g = grupo(contenido, QStringLiteral("1. Sujeto pasivo"), columna);
@@ -211,6 +185,32 @@ QWidget *TFormModelo390::construirPagina1()
                  QStringLiteral("Destinatario de operaciones a las que se aplica el régimen especial del criterio de "
                                 "caja"));
         l->setColumnStretch(8, 1);
+    }
+
+    // Accrual
+    {
+        QGroupBox *g = grupo(contenido, QStringLiteral("2. Devengo"), columna);
+        auto *l = new QGridLayout(g);
+        l->addWidget(rotulo(g, QStringLiteral("Ejercicio")), 0, 0);
+        TqvDBEdit *ejercicio = editP1(g, QStringLiteral("qvDBEdit_Ejercicio"), QStringLiteral("P1_2_EJERCICIO_390"), 60);
+        PintarDisponible(ejercicio, false);
+        l->addWidget(ejercicio, 0, 1);
+        l->addWidget(rotulo(g, QStringLiteral("Declaración sustitutiva")), 0, 2);
+        TqvDBEdit *sust = marcaP1(g, QStringLiteral("qvDBEdit_Decl_Sust"), QStringLiteral("P1_2_DECLA_SUSTITUTIVA_390"),
+                                  [](TqvDBEdit *) {});
+        l->addWidget(sust, 0, 3);
+        l->addWidget(rotulo(g, QStringLiteral("Declaración sustitutiva por rectificación de cuotas")), 0, 4);
+        TqvDBEdit *rect = marcaP1(g, QStringLiteral("qvDBEdit_Decl_Sust_Rectf"),
+                                  QStringLiteral("P1_2_DECLA_SUSTITUTIVA_RECT_390"), [](TqvDBEdit *) {});
+        l->addWidget(rect, 0, 5);
+        m_clicks.insert(sust, [this, sust, rect] { sustitutivaClick(sust, rect); });
+        m_clicks.insert(rect, [this, sust, rect] { sustitutivaClick(rect, sust); });
+        l->addWidget(rotulo(g, QStringLiteral("Nº identificativo de la declaración anterior")), 1, 0, 1, 2);
+        qvDBEdit_Num_Justificante = editP1(g, QStringLiteral("qvDBEdit_Num_Justificante"),
+                                           QStringLiteral("P1_2_NUM_JUSTIFI_ANTER_390"), 130);
+        PintarDisponible(qvDBEdit_Num_Justificante, false);
+        l->addWidget(qvDBEdit_Num_Justificante, 1, 2, 1, 2);
+        l->setColumnStretch(6, 1);
     }
 
     // Activities
@@ -333,7 +333,7 @@ QWidget *TFormModelo390::construirPagina1()
             l->addWidget(rotulo(g, QString::number(n)), n + 1, 0);
             TqvDBEdit *nombre = editP1(g, QStringLiteral("qvDBEdit_PJ_Nombre_%1").arg(n),
                                        QStringLiteral("P1_4_PJ_PP_NOMBRE_%1_390").arg(n), 200);
-            nombre->setMaxLength(12);
+            nombre->setLimiteTecleo(12);
             l->addWidget(nombre, n + 1, 1);
             l->addWidget(editP1(g, QStringLiteral("qvDBEdit_PJ_NIF_%1").arg(n),
                                 QStringLiteral("P1_4_PJ_PP_NIF_%1_390").arg(n), 110),

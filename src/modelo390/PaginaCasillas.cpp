@@ -7,7 +7,10 @@
 
 #include <QFont>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+
+#include <vector>
 
 namespace {
 
@@ -24,6 +27,9 @@ int anchoCasilla(const Casilla &c)
     }
 }
 
+// The most boxes a row lays out in the columns the captions share.
+constexpr std::size_t MaxCasillasEnColumnas = 2;
+
 } // namespace
 
 QHash<QString, TqvDBEdit *> ConstruirPaginaCasillas(QWidget *Contenedor, const CatalogoCasillas &Catalogo,
@@ -35,51 +41,79 @@ QHash<QString, TqvDBEdit *> ConstruirPaginaCasillas(QWidget *Contenedor, const C
         if (r.pagina == Pagina)
             inicios.insert(r.casilla, &r);
     }
+    struct Fila {
+        const RotuloFila *rotulo = nullptr;
+        std::vector<const Casilla *> casillas;
+    };
+    std::vector<Fila> filas;
+    for (const Casilla *c : Catalogo.pagina(Pagina)) {
+        if (!c->visible)
+            continue;
+        if (const RotuloFila *r = inicios.value(c->clave.casilla); r || filas.empty())
+            filas.push_back({r, {}});
+        filas.back().casillas.push_back(c);
+    }
 
     auto *grid = new QGridLayout(Contenedor);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(3);
     grid->setColumnStretch(0, 1);
     QHash<QString, TqvDBEdit *> edits;
-    int fila = -1;
-    int columna = 1;
-    for (const Casilla *c : Catalogo.pagina(Pagina)) {
-        if (!c->visible)
-            continue;
-        if (const RotuloFila *r = inicios.value(c->clave.casilla); r || fila < 0) {
-            if (r && !r->seccion.isEmpty()) {
-                auto *titulo = new QLabel(r->seccion, Contenedor);
-                QFont negrita = titulo->font();
-                negrita.setBold(true);
-                titulo->setFont(negrita);
-                titulo->setStyleSheet(QStringLiteral("background:%1; padding:2px;").arg(ColorNoDisponible.name()));
-                grid->addWidget(titulo, ++fila, 0, 1, -1);
-            }
-            auto *rotulo = new QLabel(r ? r->rotulo : QString(), Contenedor);
-            rotulo->setWordWrap(true);
-            rotulo->setMinimumWidth(260);
-            grid->addWidget(rotulo, ++fila, 0);
-            columna = 1;
-        }
+    const auto casilla = [&](const Casilla &c, auto &&colocar) {
         // A box the form prints without a number is keyed by a name.
-        const bool numerada = !c->clave.casilla.isEmpty() && c->clave.casilla.front().isDigit();
-        auto *numero = new QLabel(numerada ? c->clave.casilla : QString(), Contenedor);
+        const bool numerada = !c.clave.casilla.isEmpty() && c.clave.casilla.front().isDigit();
+        auto *numero = new QLabel(numerada ? c.clave.casilla : QString(), Contenedor);
         numero->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         numero->setMinimumWidth(26);
-        grid->addWidget(numero, fila, columna++);
-
         auto *edit = new TqvDBEdit(Contenedor);
-        edit->setObjectName(QStringLiteral("qvDBEdit_") + c->columna);
+        edit->setObjectName(QStringLiteral("qvDBEdit_") + c.columna);
         edit->setDataSource(Fuente);
-        edit->setDataField(c->columna);
-        edit->setTag(c->tag);
-        edit->setFixedWidth(anchoCasilla(*c));
-        if (c->tipo != TipoCasilla::Texto)
+        edit->setDataField(c.columna);
+        edit->setTag(c.tag);
+        edit->setFixedWidth(anchoCasilla(c));
+        if (c.tipo != TipoCasilla::Texto)
             edit->setAlignment(Qt::AlignRight);
         edit->setEtiqueta1(numero);
-        PintarDisponible(edit, !c->soloLectura);
-        grid->addWidget(edit, fila, columna++);
-        edits.insert(c->columna, edit);
+        PintarDisponible(edit, !c.soloLectura);
+        colocar(numero, edit);
+        edits.insert(c.columna, edit);
+    };
+    int fila = -1;
+    for (const Fila &f : filas) {
+        if (f.rotulo && !f.rotulo->seccion.isEmpty()) {
+            auto *titulo = new QLabel(f.rotulo->seccion, Contenedor);
+            QFont negrita = titulo->font();
+            negrita.setBold(true);
+            titulo->setFont(negrita);
+            titulo->setStyleSheet(QStringLiteral("background:%1; padding:2px;").arg(ColorNoDisponible.name()));
+            grid->addWidget(titulo, ++fila, 0, 1, -1);
+        }
+        auto *rotulo = new QLabel(f.rotulo ? f.rotulo->rotulo : QString(), Contenedor);
+        if (f.casillas.size() > MaxCasillasEnColumnas) {
+            // A row of a table (the pro-rata rows): its short caption and its
+            // boxes in one line of their own, so that the captions above keep
+            // their width.
+            auto *linea = new QHBoxLayout;
+            linea->setSpacing(4);
+            linea->addWidget(rotulo);
+            for (const Casilla *c : f.casillas)
+                casilla(*c, [&](QLabel *numero, TqvDBEdit *edit) {
+                    linea->addWidget(numero);
+                    linea->addWidget(edit);
+                });
+            linea->addStretch(1);
+            grid->addLayout(linea, ++fila, 0, 1, -1);
+            continue;
+        }
+        rotulo->setWordWrap(true);
+        rotulo->setMinimumWidth(260);
+        grid->addWidget(rotulo, ++fila, 0);
+        int columna = 1;
+        for (const Casilla *c : f.casillas)
+            casilla(*c, [&](QLabel *numero, TqvDBEdit *edit) {
+                grid->addWidget(numero, fila, columna++);
+                grid->addWidget(edit, fila, columna++);
+            });
     }
     grid->setRowStretch(fila + 1, 1);
     return edits;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QGridLayout>
 #include <QToolButton>
 #include <QLabel>
@@ -245,6 +246,36 @@ TEST(ControlesDatos, AFailedWriteKeepsTheFocusInEveryDataAwareControl)
         ASSERT_EQ(dialogos.shown().size(), 1u);
         EXPECT_TRUE(f.datos.fieldByName(QString::fromLatin1(caso.campo)).asString() != QStringLiteral("Dos"));
     }
+}
+
+// A typing limit stops keys and pastes at it, yet a longer value the
+// program stored is shown and kept whole; an edit the user is not in shows
+// the beginning of a text longer than the box.
+TEST(ControlesDatos, ATypingLimitCutsWhatIsTypedButShowsWhatIsStored)
+{
+    Formulario f;
+    f.nombre->setLimiteTecleo(12);
+    f.nombre->setFixedWidth(60);
+    f.datos.edit();
+    f.datos.fieldByName(QStringLiteral("NOMBRE")).setAsString(QStringLiteral("ADMINISTRADOR U")); // 15
+    f.datos.post();
+    EXPECT_EQ(f.nombre->text(), QStringLiteral("ADMINISTRADOR U"));
+    EXPECT_EQ(f.nombre->cursorPosition(), 0);
+
+    f.nombre->setFocus();
+    f.nombre->setCursorPosition(f.nombre->text().size());
+    QTest::keyClicks(f.nombre, QStringLiteral("X"));
+    EXPECT_EQ(f.nombre->text(), QStringLiteral("ADMINISTRADOR U")) << "no room left";
+    f.nombre->selectAll();
+    QTest::keyClicks(f.nombre, QStringLiteral("JUAN PEREZ GARCIA"));
+    EXPECT_EQ(f.nombre->text(), QStringLiteral("JUAN PEREZ G"));
+    f.nombre->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("MARIA LOPEZ FERNANDEZ"));
+    QTest::keySequence(f.nombre, QKeySequence::Paste);
+    EXPECT_EQ(f.nombre->text(), QStringLiteral("MARIA LOPEZ "));
+    f.importe->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f.datos.fieldByName(QStringLiteral("NOMBRE")).asString(), QStringLiteral("MARIA LOPEZ "));
 }
 
 TEST(ControlesDatos, TypedTextIsInTheFieldWhenTheExitHandlerRuns)
