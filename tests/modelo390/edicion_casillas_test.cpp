@@ -3,6 +3,7 @@
 // stores them; page 6 splits the settlement by territory and keeps the
 // volume total.
 #include "empresa_modelo390.h"
+#include "teclear_casilla.h"
 
 #include "components/qvDBEdit.h"
 #include "modelo390/Modelo390.h"
@@ -49,22 +50,7 @@ protected:
 
     // Types the text into the box as the user does, on its page, and leaves
     // it with Enter.
-    void teclear(const QString &columna, const QString &texto)
-    {
-        TqvDBEdit *edit = ventana.EditCasilla(columna);
-        ASSERT_NE(edit, nullptr) << columna.toStdString();
-        QTabWidget *paginas = ventana.PageControl1();
-        for (int i = 0; i < paginas->count(); ++i) {
-            if (paginas->widget(i)->isAncestorOf(edit))
-                paginas->setCurrentIndex(i);
-        }
-        edit->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); })) << columna.toStdString();
-        edit->selectAll();
-        QTest::keyClicks(edit, texto);
-        QTest::keyClick(edit, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !edit->hasFocus(); })) << columna.toStdString();
-    }
+    void teclear(const QString &columna, const QString &texto) { TeclearCasilla(ventana, columna, texto); }
 
     void liquidacionCumpleSusFormulas()
     {

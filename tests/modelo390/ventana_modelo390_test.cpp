@@ -2,6 +2,7 @@
 // decimals, names from their beginning, the order of page 1, and a stored
 // return reopened with the page-6 states its boxes call for.
 #include "empresa_modelo390.h"
+#include "teclear_casilla.h"
 
 #include "components/qvDBEdit.h"
 #include "modelo390/Modelo390.h"
@@ -41,24 +42,6 @@ void mostrar(TFormModelo390 &ventana)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
 }
 
-// Types the text into the box on its page and leaves it with Enter.
-void teclear(TFormModelo390 &ventana, const QString &columna, const QString &texto)
-{
-    TqvDBEdit *edit = ventana.EditCasilla(columna);
-    ASSERT_NE(edit, nullptr) << columna.toStdString();
-    QTabWidget *paginas = ventana.PageControl1();
-    for (int i = 0; i < paginas->count(); ++i) {
-        if (paginas->widget(i)->isAncestorOf(edit))
-            paginas->setCurrentIndex(i);
-    }
-    edit->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); })) << columna.toStdString();
-    edit->selectAll();
-    QTest::keyClicks(edit, texto);
-    QTest::keyClick(edit, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit->hasFocus(); })) << columna.toStdString();
-}
-
 TEST(VentanaModelo390, AmountsShowTheCompanysDecimalsAndBoxes651And652ThePlainNumber)
 {
     EmpresaModelo390 empresa(opciones());
@@ -68,7 +51,7 @@ TEST(VentanaModelo390, AmountsShowTheCompanysDecimalsAndBoxes651And652ThePlainNu
         TFormModelo390 ventana(empresa.datos);
         mostrar(ventana);
         ventana.qvBotonNuevaLiquidacionClick();
-        teclear(ventana, QStringLiteral("P6_105_390"), QStringLiteral("1234.567"));
+        TeclearCasilla(ventana, QStringLiteral("P6_105_390"), QStringLiteral("1234.567"));
         EXPECT_DOUBLE_EQ(empresa.datos.tModelo390_P6.fieldByName(QStringLiteral("P6_105_390")).asFloat(), 1234.567);
         EXPECT_EQ(ventana.EditCasilla(QStringLiteral("P6_105_390"))->text(), QStringLiteral("1.234,567"));
         for (const char *columna : {"P4_651_390", "P4_652_390"}) {
@@ -165,7 +148,7 @@ TEST(VentanaModelo390, AStoredReturnReopensWithItsPageSixStates)
             TFormModelo390 ventana(empresa.datos);
             mostrar(ventana);
             ventana.qvBotonNuevaLiquidacionClick();
-            teclear(ventana, QString::fromLatin1(caso.columna), QString::fromLatin1(caso.texto));
+            TeclearCasilla(ventana, QString::fromLatin1(caso.columna), QString::fromLatin1(caso.texto));
             ui::guardEvent([&] { ventana.qvBotonConfirmarDeclaracionClick(); });
             ASSERT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")})
                 << empresa.dialogos.kinds().join(' ').toStdString();

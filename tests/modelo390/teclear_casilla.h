@@ -1,0 +1,28 @@
+#pragma once
+
+// Typing into a box of the return window as the user does: on its page,
+// leaving it with Enter.
+#include "components/qvDBEdit.h"
+#include "modelo390/Modelo390.h"
+
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+inline void TeclearCasilla(TFormModelo390 &ventana, const QString &columna, const QString &texto)
+{
+    TqvDBEdit *edit = ventana.EditCasilla(columna);
+    ASSERT_NE(edit, nullptr) << columna.toStdString();
+    QTabWidget *paginas = ventana.PageControl1();
+    for (int i = 0; i < paginas->count(); ++i) {
+        if (paginas->widget(i)->isAncestorOf(edit))
+            paginas->setCurrentIndex(i);
+    }
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); })) << columna.toStdString();
+    edit->selectAll();
+    QTest::keyClicks(edit, texto);
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit->hasFocus(); })) << columna.toStdString();
+}
