@@ -5,6 +5,7 @@
 #include "carga_iva_caja_esperada.h"
 #include "carga_paginas67_esperada.h"
 #include "empresa_modelo390.h"
+#include "posiciones_importes_fichero.h"
 
 #include "modelo390/engine/DisenoFicheroModelo390.h"
 #include "modelo390/Modelo390.h"
@@ -259,6 +260,24 @@ TEST(ConfirmacionModelo390, FileOfAGeneratedCompanyReadBackFieldByField)
     EXPECT_EQ(texto.mid(p2 + 12, 17), QStringLiteral("N0000000000123450"));
     EXPECT_EQ(texto.mid(p7 + 199, 43), QStringLiteral("COMERCIO AL POR MENOR DE ART\u00EDCULOS DE PEG4 "));
     EXPECT_EQ(texto.mid(p7 + 276, 6), QStringLiteral("G04550"));
+
+    // Every amount at the place the record design gives it, read with the
+    // design's own positions rather than the writer's tables.
+    const QHash<int, int> inicioRegistro = {
+        {2, p2}, {3, p2 + 1211}, {4, p2 + 1211 + 1398}, {6, p2 + 1211 + 1398 + 378}, {7, p7}};
+    EXPECT_EQ(p2 + 1211 + 1398 + 378 + 777, p7);
+    for (const PosicionImporte &i : PosicionesImportes) {
+        const double guardado =
+            i.columna ? filaPagina(empresa.datos, i.columna[1] - '0').value(QString::fromLatin1(i.columna)).toDouble()
+                      : 0.0;
+        const qint64 centimos = std::llabs(std::llround(guardado * 100));
+        const QString esperadoImporte =
+            i.forma == 'S' ? QLatin1String(guardado < 0 && centimos > 0 ? "N" : "0")
+                                 + QStringLiteral("%1").arg(centimos, i.ancho - 1, 10, QLatin1Char('0'))
+                           : QStringLiteral("%1").arg(centimos, i.ancho, 10, QLatin1Char('0'));
+        EXPECT_EQ(texto.mid(inicioRegistro.value(i.registro) + i.posicion - 1, i.ancho), esperadoImporte)
+            << "record " << i.registro << " position " << i.posicion << " " << (i.columna ? i.columna : "0");
+    }
 }
 
 TEST(ConfirmacionModelo390, ConfirmingTwiceReplacesTheStoredReturnAndTheFile)
