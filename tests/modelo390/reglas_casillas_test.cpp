@@ -7,6 +7,8 @@
 #include "modelo390/engine/DisenoModelo390Actual.h"
 #include "modelo390/engine/ReglaCuota.h"
 #include "modelo390/engine/RepartoTerritorio.h"
+#include "modelo390/engine/SumaCasillas.h"
+#include "modelo390/engine/TotalesCasillas.h"
 #include "modelo390/engine/ValoresCasillas.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +35,25 @@ constexpr int Decimales = 2;
 ClaveCasilla clave(int pagina, const char *casilla)
 {
     return {pagina, QString::fromLatin1(casilla)};
+}
+
+// The editing rules round a total as the layout marks it; the loaders may
+// say otherwise for their own totals.
+TEST(TotalesCasillas, ASumIsRoundedAsTheLayoutMarksIt)
+{
+    for (const bool redondeada : {true, false}) {
+        SumaCasillas suma;
+        suma.destino = {3, QStringLiteral("48")};
+        suma.terminos = {{{3, QStringLiteral("190")}, 1}, {{3, QStringLiteral("192")}, -1}};
+        suma.redondeada = redondeada;
+        ValoresCasillas v;
+        v.asignar({3, QStringLiteral("190")}, 10.125);
+        v.asignar({3, QStringLiteral("192")}, 0.0);
+        CalcularSuma(suma, v, 2);
+        EXPECT_DOUBLE_EQ(v.importe(suma.destino), redondeada ? 10.12 : 10.125) << redondeada;
+        CalcularSuma(suma, v, 2, !redondeada);
+        EXPECT_DOUBLE_EQ(v.importe(suma.destino), redondeada ? 10.125 : 10.12) << redondeada;
+    }
 }
 
 TEST(ReglaCuota, QuotaBoxIsTheNextNumberWithTwoDigitsAtLeast)

@@ -17,13 +17,13 @@ void CalcularTotales(const DisenoModelo390 &Diseno, ValoresCasillas &Valores, in
     const CasillasLiquidacion &l = Diseno.liquidacion;
     for (const SumaCasillas &suma : Diseno.catalogo.sumas()) {
         if (suma.destino.pagina >= 2 && suma.destino.pagina < l.pagina)
-            CalcularSuma(suma, Valores, Decimales, true);
+            CalcularSuma(suma, Valores, Decimales);
     }
     const bool reparto = HayRepartoTerritorio(Diseno, Valores, ComCuotasEjercicioAnteriorTC);
     if (!reparto)
         Valores.asignar(l.clave(l.compensacion), Redondear(ACompensar, Decimales));
     CalcularLiquidacion(Diseno, Valores, reparto);
-    CalcularSuma(Diseno.catalogo.suma(l.clave(l.bienesUsados)), Valores, Decimales, true);
+    CalcularSuma(Diseno.catalogo.suma(l.clave(l.bienesUsados)), Valores, Decimales);
     CargarTotalesPagina6(Diseno, Valores);
 }
 

@@ -15,6 +15,11 @@ long double SumarTerminos(const SumaCasillas &suma, const ValoresCasillas &valor
     return total;
 }
 
+void CalcularSuma(const SumaCasillas &suma, ValoresCasillas &valores, int Decimales)
+{
+    CalcularSuma(suma, valores, Decimales, suma.redondeada);
+}
+
 void CalcularSuma(const SumaCasillas &suma, ValoresCasillas &valores, int Decimales, bool redondear)
 {
     const double total = double(SumarTerminos(suma, valores));

@@ -7,6 +7,9 @@ class ValoresCasillas;
 // NULL box counts as 0).
 long double SumarTerminos(const SumaCasillas &suma, const ValoresCasillas &valores);
 // Stores the sum in its box, rounded once with Redondear to Decimales when
-// redondear, as summed otherwise. The caller says which: the loaders keep
-// some totals unrounded that the editing rules round.
+// the layout says so (SumaCasillas::redondeada), as summed otherwise: the
+// editing rules' totals.
+void CalcularSuma(const SumaCasillas &suma, ValoresCasillas &valores, int Decimales);
+// The same with the rounding the caller says: the loaders keep some totals
+// unrounded that the editing rules round.
 void CalcularSuma(const SumaCasillas &suma, ValoresCasillas &valores, int Decimales, bool redondear);
