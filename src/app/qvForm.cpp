@@ -19,6 +19,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
 #include <QCloseEvent>
@@ -325,6 +326,11 @@ QWidget *TFormMantenimiento::construirLista()
     qvDBLookupComboFiltro->setLookupTable(qFiltros);
     qvDBLookupComboFiltro->setLookupField(QStringLiteral("IDFILTROSBUSQUEDAS"));
     qvDBLookupComboFiltro->setDisplayField(QStringLiteral("NOMBREFILTRO"));
+    // The dropped-down list: the colour of hints, and the title of its column as hint.
+    QPalette paletaLista = qvDBLookupComboFiltro->view()->palette();
+    paletaLista.setColor(QPalette::Base, paletaLista.color(QPalette::ToolTipBase));
+    qvDBLookupComboFiltro->view()->setPalette(paletaLista);
+    qvDBLookupComboFiltro->view()->setToolTip(QStringLiteral("Nombre del Filtro"));
     etiquetaFiltro->setBuddy(qvDBLookupComboFiltro);
     fila->addWidget(qvDBLookupComboFiltro);
     fila->addSpacing(12);

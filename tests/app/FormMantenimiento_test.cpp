@@ -481,6 +481,8 @@ TEST_F(FormMantenimientoFiltrosTest, ChooserBuscarAndInicialWorkOnTheSavedFilter
     EXPECT_EQ(nombres(), QStringList{QStringLiteral("Segundo")});
     EXPECT_EQ(form->qvDBGridLista->Selected(), *form->qvDBGridLista->ListaInicialColumnas())
         << "saved without columns: the initial ones";
+    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("NOMBRE_CTA Ascendente"))
+        << "saved without sort: the list keeps the sort it had";
 
     // "Buscar" with the condition of a saved filter finds it and applies it whole.
     form->qvDBGridLista->setSelectedIndex(0);
