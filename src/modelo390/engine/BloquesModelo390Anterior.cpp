@@ -28,6 +28,16 @@ ConsultaLibroIva bases(int pagina, const QStringList &cierre, const char *lado, 
 
 } // namespace
 
+ConsultaLibroIva pagina2(const QStringList &sql, QVariantMap parametros, std::vector<ConsultaLibroIva::Fila> filas)
+{
+    ConsultaLibroIva c;
+    c.pagina = 2;
+    c.sql = sql;
+    c.parametros = std::move(parametros);
+    c.filas = std::move(filas);
+    return c;
+}
+
 std::vector<ConsultaLibroIva::Fila> porTasa(std::initializer_list<Tasa> tasas)
 {
     std::vector<ConsultaLibroIva::Fila> filas;

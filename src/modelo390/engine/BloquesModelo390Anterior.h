@@ -11,6 +11,8 @@ namespace BloquesModelo390Anterior {
 
 using Tasa = std::tuple<double, const char *, const char *>; // rate, base box, quota box
 
+// A statement of the accrued VAT (page 2).
+ConsultaLibroIva pagina2(const QStringList &sql, QVariantMap parametros, std::vector<ConsultaLibroIva::Fila> filas);
 // One row per rate, the rate bound as ParPorcentaje.
 std::vector<ConsultaLibroIva::Fila> porTasa(std::initializer_list<Tasa> tasas);
 // A deductible section: the rate query of its WHERE line on received lines of

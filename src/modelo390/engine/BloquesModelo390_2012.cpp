@@ -9,19 +9,9 @@ using LineasLibroIvaAnterior::devengado;
 
 namespace {
 
-ConsultaLibroIva consulta(const QStringList &sql, QVariantMap parametros, std::vector<ConsultaLibroIva::Fila> filas)
-{
-    ConsultaLibroIva c;
-    c.pagina = 2;
-    c.sql = sql;
-    c.parametros = std::move(parametros);
-    c.filas = std::move(filas);
-    return c;
-}
-
 ConsultaLibroIva recargos(const QString &ventana, std::vector<ConsultaLibroIva::Fila> filas)
 {
-    ConsultaLibroIva c = consulta(
+    ConsultaLibroIva c = pagina2(
         devengado({1, 3, 4, 5, 6, 8, 11}) << ventana << devengado({21, 23}),
         {{QStringLiteral("ParClaseIva"), 1}, {QStringLiteral("ParTipoIva"), QStringLiteral("R")}}, std::move(filas));
     c.columnaCuota = QStringLiteral("IMPORTERECARGO_BIVA");
@@ -50,12 +40,12 @@ std::vector<ConsultaLibroIva> devengadoLibro()
     // Ordinary regime: class 1, plus the reverse charge whose VAT type does
     // not go to boxes 27 and 28, at its rate.
     ConsultaLibroIva ordinaria =
-        consulta(devengado({1, 2, 5, 6, 8, 11, 17, 21, 22}), ordinario,
-                 porTasa({{4, "01", "02"}, {8, "527", "528"}, {10, "03", "04"}, {18, "529", "530"}, {21, "05", "06"}}));
+        pagina2(devengado({1, 2, 5, 6, 8, 11, 17, 21, 22}), ordinario,
+                porTasa({{4, "01", "02"}, {8, "527", "528"}, {10, "03", "04"}, {18, "529", "530"}, {21, "05", "06"}}));
     ordinaria.sqlAnadida = devengado({1, 2, 5, 6, 7, 8, 15, 18, 22});
     ordinaria.parametrosAnadida = {QStringLiteral("ParTipoIva"), QStringLiteral("ParPorcentaje")};
 
-    ConsultaLibroIva otrosSujetoPasivo = consulta(devengado({1, 2, 5, 6, 7, 8, 16, 19}), {}, {{{}, "27", "28"}});
+    ConsultaLibroIva otrosSujetoPasivo = pagina2(devengado({1, 2, 5, 6, 7, 8, 16, 19}), {}, {{{}, "27", "28"}});
     otrosSujetoPasivo.totales = {{QStringLiteral("33"), true}, {QStringLiteral("34"), true}};
 
     ConsultaLibroIva ultimosRecargos =
@@ -66,14 +56,14 @@ std::vector<ConsultaLibroIva> devengadoLibro()
     return {
         ordinaria,
         // Used goods, works of art, antiques and collectors' items.
-        consulta(devengado({1, 2, 5, 6, 8, 12, 13, 17, 21, 22}), usados,
-                 porTasa({{4, "07", "08"}, {8, "535", "536"}, {10, "09", "10"}, {18, "537", "538"}, {21, "11", "12"}})),
-        consulta(devengado({1, 2, 5, 6, 8, 11, 17, 21, 22}), agencias, porTasa({{18, "539", "540"}, {21, "13", "14"}})),
+        pagina2(devengado({1, 2, 5, 6, 8, 12, 13, 17, 21, 22}), usados,
+                porTasa({{4, "07", "08"}, {8, "535", "536"}, {10, "09", "10"}, {18, "537", "538"}, {21, "11", "12"}})),
+        pagina2(devengado({1, 2, 5, 6, 8, 11, 17, 21, 22}), agencias, porTasa({{18, "539", "540"}, {21, "13", "14"}})),
         // Intra-community acquisitions of goods and of services, either side
         // of the book.
-        consulta(devengado({1, 2, 5, 6, 9, 14, 17, 21, 22}), intracomunitarias,
-                 porTasa({{4, "21", "22"}, {8, "541", "542"}, {10, "23", "24"}, {18, "543", "544"}, {21, "25", "26"}})),
-        consulta(
+        pagina2(devengado({1, 2, 5, 6, 9, 14, 17, 21, 22}), intracomunitarias,
+                porTasa({{4, "21", "22"}, {8, "541", "542"}, {10, "23", "24"}, {18, "543", "544"}, {21, "25", "26"}})),
+        pagina2(
             devengado({1, 2, 5, 6, 10, 14, 17, 21, 22}), intracomunitarias,
             porTasa(
                 {{4, "545", "546"}, {8, "549", "550"}, {10, "547", "548"}, {18, "553", "554"}, {21, "551", "552"}})),
