@@ -230,6 +230,26 @@ inline void compararPagina6(const CargaAnterior &carga, const std::map<ClaveCasi
     EXPECT_EQ(carga.casilla(6, "108"), volumen);
 }
 
+// The boxes of the table, then every total of pages 2 to 4 of the catalogue
+// over them, then page 6.
+inline void compararCarga(const CargaAnterior &carga, const CatalogoCasillas &catalogo, const std::vector<Caja> &cajas,
+                          const OpcionesPagina6 &opciones)
+{
+    std::map<ClaveCasilla, qint64> esperados = compararCajas(carga, cajas);
+    for (const SumaCasillas &s : catalogo.sumas()) {
+        if (s.destino.pagina > 4)
+            continue;
+        qint64 suma = 0;
+        for (const SumaCasillas::Termino &t : s.terminos) {
+            const auto it = esperados.find(t.casilla);
+            suma += t.signo * (it != esperados.end() ? it->second : centimos(carga.valores.importe(t.casilla)));
+        }
+        esperados[s.destino] = suma;
+        EXPECT_EQ(centimos(carga.valores.importe(s.destino)), suma) << "total " << s.destino.casilla.toStdString();
+    }
+    compararPagina6(carga, esperados, opciones);
+}
+
 // The boxes of pages 6 and 7 that come from the book, the same in both
 // layouts.
 inline std::vector<Caja> cajasPaginas67()

@@ -74,24 +74,12 @@ std::vector<Caja> cajas2011()
 
 void comparar2011(const CargaAnterior &carga)
 {
-    std::map<ClaveCasilla, qint64> esperados = compararCajas(carga, cajas2011());
-    for (const SumaCasillas &s : CatalogoModelo390_2011().sumas()) {
-        if (s.destino.pagina > 4)
-            continue;
-        qint64 suma = 0;
-        for (const SumaCasillas::Termino &t : s.terminos) {
-            const auto it = esperados.find(t.casilla);
-            suma += t.signo * (it != esperados.end() ? it->second : centimos(carga.valores.importe(t.casilla)));
-        }
-        esperados[s.destino] = suma;
-        EXPECT_EQ(centimos(carga.valores.importe(s.destino)), suma) << "total " << s.destino.casilla.toStdString();
-    }
-    compararPagina6(carga, esperados,
-                    {false,
-                     {"01", "03", "527", "05", "529", "27", "29", "31"},
-                     {"07", "09", "535", "11", "537"},
-                     {"13", "539"},
-                     {"35", "37", "39", "41"}});
+    compararCarga(carga, CatalogoModelo390_2011(), cajas2011(),
+                  {false,
+                   {"01", "03", "527", "05", "529", "27", "29", "31"},
+                   {"07", "09", "535", "11", "537"},
+                   {"13", "539"},
+                   {"35", "37", "39", "41"}});
 }
 
 TEST(CargaModelo390_2011, AGeneratedCompanyFillsEveryBoxWithItsBookSums)

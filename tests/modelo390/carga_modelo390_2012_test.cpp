@@ -113,28 +113,14 @@ std::vector<Caja> cajas2012()
     return cajas;
 }
 
-// The boxes of the table, then every total of the catalogue over them, then
-// page 6.
 void comparar2012(const CargaAnterior &carga)
 {
-    std::map<ClaveCasilla, qint64> esperados = compararCajas(carga, cajas2012());
-    for (const SumaCasillas &s : CatalogoModelo390_2012().sumas()) {
-        if (s.destino.pagina > 4)
-            continue;
-        qint64 suma = 0;
-        for (const SumaCasillas::Termino &t : s.terminos) {
-            const auto it = esperados.find(t.casilla);
-            suma += t.signo * (it != esperados.end() ? it->second : centimos(carga.valores.importe(t.casilla)));
-        }
-        esperados[s.destino] = suma;
-        EXPECT_EQ(centimos(carga.valores.importe(s.destino)), suma) << "total " << s.destino.casilla.toStdString();
-    }
-    compararPagina6(carga, esperados,
-                    {true,
-                     {"01", "527", "03", "529", "05", "27", "29", "31"},
-                     {"07", "535", "09", "537", "11"},
-                     {"539", "13"},
-                     {}});
+    compararCarga(carga, CatalogoModelo390_2012(), cajas2012(),
+                  {true,
+                   {"01", "527", "03", "529", "05", "27", "29", "31"},
+                   {"07", "535", "09", "537", "11"},
+                   {"539", "13"},
+                   {}});
 }
 
 TEST(CargaModelo390_2012, AGeneratedCompanyFillsEveryBoxWithItsBookSums)
