@@ -195,6 +195,17 @@ void TDatosModelo390::tModelo390_P2NewRecord(ds::DataSet &DataSet)
     }
 }
 
+bool TDatosModelo390::HayEntradasLibroCaja()
+{
+    ConsultasRECC.close();
+    ConsultasRECC.setSql(QStringList{QStringLiteral("SELECT COUNT(*) CONTADOR FROM LIBROCAJA LCAJA"),
+                                     QStringLiteral("WHERE (LCAJA.SOPOR_REPER_LCAJA = \"S\")")});
+    ConsultasRECC.open();
+    const bool hay = ConsultasRECC.fieldByName(QStringLiteral("CONTADOR")).asInteger() != 0;
+    ConsultasRECC.close();
+    return hay;
+}
+
 void TDatosModelo390::SetqvCamposImportes(TqvIBDataSet &Pagina, const QStringList &Excepto)
 {
     for (ds::Field *campo : Pagina.fields()) {

@@ -33,6 +33,9 @@ public:
 
     // The company record given to setSesionModelo390; nullptr before.
     ds::DataSet *EmpresaModelo390() const { return m_empresas; }
+    // Whether the cash book holds input entries: the company is then a
+    // recipient of operations under the cash-criterion regime.
+    bool HayEntradasLibroCaja();
 
     // The page dataset of a page number (1 to 7).
     TqvIBDataSet &PaginaModelo390(int Pagina);

@@ -17,6 +17,7 @@
 #include "modelo390/engine/CargaPagina6.h"
 #include "modelo390/engine/CargaPagina7.h"
 #include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/CopiaEmpresaPagina1.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/DisenoModelo390Actual.h"
 #include "modelo390/ColoresModelo390.h"
@@ -284,66 +285,28 @@ void TFormModelo390::qvBotonNuevaLiquidacionClick()
     ds::DataSet &empresas = *m_datos.EmpresaModelo390();
     const auto emp = [&](const char *columna) { return empresas.fieldByName(QString::fromLatin1(columna)).asString(); };
     const auto mayus = [&](const char *columna) { return MayusculasAZ(emp(columna)); };
-    const auto entero = [&](const char *columna) { return emp(columna).trimmed().toInt(); };
     TqvIBDataSet &p1 = m_datos.tModelo390_P1;
     const auto campo = [&](const char *columna) -> ds::Field & {
         return p1.fieldByName(QString::fromLatin1(columna));
     };
 
     campo("P1_2_EJERCICIO_390").setAsInteger(Ejercicio_0.toInt());
-    campo("P1_1_NIF_390").setAsString(mayus("DNI_EMP"));
-    campo("P1_1_SG_390").setAsString(mayus("DOMICILIO_SG_EMP"));
-    campo("P1_1_VIAPUBLICA_390").setAsString(mayus("DOMICILIO_VIAPUBLICA_EMP"));
-    campo("P1_1_NUMERO_390").setAsInteger(entero("DOMICILIO_NUMERO_EMP"));
-    campo("P1_1_ESCALERA_390").setAsString(mayus("DOMICILIO_ESCALERA_EMP"));
-    campo("P1_1_PISO_390").setAsInteger(entero("DOMICILIO_PISO_EMP"));
-    campo("P1_1_PUERTA_390").setAsString(mayus("DOMICILIO_PUERTA_EMP"));
-    campo("P1_1_TELEFONO_390").setAsString(emp("TELEFONO1_EMP").left(9));
-    campo("P1_1_CP_190").setAsString(mayus("CODIGOPOSTAL_EMP"));
-    campo("P1_1_PROVINCIA_190").setAsString(emp("CODIGOPOSTAL_EMP").left(2));
-    campo("P1_1_MUNICIPIO_390").setAsString(mayus("MUNICIPIO_EMP"));
+    const bool entidad = emp("TIPOEMPRESA_EMP") == QLatin1String("J");
+    for (const auto &[columna, valor] : ValoresCopiaEmpresa(
+             CopiasEmpresaModelo390(), [&](const QString &c) { return empresas.fieldByName(c).asString(); }, entidad))
+        p1.fieldByName(columna).setValue(valor);
     campo("P1_1_DEVOLUCIONMENSUAL_390")
         .setValue(mayus("MODELO300_EMP") == QLatin1String("M") ? QVariant(QStringLiteral("X")) : QVariant());
-
-    if (emp("TIPOEMPRESA_EMP") != QLatin1String("J")) {
-        campo("P1_1_NOMBRE_RAZONSOCIAL_390").setAsString(mayus("PFISICA_NOMBRE").left(20));
-        campo("P1_1_APELLIDO1_390").setAsString(mayus("PFISICA_APELLIDOS"));
+    if (!entidad) {
         campo("P1_1_APELLIDO2_390").clear();
-        campo("P1_4_PF_REPRE_NIF_390").setAsString(mayus("REPRESENTANTE_NIF_EMP"));
-        campo("P1_4_PF_REPRE_NOMBRE_390").setAsString(mayus("PFISICA_NOMBRE"));
-        campo("P1_4_PF_REPRE_APELLIDO1_390").setAsString(mayus("PFISICA_APELLIDOS"));
-        campo("P1_4_PF_REPRE_SG_390").setAsString(mayus("REPRESENTANTE_SG_EMP"));
-        campo("P1_4_PF_REPRE_VIAPUBLICA_390").setAsString(mayus("REPRESENTANTE_VIAPUBLICA_EMP"));
-        campo("P1_4_PF_REPRE_ESCALERA_390").setAsString(mayus("REPRESENTANTE_ESCALERA_EMP"));
-        campo("P1_4_PF_REPRE_PUERTA_390").setAsString(mayus("REPRESENTANTE_PUERTA_EMP"));
-        campo("P1_4_PF_REPRE_TELEFONO_390").setAsString(mayus("REPRESENTANTE_TELEFONO1_EMP"));
-        campo("P1_4_PF_REPRE_NUMERO_390").setAsInteger(entero("REPRESENTANTE_NUMERO_EMP"));
-        campo("P1_4_PF_REPRE_PISO_390").setAsInteger(entero("REPRESENTANTE_PISO_EMP"));
-        campo("P1_4_PF_REPRE_MUNICIPIO_390").setAsString(mayus("REPRESENTANTE_MUNICIPIO_EMP").left(20));
-        campo("P1_4_PF_REPRE_PROVINCIA_190").setAsString(emp("REPRESENTANTE_PROVINCIA_EMP").left(15));
-        campo("P1_4_PF_REPRE_CP_190").setAsString(emp("REPRESENTANTE_CODIGOPOSTAL_EMP"));
         campo("P1_4_PF_FECHA_390").setAsDateTime(QDateTime::currentDateTime());
-    } else {
-        campo("P1_1_NOMBRE_RAZONSOCIAL_390").setAsString(mayus("NOMBREFISCAL_EMP"));
-        campo("P1_4_PJ_PP_NOMBRE_1_390").setAsString(emp("REPRESENTANTE_NOMBREFISCAL_EMP").left(15));
-        campo("P1_4_PJ_PP_NIF_1_390").setAsString(emp("REPRESENTANTE_NIF_EMP"));
-        campo("P1_4_PJ_NOTARIA_1_390").setAsString(emp("HACIENDA_DELEGACION_EMP"));
-        campo("P1_4_PJ_PROVINCIA_390").setAsString(mayus("HACIENDA_ADMINISTRACION_EMP"));
     }
 
     const bool criterioCaja = RegimenCriterioCaja() != 0;
     mostrarParLibre(m_criterioCaja, criterioCaja);
     campo("P1_1_REG_ESP_CRITERIOCAJA_390").setValue(criterioCaja ? QVariant(QStringLiteral("X")) : QVariant());
 
-    // Input entries in the cash book make the company a recipient of
-    // cash-criterion operations.
-    TqvIBQuery &recc = m_datos.ConsultasRECC;
-    recc.close();
-    recc.setSql(QStringList{QStringLiteral("SELECT COUNT(*) CONTADOR FROM LIBROCAJA LCAJA"),
-                            QStringLiteral("WHERE (LCAJA.SOPOR_REPER_LCAJA = \"S\")")});
-    recc.open();
-    const bool destinatario = recc.fieldByName(QStringLiteral("CONTADOR")).asInteger() != 0;
-    recc.close();
+    const bool destinatario = m_datos.HayEntradasLibroCaja();
     mostrarParLibre(m_destinatarioCaja, destinatario);
     campo("P1_1_DESTIN_CRITERIOCAJA_390").setValue(destinatario ? QVariant(QStringLiteral("X")) : QVariant());
 

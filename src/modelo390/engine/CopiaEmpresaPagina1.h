@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+// A page-1 column a new return copies from the company record: for which
+// companies, from which column, how (as it stands, upper-cased a to z, or
+// as a whole number) and cut to its first characters (0: whole).
+struct CopiaEmpresaPagina1 {
+    enum class Para { Todas, Persona, Entidad };
+    enum class Forma { Tal, Mayusculas, Entero };
+
+    Para para;
+    const char *columna;
+    const char *origen;
+    Forma forma;
+    int largo = 0;
+};
+
+// The current layout's copies, in the order they are made.
+const std::vector<CopiaEmpresaPagina1> &CopiasEmpresaModelo390();
+
+// The values of the copies that apply to the company (an entity or not),
+// column by column in the table's order; Empresa gives a company column's
+// text.
+std::vector<std::pair<QString, QVariant>> ValoresCopiaEmpresa(const std::vector<CopiaEmpresaPagina1> &Copias,
+                                                              const std::function<QString(const QString &)> &Empresa,
+                                                              bool Entidad);
