@@ -11,7 +11,10 @@
 #include "modelo390/ColoresModelo390.h"
 #include "modelo390/PaginaCasillas.h"
 #include "modelo390/PaginasModelo390.h"
+#include "app/Varios.h"
+#include "modelo390/engine/CargaModelo390Anterior.h"
 #include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/ValoresCasillas.h"
 #include "modelo390/engine/DeclaracionModelo390_2012.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/DisenoModelo390_2012.h"
@@ -419,6 +422,32 @@ void TFormModelo390_2012::FiltrarCartateres()
 
 void TFormModelo390_2012::cargarImportes()
 {
+    ValoresCasillas valores;
+    for (const Casilla &c : m_diseno.catalogo.casillas())
+        valores.asignar(c.clave, m_registro.fieldByName(c.columna).value());
+    // What a loader wrote before it failed stays, as a loader writing field
+    // by field would leave it.
+    const auto escribir = [&] {
+        for (const Casilla &c : m_diseno.catalogo.casillas()) {
+            ds::Field &f = m_registro.fieldByName(c.columna);
+            if (valores.contiene(c.clave) && f.value() != valores.valor(c.clave))
+                f.setValue(valores.valor(c.clave));
+        }
+    };
+    ResultadoPagina6 resultado;
+    try {
+        resultado = CargarModelo390Anterior(m_diseno, *m_datos.qConsultas.database(),
+                                            *m_datos.qConsultas.transaction(), Decimales, valores);
+    } catch (...) {
+        escribir();
+        throw;
+    }
+    escribir();
+    // A new return owes nothing to box 93 of the return shown before.
+    ComCuotasEjercicioAnteriorTC = 0;
+    EntregasIntracomunitariasExentas = resultado.EntregasIntracomunitariasExentas;
+    ExportacionesExentasConDrchoDedu = resultado.ExportacionesExentasConDrchoDedu;
+    EntregasBienesInstalacionOtrosEM = resultado.EntregasBienesInstalacionOtrosEM;
 }
 
 void TFormModelo390_2012::LeerDatosAdicionales()

@@ -6,9 +6,14 @@
 #include "capturas_paginas.h"
 #include "empresa_modelo390.h"
 
+#include "app/FormatoNumerico.h"
 #include "components/qvDBEdit.h"
 #include "modelo390/Modelo390_2012.h"
+#include "modelo390/engine/CargaModelo390Anterior.h"
+#include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/CatalogoModelo390_2012.h"
 #include "modelo390/engine/DeclaracionModelo390_2012.h"
+#include "modelo390/engine/DisenoModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
 #include "platform/dataset/Field.h"
@@ -98,12 +103,49 @@ TEST(FormModelo390_2012, ANewReturnFromTheTemplateTakesTheCompanysIdentification
     // The page shows the entity's name; an amount of 0 shows empty.
     EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Nombre"))->text(), texto("RazonSocial1"));
     EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_RazonSocial_3"))->text(), texto("RazonSocial1"));
-    EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo21_BI1"))->text(), QString());
+    EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo4_BI2"))->text(), QString());
+    EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo21_BI1"))->text(),
+              FormatearNumero(QStringLiteral("#,##0.00"), r.fieldByName(QStringLiteral("Tipo21_BI1")).asFloat()));
     EXPECT_TRUE(ventana.control<QWidget>(QStringLiteral("qvDBEdit_Ape11"))->isHidden());
     EXPECT_TRUE(empresa.dialogos.kinds().isEmpty()) << empresa.dialogos.kinds().join(QLatin1Char(',')).toStdString();
 
     // Nothing goes to disk: the file is still the template.
     EXPECT_EQ(leer(guardada), leer(carpeta + QStringLiteral("MOD390_2012.xml")));
+}
+
+TEST(FormModelo390_2012, ANewReturnTakesWhatTheLoadersGiveForEveryBox)
+{
+    fixtures::DemoCompanyOptions o = opciones();
+    o.vatBookEntries = 300;
+    EmpresaModelo390 empresa(o);
+    conPlantilla(empresa);
+    TFormModelo390_2012 ventana(empresa.datos);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    ventana.qvBotonNuevaLiquidacionClick();
+
+    // The loaders over every amount at 0, as a new return starts them.
+    const CatalogoCasillas &catalogo = CatalogoModelo390_2012();
+    xmlds::XmlRecordDataSet &r = ventana.tcModelo390_2012();
+    ValoresCasillas esperado;
+    for (const Casilla &c : catalogo.casillas()) {
+        if (r.fieldByName(c.columna).dataType() == ds::FieldType::Float)
+            esperado.asignar(c.clave, 0.0);
+    }
+    const ResultadoPagina6 pagina6 = CargarModelo390Anterior(DisenoModelo390_2012(), *empresa.datos.qConsultas.database(),
+                                                             *empresa.datos.qConsultas.transaction(), Decimales, esperado);
+    int conImporte = 0;
+    for (const Casilla &c : catalogo.casillas()) {
+        const ds::Field &f = r.fieldByName(c.columna);
+        if (f.dataType() != ds::FieldType::Float)
+            continue;
+        EXPECT_DOUBLE_EQ(f.asFloat(), esperado.importe(c.clave)) << c.columna.toStdString();
+        conImporte += f.asFloat() != 0;
+    }
+    EXPECT_GT(conImporte, 5) << "the books gave amounts";
+    EXPECT_DOUBLE_EQ(ventana.EntregasIntracomunitariasExentas, pagina6.EntregasIntracomunitariasExentas);
+    EXPECT_DOUBLE_EQ(ventana.ComCuotasEjercicioAnteriorTC, 0.0);
+    EXPECT_TRUE(empresa.dialogos.kinds().isEmpty());
 }
 
 TEST(FormModelo390_2012, AStoredReturnOpensWithItsValuesAndTheFileKeepsTheShortNames)
