@@ -1,5 +1,6 @@
 #include "modelo390/engine/RegistroModelo390_2012.h"
 
+#include "modelo390/engine/GruposTiposModelo390_2012.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
 
 #include <QHash>
@@ -12,56 +13,8 @@ using xmlds::XmlValueKind;
 
 namespace {
 
-// A row of base/quota pairs: the group's element and, per member, the
-// member's element and the base field (the quota's name has "Cuota" for "BI").
-struct Miembro {
-    const char *elemento;
-    const char *base;
-};
-
-struct GrupoTipos {
-    const char *ruta;
-    std::vector<Miembro> miembros;
-};
-
 const char *const Devengado = "RegGeneral/BaseImponibleyCuota/";
 const char *const Deducciones = "RegGeneral/Deducciones/";
-
-// Page 2, in record order.
-const std::vector<GrupoTipos> GruposDevengado = {
-    {"RegOrdinario", {{"Tipo4", "Tipo4_BI1"}, {"Tipo8", "Tipo8_BI1"}, {"Tipo10", "Tipo10_BI1"}, {"Tipo18", "Tipo18_BI1"}, {"Tipo21", "Tipo21_BI1"}}},
-    {"OpIntragrupo", {{"Tipo4", "Tipo4_BI2"}, {"Tipo8", "Tipo8_BI2"}, {"Tipo10", "Tipo10_BI2"}, {"Tipo18", "Tipo18_BI2"}, {"Tipo21", "Tipo21_BI2"}}},
-    {"RegBienesUsados", {{"Tipo4", "Tipo4_BI3"}, {"Tipo8", "Tipo8_BI3"}, {"Tipo10", "Tipo10_BI3"}, {"Tipo18", "Tipo18_BI3"}, {"Tipo21", "Tipo21_BI3"}}},
-    {"RegAgViajes", {{"Tipo18", "Tipo18_BI4"}, {"Tipo21", "Tipo21_BI4"}}},
-    {"AdqIntracomBienes", {{"Tipo4", "Tipo4_BI4"}, {"Tipo8", "Tipo8_BI4"}, {"Tipo10", "Tipo10_BI4"}, {"Tipo18", "Tipo18_BI5"}, {"Tipo21", "Tipo21_BI5"}}},
-    {"AdqIntracomServicios", {{"Tipo4", "Tipo4_BI5"}, {"Tipo8", "Tipo8_BI5"}, {"Tipo10", "Tipo10_BI5"}, {"Tipo18", "Tipo18_BI6"}, {"Tipo21", "Tipo21_BI6"}}},
-    {"IVAdevengadoInversionSP", {{"TipoX", "TipoX_BI1"}}},
-    {"ModBasesyCuotas", {{"TipoX", "TipoX_BI2"}}},
-    {"ModBasesyCuotasConcursoAcreedores", {{"TipoX", "TipoX_BI3"}}},
-    {"TotalBasesyCuotasIVA", {{"TipoX", "TipoX_BI4"}}},
-    {"RecargoEquivalencia", {{"Tipo05", "Tipo05_BI"}, {"Tipo1", "Tipo1_BI"}, {"Tipo14", "Tipo14_BI"}, {"Tipo4", "Tipo4_BI6"}, {"Tipo52", "Tipo52_BI"}, {"Tipo175", "Tipo175_BI"}}},
-    {"ModRecargoEquivalencia", {{"TipoX", "TipoX_BI5"}}},
-    {"ModRecargoEquivalenciaConcursoAcreedores", {{"TipoX", "TipoX_BI6"}}},
-};
-
-// Pages 3 and 4: each group's rate rows 4, 7, 8, 10, 16, 18, 21 (the base
-// field's number) and its total. The 16 % pair has no element.
-struct GrupoDeducciones {
-    const char *ruta;
-    int bi4, bi7, bi8, bi10, bi16, bi18, bi21, total;
-};
-
-const std::vector<GrupoDeducciones> GruposDeducciones = {
-    {"OpInterioresBienesServiciosCorrientes", 7, 1, 6, 6, 1, 7, 7, 1},
-    {"OpIntragrupoCorrientes", 8, 2, 7, 7, 2, 8, 8, 2},
-    {"OpInterioresBienesInversion", 9, 3, 8, 8, 3, 9, 9, 3},
-    {"OpIntragrupoBienesInversion", 10, 4, 9, 9, 4, 10, 10, 4},
-    {"ImportacionesBienesCorrientes", 11, 5, 10, 10, 5, 11, 11, 5},
-    {"ImportacionesBienesInversion", 12, 6, 11, 11, 6, 12, 12, 6},
-    {"AdqIntracomunitariasBienesCorrientes", 13, 7, 12, 12, 7, 13, 13, 7},
-    {"AdqIntracomunitariasBienesInversion", 14, 8, 13, 13, 8, 14, 14, 8},
-    {"AdqIntracomunitariasServicios", 15, 9, 14, 14, 9, 15, 15, 9},
-};
 
 XmlFieldSpec texto(const QString &nombre, int tamano, const QString &ruta = {})
 {
@@ -162,15 +115,15 @@ std::vector<XmlFieldSpec> campos2012()
     c.push_back(entero("Anno", "FechaDecla/Fecha/Anno"));
 
     // Page 2.
-    for (const GrupoTipos &g : GruposDevengado) {
-        for (const Miembro &m : g.miembros)
-            pareja(c, m.base, QStringLiteral("%1%2/%3").arg(Devengado, g.ruta, m.elemento));
+    for (const GrupoTipos2012 &g : GruposDevengado2012()) {
+        for (const MiembroTipos2012 &m : g.miembros)
+            pareja(c, m.base, QStringLiteral("%1%2/%3").arg(Devengado, g.elemento, m.elemento));
     }
     c.push_back(importe("TotalCuotasIVA", QStringLiteral("%1TotalCuotasIVA").arg(Devengado)));
 
     // Pages 3 and 4.
-    for (const GrupoDeducciones &g : GruposDeducciones) {
-        const QString ruta = QStringLiteral("%1%2/").arg(Deducciones, g.ruta);
+    for (const GrupoDeducciones2012 &g : GruposDeducciones2012()) {
+        const QString ruta = QStringLiteral("%1%2/").arg(Deducciones, g.elemento);
         const std::vector<std::pair<const char *, int>> filas = {
             {"Tipo4", g.bi4}, {"Tipo7", g.bi7}, {"Tipo8", g.bi8}, {"Tipo10", g.bi10},
             {"Tipo16", g.bi16}, {"Tipo18", g.bi18}, {"Tipo21", g.bi21}, {"Total", g.total}};

@@ -1,0 +1,144 @@
+#include "modelo390/engine/FicheroXmlModelo390_2012.h"
+
+#include "modelo390/engine/ArbolXmlModelo390_2012.h"
+#include "modelo390/engine/DocumentoXml.h"
+#include "modelo390/engine/ErrorModelo390.h"
+#include "modelo390/engine/FicheroModelo390.h"
+#include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
+#include "modelo390/engine/RegistroModelo390_2012.h"
+#include "platform/system/ErrorFicheroAgencia.h"
+#include "platform/system/FicheroAgencia.h"
+#include "platform/xmldataset/XmlRecordLayout.h"
+#include "platform/xmldataset/XmlRecordReader.h"
+
+#include <QFile>
+
+#include <optional>
+
+namespace {
+
+// A text of blanks only is no value.
+QString sinBlancosSolos(const QString &Texto)
+{
+    return Texto.trimmed().isEmpty() ? QString() : Texto;
+}
+
+FormaValorXml forma(xmlds::XmlValueKind Tipo)
+{
+    switch (Tipo) {
+    case xmlds::XmlValueKind::Amount:
+        return FormaValorXml::Importe;
+    case xmlds::XmlValueKind::Integer:
+        return FormaValorXml::Entero;
+    default:
+        return FormaValorXml::Texto;
+    }
+}
+
+class FuenteRegistro2012 : public FuenteXml {
+public:
+    FuenteRegistro2012(const ds::RecordValues &Registro, const QHash<QString, QString> &Controles)
+        : m_registro(Registro), m_controles(Controles)
+    {
+    }
+
+    QString Valor(const ClaveCasilla &Campo, FormaValorXml *Forma) const override
+    {
+        *Forma = FormaValorXml::Texto;
+        switch (Campo.pagina) {
+        case origen2012::Control:
+            return sinBlancosSolos(m_controles.value(Campo.casilla));
+        case origen2012::ControlNoCero:
+            *Forma = FormaValorXml::Importe;
+            return sinBlancosSolos(m_controles.value(Campo.casilla));
+        case origen2012::ControlAgencia:
+            return sinBlancosSolos(FiltrarCartateres(m_controles.value(Campo.casilla)));
+        default:
+            break;
+        }
+        const xmlds::XmlRecordLayout &registro = RegistroModelo390_2012();
+        const int i = registro.indexOf(Campo.casilla);
+        if (i < 0)
+            throw ErrorModelo390(QStringLiteral("La declaración no tiene el campo %1").arg(Campo.casilla).toStdString());
+        const xmlds::XmlFieldSpec &campo = registro.fields()[size_t(i)];
+        *Forma = Campo.pagina == origen2012::CampoNoCero ? FormaValorXml::Importe : forma(campo.kind);
+        QString texto = sinBlancosSolos(xmlds::xmlValueText(campo.kind, m_registro.value(i)));
+        // The general regime's result is kept as text, with a decimal comma.
+        if (campo.name == QLatin1String("ResRegGeneral"))
+            texto.replace(QLatin1Char(','), QLatin1Char('.'));
+        return texto;
+    }
+
+    QString Nombre(const ClaveCasilla &Campo) const override { return Campo.casilla; }
+
+    bool Entidad() const override { return false; }
+
+private:
+    const ds::RecordValues &m_registro;
+    const QHash<QString, QString> &m_controles;
+};
+
+// The file's bytes, none when there is no file. ErrorFicheroAgencia when it
+// is there and cannot be read (it could not be put back).
+std::optional<QByteArray> contenidoAnterior(const QString &Ruta)
+{
+    if (!QFile::exists(Ruta))
+        return std::nullopt;
+    QFile f(Ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErrorFicheroAgencia(QStringLiteral("No se puede leer el fichero %1: %2").arg(Ruta, f.errorString()));
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw ErrorFicheroAgencia(QStringLiteral("No se puede leer el fichero %1: %2").arg(Ruta, f.errorString()));
+    return bytes;
+}
+
+// Puts the earlier file back as it was, or removes a file that was not
+// there; the caller reports its own error whatever this achieves.
+void restaurar(const QString &Ruta, const std::optional<QByteArray> &Anterior) noexcept
+{
+    try {
+        if (Anterior) {
+            FicheroAgencia fichero(Ruta, *Anterior);
+            fichero.Confirmar();
+        } else {
+            QFile::remove(Ruta);
+        }
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+QByteArray ContenidoXmlModelo390_2012(const ds::RecordValues &Registro, const QHash<QString, QString> &Controles,
+                                      const QString &Ejercicio)
+{
+    DocumentoXml documento(QStringLiteral("AEATIVA") + Ejercicio);
+    EscribirArbolXml(documento, ArbolXmlModelo390_2012(), FuenteRegistro2012(Registro, Controles));
+    return documento.Bytes();
+}
+
+DestinosFicheroXml GenerarficheroXMLModelo390_2012(const ds::RecordValues &Registro,
+                                                   const QHash<QString, QString> &Controles, const QString &Nif,
+                                                   const QString &Ejercicio)
+{
+    ComprobarNombreFicheroModelo390(Nif, Ejercicio);
+    const DestinosFicheroXml destinos =
+        DestinosXml(QStringLiteral("Mod_Oficiales/Modelo390"),
+                    QStringLiteral("MOD390_") + Nif + QLatin1Char('_') + Ejercicio + QStringLiteral(".xml"));
+    const QByteArray bytes = ContenidoXmlModelo390_2012(Registro, Controles, Ejercicio);
+    // Both files are whole on disk before either takes its name. The copy
+    // is named first: should the stored return then fail, only the copy,
+    // which can be made again, has to be put back.
+    FicheroAgencia principal(destinos.Principal, bytes);
+    FicheroAgencia copia(destinos.Copia, bytes);
+    const std::optional<QByteArray> copiaAnterior = contenidoAnterior(destinos.Copia);
+    copia.Confirmar();
+    try {
+        principal.Confirmar();
+    } catch (...) {
+        restaurar(destinos.Copia, copiaAnterior);
+        throw;
+    }
+    return destinos;
+}
