@@ -9,6 +9,7 @@ const QStringList Actualizar_Version = {
     QStringLiteral("115210"), QStringLiteral("119211"), QStringLiteral("131110"), QStringLiteral("135215"),
     QStringLiteral("137325"), QStringLiteral("1411392"), QStringLiteral("14721"), QStringLiteral("15112"),
     QStringLiteral("157340"), QStringLiteral("16620"), QStringLiteral("20112"), QStringLiteral("261214"),
+    QStringLiteral("261215"),
 };
 
 const QString VersionTablasModelo390 = Actualizar_Version[5];
@@ -737,6 +738,13 @@ const QStringList Lista_Actualizaciones_11 = {
 VALUES (GEN_ID(GENIDBDN7, 1), 261214, "Act. Diciembre 2026 Mod. 349", "NOW"))sql"),
 };
 
+// The draft of the Modelo 349 (its template comes with the program, see
+// PlantillasPrograma).
+const QStringList Lista_Actualizaciones_12 = {
+    QString::fromUtf8(R"sql(INSERT INTO BDN7 (OBJID, VER, NOMBRE, FECHAALTA)
+VALUES (GEN_ID(GENIDBDN7, 1), 261215, "Act. Diciembre 2026 Borrador 349", "NOW"))sql"),
+};
+
 const QList<VersionBD> &VersionesBD()
 {
     static const QList<VersionBD> versiones = {
@@ -752,6 +760,7 @@ const QList<VersionBD> &VersionesBD()
         {Actualizar_Version[9], nullptr, {}},
         {Actualizar_Version[10], &Lista_Actualizaciones_10, QStringLiteral("Actualizacion_Valtrin_10.log")},
         {Actualizar_Version[11], &Lista_Actualizaciones_11, QStringLiteral("Actualizacion_Valtrin_11.log")},
+        {Actualizar_Version[12], &Lista_Actualizaciones_12, QStringLiteral("Actualizacion_Valtrin_12.log")},
     };
     return versiones;
 }

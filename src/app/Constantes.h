@@ -17,6 +17,7 @@ extern const QStringList Lista_Actualizaciones_5;
 extern const QStringList Lista_Actualizaciones_7;
 extern const QStringList Lista_Actualizaciones_10;
 extern const QStringList Lista_Actualizaciones_11;
+extern const QStringList Lista_Actualizaciones_12;
 
 // The generators of the Modelo 349 tables, which every user needs to use.
 extern const QStringList GeneradoresModelo349;

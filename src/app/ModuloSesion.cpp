@@ -2,6 +2,7 @@
 
 #include "app/Constantes.h"
 #include "app/ImportacionPlantillas.h"
+#include "app/PlantillasPrograma.h"
 #include "platform/firebird/Error.h"
 #include "platform/system/Places.h"
 #include "platform/ui/MessageBox.h"
@@ -136,6 +137,7 @@ void TDatosSesion::ActualizarBD()
             if (!log.isEmpty())
                 GuardarLog(version.FicheroLog, log);
         }
+        InstalarPlantillas(version);
         Actualizar_FL(version.Codigo);
     }
 
@@ -184,14 +186,8 @@ void TDatosSesion::Actualizar_FL(const QString &Version)
     if (!QFileInfo(carpeta).isDir())
         return;
     try {
-        IBTransaccion.ensureStarted();
-        fb::Statement usuario(&BaseDatos, &IBTransaccion);
-        usuario.setSql(QStringLiteral("SELECT IDUSUARIOS_USU FROM USUARIOS WHERE USUARIO_USU = :ParUsuario"));
-        usuario.setParam(QStringLiteral("ParUsuario"), QStringLiteral("SYSDBA"));
-        usuario.execute();
-        const int administrador = usuario.rows().empty() ? 0 : usuario.rows().front().at(0).toInt();
         const ResultadoImportacion resultado =
-            ImportarPlantillas(BaseDatos, IBTransaccion, carpeta, administrador, QDateTime::currentDateTime());
+            ImportarPlantillas(BaseDatos, IBTransaccion, carpeta, IdAdministrador(), QDateTime::currentDateTime());
         RecordarVersion(Version);
         if (!resultado.Errores.isEmpty())
             ui::showMessage(QStringLiteral("No se han importado algunas plantillas de la versión %1:\r\n").arg(Version)
@@ -199,6 +195,29 @@ void TDatosSesion::Actualizar_FL(const QString &Version)
     } catch (const std::exception &e) {
         ui::showMessage(QString::fromUtf8(e.what()));
     }
+}
+
+int TDatosSesion::IdAdministrador()
+{
+    IBTransaccion.ensureStarted();
+    fb::Statement usuario(&BaseDatos, &IBTransaccion);
+    usuario.setSql(QStringLiteral("SELECT IDUSUARIOS_USU FROM USUARIOS WHERE USUARIO_USU = :ParUsuario"));
+    usuario.setParam(QStringLiteral("ParUsuario"), QStringLiteral("SYSDBA"));
+    usuario.execute();
+    return usuario.rows().empty() ? 0 : usuario.rows().front().at(0).toInt();
+}
+
+void TDatosSesion::InstalarPlantillas(const VersionBD &Version)
+{
+    QStringList errores;
+    try {
+        errores = InstalarPlantillasPrograma(BaseDatos, IBTransaccion, Version.Codigo, IdAdministrador(),
+                                             QDateTime::currentDateTime());
+    } catch (const std::exception &e) {
+        errores << QString::fromUtf8(e.what());
+    }
+    if (!errores.isEmpty())
+        GuardarLog(Version.FicheroLog, errores);
 }
 
 void TDatosSesion::RecordarVersion(const QString &Version)

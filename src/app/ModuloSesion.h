@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+struct VersionBD;
+
 // The program's connections and their transactions. Every dataset works on
 // BaseDatos and IBTransaccion; the start-up sets their parameters and opens
 // them. No password is built in: the start-up gives every one.
@@ -54,6 +56,10 @@ private:
     static void closeConnection(fb::Database &database, fb::Transaction &transaction);
     void ConcederGeneradores();
     void RecordarVersion(const QString &Version);
+    // The program's own templates of a version, and the administrator who
+    // writes them.
+    void InstalarPlantillas(const VersionBD &Version);
+    int IdAdministrador();
     void ComprobarTablaVersiones();
     static void GuardarLog(const QString &Fichero, const QStringList &Lineas);
 

@@ -6,6 +6,7 @@
 #include "app/EntradaDatos.h"
 #include "app/ExportacionExcell.h"
 #include "app/ModuloDatos.h"
+#include "printing/ModuloDatosInformes.h"
 #include "app/ModuloDatosModelo349.h"
 #include "app/Principal.h"
 #include "app/Varios.h"
@@ -13,6 +14,7 @@
 #include "components/qvDBDateTimePicker.h"
 #include "components/qvDBEdit.h"
 #include "components/qvDBGrid.h"
+#include "modelo349/BorradorModelo349.h"
 #include "modelo349/CargaModelo349.h"
 #include "modelo349/ConfirmarModelo349.h"
 #include "modelo349/ElegirFecha.h"
@@ -31,6 +33,7 @@
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -236,9 +239,6 @@ TFormMantenimientoModelo349::TFormMantenimientoModelo349(TDatosModelo349 &Datos,
     boton(qvBoton5, QStringLiteral("qvBoton5"), QStringLiteral("(F8)  Eliminar Línea"));
     qvBoton5->setToolTip(QStringLiteral("Pulsando (F8) se Elimina la Línea Seleccionada"));
     qvBoton5->setVisible(false);
-    // The draft print comes with its own window.
-    qvBotonBorrador->setEnabled(false);
-    qvBotonBorrador->setToolTip(QStringLiteral("No disponible todavía"));
     static_cast<QBoxLayout *>(PanelDatos->layout())->addLayout(botones);
 
     const auto conectar = [this](TqvBoton *b, void (TFormMantenimientoModelo349::*metodo)()) {
@@ -249,11 +249,15 @@ TFormMantenimientoModelo349::TFormMantenimientoModelo349(TDatosModelo349 &Datos,
     conectar(qvBotonDocLegal, &TFormMantenimientoModelo349::qvBotonDocLegalClick);
     conectar(qvBotonImpresionOficial, &TFormMantenimientoModelo349::qvBotonImpresionOficialClick);
     conectar(qvBoton5, &TFormMantenimientoModelo349::qvBoton5Click);
+    conectar(qvBotonBorrador, &TFormMantenimientoModelo349::wwDBNavegadorImprimirClick);
     connect(qvBotonVerExcluidos, &TqvBoton::Click, this,
             [this] { ui::guardEvent([this] { qvBotonVerExcluidosClick(true); }); });
     connect(qvBotonVerIncluidos, &TqvBoton::Click, this,
             [this] { ui::guardEvent([this] { qvBotonVerExcluidosClick(false); }); });
     connect(PageControlModelo349, &QTabWidget::currentChanged, this, [this] { PageControlModelo349Change(); });
+
+    wwDBNavegador->boton(TDBNavegador::nbDelete)->setToolTip(QStringLiteral("Eliminar Registro"));
+    wwDBNavegadorImprimir->setToolTip(QStringLiteral("Imprimir Borrador 349"));
 
     // Closing this window ends the program.
     disconnect(wwDBNavegadorCerrarFormulario, &QToolButton::clicked, this, nullptr);
@@ -503,6 +507,9 @@ QWidget *TFormMantenimientoModelo349::construirLineas(TqvDBGrid *&Grid, ds::Data
     Grid->setListaDesplegable(QStringLiteral("CLAVE_OPERACION_349"), entradas(ClavesOperacion349()));
     Grid->setListaDesplegable(QStringLiteral("CODIGO_PAIS_349"),
                               entradas(Rectificaciones ? PaisesRectificaciones349() : PaisesModelo349()));
+    Grid->horizontalHeader()->setSectionsClickable(true);
+    connect(Grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this, Grid](int columna) { ui::guardEvent([this, Grid, columna] { OrdenarLineas(Grid, columna); }); });
     Grid->OnKeyDown = [this](int &key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_F8) {
             key = 0;
@@ -681,6 +688,41 @@ void TFormMantenimientoModelo349::qvBotonConfirmarDeclaracionClick()
 void TFormMantenimientoModelo349::qvBotonImpresionOficialClick()
 {
     ExportacionModelo349(m_datos, this);
+}
+
+void TFormMantenimientoModelo349::wwDBNavegadorImprimirClick()
+{
+    if (!m_datos.tModelo349.active() || m_datos.tModelo349.isEmpty())
+        return;
+    auto *datos = dynamic_cast<TDatos *>(&m_datos);
+    if (!datos || !DatosInformes) {
+        Aviso(QStringLiteral("Aviso"), QStringLiteral("La impresión de formularios no está disponible."));
+        return;
+    }
+    ImprimirBorrador349(*datos, *DatosInformes, this);
+}
+
+void TFormMantenimientoModelo349::OrdenarLineas(TqvDBGrid *Grid, int Columna)
+{
+    TqvIBDataSet &lineas =
+        Grid == qvDBGridResumen ? m_datos.tOpeIntracomunitarias349 : m_datos.tRectificacionesAnteriores349;
+    const QString campo = Grid->Selected().value(Columna).section(QLatin1Char('\t'), 0, 0);
+    // Only a column of the lines' own table, and only while no line is
+    // being edited.
+    if (campo.isEmpty() || !lineas.findField(campo) || lineas.state() != ds::DataSetState::Browse)
+        return;
+    QString &orden = Grid == qvDBGridResumen ? m_ordenOperadores : m_ordenRectificaciones;
+    orden = orden == campo + QStringLiteral(" ASC") ? campo + QStringLiteral(" DESC") : campo + QStringLiteral(" ASC");
+    const QString clave = lineas.fields().first()->fieldName();
+    const QVariant actual = lineas.isEmpty() ? QVariant() : lineas.fieldByName(clave).value();
+    QStringList sql = lineas.sql();
+    sql.last() = QStringLiteral("ORDER BY %1;").arg(orden);
+    ds::withControlsDisabled(&lineas, [&] {
+        lineas.setSql(sql);
+        m_datos.AbrirLineasModelo349();
+        if (actual.isValid())
+            lineas.locate(clave, actual);
+    });
 }
 
 void TFormMantenimientoModelo349::qvBotonVerExcluidosClick(bool Excluidas)

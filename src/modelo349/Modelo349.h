@@ -41,6 +41,12 @@ public:
     // the header.
     void CalcularTotales(const QString &Tipo);
     void qvBotonDocLegalClick();
+    // "  Borrador 349", the navigator's print button and "Imprimir" (F10):
+    // the draft print.
+    void wwDBNavegadorImprimirClick() override;
+    // A title click on a line grid: its lines sorted by that column,
+    // ascending, then descending on the next click.
+    void OrdenarLineas(TqvDBGrid *Grid, int Columna);
     // "  Ver Excluidas" and "  Ver Incluidas": the invoices window.
     void qvBotonVerExcluidosClick(bool Excluidas);
     // "  Presentación Telemática": the filing file of the current return.
@@ -101,6 +107,8 @@ private:
     ds::DataSource dsRectificacionesAnteriores349;
     std::unique_ptr<Enlace> m_enlace;
     QVariant m_idMostrado;
+    QString m_ordenOperadores;
+    QString m_ordenRectificaciones;
 };
 
 extern TFormMantenimientoModelo349 *FormMantenimientoModelo349;

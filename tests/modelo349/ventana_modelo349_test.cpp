@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -289,6 +290,32 @@ TEST_F(VentanaModelo349Clave, UnconfirmingAsksTheSupervisorKeyAndACancelOrAWrong
 }
 
 // Pictures for a person to look at: the summary sheet and the two grids.
+TEST_F(VentanaModelo349, ATitleClickSortsTheLinesUpThenDownKeepingTheCurrentOne)
+{
+    nuevaLiquidacion();
+    TqvIBDataSet &lineas = empresa.datos.tOpeIntracomunitarias349;
+    const auto bases = [&lineas] {
+        QList<double> b;
+        for (int i = 1; i <= lineas.recordCount(); ++i) {
+            lineas.setRecNo(i);
+            b << lineas.fieldByName(QStringLiteral("BASE_IMPONIBLE_349")).asFloat();
+        }
+        return b;
+    };
+    ASSERT_TRUE(lineas.locate(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349"), QStringLiteral("FR11111111111")));
+    const int base = ventana.qvDBGridResumen->Selected().indexOf(
+        ventana.qvDBGridResumen->Selected().filter(QStringLiteral("BASE_IMPONIBLE_349")).value(0));
+    emit ventana.qvDBGridResumen->horizontalHeader()->sectionClicked(base);
+    EXPECT_EQ(lineas.fieldByName(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349")).asString(),
+              QStringLiteral("FR11111111111"));
+    EXPECT_EQ(bases(), (QList<double>{450, 700, 1000, 2000}));
+    emit ventana.qvDBGridResumen->horizontalHeader()->sectionClicked(base);
+    EXPECT_EQ(bases(), (QList<double>{2000, 1000, 700, 450}));
+    // Still the lines of the same return.
+    nuevaLiquidacion();
+    EXPECT_EQ(lineas.recordCount(), 0);
+}
+
 TEST_F(VentanaModelo349, Capturas)
 {
     nuevaLiquidacion();

@@ -101,25 +101,45 @@ private:
         return slot.get();
     }
 
+    const ReportBand *subHeaderOf(const ReportBand &sub) const
+    {
+        for (const ReportBand &b : m_t.bands)
+            if (b.kind == BandKind::SubHeader && b.dataSet.compare(sub.dataSet, Qt::CaseInsensitive) == 0)
+                return &b;
+        return nullptr;
+    }
+
     void runSubDetail(const ReportBand &sub, ReportCursor *master)
     {
         ReportCursor *rows = cursor(sub.dataSet);
+        const ReportBand *header = subHeaderOf(sub);
+        const double headerHeight = header ? header->height : 0;
         const bool linked = master && !sub.linkField.isEmpty() && !sub.masterField.isEmpty();
         const QVariant key = linked ? master->value(sub.masterField) : QVariant();
+        bool first = true;
         int page = -1;
         int onPage = 0;
         for (int r = 0; r < rows->count(); ++r) {
             rows->setRow(r);
             if (linked && rows->value(sub.linkField) != key)
                 continue;
-            if (sub.rowsPerPage > 0 && page == m_pages.size() && onPage >= sub.rowsPerPage)
+            // A new page when the rows start on one of their own, when this
+            // page holds its rows, or when the row (under its titles, for
+            // the first) does not fit; a row taller than a whole page is
+            // drawn where it is, so the layout always ends.
+            const bool atTop = m_y <= topOfBody() + 1e-9;
+            const bool full = page == m_pages.size() && sub.rowsPerPage > 0 && onPage >= sub.rowsPerPage;
+            if (!atTop && ((first && sub.newPage) || full || !fits(sub.height + (first ? headerHeight : 0))))
                 newPage();
-            place(sub);
+            if (header && (first || page != m_pages.size()))
+                draw(*header);
             if (page != m_pages.size()) {
                 page = int(m_pages.size());
                 onPage = 0;
             }
+            draw(sub);
             ++onPage;
+            first = false;
         }
     }
 

@@ -21,7 +21,8 @@ struct BandName {
 const BandName kBandNames[] = {
     {ReportBand::Kind::Title, "title"},           {ReportBand::Kind::PageHeader, "pageHeader"},
     {ReportBand::Kind::Detail, "detail"},         {ReportBand::Kind::SubDetail, "subDetail"},
-    {ReportBand::Kind::PageFooter, "pageFooter"}, {ReportBand::Kind::Summary, "summary"},
+    {ReportBand::Kind::SubHeader, "subHeader"},   {ReportBand::Kind::PageFooter, "pageFooter"},
+    {ReportBand::Kind::Summary, "summary"},
 };
 
 struct ItemName {
@@ -105,7 +106,10 @@ private:
         b.rowsPerPage = int(number(QStringLiteral("rowsPerPage"), 0));
         b.linkField = text(QStringLiteral("linkField"));
         b.masterField = text(QStringLiteral("masterField"));
-        if ((b.kind == ReportBand::Kind::Detail || b.kind == ReportBand::Kind::SubDetail) && b.dataSet.isEmpty())
+        b.newPage = boolean(QStringLiteral("newPage"), false);
+        if ((b.kind == ReportBand::Kind::Detail || b.kind == ReportBand::Kind::SubDetail
+             || b.kind == ReportBand::Kind::SubHeader)
+            && b.dataSet.isEmpty())
             fail(QStringLiteral("la banda \"%1\" necesita el atributo dataset").arg(kind));
         if (b.height <= 0 || b.rowsPerPage < 0)
             fail(QStringLiteral("la banda \"%1\" tiene medidas no válidas").arg(kind));
@@ -239,6 +243,8 @@ QByteArray ReportTemplate::toDocument() const
             xml.writeAttribute(QStringLiteral("linkField"), b.linkField);
         if (!b.masterField.isEmpty())
             xml.writeAttribute(QStringLiteral("masterField"), b.masterField);
+        if (b.newPage)
+            xml.writeAttribute(QStringLiteral("newPage"), QStringLiteral("true"));
         for (const ReportItem &i : b.items) {
             xml.writeStartElement(QLatin1String(nameOf(kItemNames, i.kind)));
             writeNumber(xml, QStringLiteral("x"), i.rect.x());

@@ -34,13 +34,19 @@ struct ReportItem {
 
 // A horizontal strip of the page that the preparation places as its kind says.
 struct ReportBand {
-    enum class Kind { Title, PageHeader, Detail, SubDetail, PageFooter, Summary };
+    // SubHeader: the column titles of the sub-detail over the same dataset,
+    // drawn above its first row and again at the top of each page it
+    // continues on.
+    enum class Kind { Title, PageHeader, Detail, SubDetail, SubHeader, PageFooter, Summary };
     Kind kind = Kind::Detail;
     double height = 5; // millimetres
-    // Detail and SubDetail: the named dataset walked, one band per record.
+    // Detail and SubDetail: the named dataset walked, one band per record;
+    // SubHeader: the dataset of its sub-detail.
     QString dataSet;
-    // SubDetail: at most this many rows on one page (0 no limit).
+    // SubDetail: at most this many rows on one page (0 no limit), and
+    // whether its rows start on a page of their own.
     int rowsPerPage = 0;
+    bool newPage = false;
     // SubDetail under a Detail: only the rows whose linkField equals the
     // detail record's masterField (both empty: every row).
     QString linkField;

@@ -1,0 +1,25 @@
+#pragma once
+
+class QWidget;
+class TDatos;
+class TDatosInformes;
+class TDatosModelo349;
+
+// The draft print of a Modelo 349 return: a summary page, then pages of
+// operator lines and pages of rectification lines, 13 lines to a page,
+// printed with a form template of type 349 through the print dialog.
+
+// Lines printed on one page of the draft.
+inline constexpr int LineasPaginaBorrador349 = 13;
+
+// Pages of the draft: the summary page and the pages of each kind of line.
+int PaginasBorrador349(int Operadores, int Rectificaciones);
+
+// Prepares what the templates read: the current return in qModelo349, the
+// selection record (user and page total, edited when it exists), the
+// datasets offered by name and the main dataset.
+void PrepararBorrador349(TDatosModelo349 &Datos, TDatosInformes &Informes);
+
+// Prepares the draft and opens the print dialog on the templates of type
+// 349.
+void ImprimirBorrador349(TDatos &Datos, TDatosInformes &Informes, QWidget *parent);

@@ -1,0 +1,192 @@
+// The draft print of a return: its page count, the selection record, the
+// print dialog offering the program's own type-349 template, and the pages
+// prepared with it, read back from a PDF.
+#include "empresa_modelo349.h"
+
+#include "app/PlantillasPrograma.h"
+#include "components/qvBoton.h"
+#include "components/qvRadioGroup.h"
+#include "modelo349/BorradorModelo349.h"
+#include "modelo349/Modelo349.h"
+#include "platform/report/PreparedReport.h"
+#include "platform/report/ReportExport.h"
+#include "printing/ImprimirFormulario.h"
+#include "printing/ModuloDatosInformes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using empresa349::EmpresaModelo349;
+
+TEST(PaginasBorrador349, TheSummaryPageAndThirteenLinesToAPageOfEachKind)
+{
+    const struct {
+        int operadores, rectificaciones, paginas;
+    } casos[] = {{0, 0, 1}, {1, 0, 2}, {13, 0, 2}, {14, 1, 4}, {26, 0, 3}, {27, 0, 4}, {0, 13, 2}, {13, 14, 4}};
+    for (const auto &c : casos)
+        EXPECT_EQ(PaginasBorrador349(c.operadores, c.rectificaciones), c.paginas)
+            << c.operadores << " / " << c.rectificaciones;
+}
+
+class BorradorModelo349 : public testing::Test {
+protected:
+    BorradorModelo349() : empresa(std::vector<empresa349::Factura>{}), informes(empresa.datos), ventana(empresa.datos)
+    {
+        DatosInformes = &informes;
+        informes.GeneradorFormularios.ShowPreview = [this](const report::PreparedReport &r) { impreso = r; };
+        ventana.resize(1100, 800);
+        ventana.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        ventana.qvBotonNuevaLiquidacion->Click();
+        empresa.dialogos.clear();
+    }
+    ~BorradorModelo349() override { DatosInformes = nullptr; }
+
+    int idModelo() { return empresa.datos.tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).asInteger(); }
+
+    // Lines of the current return, written as the loading would.
+    void lineas(int operadores, int rectificaciones)
+    {
+        QString script;
+        for (int i = 1; i <= operadores; ++i)
+            script += QStringLiteral("INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, "
+                                     "ID_MODELO_349, EJERCICIO_349, CODIGO_PAIS_349, NIF_OPE_INTRACOMUNITARTIO_349, "
+                                     "NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, BASE_IMPONIBLE_349, "
+                                     "FECHAALTA_349, USUARIOALTA_349) VALUES (%1, %2, 2016, 'FR', 'FR%3', "
+                                     "'OPERADOR %3', 'E', %4, '2016-04-01', 1);\n")
+                          .arg(1000 + i)
+                          .arg(idModelo())
+                          .arg(i, 3, 10, QLatin1Char('0'))
+                          .arg(i * 100.5, 0, 'f', 2);
+        for (int i = 1; i <= rectificaciones; ++i)
+            script += QStringLiteral("INSERT INTO RECTIFICA_PERI_ANTE_MOD_349 (IDRECTIFICA_PERI_ANTE_MOD_349, "
+                                     "ID_MODELO_349, EJERCICIO_349, CODIGO_PAIS_349, NIF_OPE_INTRACOMUNITARTIO_349, "
+                                     "NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, RECT_EJERCICIO_349, "
+                                     "RECT_PERIODO_349, RECT_BASEIMPONIBLE_RECTIFIC_349, "
+                                     "RECT_BASEIMPONIBLE_ANTERIOR_349, FECHAALTA_349, USUARIOALTA_349) VALUES "
+                                     "(%1, %2, 2016, 'DE', 'DE%3', 'RECTIFICADO %3', 'A', 2015, '4T', 50, 80, "
+                                     "'2016-04-01', 1);\n")
+                          .arg(2000 + i)
+                          .arg(idModelo())
+                          .arg(i, 3, 10, QLatin1Char('0'));
+        if (!script.isEmpty())
+            empresa.db.run(script, TempDatabase::adminName());
+        empresa.datos.AbrirLineasModelo349();
+    }
+
+    // "  Borrador 349": the print dialog answered on the screen output with
+    // the template it offers first; its offered names come back.
+    QStringList imprimir()
+    {
+        impreso.reset();
+        QStringList ofrecidas;
+        empresa.dialogos.queueAction([&ofrecidas](const ui::DialogRequest &request) {
+            QTimer::singleShot(0, [&ofrecidas] {
+                auto *d = qobject_cast<TFormImprimirFormulario *>(QApplication::activeModalWidget());
+                if (!d)
+                    return;
+                for (int i = 0; i < d->qvDBLookupComboFormulario->count(); ++i)
+                    ofrecidas << d->qvDBLookupComboFormulario->itemText(i);
+                d->RadioGroupSalida->setItemIndex(0);
+                d->Aceptar();
+            });
+            return request.run();
+        });
+        ventana.qvBotonBorrador->Click();
+        return ofrecidas;
+    }
+
+    EmpresaModelo349 empresa;
+    TDatosInformes informes;
+    TFormMantenimientoModelo349 ventana;
+    std::optional<report::PreparedReport> impreso;
+};
+
+TEST_F(BorradorModelo349, ThePagesOfTheDraftFollowTheLinesOfTheReturn)
+{
+    const struct {
+        int operadores, rectificaciones, paginas;
+    } casos[] = {{0, 0, 1}, {13, 0, 2}, {14, 1, 4}, {26, 0, 3}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.operadores);
+        empresa.ejecutar(QStringLiteral("DELETE FROM OPE_INTRACOMUNITARIAS_MOD_349"));
+        empresa.ejecutar(QStringLiteral("DELETE FROM RECTIFICA_PERI_ANTE_MOD_349"));
+        lineas(c.operadores, c.rectificaciones);
+        EXPECT_EQ(imprimir(), QStringList{QStringLiteral("Borrador Modelo 349")});
+        ASSERT_TRUE(impreso.has_value());
+        EXPECT_EQ(impreso->pages.size(), c.paginas);
+        // The same total in the selection record, which stays one record.
+        ASSERT_EQ(informes.RxDatosSeleccion.recordCount(), 1);
+        EXPECT_EQ(informes.RxDatosSeleccion.fieldByName(QStringLiteral("TotalPaginas")).asInteger(), c.paginas);
+        EXPECT_TRUE(impreso->pages.last().text().contains(
+            QStringLiteral("Hojas: %1 Página %1 de %1").arg(c.paginas)))
+            << qPrintable(impreso->pages.last().text());
+    }
+}
+
+TEST_F(BorradorModelo349, TheDraftAsAPdfHoldsTheDeclarantAndEveryLine)
+{
+    lineas(14, 1);
+    imprimir();
+    ASSERT_TRUE(impreso.has_value());
+    const QString carpeta = QStringLiteral(NUBRA_BINARY_DIR "/capturas/");
+    QDir().mkpath(carpeta);
+    const QString pdf = carpeta + QStringLiteral("Borrador349.pdf");
+    report::exportReport(*impreso, pdf, report::ExportFilter::Pdf);
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains(QStringLiteral("B22222222"))) << qPrintable(texto);
+    EXPECT_TRUE(texto.contains(QStringLiteral("EMPRESA DE PRUEBAS SL")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Relación de operadores intracomunitarios")));
+    for (int i = 1; i <= 14; ++i)
+        EXPECT_TRUE(texto.contains(QStringLiteral("OPERADOR %1").arg(i, 3, 10, QLatin1Char('0')))) << i;
+    EXPECT_TRUE(texto.contains(QStringLiteral("1.407,00"))); // operator 14's base
+    EXPECT_TRUE(texto.contains(QStringLiteral("RECTIFICADO 001")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Página 4 de 4")));
+    // Thirteen operators on the first page of lines, the fourteenth on the next.
+    EXPECT_TRUE(impreso->pages[1].text().contains(QStringLiteral("OPERADOR 013")));
+    EXPECT_FALSE(impreso->pages[1].text().contains(QStringLiteral("OPERADOR 014")));
+    EXPECT_TRUE(impreso->pages[2].text().contains(QStringLiteral("Relación de operadores intracomunitarios")));
+    EXPECT_TRUE(impreso->pages[2].text().contains(QStringLiteral("OPERADOR 014")));
+    EXPECT_TRUE(impreso->pages[3].text().contains(QStringLiteral("Rectificaciones de períodos anteriores")));
+}
+
+TEST_F(BorradorModelo349, WithoutATemplateOfTheTypeTheDialogSaysSoAndNothingPrints)
+{
+    empresa.ejecutar(QStringLiteral("DELETE FROM FORMULARIOS"));
+    ventana.qvBotonBorrador->Click();
+    EXPECT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_TRUE(empresa.dialogos.shown().back().text.contains(QStringLiteral("No existen formularios")));
+    EXPECT_FALSE(impreso.has_value());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BorradorModelo349, TheProgramsTemplateLeavesOneOfTheSameNameAsItIs)
+{
+    empresa.ejecutar(QStringLiteral("UPDATE FORMULARIOS SET OBSERVACIONES = 'editada' WHERE NOMBRE = "
+                                    "'Borrador Modelo 349'"));
+    const QStringList errores = InstalarPlantillasPrograma(empresa.sesion.BaseDatos, empresa.sesion.IBTransaccion,
+                                                           QStringLiteral("261215"), 1, QDateTime::currentDateTime());
+    EXPECT_TRUE(errores.isEmpty()) << qPrintable(errores.join(QLatin1Char('\n')));
+    const QList<fb::Row> filas = empresa.filas(QStringLiteral("SELECT OBSERVACIONES, TIPOFORMULARIO FROM FORMULARIOS"));
+    ASSERT_EQ(filas.size(), 1);
+    EXPECT_EQ(filas[0].at(0).toString(), QStringLiteral("editada"));
+    EXPECT_EQ(filas[0].at(1).toInt(), 349);
+}
+
+} // namespace
