@@ -55,6 +55,38 @@ protected:
     QString nombre;
 };
 
+// A record page, then the lines on pages of their own under their titles,
+// which repeat on every page the lines continue on.
+TEST_F(ReportEngineTest, ASubDetailStartsItsOwnPageAndRepeatsItsTitles)
+{
+    const QByteArray document = R"(<report format="nubra7-report">
+  <band kind="detail" height="20" dataset="tEmpresas">
+    <field x="0" y="0" width="100" height="6" dataset="tEmpresas" field="NOMBREFISCAL_EMP"/>
+  </band>
+  <band kind="subHeader" height="8" dataset="tLineas">
+    <text x="0" y="0" width="100" height="6">Concepto</text>
+  </band>
+  <band kind="subDetail" height="6" dataset="tLineas" rowsPerPage="10" newPage="true">
+    <field x="0" y="0" width="100" height="6" dataset="tLineas" field="CONCEPTO"/>
+  </band>
+</report>)";
+    const PreparedReport r = prepare(document);
+    ASSERT_EQ(r.pages.size(), 4);
+    EXPECT_EQ(r.pages[0].text(), nombre);
+    EXPECT_TRUE(r.pages[1].text().startsWith(QStringLiteral("Concepto\nConcepto 1\n")));
+    EXPECT_TRUE(r.pages[1].text().endsWith(QStringLiteral("\nConcepto 10")));
+    EXPECT_TRUE(r.pages[2].text().startsWith(QStringLiteral("Concepto\nConcepto 11\n")));
+    EXPECT_EQ(r.pages[3].text().count(QStringLiteral("\n")), 5);
+    // The attributes survive a save.
+    EXPECT_EQ(ReportTemplate::fromDocument(ReportTemplate::fromDocument(document).toDocument()).bands[2].newPage, true);
+
+    // Without lines there is no page of lines.
+    ds::MemoryDataSet vacio;
+    report_fixture::fillLines(vacio, 0);
+    dataSets.add(QStringLiteral("tLineas"), &vacio);
+    EXPECT_EQ(prepare(document).pages.size(), 1);
+}
+
 TEST_F(ReportEngineTest, PagesHoldTheBandsRowsPerPageNumbersAndMaskedAmounts)
 {
     ASSERT_FALSE(nombre.isEmpty());
