@@ -4,6 +4,8 @@
 #include "components/qvIBQuery.h"
 #include "platform/dataset/Field.h"
 
+#include <algorithm>
+
 namespace {
 
 using T = ds::FieldType;
@@ -129,8 +131,12 @@ QStringList ColumnasRejillaFacturasLibroIva()
     QStringList lista;
     for (const char *nombre : rejilla) {
         const Columna *c = columna(QString::fromLatin1(nombre));
-        lista << QStringLiteral("%1\t%2\t%3\tT").arg(QString::fromLatin1(c->nombre)).arg(c->ancho)
-                     .arg(QString::fromUtf8(c->etiqueta));
+        // Wide enough for the whole title.
+        const QString titulo = QString::fromUtf8(c->etiqueta);
+        lista << QStringLiteral("%1\t%2\t%3\tT")
+                     .arg(QString::fromLatin1(c->nombre))
+                     .arg(std::max<int>(c->ancho, titulo.size() + 3))
+                     .arg(titulo);
     }
     return lista;
 }

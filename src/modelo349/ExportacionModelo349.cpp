@@ -53,11 +53,11 @@ QString RutaFichero349(TDatosModelo349 &Datos)
     return places::fileInFolder(places::aeatFolder(), nombre);
 }
 
-ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematica)
+ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematica, const AvanceFichero349 &Avance)
 {
     ResultadoExportacion349 r;
     r.Ruta = RutaFichero349(Datos);
-    FicheroModelo349 fichero = GenerarFichero349(LeerDeclaracion349(Datos), Telematica, Decimales);
+    FicheroModelo349 fichero = GenerarFichero349(LeerDeclaracion349(Datos), Telematica, Decimales, Avance);
     Datos.TipoDeclaracion = fichero.TipoDeclaracion;
     // Whole or nothing: each file takes its name only once written.
     FicheroAgencia(r.Ruta, TextoFichero349(fichero.Registros, fichero.Incidencias)).Confirmar();
@@ -126,12 +126,17 @@ TFormExportacionModelo349::TFormExportacionModelo349(TDatosModelo349 &Datos, QWi
 
 void TFormExportacionModelo349::BitBtnAceptarClick()
 {
+    ProgressBar->setRange(0, 1);
     ProgressBar->setValue(0);
     ProgressBar->setFormat(QStringLiteral("0"));
     ProgressBar->setVisible(true);
     ResultadoExportacion349 r;
     try {
-        r = ExportarModelo349(m_datos, RadioTelematica->isChecked());
+        r = ExportarModelo349(m_datos, RadioTelematica->isChecked(), [this](int Hechos, int Total) {
+            ProgressBar->setRange(0, Total);
+            ProgressBar->setValue(Hechos);
+            ProgressBar->setFormat(QString::number(Hechos));
+        });
     } catch (const PlaceError &e) {
         ProgressBar->setVisible(false);
         Aviso(QStringLiteral("Aviso"), QStringLiteral("Error: %1  compruebe que tiene espacio y derechos suficientes")
@@ -142,8 +147,8 @@ void TFormExportacionModelo349::BitBtnAceptarClick()
         Aviso(QStringLiteral("Aviso"), QString::fromUtf8(e.what()));
         return;
     }
-    ProgressBar->setRange(0, 1);
-    ProgressBar->setValue(1);
+    ProgressBar->setValue(ProgressBar->maximum());
+    ProgressBar->setFormat(QString::number(ProgressBar->maximum()));
     // The log opens with the desktop's own program for text files.
     if (!r.RutaIncidencias.isEmpty())
         desktop::openDocument(r.RutaIncidencias);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modelo349/FicheroModelo349.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -25,7 +27,8 @@ struct ResultadoExportacion349 {
 // incidences. PlaceError when the folder or the name cannot be made;
 // ErrorFicheroAgencia when a file cannot be written (nothing is left under
 // its name).
-ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematica);
+ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematica,
+                                          const AvanceFichero349 &Avance = {});
 
 // The path the current return's file takes; PlaceError when it has none.
 QString RutaFichero349(TDatosModelo349 &Datos);

@@ -197,7 +197,8 @@ void comprobarNegativo(double importe, const QString &que, QStringList &textos)
 
 } // namespace
 
-FicheroModelo349 GenerarFichero349(const DeclaracionFichero349 &d, bool Telematica, int Decimales)
+FicheroModelo349 GenerarFichero349(const DeclaracionFichero349 &d, bool Telematica, int Decimales,
+                                   const AvanceFichero349 &Avance)
 {
     FicheroModelo349 f;
     if (d.Sustitutiva == QLatin1String("X"))
@@ -270,6 +271,7 @@ FicheroModelo349 GenerarFichero349(const DeclaracionFichero349 &d, bool Telemati
     }
 
     QSet<QString> vistos;
+    int hechos = 0;
     for (const LineaFichero349 &l : d.Operadores) {
         ++numero;
         f.Registros << registro(disenoOperador(), {d, &l, nif, f.TipoDeclaracion, Telematica});
@@ -288,6 +290,8 @@ FicheroModelo349 GenerarFichero349(const DeclaracionFichero349 &d, bool Telemati
             textos << QStringLiteral(" -  El operador %1 con la Clave %2 está repetido.").arg(nifOperador(l), l.Clave);
         vistos.insert(clave);
         anotar(textos);
+        if (Avance)
+            Avance(++hechos, int(d.Operadores.size()) + 1);
     }
     return f;
 }

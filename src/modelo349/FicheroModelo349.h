@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -51,9 +53,14 @@ struct FicheroModelo349 {
 // order; both line datasets are left on their first line.
 DeclaracionFichero349 LeerDeclaracion349(TDatosModelo349 &Datos);
 
+// How far the records are: called after each operator record with the
+// operator records done and their number plus one.
+using AvanceFichero349 = std::function<void(int Hechos, int Total)>;
+
 // Telematica: way of filing "T" (internet), else "C" (DVD). Decimales: the
 // company's decimals for the amount check.
-FicheroModelo349 GenerarFichero349(const DeclaracionFichero349 &Declaracion, bool Telematica, int Decimales);
+FicheroModelo349 GenerarFichero349(const DeclaracionFichero349 &Declaracion, bool Telematica, int Decimales,
+                                   const AvanceFichero349 &Avance = {});
 
 // "OPE" + year + "." + tax id + ".349." + period, with only the letters and
 // digits of the tax id and of the period; PlaceError when the year is not

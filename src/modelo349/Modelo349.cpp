@@ -45,6 +45,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <span>
 
 TFormMantenimientoModelo349 *FormMantenimientoModelo349 = nullptr;
@@ -121,7 +122,8 @@ QStringList columnasRejilla(std::span<const Columna> columnas, const ds::DataSet
         QString titulo = QString::fromUtf8(c.titulo);
         if (titulo.isEmpty())
             titulo = dataSet.fieldByName(campo).displayLabel();
-        lista << QStringLiteral("%1\t%2\t%3\tF").arg(campo).arg(c.ancho).arg(titulo);
+        // Wide enough for the whole title.
+        lista << QStringLiteral("%1\t%2\t%3\tF").arg(campo).arg(std::max<int>(c.ancho, titulo.size() + 2)).arg(titulo);
     }
     return lista;
 }
@@ -220,13 +222,17 @@ TFormMantenimientoModelo349::TFormMantenimientoModelo349(TDatosModelo349 &Datos,
     PageControlModelo349->addTab(TabSheetRectificaciones, QStringLiteral("  Rectificaciones de períodos anteriores  "));
     PanelDatos->layout()->addWidget(PageControlModelo349);
 
-    auto *botones = new QHBoxLayout;
-    const auto boton = [this, botones](TqvBoton *&b, const QString &nombre, const QString &texto) {
+    // Two rows of four, so every caption shows whole.
+    auto *botones = new QGridLayout;
+    int numeroBoton = 0;
+    const auto boton = [this, botones, &numeroBoton](TqvBoton *&b, const QString &nombre, const QString &texto) {
         b = new TqvBoton(PanelDatos);
         b->setObjectName(nombre);
         b->setCaption(texto);
         b->setMinimumHeight(28);
-        botones->addWidget(b);
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(texto) + 24);
+        botones->addWidget(b, numeroBoton / 4, numeroBoton % 4);
+        ++numeroBoton;
     };
     boton(qvBotonNuevaLiquidacion, QStringLiteral("qvBotonNuevaLiquidacion"), QStringLiteral("  Nueva Liquidación"));
     boton(qvBotonConfirmarDeclaracion, QStringLiteral("qvBotonConfirmarDeclaracion"),

@@ -90,11 +90,13 @@ protected:
     {
         impreso.reset();
         QStringList ofrecidas;
-        empresa.dialogos.queueAction([&ofrecidas](const ui::DialogRequest &request) {
-            QTimer::singleShot(0, [&ofrecidas] {
+        empresa.dialogos.queueAction([&ofrecidas, captura = m_captura](const ui::DialogRequest &request) {
+            QTimer::singleShot(0, [&ofrecidas, captura] {
                 auto *d = qobject_cast<TFormImprimirFormulario *>(QApplication::activeModalWidget());
                 if (!d)
                     return;
+                if (!captura.isEmpty())
+                    d->grab().save(captura);
                 for (int i = 0; i < d->qvDBLookupComboFormulario->count(); ++i)
                     ofrecidas << d->qvDBLookupComboFormulario->itemText(i);
                 d->RadioGroupSalida->setItemIndex(0);
@@ -110,6 +112,8 @@ protected:
     TDatosInformes informes;
     TFormMantenimientoModelo349 ventana;
     std::optional<report::PreparedReport> impreso;
+    // Where the print dialog is pictured, when set.
+    QString m_captura;
 };
 
 TEST_F(BorradorModelo349, ThePagesOfTheDraftFollowTheLinesOfTheReturn)
@@ -137,6 +141,8 @@ TEST_F(BorradorModelo349, ThePagesOfTheDraftFollowTheLinesOfTheReturn)
 TEST_F(BorradorModelo349, TheDraftAsAPdfHoldsTheDeclarantAndEveryLine)
 {
     lineas(14, 1);
+    QDir().mkpath(QStringLiteral(NUBRA_BINARY_DIR "/capturas/"));
+    m_captura = QStringLiteral(NUBRA_BINARY_DIR "/capturas/modelo349_imprimir_borrador.png");
     imprimir();
     ASSERT_TRUE(impreso.has_value());
     const QString carpeta = QStringLiteral(NUBRA_BINARY_DIR "/capturas/");

@@ -11,6 +11,7 @@
 #include "modelo349/Modelo349.h"
 #include "platform/ui/EventGuard.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -263,6 +264,23 @@ TEST_F(FacturasLibroIva, TheReturnWindowOpensEachListModally)
     }
     EXPECT_EQ(empresa.dialogos.kinds(),
               (QStringList{QStringLiteral("TFormFacturasLibroIva"), QStringLiteral("TFormFacturasLibroIva")}));
+}
+
+// The window as a person sees it (build/capturas, never compared).
+TEST_F(FacturasLibroIva, Capturas)
+{
+    const QString carpeta = QStringLiteral(NUBRA_BINARY_DIR "/capturas/");
+    QDir().mkpath(carpeta);
+    TFormFacturasLibroIva f(empresa.datos, &ventana);
+    f.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QTest::qWait(50);
+    EXPECT_TRUE(f.grab().save(carpeta + QStringLiteral("modelo349_facturas_incluidas.png")));
+    f.ExcluidasSN = true;
+    f.qvBotonSoportado->click();
+    f.qvBotonRepercutido->click();
+    QTest::qWait(50);
+    EXPECT_TRUE(f.grab().save(carpeta + QStringLiteral("modelo349_facturas_excluidas.png")));
 }
 
 } // namespace

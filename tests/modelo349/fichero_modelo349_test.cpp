@@ -161,6 +161,20 @@ TEST(FicheroModelo349, EveryKeyARectificationAndAChangeOfPeriodicity)
     EXPECT_EQ(GenerarFichero349(d, false, 2).Registros[0].mid(120, 2), QStringLiteral(" S"));
 }
 
+TEST(FicheroModelo349, TheProgressAdvancesAfterEachOperatorRecord)
+{
+    DeclaracionFichero349 d = valida();
+    d.Operadores << d.Operadores.first() << d.Operadores.first();
+    QList<QPair<int, int>> avance;
+    const FicheroModelo349 f =
+        GenerarFichero349(d, true, 2, [&avance](int hechos, int total) { avance.append({hechos, total}); });
+    const int n = int(d.Operadores.size());
+    ASSERT_EQ(avance.size(), n);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(avance[i], qMakePair(i + 1, n + 1));
+    EXPECT_EQ(f.Registros.size(), 1 + d.Rectificaciones.size() + n);
+}
+
 TEST(FicheroModelo349, PaddingAndCleaning)
 {
     const struct {
