@@ -5,6 +5,8 @@
 #include "empresa_modelo349.h"
 
 #include "app/EntradaDatos.h"
+#include "app/ExportacionExcell.h"
+#include "app/PanelListasEmparejadas.h"
 #include "components/qvBoton.h"
 #include "components/qvDBEdit.h"
 #include "components/qvDBGrid.h"
@@ -22,6 +24,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -314,6 +317,28 @@ TEST_F(VentanaModelo349, ATitleClickSortsTheLinesUpThenDownKeepingTheCurrentOne)
     // Still the lines of the same return.
     nuevaLiquidacion();
     EXPECT_EQ(lineas.recordCount(), 0);
+}
+
+TEST_F(VentanaModelo349, EachLineTabExportsItsOwnLines)
+{
+    nuevaLiquidacion();
+    for (const auto &[boton, propio, ajeno] :
+         {std::tuple{"SpeedButton1", "Base Imponible", "Período Rectificación"},
+          std::tuple{"SpeedButton2", "Período Rectificación", "Base Imponible"}}) {
+        QStringList titulos;
+        empresa.dialogos.queueAction([&titulos](const ui::DialogRequest &r) {
+            auto *d = qobject_cast<TFormExportacionExcell *>(r.dialog);
+            titulos = d->Listas->listas().titulos(d->Listas->listas().disponibles());
+            return 0; // cancelled: nothing is written
+        });
+        auto *exportar = ventana.findChild<QToolButton *>(QString::fromLatin1(boton));
+        ASSERT_NE(exportar, nullptr) << boton;
+        exportar->click();
+        EXPECT_TRUE(titulos.contains(QString::fromUtf8(propio))) << boton;
+        EXPECT_FALSE(titulos.contains(QString::fromUtf8(ajeno))) << boton;
+    }
+    EXPECT_EQ(empresa.dialogos.kinds(),
+              (QStringList{QStringLiteral("TFormExportacionExcell"), QStringLiteral("TFormExportacionExcell")}));
 }
 
 TEST_F(VentanaModelo349, Capturas)
