@@ -42,6 +42,8 @@ protected:
             company.open(administrador.BaseDatos, TempDatabase::adminName());
             administrador.ActualizarBD();
         }
+        // Only the templates made here: the program's own draft goes.
+        company.run(QStringLiteral("DELETE FROM FORMULARIOS;"), TempDatabase::adminName());
         PlantillasTest::SetUp();
         InstalarGuardaEventos();
         // A type-349 template reads the datasets offered to that type.
