@@ -15,6 +15,8 @@
 #include "modelo390/engine/CargaModelo390Anterior.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/ValoresCasillas.h"
+#include "modelo390/engine/RepartoTerritorioModelo390_2012.h"
+#include "modelo390/engine/ValoresTrabajoModelo390_2012.h"
 #include "modelo390/engine/DeclaracionModelo390_2012.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/DisenoModelo390_2012.h"
@@ -213,7 +215,12 @@ QWidget *TFormModelo390_2012::construirPaginaCasillas(int Pagina)
     auto *columna = new QVBoxLayout(contenido);
     columna->addWidget(tiraIdentificacion(Pagina));
     auto *casillas = new QWidget(contenido);
-    ConstruirPaginaCasillas(casillas, m_diseno.catalogo, Pagina, RotulosModelo390_2012(), &m_fuente);
+    const QHash<QString, TqvDBEdit *> edits =
+        ConstruirPaginaCasillas(casillas, m_diseno.catalogo, Pagina, RotulosModelo390_2012(), &m_fuente);
+    for (const Casilla &c : m_diseno.catalogo.casillas()) {
+        if (TqvDBEdit *e = edits.value(c.columna))
+            conectarCasilla(e, c);
+    }
     columna->addWidget(casillas, 1);
     if (Pagina == 7)
         columna->addWidget(construirProrratas());
@@ -285,11 +292,9 @@ void TFormModelo390_2012::FormShow()
         mostrarMarcas();
     }
     // A reopened return keeps the four amounts its confirmation copies back.
-    const auto importe = [&](const char *campo) { return m_registro.fieldByName(QString::fromLatin1(campo)).asFloat(); };
-    ComCuotasEjercicioAnteriorTC = importe("ComCuotasEjercicioAnteriorTerrC");
-    EntregasIntracomunitariasExentas = importe("EntregasIntracomunitariasExenta");
-    ExportacionesExentasConDrchoDedu = importe("ExportacionesExentasConDrchoDed");
-    EntregasBienesInstalacionOtrosEM = importe("EntregasBienesInstalacionOtrosE");
+    const ValoresCasillas valores = leerValores();
+    ponerTrabajo(ValoresTrabajoDeCasillas2012(valores));
+    pintarReparto(HayRepartoTerritorio2012(valores, ComCuotasEjercicioAnteriorTC));
 }
 
 void TFormModelo390_2012::abrirDeclaracion()
@@ -408,6 +413,7 @@ void TFormModelo390_2012::qvBotonNuevaLiquidacionClick()
     m_libres.value(QStringLiteral("Notaria_1"))->setText(poder.Notaria);
     FiltrarCartateres();
     tipoEmpresa();
+    pintarReparto(HayRepartoTerritorio2012(leerValores(), ComCuotasEjercicioAnteriorTC));
 }
 
 void TFormModelo390_2012::FiltrarCartateres()

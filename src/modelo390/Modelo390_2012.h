@@ -7,15 +7,22 @@
 #include <QDialog>
 #include <QHash>
 #include <QList>
+#include <QSet>
+
+#include <functional>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
 class TDatosModelo390;
 class TqvBoton;
 class TqvDBEdit;
+class ValoresCasillas;
+struct Casilla;
 struct DisenoModelo390;
+struct ValoresTrabajoModelo390_2012;
 
 // The Modelo 390 return window of the 2012 layout, shown modally by the
 // start-up: the return is one record kept in the company's XML file of the
@@ -88,6 +95,36 @@ private:
     void mostrarMarcas();
     void qvDBComboBoxActividad_2CloseUp(QComboBox *Lista);
     void qvDBComboBoxClaveCloseUp(QComboBox *Lista);
+
+    // Box editing: leaving a changed box runs the layout's rules over the
+    // record's amounts and writes back what changed.
+    void conectarCasilla(TqvDBEdit *Edit, const Casilla &c);
+    ValoresCasillas leerValores() const;
+    void escribirValores(const ValoresCasillas &Valores);
+    void aplicarReglas(const std::function<void(ValoresCasillas &, ValoresTrabajoModelo390_2012 &)> &Reglas);
+    ValoresTrabajoModelo390_2012 trabajo() const;
+    void ponerTrabajo(const ValoresTrabajoModelo390_2012 &Trabajo);
+    double ACompensar();
+    // Box 85 closed while a territory split holds; otherwise open, and the
+    // percentages and box 93 closed while 85 holds an amount.
+    void pintarReparto(bool Reparto);
+    // The amount typed in a box, read from its text: false when the box is
+    // empty or (then cleared) unreadable.
+    bool leerTexto(TqvDBEdit *Edit, double &Valor);
+    // The keys an amount box of page 6 takes; true when the key is dealt with.
+    bool teclaImporte(QObject *Edit, QKeyEvent *Tecla);
+    void qvDBEdit79Enter(TqvDBEdit *Edit);
+    void qvDBEdit79Exit(TqvDBEdit *Edit);
+    void qvDBEdit378Exit(TqvDBEdit *Edit);
+    void qvDBEdit_CompensacionExit(TqvDBEdit *Edit);
+    void qvDBEdit_TerritorioComunExit(TqvDBEdit *Edit);
+    void qvDBEdit_93Exit(TqvDBEdit *Edit);
+    void qvDBEdit_EntregasIntraCoExentasExit(TqvDBEdit *Edit);
+    double BaseAnterior = 0;
+    QList<TqvDBEdit *> m_porcentajes; // 87 to 91
+    TqvDBEdit *qvDBEdit_Compensacion = nullptr;
+    TqvDBEdit *qvDBEdit_93 = nullptr;
+    QSet<QObject *> m_tecladoImporte; // 93, 103, 104 and 112
 
     TDatosModelo390 &m_datos;
     const DisenoModelo390 &m_diseno;

@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -77,6 +78,8 @@ QLineEdit *TFormModelo390_2012::marca(QWidget *Padre, const QString &Clave, bool
 
 bool TFormModelo390_2012::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && teclaImporte(watched, static_cast<QKeyEvent *>(event)))
+        return true;
     if (event->type() == QEvent::MouseButtonPress) {
         const auto it = m_clicks.constFind(watched);
         if (it != m_clicks.constEnd()) {

@@ -4,25 +4,38 @@
 // leaving it with Enter.
 #include "components/qvDBEdit.h"
 #include "modelo390/Modelo390.h"
+#include "modelo390/Modelo390_2012.h"
 
 #include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-inline void TeclearCasilla(TFormModelo390 &ventana, const QString &columna, const QString &texto)
+inline void TeclearEdit(QTabWidget *paginas, TqvDBEdit *edit, const QString &texto)
 {
-    TqvDBEdit *edit = ventana.EditCasilla(columna);
-    ASSERT_NE(edit, nullptr) << columna.toStdString();
-    QTabWidget *paginas = ventana.PageControl1();
     for (int i = 0; i < paginas->count(); ++i) {
         if (paginas->widget(i)->isAncestorOf(edit))
             paginas->setCurrentIndex(i);
     }
     edit->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); })) << columna.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); })) << edit->objectName().toStdString();
     edit->selectAll();
     QTest::keyClicks(edit, texto);
     QTest::keyClick(edit, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit->hasFocus(); })) << columna.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit->hasFocus(); })) << edit->objectName().toStdString();
+}
+
+inline void TeclearCasilla(TFormModelo390 &ventana, const QString &columna, const QString &texto)
+{
+    TqvDBEdit *edit = ventana.EditCasilla(columna);
+    ASSERT_NE(edit, nullptr) << columna.toStdString();
+    TeclearEdit(ventana.PageControl1(), edit, texto);
+}
+
+// The 2012 window names a box's edit after its field.
+inline void TeclearCasilla(TFormModelo390_2012 &ventana, const QString &columna, const QString &texto)
+{
+    TqvDBEdit *edit = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_") + columna);
+    ASSERT_NE(edit, nullptr) << columna.toStdString();
+    TeclearEdit(ventana.PageControl1(), edit, texto);
 }

@@ -64,11 +64,7 @@ private:
     // added together.
     void compensacion()
     {
-        m_consulta.setSql({QStringLiteral("SELECT SUM(INICIALDEBE_CTA + INICIALHABER_CTA) ACOMPENSAR"),
-                           QStringLiteral("FROM CUENTASAUXILIARES"),
-                           QStringLiteral("WHERE ((CODIGO_CTA LIKE \"4700%\") OR (CODIGO_CTA LIKE \"4707%\"));")});
-        m_consulta.abrir();
-        poner("85", redondeado(m_consulta.suma(QStringLiteral("ACOMPENSAR"))));
+        poner("85", redondeado(CompensacionLibroAnterior(m_baseDatos, m_transaccion)));
     }
 
     void declaraciones()
@@ -186,4 +182,14 @@ ResultadoPagina6 CargarModelo390Anterior(const DisenoModelo390 &Diseno, fb::Data
     ResultadoPagina6 resultado = CargarDatosPAGINA6Anterior(Diseno, BaseDatos, Transaccion, Decimales, Valores);
     CargarDatosPAGINA7Anterior(Diseno, BaseDatos, Transaccion, Decimales, Valores);
     return resultado;
+}
+
+double CompensacionLibroAnterior(fb::Database &BaseDatos, fb::Transaction &Transaccion)
+{
+    ConsultaCasillas consulta(BaseDatos, Transaccion);
+    consulta.setSql({QStringLiteral("SELECT SUM(INICIALDEBE_CTA + INICIALHABER_CTA) ACOMPENSAR"),
+                     QStringLiteral("FROM CUENTASAUXILIARES"),
+                     QStringLiteral("WHERE ((CODIGO_CTA LIKE \"4700%\") OR (CODIGO_CTA LIKE \"4707%\"));")});
+    consulta.abrir();
+    return double(consulta.suma(QStringLiteral("ACOMPENSAR")));
 }

@@ -36,3 +36,6 @@ void CargarDatosPAGINA7Anterior(const DisenoModelo390 &Diseno, fb::Database &Bas
 // The four in the order a new return runs them.
 ResultadoPagina6 CargarModelo390Anterior(const DisenoModelo390 &Diseno, fb::Database &BaseDatos,
                                          fb::Transaction &Transaccion, int Decimales, ValoresCasillas &Valores);
+// The compensation of earlier years in the ledger: the opening debit and
+// credit of the VAT accounts to compensate (4700, 4707) added, unrounded.
+double CompensacionLibroAnterior(fb::Database &BaseDatos, fb::Transaction &Transaccion);
