@@ -205,11 +205,12 @@ void TFormModelo390_2012::qvDBEdit79Exit(TqvDBEdit *Edit)
     });
 }
 
-void TFormModelo390_2012::qvDBEdit378Exit(TqvDBEdit *Edit)
+void TFormModelo390_2012::qvDBEdit378Exit(TqvDBEdit *)
 {
-    const ds::Field *campo = Edit->Field();
-    if ((campo->isNull() ? 0.0 : campo->asFloat()) != BaseAnterior)
-        aplicarReglas([](ValoresCasillas &v, ValoresTrabajoModelo390_2012 &t) { CargarTotalesPagina6_2012(v, t); });
+    // Every exit re-adds the volume, changed or not, and leaves the record
+    // being edited.
+    editarRegistro();
+    aplicarReglas([](ValoresCasillas &v, ValoresTrabajoModelo390_2012 &t) { CargarTotalesPagina6_2012(v, t); });
 }
 
 void TFormModelo390_2012::qvDBEdit_CompensacionExit(TqvDBEdit *Edit)

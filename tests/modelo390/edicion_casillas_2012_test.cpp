@@ -98,6 +98,16 @@ TEST(EdicionCasillas2012, ABaseLeftOnPageTwoBringsItsQuotaTotalsAndSettlement)
     EXPECT_DOUBLE_EQ(importe(ventana, columna(2, "06")), 200.0);
     EXPECT_DOUBLE_EQ(importe(ventana, columna(2, "47")), 204.0);
     EXPECT_DOUBLE_EQ(importe(ventana, columna(6, "86")), 154.0);
+
+    // Box 110 and the exempt supplies re-add the volume of operations (108);
+    // 103 keeps its working value. Box 99 holds the bases of the general
+    // regime, 100 + 1000.
+    EXPECT_DOUBLE_EQ(importe(ventana, columna(6, "99")), 1100.0);
+    TeclearCasilla(ventana, columna(6, "110"), QStringLiteral("300"));
+    EXPECT_DOUBLE_EQ(importe(ventana, columna(6, "108")), 1400.0);
+    TeclearCasilla(ventana, columna(6, "103"), QStringLiteral("25.5"));
+    EXPECT_DOUBLE_EQ(ventana.EntregasIntracomunitariasExentas, 25.5);
+    EXPECT_DOUBLE_EQ(importe(ventana, columna(6, "108")), 1425.5);
     EXPECT_TRUE(empresa.dialogos.kinds().isEmpty()) << empresa.dialogos.kinds().join(QLatin1Char(',')).toStdString();
 }
 
