@@ -21,7 +21,7 @@ using namespace xmlds;
 
 namespace {
 
-const std::vector<XmlFieldSpec> &campos()
+const std::vector<XmlRecordField> &campos()
 {
     return RegistroModelo390_2012().fields();
 }
@@ -62,14 +62,14 @@ TEST(RegistroModelo390_2012, FieldsInRecordOrderWithTheirTypes)
         {417, "Sello", XmlValueKind::Text, 20},
     };
     for (const auto &c : casos) {
-        const XmlFieldSpec &f = campos()[size_t(c.numero - 1)];
+        const XmlRecordField &f = campos()[size_t(c.numero - 1)];
         EXPECT_EQ(f.name, QString::fromLatin1(c.nombre)) << c.numero;
         EXPECT_EQ(f.kind, c.tipo) << c.nombre;
         if (c.tipo == XmlValueKind::Text)
             EXPECT_EQ(f.size, c.tamano) << c.nombre;
     }
     int enteros = 0;
-    for (const XmlFieldSpec &f : campos())
+    for (const XmlRecordField &f : campos())
         enteros += f.kind == XmlValueKind::Integer;
     EXPECT_EQ(enteros, 4);
 }
@@ -99,7 +99,7 @@ ds::RecordValues valoresDistintos()
 {
     ds::RecordValues v(int(campos().size()));
     for (int i = 0; i < v.size(); ++i) {
-        const XmlFieldSpec &f = campos()[size_t(i)];
+        const XmlRecordField &f = campos()[size_t(i)];
         switch (f.kind) {
         case XmlValueKind::Integer:
             v[i] = 2000 + i;

@@ -21,7 +21,7 @@
 #include <cerrno>
 #include <functional>
 
-using xmlds::XmlFieldSpec;
+using xmlds::XmlRecordField;
 using xmlds::XmlValueKind;
 
 namespace {
@@ -254,9 +254,9 @@ struct Completo {
 
     Completo()
     {
-        const std::vector<XmlFieldSpec> &campos = RegistroModelo390_2012().fields();
+        const std::vector<XmlRecordField> &campos = RegistroModelo390_2012().fields();
         for (int i = 0; i < int(campos.size()); ++i) {
-            const XmlFieldSpec &f = campos[size_t(i)];
+            const XmlRecordField &f = campos[size_t(i)];
             const QByteArray nombre = f.name.toLatin1();
             switch (f.kind) {
             case XmlValueKind::Integer:
@@ -372,7 +372,7 @@ TEST_F(FicherosXml2012, EveryFieldSetAsExactBytesInBothFilesAndReadBackIntoTheSa
     // What the stored-return reader finds is what was written, for every
     // field the document carries.
     const ds::RecordValues leido = xmlds::readXmlRecordFile(RegistroModelo390_2012(), principal);
-    const std::vector<XmlFieldSpec> &campos = RegistroModelo390_2012().fields();
+    const std::vector<XmlRecordField> &campos = RegistroModelo390_2012().fields();
     int comparados = 0;
     for (int i = 0; i < int(campos.size()); ++i) {
         if (campos[size_t(i)].path.isEmpty() || campos[size_t(i)].name.startsWith(QLatin1String("Tipo16_")))

@@ -120,7 +120,7 @@ TEST(XmlRecordReader, ValuesAreWrittenAsTheDocumentHoldsThem)
 
 TEST(XmlRecordLayoutTest, RefusesRepeatedNamesAndPaths)
 {
-    auto crear = [](std::vector<XmlFieldSpec> campos) { XmlRecordLayout l(QStringLiteral("R"), std::move(campos)); };
+    auto crear = [](std::vector<XmlRecordField> campos) { XmlRecordLayout l(QStringLiteral("R"), std::move(campos)); };
     EXPECT_THROW(crear({{QStringLiteral("A"), XmlValueKind::Text, 1, QString()},
                         {QStringLiteral("a"), XmlValueKind::Text, 1, QString()}}),
                  XmlRecordError);

@@ -39,7 +39,7 @@ void escribir(DocumentoXml &Documento, const Nodo &Nodo, int Blancos, const xmld
 {
     const QString elemento = Registro.elementName(Nodo.elemento);
     if (Nodo.campo >= 0) {
-        const xmlds::XmlFieldSpec &campo = Registro.fields()[size_t(Nodo.campo)];
+        const xmlds::XmlRecordField &campo = Registro.fields()[size_t(Nodo.campo)];
         Documento.Hoja(elemento, xmlds::xmlValueText(campo.kind, Valores.value(Nodo.campo)), Blancos, campo.name);
         return;
     }
@@ -65,9 +65,9 @@ QString RutaPlantillaModelo390(const QString &Ejercicio)
 QByteArray DocumentoRegistroXml(const xmlds::XmlRecordLayout &Registro, const ds::RecordValues &Valores)
 {
     Nodo raiz;
-    const std::vector<xmlds::XmlFieldSpec> &campos = Registro.fields();
+    const std::vector<xmlds::XmlRecordField> &campos = Registro.fields();
     for (int i = 0; i < int(campos.size()); ++i) {
-        const xmlds::XmlFieldSpec &campo = campos[size_t(i)];
+        const xmlds::XmlRecordField &campo = campos[size_t(i)];
         if (campo.path.isEmpty() || campo.kind == xmlds::XmlValueKind::Fragment)
             continue;
         if (xmlds::xmlValueText(campo.kind, Valores.value(i)).isEmpty())

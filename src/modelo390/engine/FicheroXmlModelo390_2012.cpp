@@ -60,7 +60,7 @@ public:
         const int i = registro.indexOf(Campo.casilla);
         if (i < 0)
             throw ErrorModelo390(QStringLiteral("La declaración no tiene el campo %1").arg(Campo.casilla).toStdString());
-        const xmlds::XmlFieldSpec &campo = registro.fields()[size_t(i)];
+        const xmlds::XmlRecordField &campo = registro.fields()[size_t(i)];
         *Forma = Campo.pagina == origen2012::CampoNoCero ? FormaValorXml::Importe : forma(campo.kind);
         QString texto = sinBlancosSolos(xmlds::xmlValueText(campo.kind, m_registro.value(i)));
         // The general regime's result is kept as text, with a decimal comma.

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-using xmlds::XmlFieldSpec;
+using xmlds::XmlRecordField;
 using xmlds::XmlValueKind;
 
 namespace {
@@ -16,22 +16,22 @@ namespace {
 const char *const Devengado = "RegGeneral/BaseImponibleyCuota/";
 const char *const Deducciones = "RegGeneral/Deducciones/";
 
-XmlFieldSpec texto(const QString &nombre, int tamano, const QString &ruta = {})
+XmlRecordField texto(const QString &nombre, int tamano, const QString &ruta = {})
 {
     return {nombre, XmlValueKind::Text, tamano, ruta};
 }
 
-XmlFieldSpec entero(const QString &nombre, const QString &ruta)
+XmlRecordField entero(const QString &nombre, const QString &ruta)
 {
     return {nombre, XmlValueKind::Integer, 0, ruta};
 }
 
-XmlFieldSpec importe(const QString &nombre, const QString &ruta = {})
+XmlRecordField importe(const QString &nombre, const QString &ruta = {})
 {
     return {nombre, XmlValueKind::Amount, 0, ruta};
 }
 
-void pareja(std::vector<XmlFieldSpec> &campos, const QString &base, const QString &ruta)
+void pareja(std::vector<XmlRecordField> &campos, const QString &base, const QString &ruta)
 {
     QString cuota = base;
     cuota.replace(QStringLiteral("BI"), QStringLiteral("Cuota"));
@@ -40,21 +40,21 @@ void pareja(std::vector<XmlFieldSpec> &campos, const QString &base, const QStrin
 }
 
 // Fields the document does not carry, each an amount unless named in Textos.
-void sinRuta(std::vector<XmlFieldSpec> &campos, const QStringList &nombres, const QHash<QString, int> &textos = {})
+void sinRuta(std::vector<XmlRecordField> &campos, const QStringList &nombres, const QHash<QString, int> &textos = {})
 {
     for (const QString &n : nombres)
         campos.push_back(textos.contains(n) ? texto(n, textos.value(n)) : importe(n));
 }
 
-void prefijar(std::vector<XmlFieldSpec> &campos, const QString &prefijo, const QStringList &nombres)
+void prefijar(std::vector<XmlRecordField> &campos, const QString &prefijo, const QStringList &nombres)
 {
     for (const QString &n : nombres)
         campos.push_back(importe(n, prefijo + n));
 }
 
-std::vector<XmlFieldSpec> campos2012()
+std::vector<XmlRecordField> campos2012()
 {
-    std::vector<XmlFieldSpec> c;
+    std::vector<XmlRecordField> c;
     // Document header.
     c.push_back(texto("CodModelo", 31, "IdDoc/CodModelo"));
     c.push_back(entero("IdDoc_Ejercicio", "IdDoc/Ejercicio"));

@@ -27,8 +27,8 @@ XmlRecordDataSet::XmlRecordDataSet(const XmlRecordLayout &layout, QObject *paren
     : MemoryDataSet(parent)
     , m_layout(layout)
 {
-    for (const XmlFieldSpec &spec : layout.fields())
-        addField(spec.name, fieldType(spec.kind), spec.kind == XmlValueKind::Text ? spec.size : 0);
+    for (const XmlRecordField &field : layout.fields())
+        addField(field.name, fieldType(field.kind), field.kind == XmlValueKind::Text ? field.size : 0);
 }
 
 void XmlRecordDataSet::loadRecord(const std::optional<ds::RecordValues> &values)

@@ -7,14 +7,14 @@
 
 namespace xmlds {
 
-XmlRecordLayout::XmlRecordLayout(QString root, std::vector<XmlFieldSpec> fields,
+XmlRecordLayout::XmlRecordLayout(QString root, std::vector<XmlRecordField> fields,
                                  std::vector<QPair<QString, QString>> longNames)
     : m_root(std::move(root))
     , m_fields(std::move(fields))
     , m_longNames(std::move(longNames))
 {
     for (int i = 0; i < int(m_fields.size()); ++i) {
-        const XmlFieldSpec &f = m_fields[size_t(i)];
+        const XmlRecordField &f = m_fields[size_t(i)];
         const QString name = f.name.toLower();
         if (m_byName.contains(name))
             throw XmlRecordError(QStringLiteral("El campo %1 está repetido en el registro %2").arg(f.name, m_root));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/xmldataset/XmlFieldSpec.h"
+#include "platform/xmldataset/XmlRecordField.h"
 
 #include <QHash>
 #include <QPair>
@@ -17,11 +17,11 @@ class XmlRecordLayout {
 public:
     // XmlRecordError when two fields share a name or a path, or a path is
     // not well formed.
-    XmlRecordLayout(QString root, std::vector<XmlFieldSpec> fields,
+    XmlRecordLayout(QString root, std::vector<XmlRecordField> fields,
                     std::vector<QPair<QString, QString>> longNames = {});
 
     const QString &root() const { return m_root; }
-    const std::vector<XmlFieldSpec> &fields() const { return m_fields; }
+    const std::vector<XmlRecordField> &fields() const { return m_fields; }
     // -1 when no field has that name (names compare without regard to case).
     int indexOf(const QString &name) const;
     // The field carried at a path in the form pathKey gives; -1 when none.
@@ -44,7 +44,7 @@ public:
 
 private:
     QString m_root;
-    std::vector<XmlFieldSpec> m_fields;
+    std::vector<XmlRecordField> m_fields;
     std::vector<QPair<QString, QString>> m_longNames;
     QHash<QString, int> m_byName;
     QHash<QString, int> m_byPath;

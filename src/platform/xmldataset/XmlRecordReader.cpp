@@ -18,7 +18,7 @@ struct Level {
     QHash<QString, int> children; // occurrences of each child name so far
 };
 
-QVariant converted(const XmlFieldSpec &field, const QString &text, const QString &origin)
+QVariant converted(const XmlRecordField &field, const QString &text, const QString &origin)
 {
     if (text.isEmpty())
         return {};
@@ -53,7 +53,7 @@ QVariant converted(const XmlFieldSpec &field, const QString &text, const QString
 
 ds::RecordValues readXmlRecord(const XmlRecordLayout &layout, const QString &text, const QString &origin)
 {
-    const std::vector<XmlFieldSpec> &fields = layout.fields();
+    const std::vector<XmlRecordField> &fields = layout.fields();
     ds::RecordValues values(int(fields.size()));
     QXmlStreamReader xml(text);
     std::vector<Level> stack;

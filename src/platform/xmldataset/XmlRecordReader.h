@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/dataset/DataSet.h"
-#include "platform/xmldataset/XmlFieldSpec.h"
+#include "platform/xmldataset/XmlRecordField.h"
 
 #include <QString>
 

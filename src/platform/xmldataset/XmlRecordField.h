@@ -18,7 +18,7 @@ enum class XmlValueKind {
 // its parent ("DatEstadisticos/Otras[2]/Descripcion"). An empty path: the
 // document does not carry the field, which reads empty. A fragment's path
 // names its elements without occurrence.
-struct XmlFieldSpec {
+struct XmlRecordField {
     QString name;
     XmlValueKind kind = XmlValueKind::Text;
     int size = 20; // characters of a text
