@@ -1,0 +1,374 @@
+#include "modelo390/Modelo390Anterior.h"
+
+#include "app/DialogoAviso.h"
+#include "app/Mayusculas.h"
+#include "app/ModuloDatosModelo390.h"
+#include "app/Principal.h"
+#include "app/Varios.h"
+#include "components/qvBoton.h"
+#include "components/qvDBEdit.h"
+#include "modelo390/ColoresModelo390.h"
+#include "modelo390/PaginaCasillas.h"
+#include "modelo390/PaginasModelo390.h"
+#include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/DeclaracionModelo390_2012.h"
+#include "modelo390/engine/DisenoModelo390.h"
+#include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
+#include "platform/dataset/Field.h"
+#include "platform/system/PlaceError.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/xmldataset/XmlRecordError.h"
+#include "platform/xmldataset/XmlRecordFile.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int PaginasFormulario = 8;
+
+} // namespace
+
+TFormModelo390Anterior::TFormModelo390Anterior(TDatosModelo390 &Datos, const DisenoModelo390 &Diseno,
+                                               const xmlds::XmlRecordLayout &Registro,
+                                               const std::vector<RotuloFila> &Rotulos, QWidget *parent)
+    : QDialog(parent)
+    , m_datos(Datos)
+    , m_diseno(Diseno)
+    , m_rotulos(Rotulos)
+    , m_registro(Registro)
+{
+    m_fuente.setDataSet(&m_registro);
+}
+
+TFormModelo390Anterior::~TFormModelo390Anterior()
+{
+    if (m_mostrada)
+        FormClose();
+}
+
+void TFormModelo390Anterior::construir(const QString &Titulo, int Ancho, int Alto)
+{
+    resize(Ancho, Alto);
+    setFont(QFont(QStringLiteral("Verdana"), 8));
+    setWindowTitle(Titulo);
+
+    auto *principal = new QVBoxLayout(this);
+    auto *titulo = new QLabel(QStringLiteral("Mantenimiento Modelo 390 según B.O.E. (2009)"), this);
+    titulo->setObjectName(QStringLiteral("LabelTitulo"));
+    titulo->setStyleSheet(QStringLiteral("background:#808080; color:white; font-weight:bold; font-size:14pt; padding:6px;"));
+    principal->addWidget(titulo);
+
+    m_botones = new QHBoxLayout;
+    principal->addLayout(m_botones);
+    construirBotones();
+
+    m_pageControl = new QTabWidget(this);
+    m_pageControl->setObjectName(QStringLiteral("PageControl1"));
+    m_pageControl->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 100px; min-height: 25px; }"));
+    auto *marcaModelo = new QLabel(QStringLiteral("Modelo 390"), m_pageControl);
+    marcaModelo->setStyleSheet(QStringLiteral("background:#000080; color:white; font-weight:bold; padding:3px;"));
+    m_pageControl->setCornerWidget(marcaModelo);
+    principal->addWidget(m_pageControl, 1);
+    for (int p = 1; p <= PaginasFormulario; ++p) {
+        QWidget *contenido = p == 1             ? construirPagina1()
+                             : p == 5 || p == 8 ? construirPaginaDesactivada(p)
+                                                : construirPaginaCasillas(p);
+        QWidget *tab = PaginaDesplazable(contenido);
+        tab->setObjectName(QStringLiteral("TabSheet%1").arg(p));
+        m_pageControl->addTab(tab, QStringLiteral("Página &%1").arg(p));
+        m_pageControl->setTabVisible(p - 1, p != 5 && p != 8);
+    }
+}
+
+TqvBoton *TFormModelo390Anterior::boton(const char *Nombre, const QString &Texto, int Ancho)
+{
+    auto *b = new TqvBoton(this);
+    b->setObjectName(QString::fromLatin1(Nombre));
+    b->setCaption(Texto);
+    b->setStyle(TqvBotonStyle::bsModern);
+    b->setFixedSize(Ancho, 30);
+    m_botones->addWidget(b);
+    return b;
+}
+
+void TFormModelo390Anterior::separarBotones()
+{
+    m_botones->addStretch(1);
+}
+
+TqvDBEdit *TFormModelo390Anterior::editCampo(QWidget *Padre, const QString &Nombre, const QString &Campo, int Ancho)
+{
+    auto *e = new TqvDBEdit(Padre);
+    e->setObjectName(Nombre);
+    e->setDataSource(&m_fuente);
+    e->setDataField(Campo);
+    e->setFixedWidth(Ancho);
+    PintarDisponible(e, true);
+    return e;
+}
+
+QLineEdit *TFormModelo390Anterior::editLibre(QWidget *Padre, const QString &Clave, int Ancho)
+{
+    auto *e = new QLineEdit(Padre);
+    e->setFixedWidth(Ancho);
+    PintarDisponible(e, true);
+    m_libres.insert(Clave, e);
+    return e;
+}
+
+void TFormModelo390Anterior::registrarMarca(QLineEdit *Edit, const QString &Clave, bool Escribible)
+{
+    Edit->setObjectName(NombresMarcas().value(Clave));
+    Edit->setAlignment(Qt::AlignCenter);
+    Edit->installEventFilter(this);
+    m_clicks.insert(Edit, Clave);
+    if (!Escribible) {
+        Edit->setContextMenuPolicy(Qt::NoContextMenu);
+        m_marcasFijas.insert(Edit);
+    }
+}
+
+bool TFormModelo390Anterior::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *tecla = static_cast<QKeyEvent *>(event);
+        if (teclaImporte(watched, tecla))
+            return true;
+        // A box that only a click changes: typing, deleting or pasting
+        // would slip a text past the click's rules.
+        if (m_marcasFijas.contains(watched) && tecla->key() != Qt::Key_Tab && tecla->key() != Qt::Key_Backtab &&
+            tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter && tecla->key() != Qt::Key_Up &&
+            tecla->key() != Qt::Key_Down)
+            return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto it = m_clicks.constFind(watched);
+        if (it != m_clicks.constEnd()) {
+            const QString clave = it.value();
+            ui::guardEvent([this, clave] { marcaClick(clave); });
+            return m_marcasFijas.contains(watched) ? true : QDialog::eventFilter(watched, event);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QWidget *TFormModelo390Anterior::tiraIdentificacion(int Pagina)
+{
+    auto *marco = new QWidget;
+    auto *fila = new QHBoxLayout(marco);
+    fila->setContentsMargins(0, 0, 0, 6);
+    fila->addWidget(new QLabel(QStringLiteral("NIF"), marco));
+    TqvDBEdit *nif = editCampo(marco, QStringLiteral("qvDBEdit_Nif_%1").arg(Pagina), QString(), 110);
+    PintarDisponible(nif, false);
+    fila->addWidget(nif);
+    fila->addSpacing(12);
+    fila->addWidget(new QLabel(QStringLiteral("Apellidos y Nombre o Razón social"), marco));
+    TqvDBEdit *nombre = editCampo(marco, QStringLiteral("qvDBEdit_RazonSocial_%1").arg(Pagina), QString(), 420);
+    PintarDisponible(nombre, false);
+    fila->addWidget(nombre);
+    fila->addStretch(1);
+    m_nifs << nif;
+    m_nombres << nombre;
+    return marco;
+}
+
+QWidget *TFormModelo390Anterior::construirPaginaCasillas(int Pagina)
+{
+    auto *contenido = new QWidget;
+    auto *columna = new QVBoxLayout(contenido);
+    columna->addWidget(tiraIdentificacion(Pagina));
+    auto *casillas = new QWidget(contenido);
+    const QHash<QString, TqvDBEdit *> edits =
+        ConstruirPaginaCasillas(casillas, m_diseno.catalogo, Pagina, m_rotulos, &m_fuente);
+    for (const Casilla &c : m_diseno.catalogo.casillas()) {
+        if (TqvDBEdit *e = edits.value(c.columna))
+            conectarCasilla(e, c);
+    }
+    columna->addWidget(casillas, 1);
+    if (Pagina == 7)
+        columna->addWidget(construirProrratas());
+    return contenido;
+}
+
+QWidget *TFormModelo390Anterior::construirPaginaDesactivada(int Pagina)
+{
+    auto *contenido = new QWidget;
+    auto *columna = new QVBoxLayout(contenido);
+    columna->addWidget(tiraIdentificacion(Pagina));
+    QLabel *aviso = AvisoPaginaDesactivada(contenido);
+    aviso->setStyleSheet(QStringLiteral("color:red;"));
+    columna->addWidget(aviso, 1);
+    return contenido;
+}
+
+void TFormModelo390Anterior::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && !m_mostrada) {
+        m_mostrada = true;
+        ui::guardEvent([this] { FormShow(); });
+    }
+}
+
+void TFormModelo390Anterior::done(int result)
+{
+    if (m_mostrada) {
+        m_mostrada = false;
+        ui::guardEvent([this] { FormClose(); });
+    }
+    QDialog::done(result);
+}
+
+void TFormModelo390Anterior::FormClose()
+{
+    m_registro.close();
+    m_datos.qActividades.close();
+}
+
+ds::DataSet *TFormModelo390Anterior::empresas() const
+{
+    ds::DataSet *e = m_datos.EmpresaModelo390();
+    return e && e->active() ? e : nullptr;
+}
+
+void TFormModelo390Anterior::abrirActividades()
+{
+    m_pageControl->setCurrentIndex(0);
+    ds::DataSet *empresa = empresas();
+    NIF_Empresa = empresa ? empresa->fieldByName(QStringLiteral("DNI_EMP")).asString() : QString();
+
+    TqvIBQuery &actividades = m_datos.qActividades;
+    actividades.close();
+    actividades.open();
+    QStringList nombres;
+    for (actividades.first(); !actividades.eof(); actividades.next())
+        nombres << MayusculasAZ(actividades.fieldByName(QStringLiteral("ACTIVIDAD_ACT")).asString());
+    for (QComboBox *lista : m_actividades) {
+        lista->clear();
+        lista->addItems(nombres);
+        lista->setCurrentIndex(-1);
+    }
+    actividades.first();
+}
+
+bool TFormModelo390Anterior::abrirRegistro()
+{
+    xmlds::OpenedXmlRecord abierta;
+    try {
+        abierta = xmlds::openXmlRecordFile(m_registro.layout(), RutaDeclaracionModelo390(NIF_Empresa, Ejercicio_0),
+                                           RutaPlantillaModelo390(Ejercicio_0));
+    } catch (const xmlds::XmlRecordError &e) {
+        // The file stays as it was; the window opens on a return of its own.
+        Aviso(QStringLiteral("Aviso"), QString::fromUtf8(e.what()));
+        abierta = {std::nullopt, true};
+    } catch (const PlaceError &e) {
+        Aviso(QStringLiteral("Aviso"), QString::fromUtf8(e.what()));
+        abierta = {std::nullopt, true};
+    }
+    m_registro.loadRecord(abierta.record);
+    if (abierta.fromTemplate || !abierta.record)
+        return false;
+    m_registro.edit();
+    return true;
+}
+
+void TFormModelo390Anterior::normalizarImporteTexto(const QString &Campo)
+{
+    ds::Field &f = m_registro.fieldByName(Campo);
+    QString texto = f.asString();
+    if (texto.isEmpty())
+        texto = QStringLiteral("0");
+    texto.replace(QLatin1Char('.'), QLatin1Char(','));
+    f.setAsString(texto);
+}
+
+void TFormModelo390Anterior::ponerPrimerPoder()
+{
+    ds::DataSet *empresa = empresas();
+    if (!empresa)
+        return;
+    const PoderModelo390_2012 poder = PrimerPoderModelo390_2012(
+        [&](const char *c) { return empresa->fieldByName(QString::fromLatin1(c)).asString(); });
+    m_libres.value(QStringLiteral("Nombre_1"))->setText(poder.Nombre);
+    m_libres.value(QStringLiteral("Nif_1"))->setText(poder.Nif);
+    m_libres.value(QStringLiteral("Notaria_1"))->setText(poder.Notaria);
+}
+
+void TFormModelo390Anterior::tipoEmpresa()
+{
+    ds::DataSet *empresa = empresas();
+    const bool juridica =
+        empresa && empresa->fieldByName(QStringLiteral("TIPOEMPRESA_EMP")).asString() == QLatin1String("J");
+    const QString nif = juridica ? QStringLiteral("IdentPersJuridica_NIF") : QStringLiteral("Ident_NIF1");
+    for (TqvDBEdit *e : m_nifs)
+        e->setDataField(nif);
+    m_editNombre->setDataField(juridica ? QStringLiteral("RazonSocial1") : QStringLiteral("Nombre1"));
+    m_editNombre->setFixedWidth(juridica ? 601 : 200);
+    m_rotuloNombre->setText(juridica ? QStringLiteral("Razón social o denominación") : QStringLiteral("Nombre"));
+    for (QWidget *w : m_apellidos)
+        w->setVisible(!juridica);
+    for (TqvDBEdit *e : m_nombres) {
+        if (juridica) {
+            e->setDataField(QStringLiteral("RazonSocial1"));
+        } else {
+            e->setDataField(QString());
+            e->setText(QStringLiteral("%1 %2 %3")
+                           .arg(control<QLineEdit>(QStringLiteral("qvDBEdit_Ape11"))->text(),
+                                control<QLineEdit>(QStringLiteral("qvDBEdit_Ape21"))->text(), m_editNombre->text()));
+        }
+    }
+}
+
+void TFormModelo390Anterior::editarRegistro()
+{
+    if (ds::isEditState(m_registro.state()))
+        return;
+    if (m_registro.isEmpty())
+        m_registro.append();
+    else
+        m_registro.edit();
+}
+
+void TFormModelo390Anterior::asignar(const QString &Campo, const QVariant &Valor)
+{
+    ds::Field &f = m_registro.fieldByName(Campo);
+    if (f.dataType() == ds::FieldType::String)
+        f.setValue(Valor.toString().left(f.size()));
+    else
+        f.setValue(Valor);
+}
+
+void TFormModelo390Anterior::FiltrarCartateres(const QStringList &Campos)
+{
+    editarRegistro();
+    for (const QString &campo : Campos) {
+        ds::Field &f = m_registro.fieldByName(campo);
+        if (!f.isNull())
+            f.setAsString(::FiltrarCartateres(f.asString()));
+    }
+}
+
+bool TFormModelo390Anterior::actividadElegida(QComboBox *Lista, QString &Nombre, QString &Epigrafe)
+{
+    TqvIBQuery &actividades = m_datos.qActividades;
+    if (Lista->currentIndex() < 0 || !actividades.active())
+        return false;
+    actividades.first();
+    for (; !actividades.eof(); actividades.next()) {
+        if (actividades.recNo() == Lista->currentIndex() + 1)
+            break;
+    }
+    if (actividades.eof())
+        return false;
+    Nombre = actividades.fieldByName(QStringLiteral("ACTIVIDAD_ACT")).asString();
+    Epigrafe = actividades.fieldByName(QStringLiteral("EPIGRAFE_ACT")).asString();
+    return true;
+}

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "platform/dataset/DataSource.h"
+#include "platform/xmldataset/XmlRecordDataSet.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+#include <vector>
+
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QVBoxLayout;
+class TDatosModelo390;
+class TqvBoton;
+class TqvDBEdit;
+struct Casilla;
+struct DisenoModelo390;
+struct RotuloFila;
+
+namespace ds {
+class DataSet;
+}
+
+// What the return windows of the older layouts (2012 and 2011) share: the
+// return is one record kept in the company's XML file of the year, shown on
+// eight tabbed pages (5 and 8 hidden) with the taxpayer's strip on pages 2 to
+// 8, page 1 the identification and the other pages the layout's boxes. Each
+// layout brings its tables (field list, box catalogue, captions) and its
+// page 1, buttons and rules.
+class TFormModelo390Anterior : public QDialog {
+    Q_OBJECT
+public:
+    ~TFormModelo390Anterior() override;
+
+    QTabWidget *PageControl1() const { return m_pageControl; }
+    // A control of the window by its name (qvDBEdit_Decl_Sust, ...).
+    template <typename T>
+    T *control(const QString &Nombre) const
+    {
+        return findChild<T *>(Nombre);
+    }
+    // The four working values of page 6 (boxes 93, 103, 104 and 112).
+    double ComCuotasEjercicioAnteriorTC = 0;
+    double EntregasIntracomunitariasExentas = 0;
+    double ExportacionesExentasConDrchoDedu = 0;
+    double EntregasBienesInstalacionOtrosEM = 0;
+
+protected:
+    TFormModelo390Anterior(TDatosModelo390 &Datos, const DisenoModelo390 &Diseno, const xmlds::XmlRecordLayout &Registro,
+                           const std::vector<RotuloFila> &Rotulos, QWidget *parent);
+
+    // The title band, the button bar and the pages, with the window's
+    // caption and size; called by the layout's window once it can build its
+    // own parts.
+    void construir(const QString &Titulo, int Ancho, int Alto);
+    // The layout's buttons, left to right, through boton() and
+    // separarBotones().
+    virtual void construirBotones() = 0;
+    TqvBoton *boton(const char *Nombre, const QString &Texto, int Ancho);
+    // What follows goes to the right end of the bar.
+    void separarBotones();
+    virtual QWidget *construirPagina1() = 0;
+    // The rows of page 7 below its boxes (the prorrata rows).
+    virtual QWidget *construirProrratas() = 0;
+    // The handlers of a box of pages 2 to 7.
+    virtual void conectarCasilla(TqvDBEdit *Edit, const Casilla &c) = 0;
+
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Opening and closing, each run once per showing.
+    virtual void FormShow() = 0;
+    // Whatever was not confirmed is discarded.
+    virtual void FormClose();
+
+    // Controls of the pages.
+    TqvDBEdit *editCampo(QWidget *Padre, const QString &Nombre, const QString &Campo, int Ancho);
+    // An unbound edit, found again by its key in m_libres.
+    QLineEdit *editLibre(QWidget *Padre, const QString &Clave, int Ancho);
+    // A yes/no box: a click runs marcaClick with its key; one not writable
+    // takes no typing.
+    void registrarMarca(QLineEdit *Edit, const QString &Clave, bool Escribible);
+    virtual void marcaClick(const QString &Clave) = 0;
+    // The keys an amount box takes; true when the key is dealt with.
+    virtual bool teclaImporte(QObject *, QKeyEvent *) { return false; }
+    static QGroupBox *grupo(QWidget *Padre, const QString &Titulo, QVBoxLayout *Columna);
+    // The controls of the answers by their key (DecSustitutiva, ...).
+    static const QHash<QString, QString> &NombresMarcas();
+
+    // Groups of page 1 both layouts print alike. The accrual group's grid
+    // (year, substitute return, earlier return's number) takes more rows;
+    // the taxpayer's group has the yes/no boxes and the group number the
+    // layout makes.
+    QGridLayout *grupoDevengo(QWidget *Contenido, QVBoxLayout *Columna);
+    void grupoSujetoPasivo(QWidget *Contenido, QVBoxLayout *Columna);
+    virtual QLineEdit *marca(QWidget *Padre, const QString &Clave, bool Escribible) = 0;
+    virtual QLineEdit *editNumGrupo(QWidget *Padre) = 0;
+    void grupoConjunta(QWidget *Contenido, QVBoxLayout *Columna);
+    void grupoRepresentante(QWidget *Contenido, QVBoxLayout *Columna);
+    void grupoFirma(QWidget *Contenido, QVBoxLayout *Columna);
+    // An activity picker (its Tag the row) and a key picker with the eight
+    // lines of the keys; their close-ups run the handlers below.
+    QComboBox *listaActividad(QWidget *Padre, const QString &Nombre, int Tag);
+    QComboBox *listaClave(QWidget *Padre, const QString &Nombre);
+    virtual void qvDBComboBoxActividad_2CloseUp(QComboBox *Lista) = 0;
+    virtual void qvDBComboBoxClaveCloseUp(QComboBox *Lista) = 0;
+    // The activity of the picker's chosen line (the row of qActividades one
+    // after it): false when no line is chosen or no row matches.
+    bool actividadElegida(QComboBox *Lista, QString &Nombre, QString &Epigrafe);
+
+    // Opening: the company's tax id, the activity pickers filled from
+    // qActividades, the stored record opened (true when one was read; it is
+    // then being edited), the taxpayer's controls bound by company type.
+    ds::DataSet *empresas() const;
+    void abrirActividades();
+    bool abrirRegistro();
+    // An amount kept as text: empty made "0", "." made ",".
+    void normalizarImporteTexto(const QString &Campo);
+    // The first "Por poder," block from the company record.
+    void ponerPrimerPoder();
+    void tipoEmpresa();
+
+    // Puts the record into editing when it is browsed; appends one when
+    // there is none.
+    void editarRegistro();
+    // Sets a field, cutting a text to the field's size.
+    void asignar(const QString &Campo, const QVariant &Valor);
+    // Upper case a to z and "Ñ" as "N" in those fields.
+    void FiltrarCartateres(const QStringList &Campos);
+
+    TDatosModelo390 &m_datos;
+    const DisenoModelo390 &m_diseno;
+    const std::vector<RotuloFila> &m_rotulos;
+    xmlds::XmlRecordDataSet m_registro;
+    ds::DataSource m_fuente;
+    bool m_mostrada = false;
+    QString NIF_Empresa;
+
+    // The unbound controls by their key (the first "Por poder," block's
+    // name, NIF and notary among them).
+    QHash<QString, QLineEdit *> m_libres;
+    QHash<QObject *, QString> m_clicks;
+    QSet<QObject *> m_marcasFijas; // yes/no boxes that take no typing
+
+    QTabWidget *m_pageControl = nullptr;
+    QHBoxLayout *m_botones = nullptr;
+    TqvBoton *qvBotonNuevaLiquidacion = nullptr;
+    TqvBoton *qvBotonConfirmarDeclaracion = nullptr;
+    TqvBoton *qvBoton1 = nullptr;
+
+    QList<TqvDBEdit *> m_nifs;    // page 1 and the strips of pages 2 to 8
+    QList<TqvDBEdit *> m_nombres; // the strips' names
+    TqvDBEdit *m_editNombre = nullptr;
+    QLabel *m_rotuloNombre = nullptr;
+    QList<QWidget *> m_apellidos; // the surname edits and their labels
+    TqvDBEdit *qvDBEdit_Num_Decl_Anter = nullptr;
+    TqvDBEdit *qvDBEdit_Nif_Dominante = nullptr;
+    QList<QComboBox *> m_actividades; // by Tag
+    QList<QComboBox *> m_claves;      // main activity, then the other rows
+
+private:
+    QWidget *tiraIdentificacion(int Pagina);
+    QWidget *construirPaginaCasillas(int Pagina);
+    QWidget *construirPaginaDesactivada(int Pagina);
+};
