@@ -82,6 +82,12 @@ void DocumentoXml::Hoja(const QString &Elemento, const QString &Valor, int Blanc
                     + Elemento + QLatin1Char('>');
 }
 
+void DocumentoXml::Linea(const QString &Texto, const QString &Campo)
+{
+    TextoIso88591(Texto, QStringLiteral("El campo ") + Campo);
+    m_lineas << Texto;
+}
+
 QByteArray DocumentoXml::Bytes() const
 {
     // Every value was checked as it came in; names and tags are ASCII.

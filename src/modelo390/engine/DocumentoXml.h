@@ -22,6 +22,9 @@ public:
     // naming Campo when the value holds a character outside ISO-8859-1 or one
     // that XML 1.0 does not allow.
     void Hoja(const QString &Elemento, const QString &Valor, int Blancos, const QString &Campo);
+    // A line of XML kept as it was read, written as it stands; checked as a
+    // value is.
+    void Linea(const QString &Texto, const QString &Campo);
 
     // The lines so far, without the root's end tag.
     const QStringList &Lineas() const { return m_lineas; }
