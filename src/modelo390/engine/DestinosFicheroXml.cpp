@@ -1,16 +1,68 @@
 #include "modelo390/engine/DestinosFicheroXml.h"
 
+#include "platform/system/ErrorFicheroAgencia.h"
 #include "platform/system/FicheroAgencia.h"
 #include "platform/system/Places.h"
 
 #include <QFile>
 
 #include <exception>
+#include <optional>
+
+namespace {
+
+// The file's bytes, none when there is no file. ErrorFicheroAgencia when it
+// is there and cannot be read (it could not be put back).
+std::optional<QByteArray> contenidoAnterior(const QString &Ruta)
+{
+    if (!QFile::exists(Ruta))
+        return std::nullopt;
+    QFile f(Ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErrorFicheroAgencia(QStringLiteral("No se puede leer el fichero %1: %2").arg(Ruta, f.errorString()));
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw ErrorFicheroAgencia(QStringLiteral("No se puede leer el fichero %1: %2").arg(Ruta, f.errorString()));
+    return bytes;
+}
+
+// Puts the earlier file back as it was, or removes a file that was not
+// there; the caller reports its own error whatever this achieves.
+void restaurar(const QString &Ruta, const std::optional<QByteArray> &Anterior) noexcept
+{
+    try {
+        if (Anterior) {
+            FicheroAgencia fichero(Ruta, *Anterior);
+            fichero.Confirmar();
+        } else {
+            QFile::remove(Ruta);
+        }
+    } catch (...) {
+    }
+}
+
+} // namespace
 
 DestinosFicheroXml DestinosXml(const QString &Carpeta, const QString &Nombre)
 {
     return {places::fileInFolder(places::programFolder() + Carpeta, Nombre),
             places::fileInFolder(places::aeatFolder(), Nombre)};
+}
+
+void EscribirFicherosXml(const DestinosFicheroXml &Destinos, const QByteArray &Principal, const QByteArray &Copia)
+{
+    // The copy is named first: should the main file then fail, only the
+    // copy, which can be made again, has to be put back.
+    FicheroAgencia principal(Destinos.Principal, Principal);
+    FicheroAgencia copia(Destinos.Copia, Copia);
+    const std::optional<QByteArray> copiaAnterior = contenidoAnterior(Destinos.Copia);
+    copia.Confirmar();
+    try {
+        principal.Confirmar();
+    } catch (...) {
+        restaurar(Destinos.Copia, copiaAnterior);
+        throw;
+    }
 }
 
 QString CopiarFicheroXml(const QString &Origen, const QString &Destino)

@@ -6,14 +6,8 @@
 #include "modelo390/engine/FicheroModelo390.h"
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
-#include "platform/system/ErrorFicheroAgencia.h"
-#include "platform/system/FicheroAgencia.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
 #include "platform/xmldataset/XmlRecordReader.h"
-
-#include <QFile>
-
-#include <optional>
 
 namespace {
 
@@ -78,36 +72,6 @@ private:
     const QHash<QString, QString> &m_controles;
 };
 
-// The file's bytes, none when there is no file. ErrorFicheroAgencia when it
-// is there and cannot be read (it could not be put back).
-std::optional<QByteArray> contenidoAnterior(const QString &Ruta)
-{
-    if (!QFile::exists(Ruta))
-        return std::nullopt;
-    QFile f(Ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ErrorFicheroAgencia(QStringLiteral("No se puede leer el fichero %1: %2").arg(Ruta, f.errorString()));
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw ErrorFicheroAgencia(QStringLiteral("No se puede leer el fichero %1: %2").arg(Ruta, f.errorString()));
-    return bytes;
-}
-
-// Puts the earlier file back as it was, or removes a file that was not
-// there; the caller reports its own error whatever this achieves.
-void restaurar(const QString &Ruta, const std::optional<QByteArray> &Anterior) noexcept
-{
-    try {
-        if (Anterior) {
-            FicheroAgencia fichero(Ruta, *Anterior);
-            fichero.Confirmar();
-        } else {
-            QFile::remove(Ruta);
-        }
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 QByteArray ContenidoXmlModelo390_2012(const ds::RecordValues &Registro, const QHash<QString, QString> &Controles,
@@ -127,18 +91,6 @@ DestinosFicheroXml GenerarficheroXMLModelo390_2012(const ds::RecordValues &Regis
         DestinosXml(QStringLiteral("Mod_Oficiales/Modelo390"),
                     QStringLiteral("MOD390_") + Nif + QLatin1Char('_') + Ejercicio + QStringLiteral(".xml"));
     const QByteArray bytes = ContenidoXmlModelo390_2012(Registro, Controles, Ejercicio);
-    // Both files are whole on disk before either takes its name. The copy
-    // is named first: should the stored return then fail, only the copy,
-    // which can be made again, has to be put back.
-    FicheroAgencia principal(destinos.Principal, bytes);
-    FicheroAgencia copia(destinos.Copia, bytes);
-    const std::optional<QByteArray> copiaAnterior = contenidoAnterior(destinos.Copia);
-    copia.Confirmar();
-    try {
-        principal.Confirmar();
-    } catch (...) {
-        restaurar(destinos.Copia, copiaAnterior);
-        throw;
-    }
+    EscribirFicherosXml(destinos, bytes, bytes);
     return destinos;
 }
