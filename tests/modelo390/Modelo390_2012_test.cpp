@@ -12,7 +12,7 @@
 #include "modelo390/engine/CargaModelo390Anterior.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/CatalogoModelo390_2012.h"
-#include "modelo390/engine/DeclaracionModelo390_2012.h"
+#include "modelo390/engine/FicheroXmlModelo390_2012.h"
 #include "modelo390/engine/DisenoModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
@@ -158,6 +158,7 @@ TEST(FormModelo390_2012, AStoredReturnOpensWithItsValuesAndTheFileKeepsTheShortN
     v[registro.indexOf(QStringLiteral("Tipo21_Cuota1"))] = 259.25;
     v[registro.indexOf(QStringLiteral("ResRegGeneral"))] = QStringLiteral("1500.25");
     v[registro.indexOf(QStringLiteral("ComCuotasEjercicioAnteriorTerrC"))] = 80.0;
+    v[registro.indexOf(QStringLiteral("ResLiqAnualTerrComun"))] = 80.0;
     v[registro.indexOf(QStringLiteral("EntregasIntracomunitariasExenta"))] = 10.5;
     v[registro.indexOf(QStringLiteral("Nombre1"))] = QStringLiteral("ANA");
     v[registro.indexOf(QStringLiteral("Ape11"))] = QStringLiteral("PEREZ");
@@ -165,7 +166,7 @@ TEST(FormModelo390_2012, AStoredReturnOpensWithItsValuesAndTheFileKeepsTheShortN
     const QString guardada = carpeta + QStringLiteral("MOD390_%1_2012.xml").arg(nif(empresa));
     QFile f(guardada);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(DocumentoRegistroXml(registro, v));
+    f.write(ContenidoXmlModelo390_2012(v, {}, QStringLiteral("2012")));
     f.close();
 
     TFormModelo390_2012 ventana(empresa.datos);
@@ -185,7 +186,7 @@ TEST(FormModelo390_2012, AStoredReturnOpensWithItsValuesAndTheFileKeepsTheShortN
 
     const QByteArray ahora = leer(guardada);
     EXPECT_TRUE(ahora.contains("<ComCuotasEjercicioAnteriorTerrC>80</ComCuotasEjercicioAnteriorTerrC>"));
-    EXPECT_FALSE(ahora.contains("TerrComun"));
+    EXPECT_FALSE(ahora.contains("ComCuotasEjercicioAnteriorTerrComun"));
 }
 
 TEST(FormModelo390_2012, AFileThatDoesNotReadIsShownAndLeftAsItWas)

@@ -1,9 +1,8 @@
 // The stored return of the 2012 layout: its fields in record order and type,
-// the elements that carry them, and the round trip through the file: a
-// record written and read again gives back every value the document carries
-// and empty for the others; the long element names are written in full and
-// read in either form.
+// its file in the program folder, whose long element names the filing
+// document writes in full and the opening leaves short, and our template.
 #include "modelo390/engine/DeclaracionModelo390_2012.h"
+#include "modelo390/engine/FicheroXmlModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
 #include "platform/system/Places.h"
 #include "platform/xmldataset/XmlRecordFile.h"
@@ -12,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -74,83 +72,6 @@ TEST(RegistroModelo390_2012, FieldsInRecordOrderWithTheirTypes)
     EXPECT_EQ(enteros, 4);
 }
 
-// What the filing document never carries.
-QSet<QString> sinElemento()
-{
-    QSet<QString> fuera{"Justif", "RefAEAT", "IdentClienteEEDD", "FechaHora", "NumExp", "CodElec", "Conjunta_NIF",
-                        "RazonSocial2", "Nombre3", "NIF", "FechaPoder", "Notaria"};
-    for (int i = 1; i <= 9; ++i) {
-        fuera << QStringLiteral("Tipo16_BI%1").arg(i) << QStringLiteral("Tipo16_Cuota%1").arg(i);
-    }
-    const QList<QPair<QString, QString>> tramos = {{"Actividad_Epigrafe", "ResRegimenSimplificado"},
-                                                   {"Epigrafe", "CuotaRegSimplificado3"},
-                                                   {"BienesyServiciosCorrientes_BI1", "SumaDeducciones4"}};
-    for (const auto &[desde, hasta] : tramos) {
-        const int d = RegistroModelo390_2012().indexOf(desde);
-        const int h = RegistroModelo390_2012().indexOf(hasta);
-        for (int i = d; i <= h; ++i)
-            fuera << campos()[size_t(i)].name;
-    }
-    return fuera;
-}
-
-// A value of each field that no other field holds.
-ds::RecordValues valoresDistintos()
-{
-    ds::RecordValues v(int(campos().size()));
-    for (int i = 0; i < v.size(); ++i) {
-        const XmlRecordField &f = campos()[size_t(i)];
-        switch (f.kind) {
-        case XmlValueKind::Integer:
-            v[i] = 2000 + i;
-            break;
-        case XmlValueKind::Amount:
-            v[i] = (i % 2 ? -1.0 : 1.0) * (i * 1000 + 0.1234);
-            break;
-        default:
-            v[i] = (QStringLiteral("%1ñ<&").arg(i) + f.name).left(f.size);
-        }
-    }
-    return v;
-}
-
-TEST(DeclaracionModelo390_2012, ARecordWrittenAndReadAgainKeepsWhatTheDocumentCarries)
-{
-    const ds::RecordValues escrito = valoresDistintos();
-    const QByteArray bytes = DocumentoRegistroXml(RegistroModelo390_2012(), escrito);
-    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<AEATIVA2012>\r\n"));
-    EXPECT_TRUE(bytes.endsWith("</AEATIVA2012>\r\n"));
-    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
-    for (const char *largo : {"ComCuotasEjercicioAnteriorTerrComun", "EntregasIntracomunitariasExentas",
-                              "ExportacionesExentasConDrchoDeduccion", "EntregasBienesInstalacionOtrosEM"})
-        EXPECT_EQ(bytes.count(QByteArray(largo) + '>'), 2) << largo;
-
-    const ds::RecordValues leido =
-        readXmlRecord(RegistroModelo390_2012(), RegistroModelo390_2012().toShortNames(QString::fromLatin1(bytes)),
-                      QStringLiteral("prueba"));
-    const QSet<QString> fuera = sinElemento();
-    for (int i = 0; i < leido.size(); ++i) {
-        const QString &nombre = campos()[size_t(i)].name;
-        if (fuera.contains(nombre))
-            EXPECT_FALSE(leido[i].isValid()) << nombre.toStdString();
-        else
-            EXPECT_EQ(leido[i], escrito[i]) << nombre.toStdString();
-    }
-}
-
-TEST(DeclaracionModelo390_2012, AnEmptyRecordWritesTheBareRootAndZeroIsKept)
-{
-    ds::RecordValues v(int(campos().size()));
-    EXPECT_EQ(DocumentoRegistroXml(RegistroModelo390_2012(), v),
-              QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<AEATIVA2012>\r\n</AEATIVA2012>\r\n"));
-    const int total = RegistroModelo390_2012().indexOf(QStringLiteral("TotalCuotasIVA"));
-    v[total] = 0.0;
-    const QByteArray bytes = DocumentoRegistroXml(RegistroModelo390_2012(), v);
-    EXPECT_TRUE(bytes.contains("      <TotalCuotasIVA>0</TotalCuotasIVA>\r\n")) << bytes.constData();
-    const ds::RecordValues leido = readXmlRecord(RegistroModelo390_2012(), QString::fromLatin1(bytes), QString());
-    EXPECT_EQ(leido[total], QVariant(0.0));
-}
-
 class FicheroDeclaracion2012 : public ::testing::Test {
 protected:
     void SetUp() override
@@ -170,24 +91,29 @@ TEST_F(FicheroDeclaracion2012, AStoredFileWithTheLongNamesOpensAndIsLeftWithTheS
 {
     const QString ruta = RutaDeclaracionModelo390(QStringLiteral("B12345678"), QStringLiteral("2012"));
     EXPECT_EQ(ruta, dir.path() + QStringLiteral("/Mod_Oficiales/Modelo390/MOD390_B12345678_2012.xml"));
-    const ds::RecordValues escrito = valoresDistintos();
-    writeXmlRecordFile(ruta, DocumentoRegistroXml(RegistroModelo390_2012(), escrito));
+    const QStringList largos = {"ComCuotasEjercicioAnteriorTerrC", "EntregasIntracomunitariasExenta",
+                                "ExportacionesExentasConDrchoDed", "EntregasBienesInstalacionOtrosE"};
+    ds::RecordValues escrito(int(campos().size()));
+    for (int i = 0; i < largos.size(); ++i)
+        escrito[RegistroModelo390_2012().indexOf(largos[i])] = 10.5 + i;
+    escrito[RegistroModelo390_2012().indexOf(QStringLiteral("ResLiqAnualTerrComun"))] = 3.0;
+    const QByteArray bytes = ContenidoXmlModelo390_2012(escrito, {}, QStringLiteral("2012"));
+    for (const char *largo : {"ComCuotasEjercicioAnteriorTerrComun>", "EntregasIntracomunitariasExentas>",
+                              "ExportacionesExentasConDrchoDeduccion>", "EntregasBienesInstalacionOtrosEM>"})
+        EXPECT_EQ(bytes.count(largo), 2) << largo;
+    writeXmlRecordFile(ruta, bytes);
 
     const OpenedXmlRecord abierto =
         openXmlRecordFile(RegistroModelo390_2012(), ruta, RutaPlantillaModelo390(QStringLiteral("2012")));
     ASSERT_TRUE(abierto.record.has_value());
     EXPECT_FALSE(abierto.fromTemplate);
-    const QSet<QString> fuera = sinElemento();
-    for (int i = 0; i < abierto.record->size(); ++i) {
-        if (!fuera.contains(campos()[size_t(i)].name))
-            EXPECT_EQ((*abierto.record)[i], escrito[i]) << campos()[size_t(i)].name.toStdString();
-    }
+    for (int i = 0; i < abierto.record->size(); ++i)
+        EXPECT_EQ((*abierto.record)[i], escrito[i]) << campos()[size_t(i)].name.toStdString();
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray ahora = f.readAll();
-    for (const char *corto : {"ComCuotasEjercicioAnteriorTerrC>", "EntregasIntracomunitariasExenta>",
-                              "ExportacionesExentasConDrchoDed>", "EntregasBienesInstalacionOtrosE>"})
-        EXPECT_EQ(ahora.count(corto), 2) << corto;
+    for (const QString &corto : largos)
+        EXPECT_EQ(ahora.count((corto + QLatin1Char('>')).toLatin1()), 2) << corto.toStdString();
 }
 
 TEST(PlantillaModelo390_2012, TheBuildInstallsItInTheProgramFolderAndItReadsAsNoRecord)

@@ -9,7 +9,7 @@
 #include "modelo390/Modelo390_2012.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/CatalogoModelo390_2012.h"
-#include "modelo390/engine/DeclaracionModelo390_2012.h"
+#include "modelo390/engine/FicheroXmlModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
 #include "platform/dataset/Field.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
@@ -50,7 +50,7 @@ void guardarDeclaracion(EmpresaModelo390 &empresa, const std::vector<std::pair<Q
     QFile f(carpeta + QStringLiteral("MOD390_%1_2012.xml")
                           .arg(empresa.empresa.fieldByName(QStringLiteral("DNI_EMP")).asString()));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(DocumentoRegistroXml(registro, v));
+    f.write(ContenidoXmlModelo390_2012(v, {}, QStringLiteral("2012")));
 }
 
 double importe(TFormModelo390_2012 &ventana, const QString &campo)

@@ -6,10 +6,32 @@
 
 namespace desktop {
 
+namespace {
+
+UrlOpener &currentOpener()
+{
+    static UrlOpener opener;
+    return opener;
+}
+
+} // namespace
+
 bool openDocument(const QString &fileName)
 {
     // One local file, blanks in the path included.
     return QFileInfo(fileName).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+}
+
+bool openUrl(const QUrl &url)
+{
+    if (const UrlOpener &opener = currentOpener())
+        return opener(url);
+    return QDesktopServices::openUrl(url);
+}
+
+void setUrlOpener(UrlOpener opener)
+{
+    currentOpener() = std::move(opener);
 }
 
 } // namespace desktop
