@@ -224,33 +224,32 @@ TEST(ValoresCasillas, RefusesColumnsOfAnotherPageOrOfNoPage)
 
 namespace {
 
-// The fixed-width file files what the form shows: every column a record
-// reads is a box of its page, and every shown box of a filed page is read
-// by its page's record, but for the page-1 answers the record design has no
-// place for.
+// The fixed-width file files what the form shows: every box a record reads
+// is a box of the layout, and every shown box of a filed page is read by a
+// record, but for the page-1 answers the record design has no place for.
 TEST(CatalogoModelo390, FiledBoxesAndTheFileLayoutAgree)
 {
     const DisenoModelo390 &diseno = DisenoModelo390Actual();
-    std::set<std::pair<int, QString>> leidas;
+    std::set<ClaveCasilla> leidas;
     for (const RegistroFichero &r : diseno.registrosFichero) {
         for (const CampoFichero &c : r.Campos) {
-            for (const char *columna : {c.Columna, c.Columna2}) {
-                if (!columna)
+            for (const ClaveCasilla &clave : {c.Casilla, c.Casilla2}) {
+                if (clave.pagina == 0)
                     continue;
-                const Casilla *casilla = diseno.catalogo.buscarColumna(QString::fromLatin1(columna));
-                ASSERT_NE(casilla, nullptr) << columna;
-                EXPECT_EQ(casilla->clave.pagina, c.Pagina) << columna;
-                leidas.insert({c.Pagina, casilla->columna});
+                EXPECT_NE(diseno.catalogo.buscar(clave), nullptr)
+                    << "record " << r.Pagina << " reads " << clave.pagina << "/" << clave.casilla.toStdString();
+                leidas.insert(clave);
             }
         }
     }
-    const std::set<QString> sinSitio = {
-        QStringLiteral("P1_1_ULTPERI_REGESP_SI_390"), QStringLiteral("P1_1_ULTPERI_REGESP_NO_390"),
-        QStringLiteral("P1_4_PJ_PROVINCIA_390"), QStringLiteral("P1_4_PJ_FECHA_390")};
+    const std::set<ClaveCasilla> sinSitio = {
+        {1, QStringLiteral("1_ULTPERI_REGESP_SI")}, {1, QStringLiteral("1_ULTPERI_REGESP_NO")},
+        {1, QStringLiteral("4_PJ_PROVINCIA")}, {1, QStringLiteral("4_PJ_FECHA")}};
     for (const RegistroFichero &r : diseno.registrosFichero) {
         for (const Casilla *c : diseno.catalogo.pagina(r.Pagina)) {
-            if (c->visible && !sinSitio.count(c->columna))
-                EXPECT_TRUE(leidas.count({r.Pagina, c->columna})) << c->columna.toStdString();
+            if (c->visible && !sinSitio.count(c->clave)) {
+                EXPECT_TRUE(leidas.count(c->clave)) << c->clave.pagina << "/" << c->clave.casilla.toStdString();
+            }
         }
     }
 }

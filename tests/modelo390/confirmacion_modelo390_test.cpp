@@ -7,7 +7,10 @@
 #include "empresa_modelo390.h"
 #include "posiciones_importes_fichero.h"
 
+#include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/DisenoFicheroModelo390.h"
+#include "modelo390/engine/DisenoModelo390.h"
+#include "modelo390/engine/DisenoModelo390Actual.h"
 #include "modelo390/Modelo390.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/Places.h"
@@ -95,53 +98,60 @@ QString mayusculasAZ(QString t)
     return t;
 }
 
+// The column of the page table that stores the box.
+QString columna(const ClaveCasilla &casilla)
+{
+    return DisenoModelo390Actual().catalogo.casilla(casilla).columna;
+}
+
 // What a field must hold, worked out here from the stored row and the
 // record table alone.
 QString esperado(const CampoFichero &c, const QVariantMap &fila, bool aplica)
 {
     const QString zeros(c.Ancho, QLatin1Char('0'));
     const QString blancos(c.Ancho, QLatin1Char(' '));
-    const auto texto
-        = [&](const char *col) { return col ? fila.value(QString::fromLatin1(col)).toString() : QString(); };
-    const auto centimos
-        = [&] { return std::llround(std::fabs(fila.value(QString::fromLatin1(c.Columna)).toDouble()) * 100); };
+    const auto valor = [&](const ClaveCasilla &casilla) { return fila.value(columna(casilla)); };
+    const auto texto = [&](const ClaveCasilla &casilla) {
+        return casilla.pagina != 0 ? valor(casilla).toString() : QString();
+    };
+    const auto centimos = [&] { return std::llround(std::fabs(valor(c.Casilla).toDouble()) * 100); };
     switch (c.Regla) {
     case ReglaCampo::Literal: return QString::fromLatin1(c.Texto).leftJustified(c.Ancho);
     case ReglaCampo::ConSigno: {
         if (!aplica)
             return zeros;
-        const bool negativo = fila.value(QString::fromLatin1(c.Columna)).toDouble() < 0 && centimos() > 0;
+        const bool negativo = valor(c.Casilla).toDouble() < 0 && centimos() > 0;
         return QLatin1String(negativo ? "N" : "0") + QStringLiteral("%1").arg(centimos(), 16, 10, QLatin1Char('0'));
     }
     case ReglaCampo::SinSigno:
         return aplica ? QStringLiteral("%1").arg(centimos(), c.Ancho, 10, QLatin1Char('0')) : zeros;
     case ReglaCampo::BlancosDerecha:
     case ReglaCampo::Ejercicio:
-        return aplica ? mayusculasAZ(texto(c.Columna)).left(c.Ancho).leftJustified(c.Ancho) : blancos;
+        return aplica ? mayusculasAZ(texto(c.Casilla)).left(c.Ancho).leftJustified(c.Ancho) : blancos;
     case ReglaCampo::BlancosIzquierda:
-        return aplica ? mayusculasAZ(texto(c.Columna)).left(c.Ancho).rightJustified(c.Ancho) : blancos;
+        return aplica ? mayusculasAZ(texto(c.Casilla)).left(c.Ancho).rightJustified(c.Ancho) : blancos;
     case ReglaCampo::CerosIzquierda:
-        return aplica ? texto(c.Columna).left(c.Ancho).rightJustified(c.Ancho, QLatin1Char('0')) : zeros;
+        return aplica ? texto(c.Casilla).left(c.Ancho).rightJustified(c.Ancho, QLatin1Char('0')) : zeros;
     case ReglaCampo::Fecha: {
-        const QDate d = fila.value(QString::fromLatin1(c.Columna)).toDateTime().date();
+        const QDate d = valor(c.Casilla).toDateTime().date();
         return aplica && d.isValid() && d > QDate(1899, 12, 30) ? d.toString(QStringLiteral("ddMMyyyy")) : zeros;
     }
     case ReglaCampo::Marca:
-        return QString::fromLatin1(aplica && texto(c.Columna) == QLatin1String("X") ? c.Texto : c.Otro);
+        return QString::fromLatin1(aplica && texto(c.Casilla) == QLatin1String("X") ? c.Texto : c.Otro);
     case ReglaCampo::MarcaNoVacia:
         if (!aplica)
             return QString::fromLatin1(c.Otro);
-        if (!texto(c.Columna).isEmpty())
+        if (!texto(c.Casilla).isEmpty())
             return QString::fromLatin1(c.Texto);
-        return QString::fromLatin1(!texto(c.Columna2).isEmpty() ? c.Otro2 : c.Otro);
+        return QString::fromLatin1(!texto(c.Casilla2).isEmpty() ? c.Otro2 : c.Otro);
     case ReglaCampo::NifDeclarante: {
-        QString nif = mayusculasAZ(texto(c.Columna));
+        QString nif = mayusculasAZ(texto(c.Casilla));
         if (nif.size() < 9)
             nif.prepend(QLatin1Char('0'));
         return nif.left(9).rightJustified(9);
     }
     case ReglaCampo::NombreRepresentante: {
-        const QString ap = texto(c.Columna), nom = texto(c.Columna2);
+        const QString ap = texto(c.Casilla), nom = texto(c.Casilla2);
         return mayusculasAZ(ap.isEmpty() ? nom : ap + QLatin1Char(' ') + nom).left(c.Ancho).leftJustified(c.Ancho);
     }
     }
@@ -246,7 +256,7 @@ TEST(ConfirmacionModelo390, FileOfAGeneratedCompanyReadBackFieldByField)
             while (i + 1 < t.size() && t[i + 1].Posicion == c.Posicion)
                 ++i;
             EXPECT_EQ(texto.mid(inicio + c.Posicion - 1, c.Ancho), esperado(c, fila, hay))
-                << "page " << r.Pagina << " position " << c.Posicion << " " << (c.Columna ? c.Columna : "");
+                << "page " << r.Pagina << " position " << c.Posicion << " " << c.Casilla.casilla.toStdString();
             fin = c.Posicion - 1 + c.Ancho;
             ++campos;
         }
@@ -581,13 +591,13 @@ TEST(ConfirmacionModelo390, UnderTheCashCriterionTheReturnAndItsFileAgreeWithThe
         for (const CampoFichero &c : r.Campos) {
             fin = std::max(fin, c.Posicion - 1 + c.Ancho);
             const bool conSigno = c.Regla == ReglaCampo::ConSigno;
-            if (c.Pagina < 2 || c.Pagina > 4 || (!conSigno && c.Regla != ReglaCampo::SinSigno))
+            if (c.Casilla.pagina < 2 || c.Casilla.pagina > 4 || (!conSigno && c.Regla != ReglaCampo::SinSigno))
                 continue;
             const QString campo = texto.mid(inicio + c.Posicion - 1, c.Ancho);
-            const double guardado = filaPagina(empresa.datos, c.Pagina).value(QString::fromLatin1(c.Columna)).toDouble();
+            const double guardado = filaPagina(empresa.datos, c.Casilla.pagina).value(columna(c.Casilla)).toDouble();
             const qint64 esperado = conSigno ? std::llround(guardado * 100) : std::llabs(std::llround(guardado * 100));
             const qint64 leido = (campo.startsWith(QLatin1Char('N')) ? -1 : 1) * campo.mid(conSigno ? 1 : 0).toLongLong();
-            EXPECT_EQ(leido, esperado) << c.Columna;
+            EXPECT_EQ(leido, esperado) << columna(c.Casilla).toStdString();
             ++importes;
         }
         inicio += fin;

@@ -68,14 +68,14 @@ const CatalogoCasillas &catalogo()
 }
 
 const std::vector<CampoFichero> campos2 = {
-    {1, 3, ReglaCampo::Literal, 0, nullptr, "<2>"},
-    {4, 17, ReglaCampo::ConSigno, 2, "P2_01_390"},
-    {21, 17, ReglaCampo::ConSigno, 2, "P2_02_390"},
+    {1, 3, ReglaCampo::Literal, {}, "<2>"},
+    {4, 17, ReglaCampo::ConSigno, {2, "01"}},
+    {21, 17, ReglaCampo::ConSigno, {2, "02"}},
 };
 const std::vector<CampoFichero> campos3 = {
-    {1, 3, ReglaCampo::Literal, 0, nullptr, "<3>"},
-    {4, 17, ReglaCampo::ConSigno, 3, "P3_12_390", "", "", CondicionCampo::UnTerritorio},
-    {4, 17, ReglaCampo::ConSigno, 3, "P3_16_390", "", "", CondicionCampo::VariosTerritorios},
+    {1, 3, ReglaCampo::Literal, {}, "<3>"},
+    {4, 17, ReglaCampo::ConSigno, {3, "12"}, "", "", CondicionCampo::UnTerritorio},
+    {4, 17, ReglaCampo::ConSigno, {3, "16"}, "", "", CondicionCampo::VariosTerritorios},
 };
 const std::vector<RegistroFichero> registros = {{2, campos2}, {3, campos3}};
 const std::vector<RotuloFila> rotulos = {{2, "01", "Operaciones", "Agencias de viajes"}};

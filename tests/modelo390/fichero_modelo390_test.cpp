@@ -1,7 +1,9 @@
 // The field rules of the Modelo 390 fixed-width file and the records' layout
 // choices, over page rows given here (no database).
 #include "modelo390/engine/DisenoModelo390Actual.h"
+#include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/DatosFicheroModelo390.h"
+#include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/DisenoFicheroModelo390.h"
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/FicheroModelo390.h"
@@ -13,17 +15,23 @@
 
 namespace {
 
-// Every column the records read, empty texts and zero amounts.
+// The column of the page table that stores the box.
+QString columna(const ClaveCasilla &casilla)
+{
+    return DisenoModelo390Actual().catalogo.casilla(casilla).columna;
+}
+
+// Every box the records read, empty texts and zero amounts.
 DatosFicheroModelo390 datosVacios()
 {
     QHash<int, QVariantMap> paginas;
     for (const RegistroFichero &r : DisenoFicheroModelo390())
         for (const CampoFichero &c : r.Campos) {
-            for (const char *col : {c.Columna, c.Columna2}) {
-                if (!col)
+            for (const ClaveCasilla &casilla : {c.Casilla, c.Casilla2}) {
+                if (casilla.pagina == 0)
                     continue;
                 const bool importe = c.Regla == ReglaCampo::ConSigno || c.Regla == ReglaCampo::SinSigno;
-                paginas[c.Pagina].insert(QString::fromLatin1(col), importe ? QVariant(0.0) : QVariant(QString()));
+                paginas[casilla.pagina].insert(columna(casilla), importe ? QVariant(0.0) : QVariant(QString()));
             }
         }
     paginas[1].insert(QStringLiteral("P1_1_REG_ESP_ENTIDADES_390"), QString());
@@ -46,8 +54,8 @@ const RegistroFichero &registro(int pagina)
 QString escribir(ReglaCampo regla, int ancho, const QVariant &valor)
 {
     DatosFicheroModelo390 datos;
-    datos.setPagina(2, {{QStringLiteral("C"), valor}});
-    return CampoModelo390(DisenoModelo390Actual(), CampoFichero{1, ancho, regla, 2, "C", "1", "2"}, datos);
+    datos.setPagina(2, {{QStringLiteral("P2_01_390"), valor}});
+    return CampoModelo390(DisenoModelo390Actual(), CampoFichero{1, ancho, regla, {2, "01"}, "1", "2"}, datos);
 }
 
 struct Ejemplo {
@@ -91,6 +99,22 @@ TEST(FicheroModelo390, FieldRules)
         EXPECT_EQ(escribir(e.regla, e.ancho, e.valor), QString::fromUtf8(e.escrito)) << e.caso;
 }
 
+// A field reads its box through the layout's catalogue: a box the layout
+// lacks, or one the page's row does not store, stops the file rather than
+// filing a blank.
+TEST(FicheroModelo390, AFieldWhoseBoxCannotBeReadIsAnError)
+{
+    DatosFicheroModelo390 datos;
+    const CampoFichero ajena{1, 17, ReglaCampo::ConSigno, {2, "9999"}};
+    EXPECT_THROW(CampoModelo390(DisenoModelo390Actual(), ajena, datos), ErrorModelo390) << "no row";
+    datos.setPagina(2, {{QStringLiteral("P2_01_390"), 1.0}});
+    EXPECT_THROW(CampoModelo390(DisenoModelo390Actual(), ajena, datos), ErrorModelo390);
+    const CampoFichero sinColumna{1, 17, ReglaCampo::ConSigno, {2, "02"}};
+    EXPECT_THROW(CampoModelo390(DisenoModelo390Actual(), sinColumna, datos), ErrorModelo390);
+    EXPECT_EQ(CampoModelo390(DisenoModelo390Actual(), CampoFichero{1, 17, ReglaCampo::ConSigno, {2, "01"}}, datos),
+              QStringLiteral("00000000000000100"));
+}
+
 TEST(FicheroModelo390, RecordsKeepTheirLengths)
 {
     const DatosFicheroModelo390 datos = datosVacios();
@@ -116,9 +140,9 @@ TEST(FicheroModelo390, FilerTaxIdAndGroupOfPageOne)
         DatosFicheroModelo390 datos = datosVacios();
         QVariantMap p1;
         for (const CampoFichero &c : registro(1).Campos)
-            for (const char *col : {c.Columna, c.Columna2})
-                if (col)
-                    p1.insert(QString::fromLatin1(col), QString());
+            for (const ClaveCasilla &casilla : {c.Casilla, c.Casilla2})
+                if (casilla.pagina != 0)
+                    p1.insert(columna(casilla), QString());
         p1.insert(QStringLiteral("P1_2_EJERCICIO_390"), 2016);
         p1.insert(QStringLiteral("P1_1_REG_ESP_ENTIDADES_390"), QString());
         p1.insert(QStringLiteral("P1_1_NIF_390"), QString::fromLatin1(n.nif));
@@ -148,8 +172,8 @@ TEST(FicheroModelo390, PageSixLayoutByTerritory)
     DatosFicheroModelo390 datos = datosVacios();
     QVariantMap p6;
     for (const CampoFichero &c : registro(6).Campos)
-        if (c.Columna)
-            p6.insert(QString::fromLatin1(c.Columna), 0.0);
+        if (c.Casilla.pagina != 0)
+            p6.insert(columna(c.Casilla), 0.0);
     const double casillas[][2] = {{658, 1.0}, {84, -2.0}, {659, -3.0}, {85, 4.0}, {86, 5.0},
                                   {92, 6.0},  {93, 7.0},  {94, -8.0}};
     for (const auto &c : casillas)

@@ -1,23 +1,26 @@
 #pragma once
 
+#include "modelo390/engine/ClaveCasilla.h"
+
 // One field of a record of the Modelo 390 fixed-width filing file: where it
-// stands, how wide it is, how it is written and where its value comes from.
-// The record tables of DisenoFicheroModelo390 are lists of these.
+// stands, how wide it is, how it is written and which box of the form it
+// carries. The record tables of DisenoFicheroModelo390 are lists of these.
 
 // How a field is written.
 enum class ReglaCampo {
     Literal,          // Texto as it stands (a tag, or blanks when Texto is empty)
-    CerosIzquierda,   // rule 1: the column's text right-aligned, "0" on the left
-    BlancosDerecha,   // rule 2: the column's text left-aligned, blanks on the right
-    BlancosIzquierda, // rule 4: the column's text right-aligned, blanks on the left
+    CerosIzquierda,   // rule 1: the box's text right-aligned, "0" on the left
+    BlancosDerecha,   // rule 2: the box's text left-aligned, blanks on the right
+    BlancosIzquierda, // rule 4: the box's text right-aligned, blanks on the left
     ConSigno,         // S: "N" or "0", then the absolute amount in cents
     SinSigno,         // A: the absolute amount in cents over the whole width
     Fecha,            // D: ddmmyyyy, eight zeros without a date
-    Marca,            // Texto when the column holds exactly "X", else Otro
-    MarcaNoVacia,     // Texto when the column is not empty, else Otro2 when Columna2
+    Marca,            // Texto when the box holds exactly "X", else Otro
+    MarcaNoVacia,     // Texto when the box is not empty, else Otro2 when Casilla2
                       // is not empty, else Otro
     NifDeclarante,    // the filer's tax id, cleaned, with a "0" in front when short
-    NombreRepresentante, // surname, a blank and name; the name alone without surname
+    NombreRepresentante, // surname (Casilla), a blank and name (Casilla2); the name
+                         // alone without surname
     Ejercicio,        // the year of the return
 };
 
@@ -36,11 +39,11 @@ struct CampoFichero {
     int Posicion;     // from 1 at the record's first character
     int Ancho;
     ReglaCampo Regla;
-    int Pagina = 0;   // the page table the column is read from
-    const char *Columna = nullptr;
+    // The box whose value the field writes; none (page 0) for a literal.
+    ClaveCasilla Casilla = {};
     const char *Texto = "";  // literal, or the flag's "yes"
     const char *Otro = "";   // the flag's "no"
     CondicionCampo Condicion = CondicionCampo::Siempre;
-    const char *Columna2 = nullptr;
+    ClaveCasilla Casilla2 = {}; // the second box the rule reads, if it reads two
     const char *Otro2 = "";
 };

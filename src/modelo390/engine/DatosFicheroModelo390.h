@@ -5,8 +5,13 @@
 #include <QVariant>
 #include <QVariantMap>
 
-// What the fixed-width writer reads: the stored row of each page table, by
-// page number and column name, and whether the company is an entity.
+class CatalogoCasillas;
+struct ClaveCasilla;
+
+// What the filing-file writers read: the stored row of each page table, as
+// the database gives it (column name to value), and whether the company is
+// an entity. The writers ask for a box; the layout's catalogue says which
+// column of its page's row stores it.
 class DatosFicheroModelo390 {
 public:
     // The page's row; an empty map for a page without a row (its amounts
@@ -15,13 +20,13 @@ public:
     void setEntidad(bool Entidad) { m_entidad = Entidad; }
     bool Entidad() const { return m_entidad; }
 
-    // The column's value; NULL when the page has no row. ErrorModelo390 when
-    // the page's row has no such column.
-    QVariant Valor(int Pagina, const QString &Columna) const;
+    // The box's value; NULL when its page has no row. ErrorModelo390 when
+    // the catalogue has no such box or the page's row lacks its column.
+    QVariant Valor(const CatalogoCasillas &Catalogo, const ClaveCasilla &Casilla) const;
 
-    QString Texto(int Pagina, const QString &Columna) const;
+    QString Texto(const CatalogoCasillas &Catalogo, const ClaveCasilla &Casilla) const;
     // NULL reads as 0.
-    double Importe(int Pagina, const QString &Columna) const;
+    double Importe(const CatalogoCasillas &Catalogo, const ClaveCasilla &Casilla) const;
 
 private:
     QHash<int, QVariantMap> m_paginas;

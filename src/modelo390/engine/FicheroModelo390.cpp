@@ -20,8 +20,9 @@
 
 namespace {
 
-const QString Pagina1Ejercicio = QStringLiteral("P1_2_EJERCICIO_390");
-const QString Pagina1Nif = QStringLiteral("P1_1_NIF_390");
+const ClaveCasilla Ejercicio{1, QStringLiteral("2_EJERCICIO")};
+const ClaveCasilla Nif{1, QStringLiteral("1_NIF")};
+const ClaveCasilla RegimenEntidades{1, QStringLiteral("1_REG_ESP_ENTIDADES")};
 
 // The absolute amount with two decimals and the point, as the rule 3 field
 // takes it; the separators go there.
@@ -39,7 +40,7 @@ bool reparto(const DisenoModelo390 &Diseno, const DatosFicheroModelo390 &Datos)
     casillas.push_back(l.compensacionTerritorioComun);
     ValoresCasillas valores;
     for (const QString &c : casillas)
-        valores.asignar(l.clave(c), Datos.Importe(l.pagina, Diseno.catalogo.casilla(l.clave(c)).columna));
+        valores.asignar(l.clave(c), Datos.Importe(Diseno.catalogo, l.clave(c)));
     return HayRepartoTerritorio(Diseno, valores);
 }
 
@@ -53,7 +54,7 @@ bool cumple(const DisenoModelo390 &Diseno, CondicionCampo Condicion, const Datos
     case CondicionCampo::Entidad:
         return Datos.Entidad();
     case CondicionCampo::Grupo:
-        return Datos.Texto(1, QStringLiteral("P1_1_REG_ESP_ENTIDADES_390")) == QLatin1String("X");
+        return Datos.Texto(Diseno.catalogo, RegimenEntidades) == QLatin1String("X");
     case CondicionCampo::UnTerritorio:
     case CondicionCampo::VariosTerritorios:
         return reparto(Diseno, Datos) == (Condicion == CondicionCampo::VariosTerritorios);
@@ -111,8 +112,8 @@ QString CampoModelo390(const DisenoModelo390 &Diseno, const CampoFichero &Campo,
 {
     if (!cumple(Diseno, Campo.Condicion, Datos))
         return vacio(Campo);
-    const QString columna = Campo.Columna ? QString::fromLatin1(Campo.Columna) : QString();
-    const auto texto = [&] { return Datos.Texto(Campo.Pagina, columna); };
+    const CatalogoCasillas &catalogo = Diseno.catalogo;
+    const auto texto = [&] { return Datos.Texto(catalogo, Campo.Casilla); };
     switch (Campo.Regla) {
     case ReglaCampo::Literal:
         return QString::fromLatin1(Campo.Texto).leftJustified(Campo.Ancho, QLatin1Char(' '), true);
@@ -124,29 +125,29 @@ QString CampoModelo390(const DisenoModelo390 &Diseno, const CampoFichero &Campo,
     case ReglaCampo::BlancosIzquierda:
         return regla(texto(), Campo.Ancho, FiltroBlancosIzquierda);
     case ReglaCampo::ConSigno: {
-        const double importe = Datos.Importe(Campo.Pagina, columna);
+        const double importe = Datos.Importe(catalogo, Campo.Casilla);
         const QString digitos = centimos(importe);
         // The sign of the amount as written: -0.001 is a zero.
         const bool negativo = importe < 0 && digitos != QLatin1String("0.00");
         return (negativo ? QStringLiteral("N") : QStringLiteral("0")) + regla(digitos, Campo.Ancho - 1, FiltroImporte);
     }
     case ReglaCampo::SinSigno:
-        return regla(centimos(Datos.Importe(Campo.Pagina, columna)), Campo.Ancho, FiltroImporte);
+        return regla(centimos(Datos.Importe(catalogo, Campo.Casilla)), Campo.Ancho, FiltroImporte);
     case ReglaCampo::Fecha:
-        return fecha(Datos.Valor(Campo.Pagina, columna));
+        return fecha(Datos.Valor(catalogo, Campo.Casilla));
     case ReglaCampo::Marca:
         return QString::fromLatin1(texto() == QLatin1String("X") ? Campo.Texto : Campo.Otro);
     case ReglaCampo::MarcaNoVacia:
         if (!texto().isEmpty())
             return QString::fromLatin1(Campo.Texto);
-        if (Campo.Columna2 && !Datos.Texto(Campo.Pagina, QString::fromLatin1(Campo.Columna2)).isEmpty())
+        if (Campo.Casilla2.pagina != 0 && !Datos.Texto(catalogo, Campo.Casilla2).isEmpty())
             return QString::fromLatin1(Campo.Otro2);
         return QString::fromLatin1(Campo.Otro);
     case ReglaCampo::NifDeclarante:
         return regla(nifDeclarante(texto()), Campo.Ancho, FiltroBlancosIzquierda);
     case ReglaCampo::NombreRepresentante: {
         const QString apellidos = texto();
-        const QString nombre = Datos.Texto(Campo.Pagina, QString::fromLatin1(Campo.Columna2));
+        const QString nombre = Datos.Texto(catalogo, Campo.Casilla2);
         return regla(apellidos.isEmpty() ? nombre : apellidos + QLatin1Char(' ') + nombre, Campo.Ancho,
                      FiltroBlancosDerecha);
     }
@@ -192,7 +193,7 @@ QString ContenidoFicheroModelo390(const DisenoModelo390 &Diseno, const DatosFich
                                             "dígitos")
                                  .arg(NifDesarrollador)
                                  .toStdString());
-    const QString periodo = Datos.Texto(1, Pagina1Ejercicio);
+    const QString periodo = Datos.Texto(Diseno.catalogo, Ejercicio);
     QString registro = QStringLiteral("<T3900") + periodo + QStringLiteral("0A0000>");
     registro += QStringLiteral("<AUX>") + QString(70, QLatin1Char(' ')) + Diseno.versionFichero
                 + QString(4, QLatin1Char(' ')) + NifDesarrollador + QString(213, QLatin1Char(' '))
@@ -227,7 +228,8 @@ QString NombreFicheroModelo390(const QString &Nif, const QString &Ejercicio)
 FicheroAgencia GenerarficheroASCII(const DisenoModelo390 &Diseno, const DatosFicheroModelo390 &Datos,
                                    const QString &NifDesarrollador)
 {
-    const QString nombre = NombreFicheroModelo390(Datos.Texto(1, Pagina1Nif), Datos.Texto(1, Pagina1Ejercicio));
+    const QString nombre = NombreFicheroModelo390(Datos.Texto(Diseno.catalogo, Nif),
+                                                  Datos.Texto(Diseno.catalogo, Ejercicio));
     const QString contenido = ContenidoFicheroModelo390(Diseno, Datos, NifDesarrollador);
     return FicheroAgencia(places::fileInFolder(places::aeatFolder(), nombre), contenido);
 }

@@ -24,7 +24,7 @@ FormaValorXml forma(TipoCasilla Tipo)
 }
 
 // The page rows, each box read through the catalogue as the fixed-width
-// writer reads its columns.
+// writer reads its fields' boxes.
 class FuentePaginas : public FuenteXml {
 public:
     FuentePaginas(const DatosFicheroModelo390 &Datos, const CatalogoCasillas &Catalogo)
@@ -36,7 +36,7 @@ public:
     {
         const Casilla &casilla = m_catalogo.casilla(Campo);
         *Forma = forma(casilla.tipo);
-        return ValorXml(m_datos.Valor(Campo.pagina, casilla.columna), *Forma);
+        return ValorXml(m_datos.Valor(m_catalogo, Campo), *Forma);
     }
 
     QString Nombre(const ClaveCasilla &Campo) const override { return m_catalogo.casilla(Campo).columna; }
