@@ -20,6 +20,7 @@
 #include "modelo390/engine/CopiaEmpresaPagina1.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/DisenoModelo390Actual.h"
+#include "modelo390/engine/EdicionModelo390.h"
 #include "modelo390/ColoresModelo390.h"
 #include "modelo390/ConfirmacionModelo390.h"
 #include "modelo390/engine/ErrorModelo390.h"
@@ -29,7 +30,6 @@
 #include "modelo390/PaginaCasillas.h"
 #include "modelo390/PaginasModelo390.h"
 #include "modelo390/PaginaXmlModelo390.h"
-#include "modelo390/engine/RepartoTerritorio.h"
 #include "modelo390/engine/RotulosModelo390.h"
 #include "modelo390/engine/ValidadorXmlModelo390.h"
 #include "modelo390/engine/ValoresCasillas.h"
@@ -68,7 +68,8 @@ TFormModelo390::TFormModelo390(TDatosModelo390 &Datos, QWidget *parent)
 }
 
 TFormModelo390::TFormModelo390(TDatosModelo390 &Datos, const DisenoModelo390 &Diseno, QWidget *parent)
-    : QDialog(parent), m_datos(Datos), m_diseno(Diseno)
+    : QDialog(parent), m_datos(Datos), m_diseno(Diseno),
+      m_edicion(std::make_unique<EdicionModelo390>(Diseno, Decimales, [this] { return ACompensar(); }))
 {
     construir();
 }
@@ -240,7 +241,8 @@ void TFormModelo390::FormShow()
     tipoEmpresa();
     LeerDatosAdicionales();
     // A stored return opens with the page-6 states its boxes call for.
-    estadosPagina6(empresas && empresas->active() && RegimenCriterioCaja() != 0);
+    mostrarAspecto(
+        m_edicion->DeclaracionAbierta(leerValores(), empresas && empresas->active() && RegimenCriterioCaja() != 0));
     setWindowTitle(QStringLiteral("  Modelo 390 - ") + Ejercicio_0);
 }
 
@@ -319,9 +321,7 @@ void TFormModelo390::qvBotonNuevaLiquidacionClick()
         CargarDatosIVADEVENGADO();
         CargarDatosIVADEDUCIBLE();
     }
-    // A new return owes nothing to the box-93 value typed into the return
-    // shown before.
-    ComCuotasEjercicioAnteriorTC = 0;
+    m_edicion->NuevaLiquidacion();
     CargarDatosPAGINA6();
     CargarDatosPAGINA7();
 }
@@ -435,31 +435,7 @@ void TFormModelo390::CargarDatosPAGINA6()
     aplicarReglas([&](ValoresCasillas &v) {
         resultado = ::CargarDatosPAGINA6(m_diseno, *p6.database(), *p6.transaction(), Decimales, criterioCaja, v);
     });
-    EntregasIntracomunitariasExentas = resultado.EntregasIntracomunitariasExentas;
-    ExportacionesExentasConDrchoDedu = resultado.ExportacionesExentasConDrchoDedu;
-    EntregasBienesInstalacionOtrosEM = resultado.EntregasBienesInstalacionOtrosEM;
-    estadosPagina6(resultado.CriterioCaja);
-}
-
-void TFormModelo390::estadosPagina6(bool CriterioCaja)
-{
-    // The split follows the boxes as stored, as the filing file reads them:
-    // box 93 is the memory of the last value typed into it.
-    const ValoresCasillas valores = leerValores();
-    const CasillasLiquidacion &l = m_diseno.liquidacion;
-    ComCuotasEjercicioAnteriorTC = valores.importe(l.clave(l.compensacionTerritorioComun));
-    ControlTributacionRazonTerritorio();
-    compensacionDisponible(!HayRepartoTerritorio(m_diseno, valores, ComCuotasEjercicioAnteriorTC));
-    if (qvDBEditCriterioCaja653)
-        PintarDisponible(qvDBEditCriterioCaja653, CriterioCaja);
-    if (qvDBEdit378) {
-        QPalette paleta = qvDBEdit378->palette();
-        const QColor color = valores.importe(l.clave(QStringLiteral("110"))) < 0 ? QColor(Qt::red)
-                                                                                 : QColor(0x80, 0, 0);
-        paleta.setColor(QPalette::Text, color);
-        paleta.setColor(QPalette::Disabled, QPalette::Text, color);
-        qvDBEdit378->setPalette(paleta);
-    }
+    mostrarAspecto(m_edicion->Pagina6Cargada(leerValores(), resultado));
 }
 
 void TFormModelo390::CargarDatosPAGINA7()

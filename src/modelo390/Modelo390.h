@@ -18,7 +18,9 @@ class TDatosModelo390;
 class TqvBoton;
 class TqvDBComboBox;
 class TqvDBEdit;
+class EdicionModelo390;
 class ValoresCasillas;
+struct AspectoCasillas;
 struct Casilla;
 struct DisenoModelo390;
 
@@ -114,8 +116,12 @@ private:
     void qvDBComboBoxClaveCloseUp(int Actividad, int Indice);
     void tipoEmpresa();
 
-    // Box editing: each box takes the rules its catalogue entry gives it.
+    // Box editing: the editing model decides each box's rules; the window
+    // hands it the boxes entered and left and shows what it answers.
     void conectarCasilla(TqvDBEdit *Edit, const Casilla &c);
+    void entrarCasilla(TqvDBEdit *Edit);
+    void salirCasilla(TqvDBEdit *Edit);
+    void mostrarAspecto(const AspectoCasillas &Aspecto);
     // The boxes of pages 2 to 7 as the page datasets hold them.
     ValoresCasillas leerValores() const;
     // Puts the boxes that differ into the page datasets (page 5 excepted),
@@ -128,27 +134,6 @@ private:
     // The company's REGIMENCRITERIOCAJASN_EMP: not 0 under the cash-criterion
     // regime.
     int RegimenCriterioCaja() const;
-    void qvDBEdit79Enter(TqvDBEdit *Edit);
-    void qvDBEdit79Exit(TqvDBEdit *Edit);
-    void qvDBEdit87Enter(TqvDBEdit *Edit);
-    void qvDBEdit130Exit(TqvDBEdit *Edit);
-    // A base or page-6 box left with a value other than the one it was
-    // entered with (an empty box always counts), while its page is being
-    // edited.
-    bool cambiada(TqvDBEdit *Edit) const;
-    // The percentages and box 93 are closed while box 93 is not 0.
-    void ControlTributacionRazonTerritorio();
-    // The page-6 states the rules and the loader set, from the boxes: box 85
-    // closed under a split, the percentages and box 93 locked while box 93
-    // is not 0, the cash-criterion box 653 open under that regime, box 110
-    // red when negative.
-    void estadosPagina6(bool CriterioCaja);
-    void compensacionDisponible(bool Disponible);
-    void qvDBEdit_TerritorioComunExit(TqvDBEdit *Edit);
-    void qvDBEdit_CompensacionExit(TqvDBEdit *Edit);
-    void qvDBEdit_93Exit(TqvDBEdit *Edit);
-    void qvDBEdit373Exit(TqvDBEdit *Edit);
-    void qvDBEdit_EntregasIntraCoExentasExit(TqvDBEdit *Edit);
 
     TDatosModelo390 &m_datos;
     const DisenoModelo390 &m_diseno;
@@ -179,22 +164,9 @@ private:
     QHash<QObject *, std::function<void()>> m_clicks;
     ParLibre m_concurso, m_criterioCaja, m_destinatarioCaja;
 
-    // Box values when the box was entered, to tell a change.
-    double BaseAnterior = 0;
-    double CuotaAnterior = 0;
-    // The last value left in box 93: while not 0 the settlement stays split
-    // by territory.
-    double ComCuotasEjercicioAnteriorTC = 0;
-    // Boxes 103, 104 and 112 as loaded or last typed.
-    double EntregasIntracomunitariasExentas = 0;
-    double ExportacionesExentasConDrchoDedu = 0;
-    double EntregasBienesInstalacionOtrosEM = 0;
-    QList<TqvDBEdit *> m_porcentajes; // boxes 87 to 91
-    QSet<QObject *> m_tecladoImporte;  // box 93 and the volume boxes
-    TqvDBEdit *qvDBEdit_93 = nullptr;
-    TqvDBEdit *qvDBEdit_Compensacion = nullptr;
-    TqvDBEdit *qvDBEditCriterioCaja653 = nullptr;
-    TqvDBEdit *qvDBEdit378 = nullptr; // box 110
+    std::unique_ptr<EdicionModelo390> m_edicion;
+    QSet<QObject *> m_tecladoImporte; // box 93 and the volume boxes
+
     QList<QComboBox *> m_listasActividades;
 };
 

@@ -5,6 +5,7 @@
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/DisenoModelo390Actual.h"
+#include "modelo390/engine/EdicionModelo390.h"
 #include "modelo390/engine/ReglaCuota.h"
 #include "modelo390/engine/RepartoTerritorio.h"
 #include "modelo390/engine/SumaCasillas.h"
@@ -136,50 +137,28 @@ void comprobarFormulas(const ValoresCasillas &v, double ComCuotasTC, const std::
     EXPECT_NEAR(i(6, "108"), volumen - i(6, "106") - i(6, "107"), margen) << caso;
 }
 
-// The return window's handlers without the widgets: every edit enters a box
-// (remembering its value), writes the value typed and runs the box's exit
-// rule when the value changed.
+// The return window's box events without the widgets: every edit enters a
+// box, writes the value typed and leaves it, as the editing model receives
+// them from the window.
 struct Ventana {
     ValoresCasillas v;
-    double ComCuotasTC = 0;
-    double ACompensar = 10.0; // the earliest stored period's compensation
+    // 10.00 is the earliest stored period's compensation.
+    EdicionModelo390 edicion{diseno(), Decimales, [] { return 10.0; }};
 
-    void totales() { CalcularTotales(diseno(), v, Decimales, ACompensar, ComCuotasTC); }
-    void casilla(int pagina, const char *c, double valor)
+    double ComCuotasTC() const { return edicion.ComCuotasEjercicioAnteriorTC(); }
+    void totales() { edicion.CalcularTotales(v); }
+    void teclear(int pagina, const char *c, double valor)
     {
-        const double anterior = v.importe(clave(pagina, c));
-        v.asignar(clave(pagina, c), valor);
-        if (valor == anterior)
-            return;
-        RecalcularCuota(catalogo(), v, clave(pagina, c), Decimales);
-        totales();
+        const ClaveCasilla k = clave(pagina, c);
+        edicion.Entrar(k, v.valor(k));
+        v.asignar(k, valor);
+        edicion.Salir(k, v, true);
     }
-    void porcentaje(const char *c, double valor)
-    {
-        const double anterior = v.importe(clave(6, c));
-        v.asignar(clave(6, c), valor);
-        if (valor != anterior)
-            SalirPorcentajeTerritorio(diseno(), v, ComCuotasTC, ACompensar, Decimales);
-    }
-    void compensacion(double valor)
-    {
-        const double anterior = v.importe(clave(6, "85"));
-        v.asignar(clave(6, "85"), valor);
-        if (valor != anterior)
-            SalirCompensacion(diseno(), v, ComCuotasTC);
-    }
-    void casilla93(double valor)
-    {
-        SalirCuotasEjercicioAnterior(diseno(), v, ComCuotasTC, valor, v.importe(clave(6, "93")), ACompensar,
-                                     Decimales);
-    }
-    void volumen(const char *c, double valor)
-    {
-        const double anterior = v.importe(clave(6, c));
-        v.asignar(clave(6, c), valor);
-        if (valor != anterior)
-            CargarTotalesPagina6(diseno(), v);
-    }
+    void casilla(int pagina, const char *c, double valor) { teclear(pagina, c, valor); }
+    void porcentaje(const char *c, double valor) { teclear(6, c, valor); }
+    void compensacion(double valor) { teclear(6, "85", valor); }
+    void casilla93(double valor) { teclear(6, "93", valor); }
+    void volumen(const char *c, double valor) { teclear(6, c, valor); }
 };
 
 // A return whose result 65 is 40.00 (box 01 at 1000.00), 10.00 to compensate.
@@ -278,7 +257,7 @@ TEST(ReglasPagina6, SequencesOfEditsKeepTheFormulas)
     for (const Secuencia &s : secuencias) {
         Ventana w = ventana(s.inicio);
         s.pasos(w);
-        comprobarFormulas(w.v, w.ComCuotasTC, s.nombre);
+        comprobarFormulas(w.v, w.ComCuotasTC(), s.nombre);
         for (const auto &[casilla, esperado] : s.pagina6)
             EXPECT_NEAR(w.v.importe(clave(6, casilla.c_str())), esperado, 1e-9) << s.nombre << ": box " << casilla;
     }
@@ -302,7 +281,7 @@ TEST(ReglasPagina6, ALockedPageFollowsBox93)
     EXPECT_FALSE(PorcentajesBloqueados(diseno(), w.v));
     w.casilla93(5);
     EXPECT_TRUE(PorcentajesBloqueados(diseno(), w.v));
-    EXPECT_EQ(w.ComCuotasTC, 5.0);
+    EXPECT_EQ(w.ComCuotasTC(), 5.0);
     w.v.asignar(clave(6, "85"), 7.0);
     w.casilla93(5); // unchanged: no rule runs
     EXPECT_EQ(w.v.importe(clave(6, "85")), 7.0);

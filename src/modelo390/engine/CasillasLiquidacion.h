@@ -24,6 +24,17 @@ struct CasillasLiquidacion {
     // the totals recompute after the settlement.
     QString bienesUsados;
     QString volumen;
+    // The exempt supplies whose last values the box editing keeps:
+    // intra-community (103) and exports (104), each with an exit rule of its
+    // own, and goods installed in other member states (112), a plain volume
+    // box. Empty where the layout has no such box.
+    QString entregasIntracomunitarias;
+    QString exportaciones;
+    QString entregasInstalacion;
+    // Operations under the cash criterion (653), open only under that
+    // regime, and operations not subject (110), shown red when negative.
+    QString criterioCaja;
+    QString noSujetas;
 
     ClaveCasilla clave(const QString &Casilla) const { return {pagina, Casilla}; }
 };

@@ -22,6 +22,11 @@ CasillasLiquidacion liquidacion()
     l.resultadoDeclaracion = QStringLiteral("94");
     l.bienesUsados = QStringLiteral("227");
     l.volumen = QStringLiteral("108");
+    l.entregasIntracomunitarias = QStringLiteral("103");
+    l.exportaciones = QStringLiteral("104");
+    l.entregasInstalacion = QStringLiteral("112");
+    l.criterioCaja = QStringLiteral("653");
+    l.noSujetas = QStringLiteral("110");
     return l;
 }
 
