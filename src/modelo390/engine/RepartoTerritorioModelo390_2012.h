@@ -1,65 +1,20 @@
 #pragma once
 
-#include <QChar>
+#include "modelo390/engine/RepartoTerritorioModelo390Anterior.h"
 
-#include <functional>
-
-class ValoresCasillas;
 struct ValoresTrabajoModelo390_2012;
 
-// Page 6 of the 2012 layout settles the year either by the annual
-// settlement (84, 85, 86) or by the territory split: percentages 87 to 91
-// and the territory section (its own box 84, keyed
-// "Administraciones_SumResultados", 92, 93 and 94). A split holds while a
-// percentage or the working value of box 93 is not 0; the annual boxes are
-// then 0 and box 85 is closed to the user. Only the common territory's share
-// is computed; the foral percentages only say that a split is in use.
-//
-// ACompensar gives the compensation of earlier years from the ledger (the
-// opening balances of accounts 4700 and 4707); it is asked only on the way
-// back to the annual settlement.
-using ACompensarLibro = std::function<double()>;
+// The territory split and compensation of page 6 of the 2012 layout: the
+// rules of RepartoTerritorioModelo390Anterior under the 2012 window's names.
 
 bool HayRepartoTerritorio2012(const ValoresCasillas &Valores, double ComCuotasEjercicioAnteriorTC);
-
-// The lock rule: the percentages and box 93 are closed to the user while box
-// 85 is not 0.
 bool TerritoriosBloqueados2012(const ValoresCasillas &Valores);
-
-// Carries a sum of results into the territory section: its 84 := Resultados,
-// 92 := 87 × 84 / 100, 94 := 92 - ComCuotasEjercicioAnteriorTC.
-void RepartirResultado2012(ValoresCasillas &Valores, double Resultados, double ComCuotasEjercicioAnteriorTC);
-
-// Leaving a changed box 85: 86 := 84 - 85. The lock rule follows.
 void SalirCompensacion2012(ValoresCasillas &Valores);
-
-// Without a split: 85 := the ledger's compensation, 84 := 65 + 83,
-// 86 := 84 - 85 and the territory 84, 92 and 94 := 0; true. With one,
-// nothing and false. Box 85 is then open, and the lock rule follows.
-bool VolverLiquidacionAnual2012(ValoresCasillas &Valores, double ComCuotasEjercicioAnteriorTC,
-                                const ACompensarLibro &ACompensar);
-
-// Leaving a changed percentage 87 to 91. Without a split, back to the
-// annual settlement. With one, the annual 84 (when not 0) moves into the
-// territory section, 92 and 94 follow and 84, 85 and 86 := 0. True when a
-// split holds afterwards (box 85 closed).
 bool SalirPorcentajeTerritorio2012(ValoresCasillas &Valores, double ComCuotasEjercicioAnteriorTC,
                                    const ACompensarLibro &ACompensar);
-
-// Leaving box 93 with the amount read from its text (an empty text runs
-// nothing: the caller does not call this). The working value keeps Valor;
-// when it differs from Anterior, 94 := 92 - Valor, and a Valor not 0 splits
-// as a percentage does, 0 goes back to the annual settlement. True when a
-// split holds afterwards.
 bool SalirCasilla93_2012(ValoresCasillas &Valores, ValoresTrabajoModelo390_2012 &Trabajo, double Valor,
                          double Anterior, const ACompensarLibro &ACompensar);
-
-// Leaving an exempt-supply box with the amount read from its text: Tag 1 is
-// box 103, 2 box 104, 3 box 112. When Valor differs from Anterior the
-// working value takes it and box 108 is re-added; true then.
+// Box 108 is re-added with the 2012 layout's rules.
 bool SalirEntregaExenta2012(ValoresCasillas &Valores, ValoresTrabajoModelo390_2012 &Trabajo, int Tag, double Valor,
                             double Anterior);
-
-// A key typed in box 93 or an exempt-supply box: digits, Enter, Backspace and
-// "," pass, "." becomes ","; any other key gives a null QChar (discarded).
 QChar TeclaImporte2012(QChar Tecla);

@@ -3,6 +3,30 @@
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/ErrorModelo390.h"
 
+#include "app/FormatoNumerico.h"
+
+#include <optional>
+
+namespace {
+
+// An amount kept as text: with the decimal comma of the program, or the
+// point of the filing document, without thousands separators.
+double importeDeTexto(const ClaveCasilla &clave, const QString &texto)
+{
+    if (texto.trimmed().isEmpty())
+        return 0.0;
+    std::optional<double> v = LeerNumero(texto, QLatin1Char(','));
+    if (!v)
+        v = LeerNumero(texto, QLatin1Char('.'));
+    if (!v)
+        throw ErrorModelo390(QStringLiteral("La casilla %1 no tiene un importe válido: «%2»")
+                                 .arg(clave.casilla, texto)
+                                 .toStdString());
+    return *v;
+}
+
+} // namespace
+
 QVariant ValoresCasillas::valor(const ClaveCasilla &clave) const
 {
     const Pagina &p = pagina(clave.pagina);
@@ -13,7 +37,11 @@ QVariant ValoresCasillas::valor(const ClaveCasilla &clave) const
 double ValoresCasillas::importe(const ClaveCasilla &clave) const
 {
     const QVariant v = valor(clave);
-    return v.isValid() && !v.isNull() ? v.toDouble() : 0.0;
+    if (!v.isValid() || v.isNull())
+        return 0.0;
+    if (v.typeId() == QMetaType::QString)
+        return importeDeTexto(clave, v.toString());
+    return v.toDouble();
 }
 
 void ValoresCasillas::asignar(const ClaveCasilla &clave, const QVariant &valor)

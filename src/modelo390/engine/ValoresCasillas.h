@@ -11,7 +11,10 @@ class CatalogoCasillas;
 
 // The values of a return's boxes, page by page: what the loaders fill, the
 // rules recompute and the page datasets store. A box absent from the map
-// and a NULL box both read as 0 where an amount is wanted.
+// and a NULL box both read as 0 where an amount is wanted; so does an empty
+// text. A text (the 2011 return keeps its amounts as texts) reads with a
+// decimal comma or point, and importe() throws ErrorModelo390 naming the box
+// for a text that is no amount.
 class ValoresCasillas {
 public:
     using Pagina = std::map<QString, QVariant>;

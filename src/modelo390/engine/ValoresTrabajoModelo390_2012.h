@@ -1,17 +1,10 @@
 #pragma once
 
-class ValoresCasillas;
+#include "modelo390/engine/ValoresTrabajoModelo390Anterior.h"
 
-// The amounts of boxes 93, 103, 104 and 112 that the 2012 window keeps while
-// it is open: the rules read these instead of the stored fields, and the
-// confirmation copies them into the return.
-struct ValoresTrabajoModelo390_2012 {
-    double ComCuotasEjercicioAnteriorTC = 0;     // 93
-    double EntregasIntracomunitariasExentas = 0; // 103
-    double ExportacionesExentasConDrchoDedu = 0; // 104
-    double EntregasBienesInstalacionOtrosEM = 0; // 112
-};
+// The working values of boxes 93, 103, 104 and 112 under the 2012 window's
+// name for them.
+struct ValoresTrabajoModelo390_2012 : ValoresTrabajoModelo390Anterior {};
 
-// The working values of a stored return as its boxes hold them (an empty box
-// gives 0), so that reopening a return never files 0 over its amounts.
+// ValoresTrabajoDeCasillas for the 2012 window.
 ValoresTrabajoModelo390_2012 ValoresTrabajoDeCasillas2012(const ValoresCasillas &Valores);

@@ -1,0 +1,18 @@
+#pragma once
+
+class CatalogoCasillas;
+
+// What sets the box rules of the 2012 and 2011 layouts apart: both recompute
+// quotas, totals and the settlement the same way over their own catalogue,
+// and differ only in these few points.
+struct ReglasModelo390Anterior {
+    const CatalogoCasillas &catalogo;
+    // The totals a changed box re-adds are rounded where the catalogue marks
+    // their sum (2012: 33, 34 and 99); false keeps every total as summed.
+    bool totalesRedondeados;
+    // The volume of the general regime (99) follows every changed box.
+    bool recalcula99;
+    // Boxes 97 and 98 are both set to 0 before the one the result's sign
+    // chooses takes it; without it the other keeps its value.
+    bool anula97y98;
+};
