@@ -16,7 +16,9 @@ bool permitidoEnXml(char32_t c)
     return c == 0x9 || c == 0xA || c == 0xD || c >= 0x20;
 }
 
-QString escapar(const QString &Valor)
+} // namespace
+
+QString EscaparXml(const QString &Valor)
 {
     QString texto;
     texto.reserve(Valor.size());
@@ -32,8 +34,6 @@ QString escapar(const QString &Valor)
     }
     return texto;
 }
-
-} // namespace
 
 const QString DocumentoXml::Declaracion = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
 
@@ -78,7 +78,7 @@ void DocumentoXml::Vacio(const QString &Elemento, int Blancos)
 void DocumentoXml::Hoja(const QString &Elemento, const QString &Valor, int Blancos, const QString &Campo)
 {
     TextoIso88591(Valor, QStringLiteral("El campo ") + Campo);
-    m_lineas << blancos(Blancos) + QLatin1Char('<') + Elemento + QLatin1Char('>') + escapar(Valor) + QStringLiteral("</")
+    m_lineas << blancos(Blancos) + QLatin1Char('<') + Elemento + QLatin1Char('>') + EscaparXml(Valor) + QStringLiteral("</")
                     + Elemento + QLatin1Char('>');
 }
 

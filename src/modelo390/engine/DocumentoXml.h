@@ -38,6 +38,9 @@ private:
     QStringList m_lineas;
 };
 
+// The value as an element's text: "&", "<" and ">" escaped.
+QString EscaparXml(const QString &Valor);
+
 // The text in ISO-8859-1, line breaks as they stand. ErrorModelo390 for the
 // first character outside that set or not allowed in XML 1.0, its message
 // starting with Origen ("El campo RazonSocial").
