@@ -5,20 +5,13 @@
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/FicheroXmlModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
-#include "platform/system/ErrorFicheroAgencia.h"
-#include "platform/system/Places.h"
-#include "platform/system/ReplacementFile.h"
 #include "platform/xmldataset/XmlRecordFile.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
+#include "ficheros_xml_prueba.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <functional>
 
 using xmlds::XmlRecordField;
@@ -26,29 +19,7 @@ using xmlds::XmlValueKind;
 
 namespace {
 
-const xmlds::XmlRecordLayout &registro()
-{
-    return RegistroModelo390_2012();
-}
-
-class Registro {
-public:
-    Registro() : m_valores(int(registro().fields().size())) {}
-
-    Registro &poner(const char *campo, const QVariant &valor)
-    {
-        const int i = registro().indexOf(QString::fromLatin1(campo));
-        EXPECT_GE(i, 0) << campo;
-        if (i >= 0)
-            m_valores[i] = valor;
-        return *this;
-    }
-
-    const ds::RecordValues &valores() const { return m_valores; }
-
-private:
-    ds::RecordValues m_valores;
-};
+using Registro = RegistroPrueba<RegistroModelo390_2012>;
 
 using Controles = QHash<QString, QString>;
 
@@ -288,72 +259,15 @@ struct Completo {
     }
 };
 
-// Kept as the agency receives it (CR LF, ISO-8859-1); rewritten on purpose
-// with NUBRA_ESCRIBIR_DORADOS set.
-void compararConDorado(const QByteArray &bytes, const char *nombre)
-{
-    const QString ruta = QStringLiteral(NUBRA_SOURCE_DIR "/tests/modelo390/xml/") + QString::fromLatin1(nombre);
-    QFile f(ruta);
-    if (qEnvironmentVariableIsSet("NUBRA_ESCRIBIR_DORADOS")) {
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return;
-    }
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nombre;
-    EXPECT_EQ(bytes, f.readAll()) << nombre;
-}
-
-QByteArray leer(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(sin fichero)");
-}
-
-void escribirFichero(const QString &ruta, const QByteArray &bytes)
-{
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << ruta.toStdString();
-    f.write(bytes);
-}
-
-class FicherosXml2012 : public ::testing::Test {
+class FicherosXml2012 : public CarpetasFicherosXml {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        anterior = places::programFolder();
-        places::setProgramFolder(dir.path() + QStringLiteral("/programa/"));
-        places::setAeatFolder(dir.path() + QStringLiteral("/AEAT/"));
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("programa/Mod_Oficiales/Modelo390")));
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("AEAT")));
-        principal = dir.path() + QStringLiteral("/programa/Mod_Oficiales/Modelo390/MOD390_B12345678_2012.xml");
-        copia = dir.path() + QStringLiteral("/AEAT/MOD390_B12345678_2012.xml");
-    }
-    void TearDown() override
-    {
-        ReplacementFile::setWriteFailureForTests(0);
-        places::setProgramFolder(anterior);
-        places::setAeatFolder(QString());
-    }
+    FicherosXml2012() : CarpetasFicherosXml(QStringLiteral("MOD390_B12345678_2012.xml")) {}
 
     DestinosFicheroXml generar(const Completo &c)
     {
         return GenerarficheroXMLModelo390_2012(c.registro.valores(), c.controles, QStringLiteral("B12345678"),
                                                QStringLiteral("2012"));
     }
-
-    QStringList restos() const
-    {
-        QStringList r;
-        for (const QString &carpeta : {QStringLiteral("/programa/Mod_Oficiales/Modelo390"), QStringLiteral("/AEAT")})
-            r += QDir(dir.path() + carpeta).entryList({QStringLiteral("*.tmp")}, QDir::Files);
-        return r;
-    }
-
-    QTemporaryDir dir;
-    QString anterior;
-    QString principal;
-    QString copia;
 };
 
 TEST_F(FicherosXml2012, EveryFieldSetAsExactBytesInBothFilesAndReadBackIntoTheSameValues)
@@ -363,8 +277,8 @@ TEST_F(FicherosXml2012, EveryFieldSetAsExactBytesInBothFilesAndReadBackIntoTheSa
     const DestinosFicheroXml destinos = generar(c);
     EXPECT_EQ(destinos.Principal, principal);
     EXPECT_EQ(destinos.Copia, copia);
-    const QByteArray bytes = leer(principal);
-    EXPECT_EQ(leer(copia), bytes);
+    const QByteArray bytes = leerFichero(principal);
+    EXPECT_EQ(leerFichero(copia), bytes);
     EXPECT_TRUE(bytes.contains("<RazonSocial>PEREZ &amp; HIJOS &lt;SA&gt;</RazonSocial>\r\n"));
     EXPECT_TRUE(bytes.contains("\xF1")) << "ISO-8859-1, one byte for ñ";
     compararConDorado(bytes, "MOD390_2012_todos_los_campos.xml");
@@ -388,55 +302,13 @@ TEST_F(FicherosXml2012, EveryFieldSetAsExactBytesInBothFilesAndReadBackIntoTheSa
 
     // Twice gives the same document.
     generar(c);
-    EXPECT_EQ(leer(copia), bytes);
+    EXPECT_EQ(leerFichero(copia), bytes);
 }
 
 TEST_F(FicherosXml2012, AFailedWriteKeepsBothEarlierFilesAndReportsOneError)
 {
     const Completo c;
-    struct Caso {
-        const char *caso;
-        std::function<void(const QString &, const QString &)> preparar; // stored file, copy
-    };
-    const std::vector<Caso> casos = {
-        {"a full disk", [](const QString &, const QString &) { ReplacementFile::setWriteFailureForTests(ENOSPC); }},
-        // The copy takes its name, then the stored file cannot take its own:
-        // the copy is put back.
-        {"the stored file cannot be renamed",
-         [](const QString &principal, const QString &) {
-             QFile::remove(principal);
-             ASSERT_TRUE(QDir().mkpath(principal + QStringLiteral("/ocupado")));
-         }},
-        {"the agency copy cannot be renamed",
-         [](const QString &, const QString &copia) {
-             QFile::remove(copia);
-             ASSERT_TRUE(QDir().mkpath(copia + QStringLiteral("/ocupado")));
-         }},
-    };
-    for (const Caso &caso : casos) {
-        escribirFichero(principal, "declaracion anterior");
-        escribirFichero(copia, "copia anterior");
-        caso.preparar(principal, copia);
-        int errores = 0;
-        try {
-            generar(c);
-        } catch (const ErrorFicheroAgencia &) {
-            ++errores;
-        }
-        ReplacementFile::setWriteFailureForTests(0);
-        EXPECT_EQ(errores, 1) << caso.caso;
-        const bool principalOcupado = QFileInfo(principal).isDir();
-        const bool copiaOcupada = QFileInfo(copia).isDir();
-        if (!principalOcupado) {
-            EXPECT_EQ(leer(principal), QByteArray("declaracion anterior")) << caso.caso;
-        }
-        if (!copiaOcupada) {
-            EXPECT_EQ(leer(copia), QByteArray("copia anterior")) << caso.caso;
-        }
-        EXPECT_TRUE(restos().isEmpty()) << caso.caso << restos().join(QLatin1Char(' ')).toStdString();
-        QDir(principal).removeRecursively();
-        QDir(copia).removeRecursively();
-    }
+    comprobarFallosDeEscritura([&] { generar(c); });
 }
 
 TEST_F(FicherosXml2012, AValueTheDocumentCannotHoldWritesNothing)
@@ -445,8 +317,8 @@ TEST_F(FicherosXml2012, AValueTheDocumentCannotHoldWritesNothing)
     c.registro.poner("Municipio", QStringLiteral("\u20AC"));
     escribirFichero(principal, "declaracion anterior");
     EXPECT_THROW(generar(c), ErrorModelo390);
-    EXPECT_EQ(leer(principal), QByteArray("declaracion anterior"));
-    EXPECT_EQ(leer(copia), QByteArray("(sin fichero)"));
+    EXPECT_EQ(leerFichero(principal), QByteArray("declaracion anterior"));
+    EXPECT_EQ(leerFichero(copia), QByteArray("(sin fichero)"));
     EXPECT_TRUE(restos().isEmpty());
 }
 

@@ -15,6 +15,8 @@
 #include "platform/xmldataset/XmlRecordLayout.h"
 #include "platform/xmldataset/XmlRecordReader.h"
 
+#include "ficheros_xml_prueba.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -92,19 +94,6 @@ ds::RecordValues completo()
     return v;
 }
 
-QByteArray leer(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(sin fichero)");
-}
-
-void escribir(const QString &ruta, const QByteArray &bytes)
-{
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << ruta.toStdString();
-    f.write(bytes);
-}
-
 } // namespace
 
 TEST(RegistroModelo390_2011, HasTheCataloguesFieldsInOrderAndFiveNestedDatasetsAfterThem)
@@ -140,14 +129,14 @@ TEST(RegistroModelo390_2011, HasTheCataloguesFieldsInOrderAndFiveNestedDatasetsA
 
 TEST(RegistroModelo390_2011, OurTemplateIsTheDocumentOfAnEmptyRecord)
 {
-    const QByteArray plantilla = leer(QStringLiteral(NUBRA_SOURCE_DIR "/src/modelo390/plantillas/MOD390_2011.xml"));
+    const QByteArray plantilla = leerFichero(QStringLiteral(NUBRA_SOURCE_DIR "/src/modelo390/plantillas/MOD390_2011.xml"));
     if (qEnvironmentVariableIsSet("NUBRA_ESCRIBIR_DORADOS")) {
-        escribir(QStringLiteral(NUBRA_SOURCE_DIR "/src/modelo390/plantillas/MOD390_2011.xml"),
+        escribirFichero(QStringLiteral(NUBRA_SOURCE_DIR "/src/modelo390/plantillas/MOD390_2011.xml"),
                  VolcadoXmlModelo390_2011(vacio()));
         return;
     }
     EXPECT_EQ(plantilla, VolcadoXmlModelo390_2011(vacio()));
-    EXPECT_EQ(leer(QStringLiteral(NUBRA_BINARY_DIR "/bin/Mod_Oficiales/Modelo390/MOD390_2011.xml")), plantilla);
+    EXPECT_EQ(leerFichero(QStringLiteral(NUBRA_BINARY_DIR "/bin/Mod_Oficiales/Modelo390/MOD390_2011.xml")), plantilla);
     const ds::RecordValues v = xmlds::readXmlRecord(registro(), QString::fromLatin1(plantilla), QStringLiteral("plantilla"));
     for (const QVariant &valor : v)
         EXPECT_TRUE(valor.isNull());
@@ -168,13 +157,13 @@ TEST(RegistroModelo390_2011, AStoredFileReadsAndIsWrittenBackByteForByte)
     EXPECT_TRUE(documento.endsWith("</AEATIVA2011>\r\n"));
 
     const QString ruta = dir.filePath(QStringLiteral("MOD390_B12345678_2011.xml"));
-    escribir(ruta, documento);
+    escribirFichero(ruta, documento);
     const ds::RecordValues leidos = xmlds::readXmlRecordFile(registro(), ruta);
     EXPECT_EQ(leidos, valores);
     EXPECT_EQ(VolcadoXmlModelo390_2011(leidos), documento);
 
     // The file keeps the short names from its first reading on.
-    const QByteArray corto = leer(ruta);
+    const QByteArray corto = leerFichero(ruta);
     for (const char *largo : {"ComCuotasEjercicioAnteriorTerrComun", "EntregasIntracomunitariasExentas",
                               "ExportacionesExentasConDrchoDeduccion", "EntregasBienesInstalacionOtrosEM"})
         EXPECT_FALSE(corto.contains(largo)) << largo;
@@ -193,9 +182,9 @@ TEST(RegistroModelo390_2011, LongNamesReadInAnyCase)
     documento.replace("ComCuotasEjercicioAnteriorTerrComun", "COMCUOTASEJERCICIOANTERIORTERRCOMUN");
     documento.replace("ExportacionesExentasConDrchoDeduccion", "exportacionesexentascondrchodeduccion");
     const QString ruta = dir.filePath(QStringLiteral("MOD390_B12345678_2011.xml"));
-    escribir(ruta, documento);
+    escribirFichero(ruta, documento);
     EXPECT_EQ(xmlds::readXmlRecordFile(registro(), ruta), valores);
-    EXPECT_TRUE(leer(ruta).contains("<ComCuotasEjercicioAnteriorTerrC>12.5</ComCuotasEjercicioAnteriorTerrC>"));
+    EXPECT_TRUE(leerFichero(ruta).contains("<ComCuotasEjercicioAnteriorTerrC>12.5</ComCuotasEjercicioAnteriorTerrC>"));
 }
 
 TEST(RegistroModelo390_2011, AFileOfAnotherYearIsRefusedAndLeftAsItWas)
@@ -206,9 +195,9 @@ TEST(RegistroModelo390_2011, AFileOfAnotherYearIsRefusedAndLeftAsItWas)
     QByteArray documento = VolcadoXmlModelo390_2011(vacio());
     documento.replace("AEATIVA2011", "AEATIVA2012");
     documento.replace("ComCuotasEjercicioAnteriorTerrComun", "COMCUOTASEJERCICIOANTERIORTERRCOMUN");
-    escribir(ruta, documento);
+    escribirFichero(ruta, documento);
     EXPECT_THROW(xmlds::readXmlRecordFile(registro(), ruta), xmlds::XmlRecordError);
-    EXPECT_EQ(leer(ruta), documento);
+    EXPECT_EQ(leerFichero(ruta), documento);
 }
 
 TEST(ImportesModelo390_2011, AnAmountIsWrittenPlainWithADecimalCommaAndNeverCut)
