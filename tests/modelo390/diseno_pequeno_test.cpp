@@ -7,6 +7,7 @@
 #include "modelo390/engine/ConsultaCasillas.h"
 #include "modelo390/engine/DatosFicheroModelo390.h"
 #include "modelo390/engine/DisenoModelo390.h"
+#include "modelo390/engine/EdicionModelo390.h"
 #include "modelo390/engine/FicheroModelo390.h"
 #include "modelo390/engine/ReglaCuota.h"
 #include "modelo390/engine/RepartoTerritorio.h"
@@ -193,6 +194,43 @@ TEST(DisenoPequeno, LoadersRulesAndWriterWalkTheLayoutsTables)
     EXPECT_DOUBLE_EQ(v.importe(k(3, "16")), 105.0);
     EXPECT_TRUE(HayRepartoTerritorio(diseno(), v));
     EXPECT_EQ(RegistroModelo390(diseno(), registros[1], datos(v)), QStringLiteral("<3>") + importe("0", 10500));
+}
+
+// The box editing of a window over the small layout: each box takes the
+// rule of its place in the layout's tables.
+TEST(DisenoPequeno, TheEditingModelWalksTheLayoutsBoxes)
+{
+    EdicionModelo390 edicion(diseno(), 2, [] { return 10.0; });
+    EXPECT_EQ(edicion.Rol(k(2, "01")), RolCasilla::Base);
+    EXPECT_EQ(edicion.Rol(k(2, "02")), RolCasilla::Cuota);
+    EXPECT_EQ(edicion.Rol(k(3, "11")), RolCasilla::Compensacion);
+    EXPECT_EQ(edicion.Rol(k(3, "13")), RolCasilla::Porcentaje);
+    EXPECT_EQ(edicion.Rol(k(3, "15")), RolCasilla::CuotasTerritorioComun);
+    EXPECT_EQ(edicion.Rol(k(3, "17")), RolCasilla::Ninguno);
+
+    ValoresCasillas v;
+    const auto teclear = [&](const ClaveCasilla &c, double valor) {
+        edicion.Entrar(c, v.valor(c));
+        v.asignar(c, valor);
+        return edicion.Salir(c, v, true);
+    };
+    teclear(k(2, "01"), 1000.0);
+    EXPECT_DOUBLE_EQ(v.importe(k(2, "02")), 210.0);
+    EXPECT_DOUBLE_EQ(v.importe(k(3, "12")), 200.0);
+    EXPECT_DOUBLE_EQ(v.importe(k(3, "18")), 1000.0);
+
+    const AspectoCasillas reparto = teclear(k(3, "13"), 50.0);
+    EXPECT_DOUBLE_EQ(v.importe(k(3, "14")), 105.0);
+    ASSERT_EQ(reparto.disponibles.size(), 1u);
+    EXPECT_EQ(reparto.disponibles[0].first, k(3, "11"));
+    EXPECT_FALSE(reparto.disponibles[0].second);
+
+    // Reopened: the layout names no cash-criterion box and no box shown red.
+    const AspectoCasillas abierta = edicion.DeclaracionAbierta(v, true);
+    const std::vector<std::pair<ClaveCasilla, bool>> esperadas = {
+        {k(3, "13"), true}, {k(3, "15"), true}, {k(3, "11"), false}};
+    EXPECT_EQ(abierta.disponibles, esperadas);
+    EXPECT_TRUE(abierta.enRojo.empty());
 }
 
 } // namespace
