@@ -16,16 +16,20 @@
 #include "modelo390/engine/DeclaracionModelo390_2012.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/DisenoModelo390_2012.h"
+#include "modelo390/engine/FicheroXmlModelo390_2012.h"
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
 #include "modelo390/engine/RotulosModelo390_2012.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
 
 #include <QLineEdit>
+#include <QUrl>
 
 TFormModelo390_2012 *FormModelo390_2012 = nullptr;
 
@@ -109,10 +113,11 @@ void TFormModelo390_2012::construirBotones()
     qvBoton3 = boton("qvBoton3", QStringLiteral(" Imprimir Borrador"), 170);
     separarBotones();
     qvBoton1 = boton("qvBoton1", QStringLiteral(" Cerrar"), 110);
-    // Filing and its hand-over to the agency are not part of this window yet.
-    for (TqvBoton *b : {qvBotonConfirmarDeclaracion, qvBoton2, qvBoton3})
-        b->setEnabled(false);
     connect(qvBotonNuevaLiquidacion, &TqvBoton::Click, this, ui::guarded([this] { qvBotonNuevaLiquidacionClick(); }));
+    connect(qvBotonConfirmarDeclaracion, &TqvBoton::Click, this,
+            ui::guarded([this] { qvBotonConfirmarDeclaracionClick(); }));
+    connect(qvBoton2, &TqvBoton::Click, this, ui::guarded([this] { qvBoton2Click(); }));
+    connect(qvBoton3, &TqvBoton::Click, this, ui::guarded([this] { qvBoton3Click(); }));
     connect(qvBoton1, &TqvBoton::Click, this, [this] { close(); });
 }
 
@@ -234,4 +239,63 @@ void TFormModelo390_2012::CargarDatosAdicionales()
     valores.insert(QStringLiteral("JustDecAnterior"), qvDBEdit_Num_Decl_Anter->text());
     valores.insert(QStringLiteral("NIFEntidadDominante"), qvDBEdit_Nif_Dominante->text());
     GuardarOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0), valores);
+}
+
+void TFormModelo390_2012::qvBotonConfirmarDeclaracionClick()
+{
+    try {
+        editarRegistro();
+        m_registro.fieldByName(QStringLiteral("ComCuotasEjercicioAnteriorTerrC")).setAsFloat(ComCuotasEjercicioAnteriorTC);
+        m_registro.fieldByName(QStringLiteral("EntregasIntracomunitariasExenta")).setAsFloat(EntregasIntracomunitariasExentas);
+        m_registro.fieldByName(QStringLiteral("ExportacionesExentasConDrchoDed")).setAsFloat(ExportacionesExentasConDrchoDedu);
+        m_registro.fieldByName(QStringLiteral("EntregasBienesInstalacionOtrosE")).setAsFloat(EntregasBienesInstalacionOtrosEM);
+        m_registro.fieldByName(QStringLiteral("IdDoc_Ejercicio")).setAsString(Ejercicio_0);
+        m_registro.post();
+        ConfirmarCambios();
+    } catch (const std::exception &e) {
+        ui::showMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormModelo390_2012::ConfirmarCambios()
+{
+    // The link first: a host setting that does not serve stops the
+    // confirmation before anything is written.
+    const QUrl enlace = EnlaceCopiaAgenciaModelo390_2012(ServicioWebModelo390_2012::Validar, NIF_Empresa, Ejercicio_0);
+    const DestinosFicheroXml destinos =
+        GenerarficheroXMLModelo390_2012(m_registro.currentValues(), textosControles(), NIF_Empresa, Ejercicio_0);
+    CargarDatosAdicionales();
+    desktop::openUrl(enlace);
+    Aviso(QStringLiteral("Aviso"),
+          QStringLiteral("\r\n\r\nProceso de Exportación finalizado.\r\n\r\nfichero (XML) guardado en: \r\n")
+              + destinos.Copia);
+}
+
+void TFormModelo390_2012::qvBoton2Click()
+{
+    abrirServicioWeb(ServicioWebModelo390_2012::Presentar);
+}
+
+void TFormModelo390_2012::qvBoton3Click()
+{
+    abrirServicioWeb(ServicioWebModelo390_2012::Borrador);
+}
+
+void TFormModelo390_2012::abrirServicioWeb(ServicioWebModelo390_2012 Servicio)
+{
+    try {
+        desktop::openUrl(EnlaceCopiaAgenciaModelo390_2012(Servicio, NIF_Empresa, Ejercicio_0));
+    } catch (const std::exception &e) {
+        ui::showMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+QHash<QString, QString> TFormModelo390_2012::textosControles() const
+{
+    QHash<QString, QString> textos;
+    for (const QLineEdit *e : findChildren<QLineEdit *>()) {
+        if (!e->objectName().isEmpty())
+            textos.insert(e->objectName(), e->text());
+    }
+    return textos;
 }

@@ -2,6 +2,7 @@
 
 #include "modelo390/Modelo390Anterior.h"
 #include "modelo390/engine/MarcasModelo390_2012.h"
+#include "modelo390/engine/ServicioWebModelo390_2012.h"
 
 #include <functional>
 
@@ -30,6 +31,17 @@ public:
     // Writes the answers of page 1 and the rows of pages 1 and 7 that the
     // record does not hold into "OtrosXML.ini"; IniFileError when it cannot.
     void CargarDatosAdicionales();
+    // "  Confirmar y Validar Declaración": the working values and the year
+    // into the record, posted, then ConfirmarCambios. A failure shows its
+    // message and nothing after the failing step happens.
+    void qvBotonConfirmarDeclaracionClick();
+    // The filing document in both places, the additional data, the agency's
+    // validation in the browser and the notice naming the agency copy.
+    void ConfirmarCambios();
+    // "  Presentar Declaración" and " Imprimir Borrador": the agency copy
+    // handed to the agency's filing or draft service; nothing is written.
+    void qvBoton2Click();
+    void qvBoton3Click();
 
     xmlds::XmlRecordDataSet &tcModelo390_2012() { return m_registro; }
 
@@ -54,6 +66,12 @@ private:
     void cargarImportes();
     // The boxes of page 1 as the answers say: texts, states and colours.
     void mostrarMarcas();
+    // The texts of the window's edits by control name, as the filing
+    // document reads them.
+    QHash<QString, QString> textosControles() const;
+    // Opens the agency copy's link of that service in the browser; a failure
+    // shows its message.
+    void abrirServicioWeb(ServicioWebModelo390_2012 Servicio);
 
     // Box editing: leaving a changed box runs the layout's rules over the
     // record's amounts and writes back what changed.

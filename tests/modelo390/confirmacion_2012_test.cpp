@@ -1,0 +1,227 @@
+// The 2012 window's confirmation and hand-over to the agency's web service,
+// over a generated company whose tax id is B12345678, with a stand-in
+// browser: the exact links of confirm, present and draft; present and draft
+// write nothing however often pressed; a confirmation whose file cannot be
+// written opens nothing, shows only its error and keeps no additional data;
+// a host setting that is not secure stops it before anything is written; a
+// reopened return keeps its four stored amounts.
+#include "empresa_modelo390.h"
+
+#include "components/qvBoton.h"
+#include "modelo390/Modelo390_2012.h"
+#include "modelo390/engine/FicheroXmlModelo390_2012.h"
+#include "modelo390/engine/OtrosXmlModelo390_2012.h"
+#include "modelo390/engine/RegistroModelo390_2012.h"
+#include "platform/xmldataset/XmlRecordFile.h"
+#include "platform/xmldataset/XmlRecordLayout.h"
+#include "support/RecordedUrls.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using empresa390::EmpresaModelo390;
+
+const QString Nif = QStringLiteral("B12345678");
+const QString Consulta = QStringLiteral("/es13/h/servurlp.html?WEB=INTERNET&PRG=390&EJE=2012&VER=1.00&URL=%1&IDI=E&EXT=?FIC=");
+
+fixtures::DemoCompanyOptions opciones()
+{
+    fixtures::DemoCompanyOptions o;
+    o.seed = 2012;
+    o.fiscalYear = 2012;
+    o.vatBookEntries = 60;
+    return o;
+}
+
+QByteArray leer(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no existe)");
+}
+
+// A company of tax id B12345678 with our template in its program folder,
+// the installation's settings and the agency folder in folders of the
+// test, and the stand-in browser.
+struct Instalacion {
+    Instalacion() : empresa(opciones())
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, ajustes.path());
+        places::setAeatFolder(aeat.path());
+        empresa.ejecutar(QStringLiteral("UPDATE EMPRESAS SET DNI_EMP = '%1'").arg(Nif));
+        empresa.empresa.close();
+        empresa.empresa.open();
+        carpeta = empresa.carpeta.path() + QStringLiteral("/Mod_Oficiales/Modelo390/");
+        QDir().mkpath(carpeta);
+        QFile::copy(QStringLiteral(NUBRA_BINARY_DIR "/bin/Mod_Oficiales/Modelo390/MOD390_2012.xml"),
+                    carpeta + QStringLiteral("MOD390_2012.xml"));
+    }
+    ~Instalacion() { places::setAeatFolder(QString()); }
+
+    QString guardada() const { return carpeta + QStringLiteral("MOD390_B12345678_2012.xml"); }
+    QString copia() const { return QDir::toNativeSeparators(aeat.path() + QStringLiteral("/MOD390_B12345678_2012.xml")); }
+    QString enlace(const char *Servidor, const char *Modo) const
+    {
+        return QString::fromLatin1(Servidor) + Consulta.arg(QLatin1String(Modo))
+               + QString::fromLatin1(QUrl::toPercentEncoding(copia()));
+    }
+    QStringList textos(const QString &Tipo) const
+    {
+        QStringList t;
+        for (const ui::DialogRequest &r : empresa.dialogos.shown()) {
+            if (r.kind == Tipo)
+                t << r.text;
+        }
+        return t;
+    }
+
+    QTemporaryDir ajustes;
+    QTemporaryDir aeat;
+    EmpresaModelo390 empresa;
+    QString carpeta;
+    RecordedUrls navegador;
+};
+
+void pulsar(TFormModelo390_2012 &Ventana, const char *Boton)
+{
+    QTest::mouseClick(Ventana.control<TqvBoton>(QString::fromLatin1(Boton)), Qt::LeftButton);
+}
+
+TEST(Confirmacion2012, ConfirmWritesTheFileOpensTheValidationAndNamesTheCopy)
+{
+    Instalacion i;
+    TFormModelo390_2012 ventana(i.empresa.datos);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    ventana.qvBotonNuevaLiquidacionClick();
+    ventana.control<QLineEdit>(QStringLiteral("qvDBEditFechaPoder_2"))->setText(QStringLiteral("01/02/2012"));
+    pulsar(ventana, "qvBotonConfirmarDeclaracion");
+
+    EXPECT_EQ(i.navegador.opened(), QStringList{i.enlace("https://www2.agenciatributaria.gob.es", "IMP")});
+    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    const QString aviso = i.textos(QStringLiteral("Aviso")).front();
+    EXPECT_EQ(aviso, QStringLiteral("\r\n\r\nProceso de Exportación finalizado.\r\n\r\nfichero (XML) guardado en: \r\n")
+                         + i.copia());
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("\r\n\r\n")));
+    EXPECT_TRUE(aviso.endsWith(QStringLiteral("\r\n") + i.copia()));
+
+    // Both files hold the posted return, the year of the document and the
+    // window's own texts among it.
+    const QByteArray bytes = leer(i.guardada());
+    EXPECT_EQ(leer(i.copia()), bytes);
+    EXPECT_TRUE(bytes.contains("<IdDoc>\r\n    <CodModelo>390</CodModelo>\r\n    <Ejercicio>2012</Ejercicio>\r\n"));
+    EXPECT_TRUE(bytes.contains("<FechaPoder>01/02/2012</FechaPoder>"));
+    EXPECT_EQ(ventana.tcModelo390_2012().state(), ds::DataSetState::Browse);
+    // The additional data are kept.
+    EXPECT_EQ(LeerOtrosXml(RutaOtrosXml(), SeccionOtrosXml(Nif, QStringLiteral("2012"))).value(QStringLiteral("FechaPoder_2")),
+              QStringLiteral("01/02/2012"));
+}
+
+TEST(Confirmacion2012, PresentAndDraftOpenTheFilingServiceEachTimeAndWriteNothing)
+{
+    Instalacion i;
+    TFormModelo390_2012 ventana(i.empresa.datos);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    const QByteArray antes = leer(i.guardada());
+    pulsar(ventana, "qvBoton2");
+    pulsar(ventana, "qvBoton2");
+    pulsar(ventana, "qvBoton3");
+
+    const QString presentar = i.enlace("https://www1.agenciatributaria.gob.es", "PIR");
+    EXPECT_EQ(i.navegador.opened(),
+              (QStringList{presentar, presentar, i.enlace("https://www1.agenciatributaria.gob.es", "ICI")}));
+    EXPECT_TRUE(i.empresa.dialogos.kinds().isEmpty()) << i.empresa.dialogos.kinds().join(' ').toStdString();
+    EXPECT_EQ(leer(i.guardada()), antes);
+    EXPECT_TRUE(QDir(i.aeat.path()).isEmpty());
+    EXPECT_FALSE(QFile::exists(RutaOtrosXml()));
+
+    // The installation's filing host.
+    GuardarClaveRegistro(ClaveRegistroPrograma, QStringLiteral("ServidorPresentacionAEAT"),
+                         QStringLiteral("https://presentacion.example"), rdString);
+    i.navegador.clear();
+    pulsar(ventana, "qvBoton3");
+    EXPECT_EQ(i.navegador.opened(), QStringList{i.enlace("https://presentacion.example", "ICI")});
+}
+
+TEST(Confirmacion2012, AFileThatCannotBeWrittenOpensNothingAndShowsOnlyItsError)
+{
+    Instalacion i;
+    TFormModelo390_2012 ventana(i.empresa.datos);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    ventana.qvBotonNuevaLiquidacionClick();
+    const QByteArray antes = leer(i.guardada());
+    // The agency copy cannot take its name.
+    ASSERT_TRUE(QDir().mkpath(i.copia() + QStringLiteral("/ocupado")));
+    pulsar(ventana, "qvBotonConfirmarDeclaracion");
+
+    EXPECT_TRUE(i.navegador.opened().isEmpty());
+    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("ShowMessage")});
+    EXPECT_FALSE(i.textos(QStringLiteral("ShowMessage")).front().contains(QStringLiteral("finalizado")));
+    EXPECT_EQ(leer(i.guardada()), antes);
+    EXPECT_FALSE(QFile::exists(RutaOtrosXml()));
+}
+
+TEST(Confirmacion2012, AHostSettingThatIsNotSecureStopsItBeforeAnythingIsWritten)
+{
+    Instalacion i;
+    GuardarClaveRegistro(ClaveRegistroPrograma, QStringLiteral("ServidorValidacionAEAT"),
+                         QStringLiteral("http://www2.agenciatributaria.gob.es"), rdString);
+    TFormModelo390_2012 ventana(i.empresa.datos);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    ventana.qvBotonNuevaLiquidacionClick();
+    const QByteArray antes = leer(i.guardada());
+    pulsar(ventana, "qvBotonConfirmarDeclaracion");
+
+    EXPECT_TRUE(i.navegador.opened().isEmpty());
+    ASSERT_EQ(i.textos(QStringLiteral("ShowMessage")).size(), 1);
+    EXPECT_TRUE(i.textos(QStringLiteral("ShowMessage")).front().contains(QStringLiteral("\"ServidorValidacionAEAT\"")));
+    EXPECT_TRUE(i.textos(QStringLiteral("Aviso")).isEmpty());
+    EXPECT_EQ(leer(i.guardada()), antes);
+    EXPECT_FALSE(QFile::exists(i.copia()));
+    EXPECT_FALSE(QFile::exists(RutaOtrosXml()));
+}
+
+TEST(Confirmacion2012, AReopenedReturnConfirmedKeepsItsFourStoredAmounts)
+{
+    Instalacion i;
+    const xmlds::XmlRecordLayout &registro = RegistroModelo390_2012();
+    ds::RecordValues v(int(registro.fields().size()));
+    const struct {
+        const char *campo;
+        double importe;
+    } importes[] = {{"ComCuotasEjercicioAnteriorTerrC", 93.5},
+                    {"EntregasIntracomunitariasExenta", 103.25},
+                    {"ExportacionesExentasConDrchoDed", 104.75},
+                    {"EntregasBienesInstalacionOtrosE", 112.5},
+                    {"ResLiqAnualTerrComun", 1.0}};
+    for (const auto &c : importes)
+        v[registro.indexOf(QString::fromLatin1(c.campo))] = c.importe;
+    {
+        QFile f(i.guardada());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ContenidoXmlModelo390_2012(v, {}, QStringLiteral("2012")));
+    }
+    TFormModelo390_2012 ventana(i.empresa.datos);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    pulsar(ventana, "qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+
+    const ds::RecordValues leido = xmlds::readXmlRecordFile(registro, i.guardada());
+    for (const auto &c : importes)
+        EXPECT_EQ(leido[registro.indexOf(QString::fromLatin1(c.campo))].toDouble(), c.importe) << c.campo;
+    EXPECT_EQ(leido[registro.indexOf(QStringLiteral("IdDoc_Ejercicio"))].toInt(), 2012);
+}
+
+} // namespace
