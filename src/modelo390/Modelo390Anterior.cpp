@@ -37,12 +37,10 @@ constexpr int PaginasFormulario = 8;
 } // namespace
 
 TFormModelo390Anterior::TFormModelo390Anterior(TDatosModelo390 &Datos, const DisenoModelo390 &Diseno,
-                                               const xmlds::XmlRecordLayout &Registro,
-                                               const std::vector<RotuloFila> &Rotulos, QWidget *parent)
+                                               const xmlds::XmlRecordLayout &Registro, QWidget *parent)
     : QDialog(parent)
     , m_datos(Datos)
     , m_diseno(Diseno)
-    , m_rotulos(Rotulos)
     , m_registro(Registro)
 {
     m_fuente.setDataSet(&m_registro);
@@ -187,7 +185,7 @@ QWidget *TFormModelo390Anterior::construirPaginaCasillas(int Pagina)
     columna->addWidget(tiraIdentificacion(Pagina));
     auto *casillas = new QWidget(contenido);
     const QHash<QString, TqvDBEdit *> edits =
-        ConstruirPaginaCasillas(casillas, m_diseno.catalogo, Pagina, m_rotulos, &m_fuente);
+        ConstruirPaginaCasillas(casillas, m_diseno.catalogo, Pagina, m_diseno.rotulos, &m_fuente);
     for (const Casilla &c : m_diseno.catalogo.casillas()) {
         if (TqvDBEdit *e = edits.value(c.columna))
             conectarCasilla(e, c);

@@ -24,7 +24,6 @@ class TqvBoton;
 class TqvDBEdit;
 struct Casilla;
 struct DisenoModelo390;
-struct RotuloFila;
 
 namespace ds {
 class DataSet;
@@ -56,7 +55,7 @@ public:
 
 protected:
     TFormModelo390Anterior(TDatosModelo390 &Datos, const DisenoModelo390 &Diseno, const xmlds::XmlRecordLayout &Registro,
-                           const std::vector<RotuloFila> &Rotulos, QWidget *parent);
+                           QWidget *parent);
 
     // The title band, the button bar and the pages, with the window's
     // caption and size; called by the layout's window once it can build its
@@ -71,8 +70,8 @@ protected:
     virtual QWidget *construirPagina1() = 0;
     // The rows of page 7 below its boxes (the prorrata rows).
     virtual QWidget *construirProrratas() = 0;
-    // The handlers of a box of pages 2 to 7.
-    virtual void conectarCasilla(TqvDBEdit *Edit, const Casilla &c) = 0;
+    // The handlers of a box of pages 2 to 7; none by default.
+    virtual void conectarCasilla(TqvDBEdit *, const Casilla &) {}
 
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
@@ -139,7 +138,6 @@ protected:
 
     TDatosModelo390 &m_datos;
     const DisenoModelo390 &m_diseno;
-    const std::vector<RotuloFila> &m_rotulos;
     xmlds::XmlRecordDataSet m_registro;
     ds::DataSource m_fuente;
     bool m_mostrada = false;

@@ -1,17 +1,217 @@
 #include "modelo390/Modelo390_2011.h"
 
-#include "app/StandInWindow.h"
+#include "app/DialogoAviso.h"
+#include "app/FormatoNumerico.h"
+#include "app/ModuloDatos.h"
+#include "app/ModuloDatosModelo390.h"
+#include "app/Principal.h"
+#include "app/Varios.h"
+#include "components/qvBoton.h"
+#include "components/qvDBEdit.h"
+#include "modelo390/ColoresModelo390.h"
+#include "modelo390/engine/CargaModelo390Anterior.h"
+#include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/DisenoModelo390.h"
+#include "modelo390/engine/DisenoModelo390_2011.h"
+#include "modelo390/engine/DocumentoModelo390_2011.h"
+#include "modelo390/engine/ImportesModelo390_2011.h"
+#include "modelo390/engine/MarcasModelo390_2012.h"
+#include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
+#include "modelo390/engine/RegistroModelo390_2011.h"
+#include "modelo390/engine/ValoresCasillas.h"
+#include "platform/dataset/DataSetError.h"
+#include "platform/dataset/Field.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/xmldataset/XmlRecordLayout.h"
 
-#include <QDialogButtonBox>
-#include <QLayout>
+#include <QDate>
+#include <QLineEdit>
 
 TFormModelo390_2011 *FormModelo390_2011 = nullptr;
 
-TFormModelo390_2011::TFormModelo390_2011(QWidget *parent) : QDialog(parent)
+namespace {
+
+// Amounts shown as they are stored, without the form's amount display.
+bool importeLlano(int Indice, const QString &Campo)
 {
-    buildStandInWindow(this, QStringLiteral("Modelo 390 (2011)"));
-    resize(640, 400);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout()->addWidget(buttons);
+    static const QStringList llanos = {"AdqIntracomunitarias1", "InversionSujetoPasivo", "EntregasActivosFijos",
+                                       "IVASoportadoAdqActivosFijos", "RegBienesInversion", "SumaDeducciones1",
+                                       "ResRegimenSimplificado", "Comun", "Alava", "Guipuzcoa", "Vizcaya", "Navarra"};
+    static const int desde = RegistroModelo390_2011().indexOf(QStringLiteral("AdqInterioresExentas"));
+    return Indice >= desde || llanos.contains(Campo);
+}
+
+bool esImporte(TipoCasilla Tipo)
+{
+    return Tipo == TipoCasilla::Base || Tipo == TipoCasilla::Cuota || Tipo == TipoCasilla::Total ||
+           Tipo == TipoCasilla::Importe || Tipo == TipoCasilla::Porcentaje;
+}
+
+} // namespace
+
+TFormModelo390_2011::TFormModelo390_2011(QWidget *parent) : TFormModelo390_2011(*Datos, parent) {}
+
+TFormModelo390_2011::TFormModelo390_2011(TDatosModelo390 &Datos, QWidget *parent)
+    : TFormModelo390Anterior(Datos, DisenoModelo390_2011(), RegistroModelo390_2011(), parent)
+{
+    m_registro.setObjectName(QStringLiteral("tcModelo390"));
+    formatoImportes();
+    setObjectName(QStringLiteral("FormModelo390_2011"));
+    construir(QStringLiteral("  Modelo 390"), 960, 682);
+}
+
+TFormModelo390_2011::~TFormModelo390_2011() = default;
+
+void TFormModelo390_2011::formatoImportes()
+{
+    for (ds::Field *f : m_registro.fields()) {
+        if (!EsImporteModelo390_2011(f->index()))
+            continue;
+        // A typed amount is read with the program's separators (or a point
+        // before the decimals) and kept as the record's text of it.
+        f->onSetText = [](ds::Field &c, const QString &Texto) {
+            const QString t = Texto.trimmed();
+            if (t.isEmpty()) {
+                c.setAsString(QStringLiteral("0"));
+                return;
+            }
+            std::optional<double> v = LeerImporte(t);
+            if (!v)
+                v = LeerImporteModelo390_2011(t);
+            if (!v)
+                throw ds::DataSetError(QStringLiteral("\"%1\" no es un importe válido").arg(Texto));
+            c.setAsString(TextoImporteModelo390_2011(*v, c.fieldName()));
+        };
+        if (importeLlano(f->index(), f->fieldName()))
+            continue;
+        // An unreadable amount is told once per box and value, not at each
+        // repaint of the box.
+        f->onGetText = [this](ds::Field &c, QString &Texto, bool) {
+            const QString valor = c.isNull() ? QString() : c.asString();
+            const std::optional<QString> mostrado = MostrarImporteModelo390_2011(valor);
+            Texto = mostrado.value_or(QString());
+            if (mostrado)
+                return;
+            const QString clave = c.fieldName() + QLatin1Char('\n') + valor;
+            if (m_avisados.contains(clave))
+                return;
+            m_avisados.insert(clave);
+            Aviso(QStringLiteral("Aviso"), valor);
+        };
+    }
+}
+
+void TFormModelo390_2011::construirBotones()
+{
+    qvBotonNuevaLiquidacion = boton("qvBotonNuevaLiquidacion", QStringLiteral("  Nueva Liquidación"), 190);
+    qvBotonConfirmarDeclaracion =
+        boton("qvBotonConfirmarDeclaracion", QStringLiteral("  Confirmar Declaración"), 220);
+    separarBotones();
+    qvBoton1 = boton("qvBoton1", QStringLiteral(" Cerrar"), 110);
+    // Filing and its hand-over to the agency's validator are not part of
+    // this window yet.
+    qvBotonConfirmarDeclaracion->setEnabled(false);
+    connect(qvBotonNuevaLiquidacion, &TqvBoton::Click, this, ui::guarded([this] { qvBotonNuevaLiquidacionClick(); }));
+    connect(qvBoton1, &TqvBoton::Click, this, [this] { close(); });
+}
+
+void TFormModelo390_2011::FormShow()
+{
+    abrirActividades();
+    abrirDeclaracion();
+    tipoEmpresa();
+    ds::DataSet *empresa = empresas();
+    if (empresa && empresa->fieldByName(QStringLiteral("DEVOLUCION_MENSUALSN_EMP")).asInteger() == 1) {
+        // With no record yet (the template just copied) the box shows the
+        // mark; the record takes it when there is one.
+        if (m_registro.isEmpty())
+            m_marcas.value(QStringLiteral("RegDevMensual"))->setText(QStringLiteral("X"));
+        else
+            asignar(QStringLiteral("RegDevMensual"), QStringLiteral("X"));
+    }
+    abrirGrupo();
+}
+
+void TFormModelo390_2011::abrirDeclaracion()
+{
+    if (!abrirRegistro())
+        return;
+    ds::RecordValues valores = m_registro.currentValues();
+    NormalizarImportesModelo390_2011(valores);
+    for (int i = 0; i < int(valores.size()); ++i) {
+        ds::Field &f = m_registro.field(i);
+        if (f.value() != valores[i])
+            f.setValue(valores[i]);
+    }
+    ponerPrimerPoder();
+}
+
+void TFormModelo390_2011::abrirGrupo()
+{
+    if (m_registro.isEmpty())
+        return;
+    if (m_registro.fieldByName(QStringLiteral("GrupoEntidades")).asString().isEmpty())
+        return;
+    for (const QString &c : MarcasModelo390_2012::ClavesGrupo())
+        PintarDisponible(m_marcas.value(c), true);
+    if (!m_registro.fieldByName(QStringLiteral("Dependiente")).asString().isEmpty())
+        PintarDisponible(qvDBEdit_Nif_Dominante, true);
+}
+
+void TFormModelo390_2011::qvBotonNuevaLiquidacionClick()
+{
+    // The return shown before stays in the store; the window works on the
+    // one appended.
+    m_registro.append();
+    for (const auto &[campo, valor] : CabeceraNuevaLiquidacion2011(Ejercicio_0))
+        asignar(campo, valor);
+    for (int i = 0; i < m_registro.fieldCount(); ++i) {
+        ds::Field &f = m_registro.field(i);
+        if (f.dataType() == ds::FieldType::String && f.size() == AnchoImporteModelo390_2011)
+            f.setAsString(QStringLiteral("0"));
+    }
+    cargarImportes();
+
+    ds::DataSet *datosEmpresa = empresas();
+    if (!datosEmpresa)
+        throw ds::DataSetError(QStringLiteral("No están abiertos los datos de la empresa"));
+    const auto empresa = [&](const char *c) { return datosEmpresa->fieldByName(QString::fromLatin1(c)).asString(); };
+    for (const auto &[campo, valor] : IdentificacionNuevaLiquidacion2011(empresa, Ejercicio_0, QDate::currentDate()))
+        asignar(campo, valor);
+    ponerPrimerPoder();
+    FiltrarCartateres(CamposFiltrarCartateres2011());
+    tipoEmpresa();
+}
+
+void TFormModelo390_2011::cargarImportes()
+{
+    ValoresCasillas valores;
+    for (const Casilla &c : m_diseno.catalogo.casillas()) {
+        if (esImporte(c.tipo))
+            valores.asignar(c.clave, LeerImporteModelo390_2011(m_registro.fieldByName(c.columna).asString()).value_or(0));
+    }
+    // What a loader wrote before it failed stays, as a loader writing field
+    // by field would leave it.
+    const auto escribir = [&] {
+        ds::RecordValues nuevos = m_registro.currentValues();
+        EscribirCasillasModelo390_2011(valores, nuevos);
+        for (int i = 0; i < int(nuevos.size()); ++i) {
+            if (EsImporteModelo390_2011(i) && m_registro.field(i).value() != nuevos[i])
+                m_registro.field(i).setValue(nuevos[i]);
+        }
+    };
+    ResultadoPagina6 resultado;
+    try {
+        resultado = CargarModelo390Anterior(m_diseno, *m_datos.qConsultas.database(),
+                                            *m_datos.qConsultas.transaction(), Decimales, valores);
+    } catch (...) {
+        escribir();
+        throw;
+    }
+    escribir();
+    // A new return owes nothing to box 93 of the return shown before.
+    ComCuotasEjercicioAnteriorTC = 0;
+    EntregasIntracomunitariasExentas = resultado.EntregasIntracomunitariasExentas;
+    ExportacionesExentasConDrchoDedu = resultado.ExportacionesExentasConDrchoDedu;
+    EntregasBienesInstalacionOtrosEM = resultado.EntregasBienesInstalacionOtrosEM;
 }

@@ -1,12 +1,54 @@
 #pragma once
 
-#include <QDialog>
+#include "modelo390/Modelo390Anterior.h"
 
-// The Modelo 390 return window of the 2011 layout, shown modally by the start-up.
-class TFormModelo390_2011 : public QDialog {
+#include <QStringList>
+
+// The Modelo 390 return window of the 2011 layout, shown modally by the
+// start-up: as the 2012 window, with the return's yes/no answers, group
+// number and main activity bound to fields of its record, amounts kept as
+// texts, and a new return appended after the ones made before (the window
+// works on the last).
+class TFormModelo390_2011 : public TFormModelo390Anterior {
     Q_OBJECT
 public:
+    // Over the program's data module (the session and company of the
+    // start-up).
     explicit TFormModelo390_2011(QWidget *parent = nullptr);
+    // Over a data module bound by the caller.
+    explicit TFormModelo390_2011(TDatosModelo390 &Datos, QWidget *parent = nullptr);
+    ~TFormModelo390_2011() override;
+
+    // "  Nueva Liquidación": a record appended with the document header,
+    // every amount "0", the amounts of the company's books and its
+    // identification. Nothing is written to disk.
+    void qvBotonNuevaLiquidacionClick();
+
+    xmlds::XmlRecordDataSet &tcModelo390() { return m_registro; }
+
+protected:
+    void construirBotones() override;
+    QWidget *construirPagina1() override;
+    QWidget *construirProrratas() override;
+    void FormShow() override;
+    QLineEdit *marca(QWidget *Padre, const QString &Clave, bool Escribible) override;
+    QLineEdit *editNumGrupo(QWidget *Padre) override;
+    void marcaClick(const QString &Clave) override;
+    void qvDBComboBoxActividad_2CloseUp(QComboBox *Lista) override;
+    void qvDBComboBoxClaveCloseUp(QComboBox *Lista) override;
+
+private:
+    void formatoImportes();
+    void abrirDeclaracion();
+    void cargarImportes();
+    // The group regime's controls open while the record marks it, and the
+    // dominant entity's tax id while the entity is dependent.
+    void abrirGrupo();
+
+    // The yes/no boxes and the group number by their field.
+    QHash<QString, QLineEdit *> m_marcas;
+    // The unreadable amounts already told, as field and value.
+    QSet<QString> m_avisados;
 };
 
 extern TFormModelo390_2011 *FormModelo390_2011;

@@ -20,7 +20,6 @@
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
-#include "modelo390/engine/RotulosModelo390_2012.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/Desktop.h"
@@ -50,7 +49,7 @@ bool importeLlano(int Indice, const QString &Campo)
 TFormModelo390_2012::TFormModelo390_2012(QWidget *parent) : TFormModelo390_2012(*Datos, parent) {}
 
 TFormModelo390_2012::TFormModelo390_2012(TDatosModelo390 &Datos, QWidget *parent)
-    : TFormModelo390Anterior(Datos, DisenoModelo390_2012(), RegistroModelo390_2012(), RotulosModelo390_2012(), parent)
+    : TFormModelo390Anterior(Datos, DisenoModelo390_2012(), RegistroModelo390_2012(), parent)
 {
     m_registro.setObjectName(QStringLiteral("tcModelo390_2012"));
     formatoImportes();

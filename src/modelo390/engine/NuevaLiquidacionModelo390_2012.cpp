@@ -3,6 +3,7 @@
 #include "app/Mayusculas.h"
 
 const QString SelloModelo390_2012 = QStringLiteral("3902012001");
+const QString SelloModelo390_2011 = QStringLiteral("3902011001");
 
 namespace {
 
@@ -27,12 +28,18 @@ CamposModelo390_2012 CabeceraNuevaLiquidacion2012()
     return c;
 }
 
-CamposModelo390_2012 IdentificacionNuevaLiquidacion2012(const std::function<QString(const char *)> &Empresa,
-                                                        const QString &Ejercicio, const QDate &Hoy)
+namespace {
+
+// OmitirRepresentantePropio: a natural person who is his own representative
+// gets no representative's block (the 2011 layout).
+CamposModelo390_2012 identificacion(const std::function<QString(const char *)> &Empresa, const QString &Ejercicio,
+                                    const QDate &Hoy, bool OmitirRepresentantePropio)
 {
     const auto mayus = [&](const char *columna) { return MayusculasAZ(Empresa(columna)); };
     CamposModelo390_2012 c;
     const bool juridica = Empresa("TIPOEMPRESA_EMP") == QLatin1String("J");
+    const bool representante =
+        !juridica && !(OmitirRepresentantePropio && mayus("REPRESENTANTE_NIF_EMP") == mayus("DNI_EMP"));
     if (juridica) {
         c.append({"IdentPersJuridica_NIF", mayus("DNI_EMP")});
         c.append({"RazonSocial1", mayus("NOMBREFISCAL_EMP")});
@@ -42,13 +49,13 @@ CamposModelo390_2012 IdentificacionNuevaLiquidacion2012(const std::function<QStr
     }
     c.append({"Telefono1", Empresa("TELEFONO1_EMP").left(9)});
     c.append({"Devengo_Ejercicio", Ejercicio.toInt()});
-    if (!juridica) {
-        const QString representante = mayus("REPRESENTANTE_NOMBREFISCAL_EMP").left(15);
+    if (representante) {
+        const QString nombre = mayus("REPRESENTANTE_NOMBREFISCAL_EMP").left(15);
         const QString telefono = mayus("REPRESENTANTE_TELEFONO1_EMP");
         c.append({"Ident_NIF2", mayus("REPRESENTANTE_NIF_EMP")});
-        c.append({"Nombre2", representante});
-        c.append({"Ape12", representante});
-        c.append({"Ape22", representante});
+        c.append({"Nombre2", nombre});
+        c.append({"Ape12", nombre});
+        c.append({"Ape22", nombre});
         c.append({"SG", mayus("REPRESENTANTE_SG_EMP")});
         c.append({"ViaPublica", mayus("REPRESENTANTE_VIAPUBLICA_EMP")});
         c.append({"Num", mayus("REPRESENTANTE_NUMERO_EMP")});
@@ -80,6 +87,31 @@ CamposModelo390_2012 IdentificacionNuevaLiquidacion2012(const std::function<QStr
     return c;
 }
 
+} // namespace
+
+CamposModelo390_2012 IdentificacionNuevaLiquidacion2012(const std::function<QString(const char *)> &Empresa,
+                                                        const QString &Ejercicio, const QDate &Hoy)
+{
+    return identificacion(Empresa, Ejercicio, Hoy, false);
+}
+
+CamposModelo390_2012 IdentificacionNuevaLiquidacion2011(const std::function<QString(const char *)> &Empresa,
+                                                        const QString &Ejercicio, const QDate &Hoy)
+{
+    return identificacion(Empresa, Ejercicio, Hoy, true);
+}
+
+CamposModelo390_2012 CabeceraNuevaLiquidacion2011(const QString &Ejercicio)
+{
+    CamposModelo390_2012 c = CabeceraNuevaLiquidacion2012();
+    for (auto &[campo, valor] : c) {
+        if (campo == QLatin1String("Sello"))
+            valor = SelloModelo390_2011;
+    }
+    c.append({QStringLiteral("IdDoc_Ejercicio"), Ejercicio});
+    return c;
+}
+
 PoderModelo390_2012 PrimerPoderModelo390_2012(const std::function<QString(const char *)> &Empresa)
 {
     return {Empresa("REPRESENTANTE_NOMBREFISCAL_EMP").left(15), Empresa("REPRESENTANTE_NIF_EMP"),
@@ -91,6 +123,13 @@ const QStringList &CamposFiltrarCartateres()
     static const QStringList campos = {"RazonSocial1", "Nombre1",   "Nombre2",   "Ape12",    "Ape22",
                                        "ViaPublica",   "Esc",       "Puerta",    "Municipio", "CodProv",
                                        "Localidad",    "Pral_Descripcion", "Otras_Descripcion"};
+    return campos;
+}
+
+const QStringList &CamposFiltrarCartateres2011()
+{
+    static const QStringList campos = {"RazonSocial1", "Nombre1", "Nombre2",   "Ape12",   "Ape22",     "ViaPublica",
+                                       "Esc",          "Puerta",  "Municipio", "CodProv", "Localidad", "Descripcion"};
     return campos;
 }
 

@@ -12,14 +12,19 @@
 // What a new return of the 2012 layout puts into its record besides the
 // amounts: the document header, the company's identification and the date
 // of signature. Each list holds field names and values in the order set.
+// The 2011 layout takes the same with the differences its functions name.
 using CamposModelo390_2012 = QList<QPair<QString, QVariant>>;
 
-// The layout's seal, ten decimal digits.
+// The layouts' seals, ten decimal digits.
 extern const QString SelloModelo390_2012;
+extern const QString SelloModelo390_2011;
 
 // CodModelo "390", VER "1.2", SO "WINDOWS 7", the other header texts empty
 // and the seal.
 CamposModelo390_2012 CabeceraNuevaLiquidacion2012();
+// The same with the 2011 seal, and the document's year (a text) the fiscal
+// year.
+CamposModelo390_2012 CabeceraNuevaLiquidacion2011(const QString &Ejercicio);
 
 // The company's identification from its record (Empresa gives a column's
 // text), the fiscal year and the signature date: the taxpayer by the
@@ -27,6 +32,12 @@ CamposModelo390_2012 CabeceraNuevaLiquidacion2012();
 // the tax office's place; the fields that must never be absent from the
 // document hold a single blank when the company gives them nothing.
 CamposModelo390_2012 IdentificacionNuevaLiquidacion2012(const std::function<QString(const char *)> &Empresa,
+                                                        const QString &Ejercicio, const QDate &Hoy);
+// The same, except that a natural person whose representative's tax id is
+// his own (compared in capitals) gets no representative's data: those
+// fields keep what they held, or a single blank where they must never be
+// absent, and the phone stays the company's.
+CamposModelo390_2012 IdentificacionNuevaLiquidacion2011(const std::function<QString(const char *)> &Empresa,
                                                         const QString &Ejercicio, const QDate &Hoy);
 
 // The first "Por poder," block of the signature: name (first 15), NIF and
@@ -41,4 +52,6 @@ PoderModelo390_2012 PrimerPoderModelo390_2012(const std::function<QString(const 
 // The page-1 texts a new return cleans, in order, and the cleaning: the
 // letters a to z in capitals and every "Ñ" or "ñ" made "N".
 const QStringList &CamposFiltrarCartateres();
+// The twelve of the 2011 layout, whose main activity is "Descripcion".
+const QStringList &CamposFiltrarCartateres2011();
 QString FiltrarCartateres(const QString &Texto);

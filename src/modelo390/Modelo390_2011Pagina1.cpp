@@ -1,0 +1,200 @@
+// Page 1 of the 2011 return window: the yes/no boxes, the group number and
+// the main activity are fields of the record; the other activities' rows
+// and the three "Por poder," blocks are not kept. Page 7's boxes 111 and 113
+// and its five prorrata rows are not kept either.
+#include "modelo390/Modelo390_2011.h"
+
+#include "app/Mayusculas.h"
+#include "components/qvDBEdit.h"
+#include "modelo390/ColoresModelo390.h"
+#include "modelo390/PaginasModelo390.h"
+#include "modelo390/engine/MarcasModelo390_2012.h"
+#include "platform/dataset/Field.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// The fields a click on a yes/no box writes.
+QStringList camposDeClick(const QString &Clave)
+{
+    if (Clave == QLatin1String("GrupoEntidades"))
+        return QStringList{Clave} + MarcasModelo390_2012::ClavesGrupo();
+    if (Clave == QLatin1String("Dominante") || Clave == QLatin1String("Dependiente"))
+        return {QStringLiteral("Dominante"), QStringLiteral("Dependiente")};
+    if (Clave.startsWith(QLatin1String("Art.6.5_")))
+        return {QStringLiteral("Art.6.5_SI"), QStringLiteral("Art.6.5_NO")};
+    if (Clave.startsWith(QLatin1String("UltAutoliquid_")))
+        return {QStringLiteral("UltAutoliquid_SI"), QStringLiteral("UltAutoliquid_NO")};
+    return {Clave};
+}
+
+} // namespace
+
+QLineEdit *TFormModelo390_2011::marca(QWidget *Padre, const QString &Clave, bool Escribible)
+{
+    TqvDBEdit *e = editCampo(Padre, QString(), Clave, 22);
+    registrarMarca(e, Clave, Escribible);
+    m_marcas.insert(Clave, e);
+    return e;
+}
+
+QLineEdit *TFormModelo390_2011::editNumGrupo(QWidget *Padre)
+{
+    TqvDBEdit *e = editCampo(Padre, QString(), QStringLiteral("NumGrupo"), 80);
+    m_marcas.insert(QStringLiteral("NumGrupo"), e);
+    return e;
+}
+
+void TFormModelo390_2011::marcaClick(const QString &Clave)
+{
+    if (!m_marcas.value(Clave)->isEnabled())
+        return;
+    // The rules of a click read the boxes as they show (a typed answer
+    // counts) and the record takes what they leave.
+    MarcasModelo390_2012 marcas;
+    for (auto it = m_marcas.constBegin(); it != m_marcas.constEnd(); ++it)
+        marcas.asignar(it.key(), it.value()->text());
+    marcas.Click(Clave);
+    editarRegistro();
+    for (const QString &campo : camposDeClick(Clave))
+        asignar(campo, marcas.texto(campo));
+
+    if (Clave == QLatin1String("DecSustitutiva")) {
+        PintarDisponible(qvDBEdit_Num_Decl_Anter, marcas.activa(QStringLiteral("JustDecAnterior")));
+    } else if (Clave == QLatin1String("GrupoEntidades")) {
+        for (const QString &c : MarcasModelo390_2012::ClavesGrupo())
+            PintarDisponible(m_marcas.value(c), marcas.activa(c));
+    } else if (Clave == QLatin1String("Dependiente") ||
+               (Clave == QLatin1String("Dominante") && marcas.texto(Clave) == QLatin1String("X"))) {
+        PintarDisponible(qvDBEdit_Nif_Dominante, marcas.activa(QStringLiteral("NIFEntidadDominante")));
+    }
+}
+
+QWidget *TFormModelo390_2011::construirPagina1()
+{
+    auto *contenido = new QWidget;
+    auto *columna = new QVBoxLayout(contenido);
+    grupoDevengo(contenido, columna);
+    grupoSujetoPasivo(contenido, columna);
+    {
+        QGroupBox *g = grupo(contenido, QStringLiteral("Datos estadísticos"), columna);
+        auto *l = new QGridLayout(g);
+        int c = 0;
+        for (const char *t : {"Actividad", "Descripción", "Clave", "", "Epígrafe IAE"})
+            l->addWidget(new QLabel(QString::fromUtf8(t), g), 0, c++);
+        l->addWidget(listaActividad(g, QStringLiteral("qvDBComboBoxActividad_1"), 1), 1, 0);
+        l->addWidget(editCampo(g, QStringLiteral("qvDBEdit_Descripcion"), QStringLiteral("Descripcion"), 300), 1, 1);
+        l->addWidget(listaClave(g, QStringLiteral("qvDBComboBox2")), 1, 2);
+        l->addWidget(editCampo(g, QStringLiteral("qvDBEdit18"), QStringLiteral("Clave"), 30), 1, 3);
+        l->addWidget(editCampo(g, QStringLiteral("qvDBEdit_Epigrafe"), QStringLiteral("Epigrafe"), 70), 1, 4);
+        // The other activities' rows: shown, never enabled.
+        for (int fila = 0; fila < 5; ++fila) {
+            QComboBox *clave = listaClave(g, QStringLiteral("qvDBComboBox%1").arg(fila + 3));
+            PintarDisponible(clave, false);
+            l->addWidget(clave, fila + 2, 2);
+            int n = 19 + fila * 3;
+            for (auto [columnaRejilla, ancho] : {std::pair{1, 300}, std::pair{3, 30}, std::pair{4, 70}}) {
+                const QString nombre = QStringLiteral("qvDBEdit%1").arg(n++);
+                QLineEdit *e = editLibre(g, nombre, ancho);
+                e->setObjectName(nombre);
+                PintarDisponible(e, false);
+                l->addWidget(e, fila + 2, columnaRejilla);
+            }
+        }
+        l->addWidget(new QLabel(QStringLiteral("Obligado a presentar la declaración anual de operaciones con terceras personas"), g),
+                     7, 0, 1, 3);
+        l->addWidget(marca(g, QStringLiteral("OpTercerasPax"), true), 7, 3);
+        l->setColumnStretch(5, 1);
+    }
+    grupoConjunta(contenido, columna);
+    grupoRepresentante(contenido, columna);
+    grupoFirma(contenido, columna);
+    columna->addStretch(1);
+
+    // Closed until the answers they depend on open them.
+    PintarDisponible(qvDBEdit_Num_Decl_Anter, false);
+    PintarDisponible(qvDBEdit_Nif_Dominante, false);
+    for (const QString &c : MarcasModelo390_2012::ClavesGrupo())
+        PintarDisponible(m_marcas.value(c), false);
+    return contenido;
+}
+
+QWidget *TFormModelo390_2011::construirProrratas()
+{
+    auto *marco = new QWidget;
+    auto *columna = new QVBoxLayout(marco);
+    columna->setContentsMargins(0, 0, 0, 0);
+    {
+        auto *g = new QGroupBox(QStringLiteral("Otras operaciones específicas"), marco);
+        auto *l = new QGridLayout(g);
+        const struct {
+            const char *casilla;
+            const char *rotulo;
+        } filas[] = {{"111", "Operaciones sujetas y no exentas que originan el derecho a la devolución mensual"},
+                     {"113", "Entregas interiores de bienes devengadas por inversión del sujeto pasivo"}};
+        int f = 0;
+        for (const auto &fila : filas) {
+            auto *rotulo = new QLabel(QString::fromUtf8(fila.rotulo), g);
+            rotulo->setWordWrap(true);
+            l->addWidget(rotulo, f, 0);
+            l->addWidget(new QLabel(QString::fromLatin1(fila.casilla), g), f, 1);
+            QLineEdit *e = editLibre(g, QStringLiteral("Casilla_%1").arg(QString::fromLatin1(fila.casilla)), 110);
+            e->setObjectName(QStringLiteral("qvDBEdit_Casilla%1").arg(QString::fromLatin1(fila.casilla)));
+            e->setAlignment(Qt::AlignRight);
+            l->addWidget(e, f++, 2);
+        }
+        l->setColumnStretch(0, 1);
+        columna->addWidget(g);
+    }
+    auto *g = new QGroupBox(QStringLiteral("Prorratas"), marco);
+    auto *l = new QGridLayout(g);
+    int c = 0;
+    for (const char *t : {"Actividad", "CNAE", "Importe total", "Con derecho a deducción", "Tipo", "% prorrata"})
+        l->addWidget(new QLabel(QString::fromUtf8(t), g), 0, c++);
+    for (int fila = 1; fila <= 5; ++fila) {
+        c = 0;
+        for (auto [clave, ancho] : {std::pair{"Pro_Actividad_", 250}, std::pair{"Pro_CNAE_", 60},
+                                   std::pair{"Pro_ImporteTotal_", 110}, std::pair{"Pro_ImporteDeucc_", 110},
+                                   std::pair{"Pro_Tipo_", 40}, std::pair{"Pro_PocProrrata_", 60}}) {
+            const QString nombre = QString::fromLatin1(clave) + QString::number(fila);
+            QLineEdit *e = editLibre(g, nombre, ancho);
+            e->setObjectName(QStringLiteral("qvDBEdit_") + nombre);
+            l->addWidget(e, fila, c++);
+        }
+    }
+    l->setColumnStretch(6, 1);
+    columna->addWidget(g);
+    return marco;
+}
+
+void TFormModelo390_2011::qvDBComboBoxClaveCloseUp(QComboBox *Lista)
+{
+    const int fila = int(m_claves.indexOf(Lista));
+    const QString clave = ClaveDeIndice(Lista->currentIndex());
+    if (fila > 0) {
+        // The other activities' keys are not kept: their box shows it.
+        if (!clave.isEmpty())
+            m_libres.value(QStringLiteral("qvDBEdit%1").arg(20 + (fila - 1) * 3))->setText(clave);
+        return;
+    }
+    editarRegistro();
+    if (!clave.isEmpty())
+        asignar(QStringLiteral("Clave"), clave);
+}
+
+void TFormModelo390_2011::qvDBComboBoxActividad_2CloseUp(QComboBox *Lista)
+{
+    editarRegistro();
+    QString nombre;
+    QString epigrafe;
+    if (!actividadElegida(Lista, nombre, epigrafe) || Lista->property("Tag").toInt() != 1)
+        return;
+    asignar(QStringLiteral("Descripcion"), MayusculasAZ(nombre));
+    asignar(QStringLiteral("Epigrafe"), epigrafe);
+}
