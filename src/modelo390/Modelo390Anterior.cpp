@@ -19,6 +19,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/xmldataset/XmlRecordError.h"
 #include "platform/xmldataset/XmlRecordFile.h"
+#include "platform/xmldataset/XmlRecordLayout.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -323,6 +324,12 @@ void TFormModelo390Anterior::tipoEmpresa()
                                 control<QLineEdit>(QStringLiteral("qvDBEdit_Ape21"))->text(), m_editNombre->text()));
         }
     }
+}
+
+bool TFormModelo390Anterior::importeLlano(const ds::Field &Campo, const QStringList &Nombrados) const
+{
+    const int desde = m_registro.layout().indexOf(QStringLiteral("AdqInterioresExentas"));
+    return Campo.index() >= desde || Nombrados.contains(Campo.fieldName());
 }
 
 void TFormModelo390Anterior::editarRegistro()

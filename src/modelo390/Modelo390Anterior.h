@@ -27,6 +27,7 @@ struct DisenoModelo390;
 
 namespace ds {
 class DataSet;
+class Field;
 }
 
 // What the return windows of the older layouts (2012 and 2011) share: the
@@ -127,6 +128,10 @@ protected:
     // The first "Por poder," block from the company record.
     void ponerPrimerPoder();
     void tipoEmpresa();
+
+    // An amount shown as it is stored (no form display): the fields from
+    // page 7's on and those named.
+    bool importeLlano(const ds::Field &Campo, const QStringList &Nombrados) const;
 
     // Puts the record into editing when it is browsed; appends one when
     // there is none.

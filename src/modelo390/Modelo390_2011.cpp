@@ -31,21 +31,10 @@ TFormModelo390_2011 *FormModelo390_2011 = nullptr;
 
 namespace {
 
-// Amounts shown as they are stored, without the form's amount display.
-bool importeLlano(int Indice, const QString &Campo)
-{
-    static const QStringList llanos = {"AdqIntracomunitarias1", "InversionSujetoPasivo", "EntregasActivosFijos",
-                                       "IVASoportadoAdqActivosFijos", "RegBienesInversion", "SumaDeducciones1",
-                                       "ResRegimenSimplificado", "Comun", "Alava", "Guipuzcoa", "Vizcaya", "Navarra"};
-    static const int desde = RegistroModelo390_2011().indexOf(QStringLiteral("AdqInterioresExentas"));
-    return Indice >= desde || llanos.contains(Campo);
-}
-
-bool esImporte(TipoCasilla Tipo)
-{
-    return Tipo == TipoCasilla::Base || Tipo == TipoCasilla::Cuota || Tipo == TipoCasilla::Total ||
-           Tipo == TipoCasilla::Importe || Tipo == TipoCasilla::Porcentaje;
-}
+// Amounts shown as they are stored, besides those from page 7's on.
+const QStringList Llanos = {"AdqIntracomunitarias1", "InversionSujetoPasivo", "EntregasActivosFijos",
+                            "IVASoportadoAdqActivosFijos", "RegBienesInversion", "SumaDeducciones1",
+                            "ResRegimenSimplificado", "Comun", "Alava", "Guipuzcoa", "Vizcaya", "Navarra"};
 
 } // namespace
 
@@ -82,7 +71,7 @@ void TFormModelo390_2011::formatoImportes()
                 throw ds::DataSetError(QStringLiteral("\"%1\" no es un importe válido").arg(Texto));
             c.setAsString(TextoImporteModelo390_2011(*v, c.fieldName()));
         };
-        if (importeLlano(f->index(), f->fieldName()))
+        if (importeLlano(*f, Llanos))
             continue;
         // An unreadable amount is told once per box and value, not at each
         // repaint of the box.
@@ -187,7 +176,7 @@ void TFormModelo390_2011::cargarImportes()
 {
     ValoresCasillas valores;
     for (const Casilla &c : m_diseno.catalogo.casillas()) {
-        if (esImporte(c.tipo))
+        if (EsImporteModelo390_2011(m_registro.fieldByName(c.columna).index()))
             valores.asignar(c.clave, LeerImporteModelo390_2011(m_registro.fieldByName(c.columna).asString()).value_or(0));
     }
     // What a loader wrote before it failed stays, as a loader writing field

@@ -34,15 +34,9 @@ TFormModelo390_2012 *FormModelo390_2012 = nullptr;
 
 namespace {
 
-// Amounts shown as they are stored, without the form's amount display.
-bool importeLlano(int Indice, const QString &Campo)
-{
-    static const QStringList llanos = {"IVASoportadoAdqActivosFijos", "RegBienesInversion", "SumaDeducciones1",
-                                       "ResRegimenSimplificado", "Comun", "ArabaAlava", "Gipuzkoa", "Bizkaia",
-                                       "Navarra"};
-    static const int desde = RegistroModelo390_2012().indexOf(QStringLiteral("AdqInterioresExentas"));
-    return Indice >= desde || llanos.contains(Campo);
-}
+// Amounts shown as they are stored, besides those from page 7's on.
+const QStringList Llanos = {"IVASoportadoAdqActivosFijos", "RegBienesInversion", "SumaDeducciones1",
+                            "ResRegimenSimplificado", "Comun", "ArabaAlava", "Gipuzkoa", "Bizkaia", "Navarra"};
 
 } // namespace
 
@@ -76,7 +70,7 @@ void TFormModelo390_2012::formatoImportes()
     for (ds::Field *f : m_registro.fields()) {
         if (f->dataType() != ds::FieldType::Float)
             continue;
-        if (importeLlano(f->index(), f->fieldName())) {
+        if (importeLlano(*f, Llanos)) {
             f->onGetText = [](ds::Field &c, QString &Texto, bool) {
                 Texto = c.isNull() ? QString() : FormatearNumero(QString(), c.asFloat());
             };
