@@ -2,12 +2,14 @@
 
 // What the loaders of the 2012 and 2011 layouts should give, worked out here
 // from the rows of the company's book, period returns and accounts.
-#include "carga_iva_esperada.h"
+#include "filas_libro_iva.h"
 
 #include "modelo390/engine/CargaModelo390Anterior.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/ValoresCasillas.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
@@ -15,8 +17,10 @@
 
 namespace esperadoAnterior {
 
-using esperado390::centimos;
-using esperado390::Linea;
+using libro390::centimos;
+using libro390::Linea;
+using libro390::LineaLibro;
+using libro390::scriptLineas;
 
 enum class Columna { Base, Cuota, Recargo, BaseMasCuota };
 
@@ -71,18 +75,12 @@ struct CargaAnterior {
 
     CargaAnterior(const DisenoModelo390 &diseno, const TempDatabase &db)
     {
-        const std::unique_ptr<fb::Database> conexion = db.connect();
-        fb::Transaction transaccion(conexion.get());
-        transaccion.params() = TempDatabase::transactionParams();
-        try {
-            resultado = CargarModelo390Anterior(diseno, *conexion, transaccion, 2, valores);
-            lineas = esperado390::leerLineasLibro(*conexion, transaccion);
-            leerPeriodos(*conexion, transaccion);
-            leerCuentas(*conexion, transaccion);
-        } catch (const fb::Error &e) {
-            throw std::runtime_error(e.details().toStdString());
-        }
-        transaccion.rollback();
+        libro390::enLectura(db, [&](fb::Database &conexion, fb::Transaction &transaccion) {
+            resultado = CargarModelo390Anterior(diseno, conexion, transaccion, 2, valores);
+            lineas = libro390::leerLineas(conexion, transaccion);
+            leerPeriodos(conexion, transaccion);
+            leerCuentas(conexion, transaccion);
+        });
     }
 
     void leerPeriodos(fb::Database &conexion, fb::Transaction &transaccion)
@@ -274,63 +272,6 @@ inline std::vector<Caja> cajasPaginas67()
         {7, "232", C::Base, recibidaDeClase(1, 0, false)},
         {7, "523", C::Base, recibidaDeClase(6, 1, false)},
     };
-}
-
-// A line of the book written by a test: VAT type 1 sends reverse charge to
-// the rate rows, 2 to boxes 27 and 28, 0 is none (no VAT-table row).
-struct LineaLibro {
-    const char *que;
-    const char *lado; // nullptr: a base line without its entry
-    int tipoX;
-    int clase;
-    double iva;
-    double recargo;
-    double base;
-    int deducible;
-    const char *inversion; // SQL text: "0", "1" or "NULL"
-    const char *bienServicio;
-    int tipoIva;
-};
-
-inline QString scriptLineas(std::initializer_list<LineaLibro> lineas)
-{
-    QString script = QStringLiteral("INSERT INTO TABLAIVA (IDTABLAIVA_IVA, "
-                                    "MOD303_CASILLA_44_SN_IVA) VALUES (1, 0);\n"
-                                    "INSERT INTO TABLAIVA (IDTABLAIVA_IVA, "
-                                    "MOD303_CASILLA_44_SN_IVA) VALUES (2, 1);\n");
-    int id = 0;
-    for (const LineaLibro &c : lineas) {
-        ++id;
-        if (c.lado)
-            script += QStringLiteral("INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, "
-                                     "SOPOR_REPER_LIVA, TIPOX_LIVA) VALUES "
-                                     "(%1, '%2', %3);\n")
-                          .arg(id)
-                          .arg(QLatin1String(c.lado))
-                          .arg(c.tipoX);
-        script += QStringLiteral("INSERT INTO BASESLIBROIVA (IDBASESLIBROIVA_BIVA, "
-                                 "ID_LIBROIVA_BIVA, ID_TABLAIVA_BIVA, "
-                                 "BASEIMPONIBLE_BIVA, PORCENTAJEIVA_BIVA, "
-                                 "IMPORTEIVA_BIVA, PORCENTAJERECARGO_BIVA, "
-                                 "IMPORTERECARGO_BIVA, CLASEIVA_BIVA, DEDUCIBLESN_BIVA, "
-                                 "INVERSIONSN_BIVA, "
-                                 "BIEN_O_SERVICIO_BIVA) VALUES (%1, %2, %3, %4, %5, %6, "
-                                 "%7, %8, %9, %10, %11, %12);\n")
-                      .arg(id)
-                      .arg(c.lado ? QString::number(id) : QStringLiteral("NULL"))
-                      .arg(c.tipoIva ? QString::number(c.tipoIva) : QStringLiteral("NULL"))
-                      .arg(c.base, 0, 'f', 2)
-                      .arg(c.iva, 0, 'f', 2)
-                      .arg(std::round(c.base * c.iva) / 100.0, 0, 'f', 2)
-                      .arg(c.recargo, 0, 'f', 2)
-                      .arg(std::round(c.base * c.recargo) / 100.0, 0, 'f', 2)
-                      .arg(c.clase)
-                      .arg(c.deducible)
-                      .arg(QLatin1String(c.inversion))
-                      .arg(*c.bienServicio ? QStringLiteral("'%1'").arg(QLatin1String(c.bienServicio))
-                                           : QStringLiteral("NULL"));
-    }
-    return script;
 }
 
 // Figures written out, so that a filter wrong in both a loader and the

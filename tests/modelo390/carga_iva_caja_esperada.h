@@ -4,21 +4,18 @@
 // company's VAT book, cash book and stored period returns, without SQL
 // filters: the loaders' own tests and the return window's tests compare
 // against it. Amounts in cents.
+#include "filas_libro_iva.h"
+
 #include "modelo390/engine/CargaIvaDeducibleRECC.h"
 #include "modelo390/engine/CargaIvaDevengadoRECC.h"
-#include "modelo390/engine/CatalogoCasillas.h"
-#include "modelo390/engine/CatalogoModelo390.h"
 #include "modelo390/engine/DisenoModelo390Actual.h"
 #include "modelo390/engine/ValoresCasillas.h"
 
 #include "platform/firebird/Database.h"
-#include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
-#include "support/ErrorBaseDatos.h"
 #include "support/TempDatabase.h"
 
-#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
@@ -26,33 +23,9 @@
 
 namespace esperadoCaja {
 
-inline qint64 centimos(double importe)
-{
-    return std::llround(importe * 100.0);
-}
-
-inline std::optional<int> entero(const QVariant &v)
-{
-    return v.isValid() && !v.isNull() ? std::optional<int>(v.toInt()) : std::nullopt;
-}
-
-// A base line of the VAT book with its entry and VAT type.
-struct Linea {
-    QString lado;
-    std::optional<int> tipoX;
-    int clase = 0;
-    double iva = 0;
-    double recargo = 0;
-    qint64 base = 0;
-    qint64 cuota = 0;
-    qint64 importeRecargo = 0;
-    int deducible = 0;
-    std::optional<int> inversion;
-    QString bienServicio;
-    std::optional<int> casilla44; // NULL: no VAT type
-    std::optional<int> tabla;
-    int criterioCaja = 0;
-};
+using libro390::centimos;
+using libro390::entero;
+using libro390::Linea;
 
 // A movement of the cash book with what its base line says, if it has one.
 struct Movimiento {
@@ -76,45 +49,16 @@ struct Filas {
 
     explicit Filas(const TempDatabase &db)
     {
-        const std::unique_ptr<fb::Database> conexion = db.connect();
-        fb::Transaction transaccion(conexion.get());
-        transaccion.params() = TempDatabase::transactionParams();
-        SinErrorBaseDatos([&] {
-            leer(*conexion, transaccion);
+        libro390::enLectura(db, [&](fb::Database &conexion, fb::Transaction &transaccion) {
+            lineas = libro390::leerLineas(conexion, transaccion);
+            declaraciones = libro390::leerDeclaraciones(conexion, transaccion);
+            leerCaja(conexion, transaccion);
         });
-        transaccion.rollback();
     }
 
-    void leer(fb::Database &conexion, fb::Transaction &transaccion)
+    void leerCaja(fb::Database &conexion, fb::Transaction &transaccion)
     {
         fb::Statement s(&conexion, &transaccion);
-        s.setSql(QStringLiteral(
-            "SELECT L.SOPOR_REPER_LIVA, L.TIPOX_LIVA, B.CLASEIVA_BIVA, B.PORCENTAJEIVA_BIVA, "
-            "B.PORCENTAJERECARGO_BIVA, B.BASEIMPONIBLE_BIVA, B.IMPORTEIVA_BIVA, B.IMPORTERECARGO_BIVA, "
-            "B.DEDUCIBLESN_BIVA, B.INVERSIONSN_BIVA, B.BIEN_O_SERVICIO_BIVA, T.MOD303_CASILLA_44_SN_IVA, "
-            "B.ID_TABLAIVA_BIVA, L.ESCRITERIOCAJASN_LIVA "
-            "FROM BASESLIBROIVA B LEFT JOIN LIBROIVA L ON L.IDLIBROIVA_LIVA = B.ID_LIBROIVA_BIVA "
-            "LEFT JOIN TABLAIVA T ON T.IDTABLAIVA_IVA = B.ID_TABLAIVA_BIVA"));
-        s.execute();
-        for (const fb::Row &f : s.rows()) {
-            Linea l;
-            l.lado = f[0].toString();
-            l.tipoX = entero(f[1]);
-            l.clase = f[2].toInt();
-            l.iva = f[3].toDouble();
-            l.recargo = f[4].toDouble();
-            l.base = centimos(f[5].toDouble());
-            l.cuota = centimos(f[6].toDouble());
-            l.importeRecargo = centimos(f[7].toDouble());
-            l.deducible = f[8].toInt();
-            l.inversion = entero(f[9]);
-            l.bienServicio = f[10].toString();
-            l.casilla44 = entero(f[11]);
-            l.tabla = entero(f[12]);
-            l.criterioCaja = entero(f[13]).value_or(-1);
-            lineas.push_back(l);
-        }
-
         s.setSql(QStringLiteral(
             "SELECT C.SOPOR_REPER_LCAJA, C.PORCENTAJEIVA_LCAJA, C.BASEIMPONIBLE_LCAJA, C.IMPORTEIVA_LCAJA, "
             "L.TIPOX_LIVA, B.CLASEIVA_BIVA, B.DEDUCIBLESN_BIVA, B.INVERSIONSN_BIVA, B.ID_TABLAIVA_BIVA, "
@@ -137,13 +81,6 @@ struct Filas {
             m.casilla44 = entero(f[9]);
             m.ladoFactura = f[10].toString();
             caja.push_back(m);
-        }
-
-        s.setSql(QStringLiteral("SELECT * FROM MODELO303_RECC"));
-        s.execute();
-        for (const fb::Row &f : s.rows()) {
-            for (int i = 0; i < s.columns().size(); ++i)
-                declaraciones[s.columns()[i].name] += centimos(f[i].toDouble());
         }
     }
 
@@ -422,19 +359,11 @@ inline Casillas esperadas(const Filas &filas)
 // rows whose amounts are all 0, through an ordinary user's connection.
 inline ValoresCasillas cargar(const TempDatabase &db)
 {
-    ValoresCasillas valores;
-    for (const Casilla &c : CatalogoModelo390().casillas()) {
-        if (c.clave.pagina >= 2 && c.clave.pagina <= 4)
-            valores.asignar(c.clave, 0.0);
-    }
-    const std::unique_ptr<fb::Database> conexion = db.connect();
-    fb::Transaction transaccion(conexion.get());
-    transaccion.params() = TempDatabase::transactionParams();
-    SinErrorBaseDatos([&] {
-        CargarDatosIVADEVENGADO_RECC(DisenoModelo390Actual(), *conexion, transaccion, 2, valores);
-        CargarDatosIVADEDUCIBLE_RECC(DisenoModelo390Actual(), *conexion, transaccion, 2, valores);
+    ValoresCasillas valores = libro390::cerosPaginas2a4();
+    libro390::enLectura(db, [&](fb::Database &conexion, fb::Transaction &transaccion) {
+        CargarDatosIVADEVENGADO_RECC(DisenoModelo390Actual(), conexion, transaccion, 2, valores);
+        CargarDatosIVADEDUCIBLE_RECC(DisenoModelo390Actual(), conexion, transaccion, 2, valores);
     });
-    transaccion.rollback();
     return valores;
 }
 

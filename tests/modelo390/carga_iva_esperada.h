@@ -3,18 +3,13 @@
 // What the general-regime loaders should give, worked out line by line from
 // a company's VAT book and stored period returns: the loaders' own tests and
 // the return window's tests compare against it.
-#include "modelo390/engine/DisenoModelo390Actual.h"
+#include "filas_libro_iva.h"
+
 #include "modelo390/engine/CargaIvaDeducible.h"
 #include "modelo390/engine/CargaIvaDevengado.h"
-#include "modelo390/engine/CatalogoCasillas.h"
-#include "modelo390/engine/CatalogoModelo390.h"
+#include "modelo390/engine/DisenoModelo390Actual.h"
 #include "modelo390/engine/ValoresCasillas.h"
 
-#include "platform/firebird/Database.h"
-#include "platform/firebird/Error.h"
-#include "platform/firebird/Statement.h"
-#include "platform/firebird/Transaction.h"
-#include "support/ErrorBaseDatos.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -22,85 +17,25 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <optional>
 
 namespace esperado390 {
 
-inline qint64 centimos(double importe)
-{
-    return std::llround(importe * 100.0);
-}
-
-// A base line with its entry and VAT type, as the test reads them itself.
-struct Linea {
-    QString lado;
-    int tipoX = 0;
-    int clase = 0;
-    double iva = 0;
-    double recargo = 0;
-    qint64 base = 0;
-    qint64 cuota = 0;
-    qint64 importeRecargo = 0;
-    int deducible = 0;
-    std::optional<int> inversion;
-    QString bienServicio;
-    int casilla44 = 0;
-};
-
-// Every base line with its entry's side and its VAT type's flag, as the
-// test reads them itself.
-inline std::vector<Linea> leerLineasLibro(fb::Database &conexion, fb::Transaction &transaccion)
-{
-    std::vector<Linea> lineas;
-    fb::Statement s(&conexion, &transaccion);
-    s.setSql(
-        QStringLiteral("SELECT L.SOPOR_REPER_LIVA, L.TIPOX_LIVA, B.CLASEIVA_BIVA, B.PORCENTAJEIVA_BIVA, "
-                       "B.PORCENTAJERECARGO_BIVA, B.BASEIMPONIBLE_BIVA, B.IMPORTEIVA_BIVA, B.IMPORTERECARGO_BIVA, "
-                       "B.DEDUCIBLESN_BIVA, B.INVERSIONSN_BIVA, B.BIEN_O_SERVICIO_BIVA, T.MOD303_CASILLA_44_SN_IVA "
-                       "FROM BASESLIBROIVA B LEFT JOIN LIBROIVA L ON L.IDLIBROIVA_LIVA = B.ID_LIBROIVA_BIVA "
-                       "LEFT JOIN TABLAIVA T ON T.IDTABLAIVA_IVA = B.ID_TABLAIVA_BIVA"));
-    s.execute();
-    for (const fb::Row &f : s.rows()) {
-        Linea l;
-        l.lado = f[0].toString();
-        l.tipoX = f[1].isValid() ? f[1].toInt() : -1;
-        l.clase = f[2].toInt();
-        l.iva = f[3].toDouble();
-        l.recargo = f[4].toDouble();
-        l.base = centimos(f[5].toDouble());
-        l.cuota = centimos(f[6].toDouble());
-        l.importeRecargo = centimos(f[7].toDouble());
-        l.deducible = f[8].toInt();
-        if (f[9].isValid())
-            l.inversion = f[9].toInt();
-        l.bienServicio = f[10].toString();
-        l.casilla44 = f[11].isValid() ? f[11].toInt() : -1;
-        lineas.push_back(l);
-    }
-    return lineas;
-}
+using libro390::centimos;
+using libro390::Linea;
 
 // The two loaders run as "Nueva Liquidación" runs them, on new rows whose
 // amounts are all 0, through an ordinary user's connection.
 struct Carga {
-    ValoresCasillas valores;
+    ValoresCasillas valores = libro390::cerosPaginas2a4();
     std::vector<Linea> lineas;
     std::map<QString, qint64> declaraciones; // MODELO303_RECC column -> sum in cents
 
     explicit Carga(const TempDatabase &db)
     {
-        for (const Casilla &c : CatalogoModelo390().casillas()) {
-            if (c.clave.pagina >= 2 && c.clave.pagina <= 4)
-                valores.asignar(c.clave, 0.0);
-        }
-        const std::unique_ptr<fb::Database> conexion = db.connect();
-        fb::Transaction transaccion(conexion.get());
-        transaccion.params() = TempDatabase::transactionParams();
-        SinErrorBaseDatos([&] {
-            CargarDatosIVADEVENGADO(DisenoModelo390Actual(), *conexion, transaccion, 2, valores);
-            CargarDatosIVADEDUCIBLE(DisenoModelo390Actual(), *conexion, transaccion, 2, valores);
+        libro390::enLectura(db, [&](fb::Database &conexion, fb::Transaction &transaccion) {
+            CargarDatosIVADEVENGADO(DisenoModelo390Actual(), conexion, transaccion, 2, valores);
+            CargarDatosIVADEDUCIBLE(DisenoModelo390Actual(), conexion, transaccion, 2, valores);
         });
-        transaccion.rollback();
         leer(db);
     }
 
@@ -109,30 +44,10 @@ struct Carga {
 
     void leer(const TempDatabase &db)
     {
-        const std::unique_ptr<fb::Database> conexion = db.connect();
-        fb::Transaction transaccion(conexion.get());
-        transaccion.params() = TempDatabase::transactionParams();
-        SinErrorBaseDatos([&] {
-            leerLineas(*conexion, transaccion);
-            leerDeclaraciones(*conexion, transaccion);
+        libro390::enLectura(db, [&](fb::Database &conexion, fb::Transaction &transaccion) {
+            lineas = libro390::leerLineas(conexion, transaccion);
+            declaraciones = libro390::leerDeclaraciones(conexion, transaccion);
         });
-        transaccion.rollback();
-    }
-
-    void leerLineas(fb::Database &conexion, fb::Transaction &transaccion)
-    {
-        lineas = leerLineasLibro(conexion, transaccion);
-    }
-
-    void leerDeclaraciones(fb::Database &conexion, fb::Transaction &transaccion)
-    {
-        fb::Statement s(&conexion, &transaccion);
-        s.setSql(QStringLiteral("SELECT * FROM MODELO303_RECC"));
-        s.execute();
-        for (const fb::Row &f : s.rows()) {
-            for (int i = 0; i < s.columns().size(); ++i)
-                declaraciones[s.columns()[i].name] += centimos(f[i].toDouble());
-        }
     }
 
     qint64 casilla(int pagina, const QString &numero) const { return centimos(valores.importe(pagina, numero)); }

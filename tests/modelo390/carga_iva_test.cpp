@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace
 {
 
@@ -47,27 +45,12 @@ TEST(CargaIvaRegimenGeneral, AnEmptyBookAndNoPeriodReturnsGiveZeros)
     }
 }
 
-// One line per rule the Parts single out, each with the boxes it must move.
+// One line per rule of the blocks, each with the boxes it must move.
 TEST(CargaIvaRegimenGeneral, EachRuleOfTheBlocksHoldsForItsOwnLine)
 {
     const TempDatabase db;
     // VAT types: 1 ordinary, 2 reverse charge to boxes 27/28.
-    QString script = QStringLiteral("INSERT INTO TABLAIVA (IDTABLAIVA_IVA, MOD303_CASILLA_44_SN_IVA) VALUES (1, 0);\n"
-                                    "INSERT INTO TABLAIVA (IDTABLAIVA_IVA, MOD303_CASILLA_44_SN_IVA) VALUES (2, 1);\n");
-    struct Caso {
-        const char *que;
-        const char *lado;
-        int tipoX;
-        int clase;
-        double iva;
-        double recargo;
-        double base;
-        int deducible;
-        const char *inversion; // SQL text: "0", "1" or "NULL"
-        const char *bienServicio;
-        int tipoIva;
-    };
-    const Caso casos[] = {
+    QString script = libro390::scriptLineas({
         {"used goods at 10 %", "R", 0, 3, 10, 0, 300, 1, "0", "B", 1},
         {"used goods rectified at 10 %: left out", "R", 0, 2, 10, 0, -50, 1, "0", "B", 1},
         {"used goods at 21 %: not loaded", "R", 0, 2, 21, 0, 900, 1, "0", "B", 1},
@@ -92,34 +75,7 @@ TEST(CargaIvaRegimenGeneral, EachRuleOfTheBlocksHoldsForItsOwnLine)
         {"intra-community investment rectified: lowers F", "S", 0, 5, 21, 0, -400, 1, "1", "B", 1},
         {"agriculture compensation", "S", 0, 3, 12, 0, 800, 1, "0", "B", 1},
         {"an entry the returns leave out", "S", 1, 1, 21, 0, 99999, 1, "0", "B", 1},
-    };
-    int id = 0;
-    for (const Caso &c : casos) {
-        ++id;
-        const double cuota = std::round(c.base * c.iva) / 100.0;
-        const double recargo = std::round(c.base * c.recargo) / 100.0;
-        script += QStringLiteral("INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, SOPOR_REPER_LIVA, TIPOX_LIVA) VALUES "
-                                 "(%1, '%2', %3);\n")
-                      .arg(id)
-                      .arg(QLatin1String(c.lado))
-                      .arg(c.tipoX);
-        script += QStringLiteral("INSERT INTO BASESLIBROIVA (IDBASESLIBROIVA_BIVA, ID_LIBROIVA_BIVA, ID_TABLAIVA_BIVA, "
-                                 "BASEIMPONIBLE_BIVA, PORCENTAJEIVA_BIVA, IMPORTEIVA_BIVA, PORCENTAJERECARGO_BIVA, "
-                                 "IMPORTERECARGO_BIVA, CLASEIVA_BIVA, DEDUCIBLESN_BIVA, INVERSIONSN_BIVA, "
-                                 "BIEN_O_SERVICIO_BIVA) VALUES (%1, %1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11);\n")
-                      .arg(id)
-                      .arg(c.tipoIva)
-                      .arg(c.base, 0, 'f', 2)
-                      .arg(c.iva, 0, 'f', 2)
-                      .arg(cuota, 0, 'f', 2)
-                      .arg(c.recargo, 0, 'f', 2)
-                      .arg(recargo, 0, 'f', 2)
-                      .arg(c.clase)
-                      .arg(c.deducible)
-                      .arg(QLatin1String(c.inversion))
-                      .arg(*c.bienServicio ? QStringLiteral("'%1'").arg(QLatin1String(c.bienServicio))
-                                           : QStringLiteral("NULL"));
-    }
+    });
     script += QStringLiteral("INSERT INTO MODELO303_RECC (IDMODELO303_RECC_303, PERIODO_303, C14_RG_MOD_BASE_303, "
                              "C43_RG_DE_REGU_BIENES_INVER_303) VALUES (1, 1, -10.5, 3.25);\n"
                              "INSERT INTO MODELO303_RECC (IDMODELO303_RECC_303, PERIODO_303, C14_RG_MOD_BASE_303, "
