@@ -181,6 +181,18 @@ TEST(RecalculoModelo390_2011, AnAmountTextThatIsNoNumberStopsTheRuleNamingItsBox
     }
     EXPECT_EQ(texto(v, 2, "02"), QStringLiteral("4")); // written before the total that read 36
 
+    // The foral percentages are read only while the common one is 0.
+    ValoresCasillas foral;
+    poner(foral, 6, "84", QStringLiteral("5000"));
+    poner(foral, 6, "88", QStringLiteral("12a"));
+    poner(foral, 6, "87", QStringLiteral("100"));
+    EXPECT_TRUE(SalirPorcentajeTerritorioAnterior(foral, 0, [] { return 0.0; }));
+    EXPECT_EQ(texto(foral, 6, "92"), QStringLiteral("5000"));
+    poner(foral, 6, "87", QStringLiteral("0"));
+    const ValoresCasillas antes = foral;
+    EXPECT_THROW(SalirPorcentajeTerritorioAnterior(foral, 0, [] { return 0.0; }), ErrorModelo390);
+    EXPECT_EQ(foral, antes);
+
     // An empty text reads as 0, as in the 2012 layout.
     ValoresCasillas vacio;
     poner(vacio, 6, "84", QStringLiteral("1000"));
