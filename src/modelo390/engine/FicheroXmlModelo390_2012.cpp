@@ -3,7 +3,7 @@
 #include "modelo390/engine/ArbolXmlModelo390_2012.h"
 #include "modelo390/engine/DocumentoXml.h"
 #include "modelo390/engine/ErrorModelo390.h"
-#include "modelo390/engine/FicheroModelo390.h"
+#include "modelo390/engine/FicheroXmlModelo390.h"
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
@@ -86,10 +86,8 @@ DestinosFicheroXml GenerarficheroXMLModelo390_2012(const ds::RecordValues &Regis
                                                    const QHash<QString, QString> &Controles, const QString &Nif,
                                                    const QString &Ejercicio)
 {
-    ComprobarNombreFicheroModelo390(Nif, Ejercicio);
-    const DestinosFicheroXml destinos =
-        DestinosXml(QStringLiteral("Mod_Oficiales/Modelo390"),
-                    QStringLiteral("MOD390_") + Nif + QLatin1Char('_') + Ejercicio + QStringLiteral(".xml"));
+    // The same two places as the XML filing file of the current layout.
+    const DestinosFicheroXml destinos = DestinosXmlModelo390(Nif, Ejercicio);
     const QByteArray bytes = ContenidoXmlModelo390_2012(Registro, Controles, Ejercicio);
     EscribirFicherosXml(destinos, bytes, bytes);
     return destinos;
