@@ -38,10 +38,12 @@ constexpr int PaginasFormulario = 8;
 } // namespace
 
 TFormModelo390Anterior::TFormModelo390Anterior(TDatosModelo390 &Datos, const DisenoModelo390 &Diseno,
+                                               const ReglasModelo390Anterior &Reglas,
                                                const xmlds::XmlRecordLayout &Registro, QWidget *parent)
     : QDialog(parent)
     , m_datos(Datos)
     , m_diseno(Diseno)
+    , m_reglas(Reglas)
     , m_registro(Registro)
 {
     m_fuente.setDataSet(&m_registro);

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSet>
 
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -23,7 +24,10 @@ class TDatosModelo390;
 class TqvBoton;
 class TqvDBEdit;
 struct Casilla;
+class ValoresCasillas;
 struct DisenoModelo390;
+struct ReglasModelo390Anterior;
+struct ValoresTrabajoModelo390Anterior;
 
 namespace ds {
 class DataSet;
@@ -55,8 +59,8 @@ public:
     double EntregasBienesInstalacionOtrosEM = 0;
 
 protected:
-    TFormModelo390Anterior(TDatosModelo390 &Datos, const DisenoModelo390 &Diseno, const xmlds::XmlRecordLayout &Registro,
-                           QWidget *parent);
+    TFormModelo390Anterior(TDatosModelo390 &Datos, const DisenoModelo390 &Diseno, const ReglasModelo390Anterior &Reglas,
+                           const xmlds::XmlRecordLayout &Registro, QWidget *parent);
 
     // The title band, the button bar and the pages, with the window's
     // caption and size; called by the layout's window once it can build its
@@ -71,8 +75,18 @@ protected:
     virtual QWidget *construirPagina1() = 0;
     // The rows of page 7 below its boxes (the prorrata rows).
     virtual QWidget *construirProrratas() = 0;
-    // The handlers of a box of pages 2 to 7; none by default.
-    virtual void conectarCasilla(TqvDBEdit *, const Casilla &) {}
+    // The handlers of a box of pages 2 to 7.
+    void conectarCasilla(TqvDBEdit *Edit, const Casilla &c);
+    // The layout's differences in its box editing: which boxes of pages 2
+    // to 4 recompute when left, whether box 110 re-adds the volume, how a
+    // field's value reads as the rules' value of its box and back, and the
+    // amount a field holds (0 for none).
+    virtual bool recalculaAlSalir(const Casilla &c) const = 0;
+    virtual bool salida110() const = 0;
+    virtual QVariant valorCasilla(const Casilla &c, const QVariant &Campo) const = 0;
+    virtual QVariant valorCampo(const Casilla &c, const QVariant &Valor) const = 0;
+    virtual bool mismoValor(const Casilla &c, const QVariant &Campo, const QVariant &Valor) const = 0;
+    virtual double importeCampo(const ds::Field &Campo) const = 0;
 
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
@@ -90,8 +104,8 @@ protected:
     // takes no typing.
     void registrarMarca(QLineEdit *Edit, const QString &Clave, bool Escribible);
     virtual void marcaClick(const QString &Clave) = 0;
-    // The keys an amount box takes; true when the key is dealt with.
-    virtual bool teclaImporte(QObject *, QKeyEvent *) { return false; }
+    // The keys an amount box of page 6 takes; true when the key is dealt with.
+    bool teclaImporte(QObject *Edit, QKeyEvent *Tecla);
     static QGroupBox *grupo(QWidget *Padre, const QString &Titulo, QVBoxLayout *Columna);
     // The controls of the answers by their key (DecSustitutiva, ...).
     static const QHash<QString, QString> &NombresMarcas();
@@ -141,8 +155,40 @@ protected:
     // Upper case a to z and "Ñ" as "N" in those fields.
     void FiltrarCartateres(const QStringList &Campos);
 
+    // Box editing: leaving a changed box runs the layout's rules over the
+    // record's amounts and writes back what changed.
+    ValoresCasillas leerValores() const;
+    void escribirValores(const ValoresCasillas &Valores);
+    void aplicarReglas(const std::function<void(ValoresCasillas &, ValoresTrabajoModelo390Anterior &)> &Reglas);
+    ValoresTrabajoModelo390Anterior trabajo() const;
+    void ponerTrabajo(const ValoresTrabajoModelo390Anterior &Trabajo);
+    // The working values from the record's boxes (a reopened return keeps
+    // the four amounts its confirmation copied back) and the territory
+    // boxes painted as they stand.
+    void trabajoDelRegistro();
+    double ACompensar();
+    // Box 85 closed while a territory split holds; otherwise open, and the
+    // percentages and box 93 closed while 85 holds an amount.
+    void pintarReparto(bool Reparto);
+    // The amount typed in a box, read from its text: false when the box is
+    // empty or (then cleared) unreadable.
+    bool leerTexto(TqvDBEdit *Edit, double &Valor);
+    void qvDBEdit79Enter(TqvDBEdit *Edit);
+    void qvDBEdit79Exit(TqvDBEdit *Edit);
+    void qvDBEdit378Exit(TqvDBEdit *Edit);
+    void qvDBEdit_CompensacionExit(TqvDBEdit *Edit);
+    void qvDBEdit_TerritorioComunExit(TqvDBEdit *Edit);
+    void qvDBEdit_93Exit(TqvDBEdit *Edit);
+    void qvDBEdit_EntregasIntraCoExentasExit(TqvDBEdit *Edit);
+    double BaseAnterior = 0;
+    QList<TqvDBEdit *> m_porcentajes; // 87 to 91
+    TqvDBEdit *qvDBEdit_Compensacion = nullptr;
+    TqvDBEdit *qvDBEdit_93 = nullptr;
+    QSet<QObject *> m_tecladoImporte; // 93, 103, 104 and 112
+
     TDatosModelo390 &m_datos;
     const DisenoModelo390 &m_diseno;
+    const ReglasModelo390Anterior &m_reglas;
     xmlds::XmlRecordDataSet m_registro;
     ds::DataSource m_fuente;
     bool m_mostrada = false;

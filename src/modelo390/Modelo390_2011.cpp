@@ -17,6 +17,7 @@
 #include "modelo390/engine/ImportesModelo390_2011.h"
 #include "modelo390/engine/MarcasModelo390_2012.h"
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
+#include "modelo390/engine/RecalculoModelo390_2011.h"
 #include "modelo390/engine/RegistroModelo390_2011.h"
 #include "modelo390/engine/ValoresCasillas.h"
 #include "platform/dataset/DataSetError.h"
@@ -41,7 +42,7 @@ const QStringList Llanos = {"AdqIntracomunitarias1", "InversionSujetoPasivo", "E
 TFormModelo390_2011::TFormModelo390_2011(QWidget *parent) : TFormModelo390_2011(*Datos, parent) {}
 
 TFormModelo390_2011::TFormModelo390_2011(TDatosModelo390 &Datos, QWidget *parent)
-    : TFormModelo390Anterior(Datos, DisenoModelo390_2011(), RegistroModelo390_2011(), parent)
+    : TFormModelo390Anterior(Datos, DisenoModelo390_2011(), ReglasModelo390_2011(), RegistroModelo390_2011(), parent)
 {
     m_registro.setObjectName(QStringLiteral("tcModelo390"));
     formatoImportes();
@@ -119,6 +120,7 @@ void TFormModelo390_2011::FormShow()
             asignar(QStringLiteral("RegDevMensual"), QStringLiteral("X"));
     }
     abrirGrupo();
+    trabajoDelRegistro();
 }
 
 void TFormModelo390_2011::abrirDeclaracion()
@@ -203,4 +205,21 @@ void TFormModelo390_2011::cargarImportes()
     EntregasIntracomunitariasExentas = resultado.EntregasIntracomunitariasExentas;
     ExportacionesExentasConDrchoDedu = resultado.ExportacionesExentasConDrchoDedu;
     EntregasBienesInstalacionOtrosEM = resultado.EntregasBienesInstalacionOtrosEM;
+}
+
+bool TFormModelo390_2011::recalculaAlSalir(const Casilla &c) const
+{
+    return c.tipo == TipoCasilla::Base && c.tag != 0;
+}
+
+QVariant TFormModelo390_2011::valorCampo(const Casilla &c, const QVariant &Valor) const
+{
+    if (Valor.isNull() || Valor.typeId() == QMetaType::QString)
+        return Valor;
+    return TextoImporteModelo390_2011(Valor.toDouble(), c.clave.casilla);
+}
+
+double TFormModelo390_2011::importeCampo(const ds::Field &Campo) const
+{
+    return Campo.isNull() ? 0.0 : LeerImporteModelo390_2011(Campo.asString()).value_or(0.0);
 }

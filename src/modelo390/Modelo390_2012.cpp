@@ -11,15 +11,16 @@
 #include "modelo390/engine/CargaModelo390Anterior.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/ValoresCasillas.h"
-#include "modelo390/engine/RepartoTerritorioModelo390_2012.h"
-#include "modelo390/engine/ValoresTrabajoModelo390_2012.h"
 #include "modelo390/engine/DeclaracionModelo390_2012.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/DisenoModelo390_2012.h"
 #include "modelo390/engine/FicheroXmlModelo390_2012.h"
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
+#include "modelo390/engine/RecalculoModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
+#include "modelo390/engine/RepartoTerritorioModelo390Anterior.h"
+#include "modelo390/engine/ClaveCasilla.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/Desktop.h"
@@ -38,12 +39,30 @@ namespace {
 const QStringList Llanos = {"IVASoportadoAdqActivosFijos", "RegBienesInversion", "SumaDeducciones1",
                             "ResRegimenSimplificado", "Comun", "ArabaAlava", "Gipuzkoa", "Bizkaia", "Navarra"};
 
+const ClaveCasilla Casilla65{4, QStringLiteral("65")};
+
+QVariant importeDeTexto(const QVariant &Valor)
+{
+    if (Valor.isNull())
+        return Valor;
+    QString texto = Valor.toString();
+    texto.replace(QLatin1Char(','), QLatin1Char('.'));
+    return texto.toDouble();
+}
+
+QVariant textoDeImporte(const QVariant &Valor)
+{
+    if (Valor.isNull())
+        return Valor;
+    return QString::number(Valor.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 } // namespace
 
 TFormModelo390_2012::TFormModelo390_2012(QWidget *parent) : TFormModelo390_2012(*Datos, parent) {}
 
 TFormModelo390_2012::TFormModelo390_2012(TDatosModelo390 &Datos, QWidget *parent)
-    : TFormModelo390Anterior(Datos, DisenoModelo390_2012(), RegistroModelo390_2012(), parent)
+    : TFormModelo390Anterior(Datos, DisenoModelo390_2012(), ReglasModelo390_2012(), RegistroModelo390_2012(), parent)
 {
     m_registro.setObjectName(QStringLiteral("tcModelo390_2012"));
     formatoImportes();
@@ -132,10 +151,7 @@ void TFormModelo390_2012::FormShow()
         m_marcas.asignar(QStringLiteral("RegDevMensual"), QStringLiteral("X"));
         mostrarMarcas();
     }
-    // A reopened return keeps the four amounts its confirmation copies back.
-    const ValoresCasillas valores = leerValores();
-    ponerTrabajo(ValoresTrabajoDeCasillas2012(valores));
-    pintarReparto(HayRepartoTerritorio2012(valores, ComCuotasEjercicioAnteriorTC));
+    trabajoDelRegistro();
 }
 
 void TFormModelo390_2012::abrirDeclaracion()
@@ -173,7 +189,7 @@ void TFormModelo390_2012::qvBotonNuevaLiquidacionClick()
     ponerPrimerPoder();
     FiltrarCartateres(CamposFiltrarCartateres());
     tipoEmpresa();
-    pintarReparto(HayRepartoTerritorio2012(leerValores(), ComCuotasEjercicioAnteriorTC));
+    pintarReparto(HayRepartoTerritorioAnterior(leerValores(), ComCuotasEjercicioAnteriorTC));
 }
 
 void TFormModelo390_2012::cargarImportes()
@@ -291,4 +307,24 @@ QHash<QString, QString> TFormModelo390_2012::textosControles() const
             textos.insert(e->objectName(), e->text());
     }
     return textos;
+}
+
+QVariant TFormModelo390_2012::valorCasilla(const Casilla &c, const QVariant &Campo) const
+{
+    return c.clave == Casilla65 ? importeDeTexto(Campo) : Campo;
+}
+
+QVariant TFormModelo390_2012::valorCampo(const Casilla &c, const QVariant &Valor) const
+{
+    return c.clave == Casilla65 ? textoDeImporte(Valor) : Valor;
+}
+
+bool TFormModelo390_2012::mismoValor(const Casilla &c, const QVariant &Campo, const QVariant &Valor) const
+{
+    return c.clave == Casilla65 ? importeDeTexto(Campo) == importeDeTexto(Valor) : Campo == Valor;
+}
+
+double TFormModelo390_2012::importeCampo(const ds::Field &Campo) const
+{
+    return Campo.isNull() ? 0.0 : Campo.asFloat();
 }

@@ -4,10 +4,6 @@
 #include "modelo390/engine/MarcasModelo390_2012.h"
 #include "modelo390/engine/ServicioWebModelo390_2012.h"
 
-#include <functional>
-
-class ValoresCasillas;
-struct ValoresTrabajoModelo390_2012;
 
 // The Modelo 390 return window of the 2012 layout, shown modally by the
 // start-up: the return is one record kept in the company's XML file of the
@@ -49,13 +45,10 @@ protected:
     void construirBotones() override;
     QWidget *construirPagina1() override;
     QWidget *construirProrratas() override;
-    void conectarCasilla(TqvDBEdit *Edit, const Casilla &c) override;
     void FormShow() override;
     QLineEdit *marca(QWidget *Padre, const QString &Clave, bool Escribible) override;
     QLineEdit *editNumGrupo(QWidget *Padre) override;
     void marcaClick(const QString &Clave) override;
-    // The keys an amount box of page 6 takes; true when the key is dealt with.
-    bool teclaImporte(QObject *Edit, QKeyEvent *Tecla) override;
     void qvDBComboBoxActividad_2CloseUp(QComboBox *Lista) override;
     void qvDBComboBoxClaveCloseUp(QComboBox *Lista) override;
 
@@ -73,32 +66,13 @@ private:
     // shows its message.
     void abrirServicioWeb(ServicioWebModelo390_2012 Servicio);
 
-    // Box editing: leaving a changed box runs the layout's rules over the
-    // record's amounts and writes back what changed.
-    ValoresCasillas leerValores() const;
-    void escribirValores(const ValoresCasillas &Valores);
-    void aplicarReglas(const std::function<void(ValoresCasillas &, ValoresTrabajoModelo390_2012 &)> &Reglas);
-    ValoresTrabajoModelo390_2012 trabajo() const;
-    void ponerTrabajo(const ValoresTrabajoModelo390_2012 &Trabajo);
-    double ACompensar();
-    // Box 85 closed while a territory split holds; otherwise open, and the
-    // percentages and box 93 closed while 85 holds an amount.
-    void pintarReparto(bool Reparto);
-    // The amount typed in a box, read from its text: false when the box is
-    // empty or (then cleared) unreadable.
-    bool leerTexto(TqvDBEdit *Edit, double &Valor);
-    void qvDBEdit79Enter(TqvDBEdit *Edit);
-    void qvDBEdit79Exit(TqvDBEdit *Edit);
-    void qvDBEdit378Exit(TqvDBEdit *Edit);
-    void qvDBEdit_CompensacionExit(TqvDBEdit *Edit);
-    void qvDBEdit_TerritorioComunExit(TqvDBEdit *Edit);
-    void qvDBEdit_93Exit(TqvDBEdit *Edit);
-    void qvDBEdit_EntregasIntraCoExentasExit(TqvDBEdit *Edit);
-    double BaseAnterior = 0;
-    QList<TqvDBEdit *> m_porcentajes; // 87 to 91
-    TqvDBEdit *qvDBEdit_Compensacion = nullptr;
-    TqvDBEdit *qvDBEdit_93 = nullptr;
-    QSet<QObject *> m_tecladoImporte; // 93, 103, 104 and 112
+    // Box 65 is kept as a text holding an amount ("1500,25").
+    QVariant valorCasilla(const Casilla &c, const QVariant &Campo) const override;
+    QVariant valorCampo(const Casilla &c, const QVariant &Valor) const override;
+    bool mismoValor(const Casilla &c, const QVariant &Campo, const QVariant &Valor) const override;
+    double importeCampo(const ds::Field &Campo) const override;
+    bool recalculaAlSalir(const Casilla &) const override { return true; }
+    bool salida110() const override { return true; }
 
     MarcasModelo390_2012 m_marcas;
     TqvBoton *qvBoton2 = nullptr;

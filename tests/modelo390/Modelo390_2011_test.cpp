@@ -5,6 +5,7 @@
 // group regime's boxes bound to the record, and pictures of the pages.
 #include "capturas_paginas.h"
 #include "empresa_modelo390.h"
+#include "teclear_casilla.h"
 
 #include "components/qvDBEdit.h"
 #include "modelo390/Modelo390_2011.h"
@@ -362,6 +363,46 @@ TEST(FormModelo390_2011, TheMainActivityAndKeyGoToTheRecord)
     emit clave->activated(5);
     EXPECT_EQ(texto(ventana, "Clave"), QStringLiteral("5"));
     EXPECT_EQ(ventana.control<QLineEdit>(QStringLiteral("qvDBEdit18"))->text(), QStringLiteral("5"));
+}
+
+TEST(EdicionCasillas2011, ARateRowBaseBringsItsQuotaAndTotalsKeptAsTexts)
+{
+    EmpresaModelo390 empresa(opciones());
+    guardar(empresa, {{"TipoX_BI1", QStringLiteral("40")}});
+    TFormModelo390_2011 ventana(empresa.datos);
+    abrir(ventana);
+    TeclearCasilla(ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("1.000,5"));
+    EXPECT_EQ(texto(ventana, "Tipo16_BI1"), QStringLiteral("1000,5"));
+    EXPECT_EQ(texto(ventana, "Tipo16_Cuota1"), QStringLiteral("160,08"));
+    EXPECT_EQ(texto(ventana, "TipoX_BI4"), QStringLiteral("1040,5"));
+    EXPECT_EQ(texto(ventana, "TotalCuotasIVA"), QStringLiteral("160,08"));
+    EXPECT_EQ(texto(ventana, "ResRegGeneral"), QStringLiteral("160,08"));
+    EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_TipoX_Cuota4"))->text(), QStringLiteral("160,08"));
+
+    // Boxes without a rate and box 110 have no handler in this layout.
+    TeclearCasilla(ventana, QStringLiteral("TipoX_BI1"), QStringLiteral("500"));
+    EXPECT_EQ(texto(ventana, "TipoX_BI4"), QStringLiteral("1040,5"));
+    const QVariant volumen = ventana.tcModelo390().fieldByName(QStringLiteral("TotalVolOp")).value();
+    TeclearCasilla(ventana, QStringLiteral("OpNoSujetas"), QStringLiteral("70"));
+    EXPECT_EQ(texto(ventana, "OpNoSujetas"), QStringLiteral("70"));
+    EXPECT_EQ(ventana.tcModelo390().fieldByName(QStringLiteral("TotalVolOp")).value(), volumen);
+    EXPECT_TRUE(empresa.dialogos.kinds().isEmpty()) << empresa.dialogos.kinds().join(QLatin1Char(',')).toStdString();
+}
+
+TEST(EdicionCasillas2011, AnExemptSupplyReaddsTheVolumeAndAPercentageSplitsTheResult)
+{
+    EmpresaModelo390 empresa(opciones());
+    guardar(empresa, {{"OpRegGeneral", QStringLiteral("1000")},
+                      {"LiqAnual_SumResultados", QStringLiteral("300")},
+                      {"ResRegGeneral", QStringLiteral("300")}});
+    TFormModelo390_2011 ventana(empresa.datos);
+    abrir(ventana);
+    TeclearCasilla(ventana, QStringLiteral("EntregasIntracomunitariasExenta"), QStringLiteral("250"));
+    EXPECT_DOUBLE_EQ(ventana.EntregasIntracomunitariasExentas, 250.0);
+    EXPECT_EQ(texto(ventana, "TotalVolOp"), QStringLiteral("1250"));
+    TeclearCasilla(ventana, QStringLiteral("Comun"), QStringLiteral("60"));
+    EXPECT_EQ(texto(ventana, "ResTerrComun"), QStringLiteral("180"));
+    EXPECT_FALSE(ventana.control<QWidget>(QStringLiteral("qvDBEdit_CompCuotasEjercicioAnterior"))->isEnabled());
 }
 
 TEST(CapturasModelo390_2011, EachPageOfANewReturn)

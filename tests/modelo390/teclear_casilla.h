@@ -4,7 +4,7 @@
 // leaving it with Enter.
 #include "components/qvDBEdit.h"
 #include "modelo390/Modelo390.h"
-#include "modelo390/Modelo390_2012.h"
+#include "modelo390/Modelo390Anterior.h"
 
 #include <QTabWidget>
 #include <QTest>
@@ -32,8 +32,8 @@ inline void TeclearCasilla(TFormModelo390 &ventana, const QString &columna, cons
     TeclearEdit(ventana.PageControl1(), edit, texto);
 }
 
-// The 2012 window names a box's edit after its field.
-inline void TeclearCasilla(TFormModelo390_2012 &ventana, const QString &columna, const QString &texto)
+// The 2012 and 2011 windows name a box's edit after its field.
+inline void TeclearCasilla(TFormModelo390Anterior &ventana, const QString &columna, const QString &texto)
 {
     TqvDBEdit *edit = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_") + columna);
     ASSERT_NE(edit, nullptr) << columna.toStdString();

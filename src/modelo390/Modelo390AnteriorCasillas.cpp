@@ -1,7 +1,8 @@
-// The box editing of the 2012 return window: leaving a changed box runs the
-// layout's rules (RecalculoModelo390_2012, RepartoTerritorioModelo390_2012)
-// over the record's amounts, and what changed is written back.
-#include "modelo390/Modelo390_2012.h"
+// The box editing of the 2012 and 2011 return windows: leaving a changed box
+// runs the layout's rules (RecalculoModelo390Anterior with the layout's
+// differences, RepartoTerritorioModelo390Anterior) over the record's
+// amounts, and what changed is written back.
+#include "modelo390/Modelo390Anterior.h"
 
 #include "app/FormatoNumerico.h"
 #include "app/ModuloDatosModelo390.h"
@@ -11,10 +12,10 @@
 #include "modelo390/engine/CargaModelo390Anterior.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/DisenoModelo390.h"
-#include "modelo390/engine/RecalculoModelo390_2012.h"
-#include "modelo390/engine/RepartoTerritorioModelo390_2012.h"
+#include "modelo390/engine/RecalculoModelo390Anterior.h"
+#include "modelo390/engine/RepartoTerritorioModelo390Anterior.h"
 #include "modelo390/engine/ValoresCasillas.h"
-#include "modelo390/engine/ValoresTrabajoModelo390_2012.h"
+#include "modelo390/engine/ValoresTrabajoModelo390Anterior.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
 
@@ -23,32 +24,14 @@
 namespace {
 
 constexpr int PaginaLiquidacion = 6;
-const ClaveCasilla Casilla65{4, QStringLiteral("65")};
-
-// Box 65 is kept as a text holding an amount ("1500,25").
-QVariant importeDeTexto(const QVariant &Valor)
-{
-    if (Valor.isNull())
-        return Valor;
-    QString texto = Valor.toString();
-    texto.replace(QLatin1Char(','), QLatin1Char('.'));
-    return texto.toDouble();
-}
-
-QVariant textoDeImporte(const QVariant &Valor)
-{
-    if (Valor.isNull())
-        return Valor;
-    return QString::number(Valor.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-}
 
 } // namespace
 
-void TFormModelo390_2012::conectarCasilla(TqvDBEdit *Edit, const Casilla &c)
+void TFormModelo390Anterior::conectarCasilla(TqvDBEdit *Edit, const Casilla &c)
 {
     if (c.soloLectura)
         return;
-    const auto alSalir = [this, Edit](void (TFormModelo390_2012::*Regla)(TqvDBEdit *)) {
+    const auto alSalir = [this, Edit](void (TFormModelo390Anterior::*Regla)(TqvDBEdit *)) {
         // Closing the window closes the pages first: the box then left has
         // nothing to recompute.
         connect(Edit, &TqvDBEdit::Exit, this, ui::guarded([this, Edit, Regla] {
@@ -62,28 +45,29 @@ void TFormModelo390_2012::conectarCasilla(TqvDBEdit *Edit, const Casilla &c)
         return;
     connect(Edit, &TqvDBEdit::Enter, this, ui::guarded([this, Edit] { qvDBEdit79Enter(Edit); }));
     if (pagina <= 4) {
-        alSalir(&TFormModelo390_2012::qvDBEdit79Exit);
+        if (recalculaAlSalir(c))
+            alSalir(&TFormModelo390Anterior::qvDBEdit79Exit);
     } else if (n == QLatin1String("85")) {
         qvDBEdit_Compensacion = Edit;
-        alSalir(&TFormModelo390_2012::qvDBEdit_CompensacionExit);
+        alSalir(&TFormModelo390Anterior::qvDBEdit_CompensacionExit);
     } else if (c.tipo == TipoCasilla::Porcentaje) {
         m_porcentajes << Edit;
-        alSalir(&TFormModelo390_2012::qvDBEdit_TerritorioComunExit);
+        alSalir(&TFormModelo390Anterior::qvDBEdit_TerritorioComunExit);
     } else if (n == QLatin1String("93")) {
         qvDBEdit_93 = Edit;
         m_tecladoImporte.insert(Edit);
         Edit->installEventFilter(this);
-        alSalir(&TFormModelo390_2012::qvDBEdit_93Exit);
+        alSalir(&TFormModelo390Anterior::qvDBEdit_93Exit);
     } else if (c.tag >= 1 && c.tag <= 3 && (c.reglas & ReglaPagina6)) {
         m_tecladoImporte.insert(Edit);
         Edit->installEventFilter(this);
-        alSalir(&TFormModelo390_2012::qvDBEdit_EntregasIntraCoExentasExit);
-    } else if (n == QLatin1String("110")) {
-        alSalir(&TFormModelo390_2012::qvDBEdit378Exit);
+        alSalir(&TFormModelo390Anterior::qvDBEdit_EntregasIntraCoExentasExit);
+    } else if (n == QLatin1String("110") && salida110()) {
+        alSalir(&TFormModelo390Anterior::qvDBEdit378Exit);
     }
 }
 
-bool TFormModelo390_2012::teclaImporte(QObject *Edit, QKeyEvent *Tecla)
+bool TFormModelo390Anterior::teclaImporte(QObject *Edit, QKeyEvent *Tecla)
 {
     if (!m_tecladoImporte.contains(Edit) || Tecla->text().isEmpty())
         return false;
@@ -91,7 +75,7 @@ bool TFormModelo390_2012::teclaImporte(QObject *Edit, QKeyEvent *Tecla)
     const QChar tecleada = Tecla->text().at(0);
     if (!tecleada.isPrint())
         return false;
-    const QChar tecla = TeclaImporte2012(tecleada);
+    const QChar tecla = TeclaImporteAnterior(tecleada);
     if (tecla.isNull())
         return true;
     if (tecla == tecleada)
@@ -100,37 +84,47 @@ bool TFormModelo390_2012::teclaImporte(QObject *Edit, QKeyEvent *Tecla)
     return true;
 }
 
-ValoresCasillas TFormModelo390_2012::leerValores() const
+ValoresCasillas TFormModelo390Anterior::leerValores() const
 {
     ValoresCasillas valores;
     for (const Casilla &c : m_diseno.catalogo.casillas()) {
-        const QVariant valor = m_registro.fieldByName(c.columna).value();
-        valores.asignar(c.clave, c.clave == Casilla65 ? importeDeTexto(valor) : valor);
+        valores.asignar(c.clave, valorCasilla(c, m_registro.fieldByName(c.columna).value()));
     }
     return valores;
 }
 
-void TFormModelo390_2012::escribirValores(const ValoresCasillas &Valores)
+void TFormModelo390Anterior::escribirValores(const ValoresCasillas &Valores)
 {
     for (const Casilla &c : m_diseno.catalogo.casillas()) {
         if (!Valores.contiene(c.clave))
             continue;
         ds::Field &campo = m_registro.fieldByName(c.columna);
-        const QVariant valor = c.clave == Casilla65 ? textoDeImporte(Valores.valor(c.clave)) : Valores.valor(c.clave);
-        if (c.clave == Casilla65 ? importeDeTexto(campo.value()) == importeDeTexto(valor) : campo.value() == valor)
+        const QVariant valor = valorCampo(c, Valores.valor(c.clave));
+        if (mismoValor(c, campo.value(), valor))
             continue;
         editarRegistro();
         campo.setValue(valor);
     }
 }
 
-ValoresTrabajoModelo390_2012 TFormModelo390_2012::trabajo() const
+ValoresTrabajoModelo390Anterior TFormModelo390Anterior::trabajo() const
 {
-    return {ComCuotasEjercicioAnteriorTC, EntregasIntracomunitariasExentas, ExportacionesExentasConDrchoDedu,
-            EntregasBienesInstalacionOtrosEM};
+    ValoresTrabajoModelo390Anterior t;
+    t.ComCuotasEjercicioAnteriorTC = ComCuotasEjercicioAnteriorTC;
+    t.EntregasIntracomunitariasExentas = EntregasIntracomunitariasExentas;
+    t.ExportacionesExentasConDrchoDedu = ExportacionesExentasConDrchoDedu;
+    t.EntregasBienesInstalacionOtrosEM = EntregasBienesInstalacionOtrosEM;
+    return t;
 }
 
-void TFormModelo390_2012::ponerTrabajo(const ValoresTrabajoModelo390_2012 &Trabajo)
+void TFormModelo390Anterior::trabajoDelRegistro()
+{
+    const ValoresCasillas valores = leerValores();
+    ponerTrabajo(ValoresTrabajoDeCasillas(valores));
+    pintarReparto(HayRepartoTerritorioAnterior(valores, ComCuotasEjercicioAnteriorTC));
+}
+
+void TFormModelo390Anterior::ponerTrabajo(const ValoresTrabajoModelo390Anterior &Trabajo)
 {
     ComCuotasEjercicioAnteriorTC = Trabajo.ComCuotasEjercicioAnteriorTC;
     EntregasIntracomunitariasExentas = Trabajo.EntregasIntracomunitariasExentas;
@@ -138,13 +132,13 @@ void TFormModelo390_2012::ponerTrabajo(const ValoresTrabajoModelo390_2012 &Traba
     EntregasBienesInstalacionOtrosEM = Trabajo.EntregasBienesInstalacionOtrosEM;
 }
 
-void TFormModelo390_2012::aplicarReglas(
-    const std::function<void(ValoresCasillas &, ValoresTrabajoModelo390_2012 &)> &Reglas)
+void TFormModelo390Anterior::aplicarReglas(
+    const std::function<void(ValoresCasillas &, ValoresTrabajoModelo390Anterior &)> &Reglas)
 {
     // What a rule wrote before it failed is kept, as a rule that writes
     // field by field would keep it.
     ValoresCasillas valores = leerValores();
-    ValoresTrabajoModelo390_2012 t = trabajo();
+    ValoresTrabajoModelo390Anterior t = trabajo();
     try {
         Reglas(valores, t);
     } catch (...) {
@@ -156,23 +150,23 @@ void TFormModelo390_2012::aplicarReglas(
     ponerTrabajo(t);
 }
 
-double TFormModelo390_2012::ACompensar()
+double TFormModelo390Anterior::ACompensar()
 {
     return CompensacionLibroAnterior(*m_datos.qConsultas.database(), *m_datos.qConsultas.transaction());
 }
 
-void TFormModelo390_2012::pintarReparto(bool Reparto)
+void TFormModelo390Anterior::pintarReparto(bool Reparto)
 {
     if (qvDBEdit_Compensacion)
         PintarDisponible(qvDBEdit_Compensacion, !Reparto);
-    const bool bloqueados = !Reparto && TerritoriosBloqueados2012(leerValores());
+    const bool bloqueados = !Reparto && TerritoriosBloqueadosAnterior(leerValores());
     for (TqvDBEdit *e : m_porcentajes)
         PintarDisponible(e, !bloqueados);
     if (qvDBEdit_93)
         PintarDisponible(qvDBEdit_93, !bloqueados);
 }
 
-bool TFormModelo390_2012::leerTexto(TqvDBEdit *Edit, double &Valor)
+bool TFormModelo390Anterior::leerTexto(TqvDBEdit *Edit, double &Valor)
 {
     const QString texto = Edit->text().trimmed();
     if (texto.isEmpty())
@@ -186,75 +180,77 @@ bool TFormModelo390_2012::leerTexto(TqvDBEdit *Edit, double &Valor)
     return true;
 }
 
-void TFormModelo390_2012::qvDBEdit79Enter(TqvDBEdit *Edit)
+void TFormModelo390Anterior::qvDBEdit79Enter(TqvDBEdit *Edit)
 {
     const ds::Field *campo = Edit->Field();
-    BaseAnterior = campo && !campo->isNull() ? campo->asFloat() : 0.0;
+    BaseAnterior = campo ? importeCampo(*campo) : 0.0;
 }
 
-void TFormModelo390_2012::qvDBEdit79Exit(TqvDBEdit *Edit)
+void TFormModelo390Anterior::qvDBEdit79Exit(TqvDBEdit *Edit)
 {
     const ds::Field *campo = Edit->Field();
-    if (!ds::isEditState(m_registro.state()) || (!campo->isNull() && campo->asFloat() == BaseAnterior))
+    if (!ds::isEditState(m_registro.state()) || (!campo->isNull() && importeCampo(*campo) == BaseAnterior))
         return;
     const Casilla *casilla = m_diseno.catalogo.buscarColumna(Edit->DataField());
     if (!casilla)
         return;
-    aplicarReglas([&](ValoresCasillas &v, ValoresTrabajoModelo390_2012 &t) {
-        RecalcularCasillaModelo390_2012(v, casilla->clave, t, Decimales);
+    aplicarReglas([&](ValoresCasillas &v, ValoresTrabajoModelo390Anterior &t) {
+        RecalcularCasillaModelo390Anterior(m_reglas, v, casilla->clave, t, Decimales);
     });
 }
 
-void TFormModelo390_2012::qvDBEdit378Exit(TqvDBEdit *)
+void TFormModelo390Anterior::qvDBEdit378Exit(TqvDBEdit *)
 {
     // Every exit re-adds the volume, changed or not, and leaves the record
     // being edited.
     editarRegistro();
-    aplicarReglas([](ValoresCasillas &v, ValoresTrabajoModelo390_2012 &t) { CargarTotalesPagina6_2012(v, t); });
+    aplicarReglas([this](ValoresCasillas &v, ValoresTrabajoModelo390Anterior &t) {
+        CargarTotalesPagina6Anterior(m_reglas, v, t);
+    });
 }
 
-void TFormModelo390_2012::qvDBEdit_CompensacionExit(TqvDBEdit *Edit)
+void TFormModelo390Anterior::qvDBEdit_CompensacionExit(TqvDBEdit *Edit)
 {
     const ds::Field *campo = Edit->Field();
-    if ((campo->isNull() ? 0.0 : campo->asFloat()) == BaseAnterior)
+    if (importeCampo(*campo) == BaseAnterior)
         return;
-    aplicarReglas([](ValoresCasillas &v, ValoresTrabajoModelo390_2012 &) { SalirCompensacion2012(v); });
+    aplicarReglas([](ValoresCasillas &v, ValoresTrabajoModelo390Anterior &) { SalirCompensacionAnterior(v); });
     pintarReparto(false);
 }
 
-void TFormModelo390_2012::qvDBEdit_TerritorioComunExit(TqvDBEdit *Edit)
+void TFormModelo390Anterior::qvDBEdit_TerritorioComunExit(TqvDBEdit *Edit)
 {
     const ds::Field *campo = Edit->Field();
-    if ((campo->isNull() ? 0.0 : campo->asFloat()) == BaseAnterior)
+    if (importeCampo(*campo) == BaseAnterior)
         return;
     bool reparto = false;
-    aplicarReglas([&](ValoresCasillas &v, ValoresTrabajoModelo390_2012 &t) {
-        reparto = SalirPorcentajeTerritorio2012(v, t.ComCuotasEjercicioAnteriorTC, [this] { return ACompensar(); });
+    aplicarReglas([&](ValoresCasillas &v, ValoresTrabajoModelo390Anterior &t) {
+        reparto = SalirPorcentajeTerritorioAnterior(v, t.ComCuotasEjercicioAnteriorTC, [this] { return ACompensar(); });
     });
     pintarReparto(reparto);
 }
 
-void TFormModelo390_2012::qvDBEdit_93Exit(TqvDBEdit *Edit)
+void TFormModelo390Anterior::qvDBEdit_93Exit(TqvDBEdit *Edit)
 {
     double valor = 0;
     if (!leerTexto(Edit, valor) || valor == BaseAnterior)
         return;
     const double anterior = BaseAnterior;
     bool reparto = false;
-    aplicarReglas([&](ValoresCasillas &v, ValoresTrabajoModelo390_2012 &t) {
-        reparto = SalirCasilla93_2012(v, t, valor, anterior, [this] { return ACompensar(); });
+    aplicarReglas([&](ValoresCasillas &v, ValoresTrabajoModelo390Anterior &t) {
+        reparto = SalirCasilla93Anterior(v, t, valor, anterior, [this] { return ACompensar(); });
     });
     pintarReparto(reparto);
 }
 
-void TFormModelo390_2012::qvDBEdit_EntregasIntraCoExentasExit(TqvDBEdit *Edit)
+void TFormModelo390Anterior::qvDBEdit_EntregasIntraCoExentasExit(TqvDBEdit *Edit)
 {
     double valor = 0;
     if (!leerTexto(Edit, valor))
         return;
     const Casilla *casilla = m_diseno.catalogo.buscarColumna(Edit->DataField());
     const double anterior = BaseAnterior;
-    aplicarReglas([&](ValoresCasillas &v, ValoresTrabajoModelo390_2012 &t) {
-        SalirEntregaExenta2012(v, t, casilla->tag, valor, anterior);
+    aplicarReglas([&](ValoresCasillas &v, ValoresTrabajoModelo390Anterior &t) {
+        SalirEntregaExentaAnterior(m_reglas, v, t, casilla->tag, valor, anterior);
     });
 }
