@@ -1,6 +1,7 @@
 #include "modelo390/Modelo390_2011.h"
 
 #include "app/DialogoAviso.h"
+#include "app/DialogoAvisoNew.h"
 #include "app/FormatoNumerico.h"
 #include "app/ModuloDatos.h"
 #include "app/ModuloDatosModelo390.h"
@@ -14,15 +15,19 @@
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/DisenoModelo390_2011.h"
 #include "modelo390/engine/DocumentoModelo390_2011.h"
+#include "modelo390/engine/FicheroXmlModelo390_2011.h"
 #include "modelo390/engine/ImportesModelo390_2011.h"
 #include "modelo390/engine/MarcasModelo390_2012.h"
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
 #include "modelo390/engine/RecalculoModelo390_2011.h"
 #include "modelo390/engine/RegistroModelo390_2011.h"
+#include "modelo390/engine/ValidadorModelo390_2011.h"
 #include "modelo390/engine/ValoresCasillas.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
 
 #include <QDate>
@@ -98,9 +103,8 @@ void TFormModelo390_2011::construirBotones()
         boton("qvBotonConfirmarDeclaracion", QStringLiteral("  Confirmar Declaración"), 220);
     separarBotones();
     qvBoton1 = boton("qvBoton1", QStringLiteral(" Cerrar"), 110);
-    // Filing and its hand-over to the agency's validator are not part of
-    // this window yet.
-    qvBotonConfirmarDeclaracion->setEnabled(false);
+    connect(qvBotonConfirmarDeclaracion, &TqvBoton::Click, this,
+            ui::guarded([this] { qvBotonConfirmarDeclaracionClick(); }));
     connect(qvBotonNuevaLiquidacion, &TqvBoton::Click, this, ui::guarded([this] { qvBotonNuevaLiquidacionClick(); }));
     connect(qvBoton1, &TqvBoton::Click, this, [this] { close(); });
 }
@@ -222,4 +226,47 @@ QVariant TFormModelo390_2011::valorCampo(const Casilla &c, const QVariant &Valor
 double TFormModelo390_2011::importeCampo(const ds::Field &Campo) const
 {
     return Campo.isNull() ? 0.0 : LeerImporteModelo390_2011(Campo.asString()).value_or(0.0);
+}
+
+void TFormModelo390_2011::qvBotonConfirmarDeclaracionClick()
+{
+    if (!ds::isEditState(m_registro.state()))
+        return;
+    try {
+        // The filing takes the amounts with a point on a copy of the record:
+        // the record keeps its commas whatever happens after.
+        const struct {
+            const char *campo;
+            const char *casilla;
+            double valor;
+        } trabajo[] = {{"ComCuotasEjercicioAnteriorTerrC", "93", ComCuotasEjercicioAnteriorTC},
+                       {"EntregasIntracomunitariasExenta", "103", EntregasIntracomunitariasExentas},
+                       {"ExportacionesExentasConDrchoDe", "104", ExportacionesExentasConDrchoDedu},
+                       {"EntregasBienesInstalacionOtrosE", "112", EntregasBienesInstalacionOtrosEM}};
+        for (const auto &t : trabajo)
+            asignar(QString::fromLatin1(t.campo), TextoImporteModelo390_2011(t.valor, QString::fromLatin1(t.casilla)));
+        m_registro.post();
+        GenerarficheroXML();
+    } catch (const std::exception &e) {
+        ui::showMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormModelo390_2011::GenerarficheroXML()
+{
+    PoderesModelo390_2011 poderes;
+    for (int b = 1; b <= int(poderes.size()); ++b) {
+        const auto texto = [&](const char *Clave) { return m_libres.value(QString::fromLatin1(Clave) + QString::number(b))->text(); };
+        poderes[size_t(b - 1)] = {texto("Nombre_"), texto("Nif_"), texto("FechaPoder_"), texto("Notaria_")};
+    }
+    ds::DataSet *empresa = empresas();
+    const QString tipo = empresa ? empresa->fieldByName(QStringLiteral("TIPOEMPRESA_EMP")).asString() : QString();
+    const DestinosFicheroXml destinos =
+        GenerarficheroXMLModelo390_2011(m_registro.currentValues(), tipo, poderes, NIF_Empresa);
+
+    DialogosValidadorModelo390 dialogos;
+    dialogos.Aviso = [](const QString &Titulo, const QString &Texto) { Aviso(Titulo, Texto); };
+    dialogos.Preguntar = [](const QString &Texto) { return AvisoNew(QStringLiteral("Aviso"), Texto, true); };
+    dialogos.Abrir = [](const QString &Fichero) { return desktop::openDocument(Fichero); };
+    EntregarValidadorModelo390_2011(destinos.Copia, NIF_Empresa, Ejercicio_0, dialogos);
 }

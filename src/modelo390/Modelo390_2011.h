@@ -24,6 +24,15 @@ public:
     // identification. Nothing is written to disk.
     void qvBotonNuevaLiquidacionClick();
 
+    // "  Confirmar Declaración" (only while the record is being edited):
+    // the working values into the record, posted, the stored return and
+    // the agency's filtered copy written (GenerarficheroXML). A failure
+    // shows its message; the record keeps its amounts as it held them.
+    void qvBotonConfirmarDeclaracionClick();
+    // Writes the two files of the current record and hands the agency's
+    // copy to the agency's validator, offering its report or the PDF.
+    void GenerarficheroXML();
+
     xmlds::XmlRecordDataSet &tcModelo390() { return m_registro; }
 
 protected:
