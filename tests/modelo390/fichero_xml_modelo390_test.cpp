@@ -260,7 +260,7 @@ TEST(FicheroXmlModelo390, DatIdentByPersonKind)
 
 TEST(FicheroXmlModelo390, ACharacterOutsideTheSetNamesTheField)
 {
-    for (const QString caracter : {QStringLiteral("€"), QString::fromUcs4(U"\U0001F600")}) {
+    for (const QString &caracter : {QStringLiteral("€"), QString::fromUcs4(U"\U0001F600")}) {
         Paginas p;
         p.entidad(true).poner("P1_1_NIF_390", "B1").poner("P1_1_NOMBRE_RAZONSOCIAL_390", QStringLiteral("CAF\u00C9 ") + caracter);
         try {
