@@ -121,6 +121,10 @@ protected:
     void grupoConjunta(QWidget *Contenido, QVBoxLayout *Columna);
     void grupoRepresentante(QWidget *Contenido, QVBoxLayout *Columna);
     void grupoFirma(QWidget *Contenido, QVBoxLayout *Columna);
+    // The representative's phone typed is the taxpayer's too (Telefono1
+    // has no control): copied while the record is being edited. Only what
+    // the user types counts, so a return shown or made anew keeps its own.
+    void qvDBEdit69Change(const QString &Texto);
     // An activity picker (its Tag the row) and a key picker with the eight
     // lines of the keys; their close-ups run the handlers below.
     QComboBox *listaActividad(QWidget *Padre, const QString &Nombre, int Tag);

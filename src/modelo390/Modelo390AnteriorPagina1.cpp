@@ -6,6 +6,7 @@
 #include "components/qvDBEdit.h"
 #include "modelo390/ColoresModelo390.h"
 #include "modelo390/PaginasModelo390.h"
+#include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
 
 #include <QComboBox>
@@ -169,9 +170,11 @@ void TFormModelo390Anterior::grupoRepresentante(QWidget *Contenido, QVBoxLayout 
     int i = 0;
     for (const auto &c : campos) {
         l->addWidget(rotulo(g, QString::fromUtf8(c.rotulo)), i / 4, (i % 4) * 2);
-        l->addWidget(editCampo(g, QStringLiteral("qvDBEdit_") + QString::fromLatin1(c.campo), QString::fromLatin1(c.campo), c.ancho),
-                     i / 4, (i % 4) * 2 + 1, Qt::AlignLeft);
+        TqvDBEdit *e = editCampo(g, QStringLiteral("qvDBEdit_") + QString::fromLatin1(c.campo), QString::fromLatin1(c.campo), c.ancho);
+        l->addWidget(e, i / 4, (i % 4) * 2 + 1, Qt::AlignLeft);
         ++i;
+        if (QLatin1String(c.campo) == QLatin1String("Telefono2"))
+            connect(e, &QLineEdit::textEdited, this, [this](const QString &t) { ui::guardEvent([&] { qvDBEdit69Change(t); }); });
     }
     l->setColumnStretch(8, 1);
 }
@@ -203,4 +206,10 @@ void TFormModelo390Anterior::grupoFirma(QWidget *Contenido, QVBoxLayout *Columna
         }
     }
     l->setColumnStretch(8, 1);
+}
+
+void TFormModelo390Anterior::qvDBEdit69Change(const QString &Texto)
+{
+    if (ds::isEditState(m_registro.state()))
+        asignar(QStringLiteral("Telefono1"), Texto);
 }

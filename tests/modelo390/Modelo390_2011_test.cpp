@@ -346,6 +346,18 @@ TEST(FormModelo390_2011, ClickingOnAnEmptyStoreAppendsTheRecordFirst)
     EXPECT_EQ(texto(ventana, "RegDevMensual"), QStringLiteral("X"));
 }
 
+TEST(FormModelo390_2011, TheRepresentativesPhoneTypedIsTheTaxpayersToo)
+{
+    EmpresaModelo390 empresa(opciones());
+    guardar(empresa, {{"Telefono1", QStringLiteral("911111111")}});
+    TFormModelo390_2011 ventana(empresa.datos);
+    abrir(ventana);
+    EXPECT_EQ(texto(ventana, "Telefono1"), QStringLiteral("911111111"));
+    TeclearCasilla(ventana, QStringLiteral("Telefono2"), QStringLiteral("933"));
+    EXPECT_EQ(texto(ventana, "Telefono2"), QStringLiteral("933"));
+    EXPECT_EQ(texto(ventana, "Telefono1"), QStringLiteral("933"));
+}
+
 TEST(FormModelo390_2011, TheMainActivityAndKeyGoToTheRecord)
 {
     EmpresaModelo390 empresa(opciones());
