@@ -28,6 +28,7 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScreenCursor.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
 
 #include <QDate>
@@ -268,5 +269,11 @@ void TFormModelo390_2011::GenerarficheroXML()
     dialogos.Aviso = [](const QString &Titulo, const QString &Texto) { Aviso(Titulo, Texto); };
     dialogos.Preguntar = [](const QString &Texto) { return AvisoNew(QStringLiteral("Aviso"), Texto, true); };
     dialogos.Abrir = [](const QString &Fichero) { return desktop::openDocument(Fichero); };
+    dialogos.Espera = [](bool Esperando) {
+        if (Esperando)
+            ui::setScreenCursor(Qt::WaitCursor);
+        else
+            ui::resetScreenCursor();
+    };
     EntregarValidadorModelo390_2011(destinos.Copia, NIF_Empresa, Ejercicio_0, dialogos);
 }

@@ -91,6 +91,10 @@ protected:
             abiertos << Ruta;
             return abre;
         };
+        // Each wait as told, with how many notices had been shown by then.
+        d.Espera = [this](bool Esperando) {
+            esperas << (Esperando ? QStringLiteral("espera:") : QStringLiteral("fin:")) + QString::number(avisos.size());
+        };
         EntregarValidadorModelo390_2011(fichero, Nif, QStringLiteral("2011"), d, LimiteMs);
     }
 
@@ -115,6 +119,7 @@ protected:
     QStringList avisos;
     QStringList preguntas;
     QStringList abiertos;
+    QStringList esperas;
     bool respuesta = true;
     bool abre = true;
 };
@@ -128,6 +133,8 @@ TEST_F(ValidadorModelo390_2011, AnErrorReportIsOpenedAndNoPdfOffered)
     EXPECT_EQ(avisos, QStringList{exportado()});
     EXPECT_TRUE(preguntas.isEmpty());
     EXPECT_EQ(abiertos, QStringList{enValidador(QStringLiteral("errores.xml"))});
+    // The wait is told around the run only, before any notice.
+    EXPECT_EQ(esperas, (QStringList{QStringLiteral("espera:0"), QStringLiteral("fin:0")}));
 
     // Started in its own folder with "/E:" and the filing file.
     QFile recibido(enValidador(QStringLiteral("recibido.txt")));
@@ -226,6 +233,7 @@ TEST_F(ValidadorModelo390_2011, AValidatorThatNeverEndsIsEndedAtTheTimeLimit)
     reloj.start();
     entregar(1000);
     EXPECT_LT(reloj.elapsed(), 10000);
+    EXPECT_EQ(esperas, (QStringList{QStringLiteral("espera:0"), QStringLiteral("fin:0")}));
     EXPECT_EQ(avisos, QStringList{exportado() + Salto + Salto + QStringLiteral("El validador ") + validador
                                   + QStringLiteral(" no ha terminado en 1 segundos y se ha detenido.")});
     EXPECT_TRUE(preguntas.isEmpty());

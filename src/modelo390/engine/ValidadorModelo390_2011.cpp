@@ -107,8 +107,15 @@ void EntregarValidadorModelo390_2011(const QString &PathFichero, const QString &
     const std::optional<QDateTime> finalAntes = escrito(pdfFinal);
     const std::optional<QDateTime> borradorAntes = escrito(pdfBorrador);
 
-    const programs::WaitedRun ejecucion =
-        programs::runAndWait(validador, {QStringLiteral("/E:") + PathFichero}, carpeta, LimiteMs);
+    const programs::WaitedRun ejecucion = [&] {
+        if (Dialogos.Espera)
+            Dialogos.Espera(true);
+        const programs::WaitedRun e =
+            programs::runAndWait(validador, {QStringLiteral("/E:") + PathFichero}, carpeta, LimiteMs);
+        if (Dialogos.Espera)
+            Dialogos.Espera(false);
+        return e;
+    }();
     const bool hayErrores = QFileInfo::exists(informeErrores);
     const bool hayResultado = QFileInfo::exists(informeResultado);
     QString motivo = fallo(ejecucion, validador, LimiteMs);

@@ -18,6 +18,9 @@ struct DialogosValidadorModelo390 {
     // Opens a file with the desktop's program for its kind
     // (desktop::openDocument): false when it cannot.
     std::function<bool(const QString &Fichero)> Abrir;
+    // Told true before the validator runs and false once it has ended, so the
+    // window can show that it waits (it may take up to the time limit).
+    std::function<void(bool Esperando)> Espera;
 };
 
 // How long the validator may run before it is ended.
