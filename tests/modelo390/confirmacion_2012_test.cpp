@@ -5,7 +5,7 @@
 // written opens nothing, shows only its error and keeps no additional data;
 // a host setting that is not secure stops it before anything is written; a
 // reopened return keeps its four stored amounts.
-#include "empresa_modelo390.h"
+#include "instalacion_xml_modelo390.h"
 
 #include "components/qvBoton.h"
 #include "modelo390/Modelo390_2012.h"
@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -33,41 +32,11 @@ using empresa390::EmpresaModelo390;
 const QString Nif = QStringLiteral("B12345678");
 const QString Consulta = QStringLiteral("/es13/h/servurlp.html?WEB=INTERNET&PRG=390&EJE=2012&VER=1.00&URL=%1&IDI=E&EXT=?FIC=");
 
-fixtures::DemoCompanyOptions opciones()
-{
-    fixtures::DemoCompanyOptions o;
-    o.seed = 2012;
-    o.fiscalYear = 2012;
-    o.vatBookEntries = 60;
-    return o;
-}
+// A company of tax id B12345678 installed for the 2012 window, and the
+// stand-in browser.
+struct Instalacion : empresa390::InstalacionXmlModelo390 {
+    Instalacion() : InstalacionXmlModelo390(2012, Nif) {}
 
-QByteArray leer(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no existe)");
-}
-
-// A company of tax id B12345678 with our template in its program folder,
-// the installation's settings and the agency folder in folders of the
-// test, and the stand-in browser.
-struct Instalacion {
-    Instalacion() : empresa(opciones())
-    {
-        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, ajustes.path());
-        places::setAeatFolder(aeat.path());
-        empresa.ejecutar(QStringLiteral("UPDATE EMPRESAS SET DNI_EMP = '%1'").arg(Nif));
-        empresa.empresa.close();
-        empresa.empresa.open();
-        carpeta = empresa.carpeta.path() + QStringLiteral("/Mod_Oficiales/Modelo390/");
-        QDir().mkpath(carpeta);
-        QFile::copy(QStringLiteral(NUBRA_BINARY_DIR "/bin/Mod_Oficiales/Modelo390/MOD390_2012.xml"),
-                    carpeta + QStringLiteral("MOD390_2012.xml"));
-    }
-    ~Instalacion() { places::setAeatFolder(QString()); }
-
-    QString guardada() const { return carpeta + QStringLiteral("MOD390_B12345678_2012.xml"); }
-    QString copia() const { return QDir::toNativeSeparators(aeat.path() + QStringLiteral("/MOD390_B12345678_2012.xml")); }
     QString enlace(const char *Servidor, const char *Modo) const
     {
         return QString::fromLatin1(Servidor) + Consulta.arg(QLatin1String(Modo))
@@ -83,10 +52,6 @@ struct Instalacion {
         return t;
     }
 
-    QTemporaryDir ajustes;
-    QTemporaryDir aeat;
-    EmpresaModelo390 empresa;
-    QString carpeta;
     RecordedUrls navegador;
 };
 
@@ -115,8 +80,8 @@ TEST(Confirmacion2012, ConfirmWritesTheFileOpensTheValidationAndNamesTheCopy)
 
     // Both files hold the posted return, the year of the document and the
     // window's own texts among it.
-    const QByteArray bytes = leer(i.guardada());
-    EXPECT_EQ(leer(i.copia()), bytes);
+    const QByteArray bytes = empresa390::leerFichero(i.guardada());
+    EXPECT_EQ(empresa390::leerFichero(i.copia()), bytes);
     EXPECT_TRUE(bytes.contains("<IdDoc>\r\n    <CodModelo>390</CodModelo>\r\n    <Ejercicio>2012</Ejercicio>\r\n"));
     EXPECT_TRUE(bytes.contains("<FechaPoder>01/02/2012</FechaPoder>"));
     EXPECT_EQ(ventana.tcModelo390_2012().state(), ds::DataSetState::Browse);
@@ -131,7 +96,7 @@ TEST(Confirmacion2012, PresentAndDraftOpenTheFilingServiceEachTimeAndWriteNothin
     TFormModelo390_2012 ventana(i.empresa.datos);
     ventana.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
-    const QByteArray antes = leer(i.guardada());
+    const QByteArray antes = empresa390::leerFichero(i.guardada());
     pulsar(ventana, "qvBoton2");
     pulsar(ventana, "qvBoton2");
     pulsar(ventana, "qvBoton3");
@@ -140,7 +105,7 @@ TEST(Confirmacion2012, PresentAndDraftOpenTheFilingServiceEachTimeAndWriteNothin
     EXPECT_EQ(i.navegador.opened(),
               (QStringList{presentar, presentar, i.enlace("https://www1.agenciatributaria.gob.es", "ICI")}));
     EXPECT_TRUE(i.empresa.dialogos.kinds().isEmpty()) << i.empresa.dialogos.kinds().join(' ').toStdString();
-    EXPECT_EQ(leer(i.guardada()), antes);
+    EXPECT_EQ(empresa390::leerFichero(i.guardada()), antes);
     EXPECT_TRUE(QDir(i.aeat.path()).isEmpty());
     EXPECT_FALSE(QFile::exists(RutaOtrosXml()));
 
@@ -159,7 +124,7 @@ TEST(Confirmacion2012, AFileThatCannotBeWrittenOpensNothingAndShowsOnlyItsError)
     ventana.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
     ventana.qvBotonNuevaLiquidacionClick();
-    const QByteArray antes = leer(i.guardada());
+    const QByteArray antes = empresa390::leerFichero(i.guardada());
     // The agency copy cannot take its name.
     ASSERT_TRUE(QDir().mkpath(i.copia() + QStringLiteral("/ocupado")));
     pulsar(ventana, "qvBotonConfirmarDeclaracion");
@@ -167,7 +132,7 @@ TEST(Confirmacion2012, AFileThatCannotBeWrittenOpensNothingAndShowsOnlyItsError)
     EXPECT_TRUE(i.navegador.opened().isEmpty());
     ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("ShowMessage")});
     EXPECT_FALSE(i.textos(QStringLiteral("ShowMessage")).front().contains(QStringLiteral("finalizado")));
-    EXPECT_EQ(leer(i.guardada()), antes);
+    EXPECT_EQ(empresa390::leerFichero(i.guardada()), antes);
     EXPECT_FALSE(QFile::exists(RutaOtrosXml()));
 }
 
@@ -180,14 +145,14 @@ TEST(Confirmacion2012, AHostSettingThatIsNotSecureStopsItBeforeAnythingIsWritten
     ventana.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
     ventana.qvBotonNuevaLiquidacionClick();
-    const QByteArray antes = leer(i.guardada());
+    const QByteArray antes = empresa390::leerFichero(i.guardada());
     pulsar(ventana, "qvBotonConfirmarDeclaracion");
 
     EXPECT_TRUE(i.navegador.opened().isEmpty());
     ASSERT_EQ(i.textos(QStringLiteral("ShowMessage")).size(), 1);
     EXPECT_TRUE(i.textos(QStringLiteral("ShowMessage")).front().contains(QStringLiteral("\"ServidorValidacionAEAT\"")));
     EXPECT_TRUE(i.textos(QStringLiteral("Aviso")).isEmpty());
-    EXPECT_EQ(leer(i.guardada()), antes);
+    EXPECT_EQ(empresa390::leerFichero(i.guardada()), antes);
     EXPECT_FALSE(QFile::exists(i.copia()));
     EXPECT_FALSE(QFile::exists(RutaOtrosXml()));
 }

@@ -1,0 +1,62 @@
+#pragma once
+// A generated company of an older layout's year, installed as the windows
+// of those layouts expect it: our template of the year in its program
+// folder, the installation's settings and the agency folder in folders of
+// the test, and the company's tax id set.
+#include "empresa_modelo390.h"
+
+#include "platform/system/Places.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace empresa390 {
+
+// The bytes of a file; a text saying so when there is none.
+inline QByteArray leerFichero(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no existe)");
+}
+
+struct InstalacionXmlModelo390 {
+    InstalacionXmlModelo390(int Ejercicio, const QString &Nif)
+        : nif(Nif), ejercicio(QString::number(Ejercicio)), empresa(opciones(Ejercicio))
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, ajustes.path());
+        places::setAeatFolder(aeat.path());
+        empresa.ejecutar(QStringLiteral("UPDATE EMPRESAS SET DNI_EMP = '%1'").arg(nif));
+        empresa.empresa.close();
+        empresa.empresa.open();
+        carpeta = empresa.carpeta.path() + QStringLiteral("/Mod_Oficiales/Modelo390/");
+        QDir().mkpath(carpeta);
+        const QString plantilla = QStringLiteral("MOD390_") + ejercicio + QStringLiteral(".xml");
+        QFile::copy(QStringLiteral(NUBRA_BINARY_DIR "/bin/Mod_Oficiales/Modelo390/") + plantilla, carpeta + plantilla);
+    }
+    ~InstalacionXmlModelo390() { places::setAeatFolder(QString()); }
+
+    // The company's stored return and the agency's copy of its filing.
+    QString nombre() const { return QStringLiteral("MOD390_") + nif + QLatin1Char('_') + ejercicio + QStringLiteral(".xml"); }
+    QString guardada() const { return carpeta + nombre(); }
+    QString copia() const { return QDir::toNativeSeparators(aeat.path() + QLatin1Char('/') + nombre()); }
+
+    static fixtures::DemoCompanyOptions opciones(int Ejercicio)
+    {
+        fixtures::DemoCompanyOptions o;
+        o.seed = Ejercicio;
+        o.fiscalYear = Ejercicio;
+        o.vatBookEntries = 60;
+        return o;
+    }
+
+    QString nif;
+    QString ejercicio;
+    QTemporaryDir ajustes;
+    QTemporaryDir aeat;
+    EmpresaModelo390 empresa;
+    QString carpeta;
+};
+
+} // namespace empresa390
