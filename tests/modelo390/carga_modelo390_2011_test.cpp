@@ -91,8 +91,9 @@ TEST(CargaModelo390_2011, AGeneratedCompanyFillsEveryBoxWithItsBookSums)
     const TempDatabase db(opciones);
     const CargaAnterior carga(DisenoModelo390_2011(), db);
     comparar2011(carga);
-    for (const char *casilla :
-         {"01", "527", "529", "35", "37", "39", "41", "27", "21", "541", "543", "07", "535", "537", "539", "33", "47"})
+    // The late invoices at 7 % and 16 % fill their rows too.
+    for (const char *casilla : {"01", "03", "527", "05", "529", "35", "37", "39", "41", "27", "21", "23", "541", "25",
+                                "543", "07", "09", "535", "11", "537", "13", "539", "33", "47"})
         EXPECT_NE(carga.casilla(2, casilla), 0) << casilla;
     for (const char *casilla : {"557", "565", "573", "577", "581", "194", "49"})
         EXPECT_NE(carga.casilla(3, casilla) + carga.casilla(4, casilla), 0) << casilla;
