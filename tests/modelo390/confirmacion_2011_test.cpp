@@ -22,7 +22,6 @@
 
 namespace {
 
-using empresa390::EmpresaModelo390;
 
 const QString Nif = QStringLiteral("B12345674");
 

@@ -27,7 +27,6 @@
 
 namespace {
 
-using empresa390::EmpresaModelo390;
 
 const QString Nif = QStringLiteral("B12345678");
 const QString Consulta = QStringLiteral("/es13/h/servurlp.html?WEB=INTERNET&PRG=390&EJE=2012&VER=1.00&URL=%1&IDI=E&EXT=?FIC=");
