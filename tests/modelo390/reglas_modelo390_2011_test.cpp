@@ -2,6 +2,8 @@
 // which hold the stored return's amount texts ("1234,5") as the window reads
 // them: the quota of each rate code, totals kept as summed, no box 99, boxes
 // 97 and 98 written one at a time, the split and box 112.
+#include "casillas_prueba.h"
+
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/CatalogoModelo390_2011.h"
 #include "modelo390/engine/CatalogoModelo390_2012.h"
@@ -25,20 +27,9 @@ namespace {
 
 constexpr int Decimales = 2;
 
-ClaveCasilla clave(int pagina, const char *casilla)
-{
-    return {pagina, QString::fromLatin1(casilla)};
-}
-
-double importe(const ValoresCasillas &v, int pagina, const char *casilla)
-{
-    return v.importe(clave(pagina, casilla));
-}
-
-void poner(ValoresCasillas &v, int pagina, const char *casilla, const QVariant &valor)
-{
-    v.asignar(clave(pagina, casilla), valor);
-}
+using casillas390::clave;
+using casillas390::importe;
+using casillas390::poner;
 
 // As the window writes an amount into its text field.
 QString texto(const ValoresCasillas &v, int pagina, const char *casilla)

@@ -2,6 +2,8 @@
 // the quota of each rate code, the totals a box re-adds, the settlement
 // with and without a split, box 93, the volume of operations and the
 // exempt supplies typed as the window reads them.
+#include "casillas_prueba.h"
+
 #include "modelo390/engine/RecalculoModelo390_2012.h"
 #include "modelo390/engine/RepartoTerritorioModelo390_2012.h"
 #include "modelo390/engine/ValoresCasillas.h"
@@ -17,20 +19,9 @@ namespace {
 
 constexpr int Decimales = 2;
 
-ClaveCasilla clave(int pagina, const char *casilla)
-{
-    return {pagina, QString::fromLatin1(casilla)};
-}
-
-double importe(const ValoresCasillas &v, int pagina, const char *casilla)
-{
-    return v.importe(clave(pagina, casilla));
-}
-
-void poner(ValoresCasillas &v, int pagina, const char *casilla, const QVariant &valor)
-{
-    v.asignar(clave(pagina, casilla), valor);
-}
+using casillas390::clave;
+using casillas390::importe;
+using casillas390::poner;
 
 const char *const Territorio84 = "Administraciones_SumResultados";
 
