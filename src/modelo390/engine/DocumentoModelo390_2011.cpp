@@ -1,5 +1,9 @@
 #include "modelo390/engine/DocumentoModelo390_2011.h"
 
+#include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/CatalogoModelo390Anterior.h"
+#include "modelo390/engine/CatalogoModelo390_2011.h"
+
 #include <QStringList>
 
 namespace {
@@ -98,25 +102,19 @@ Nodo regimenGeneral()
     return grupo("RegGeneral", {std::move(devengado), std::move(deducciones), texto("ResRegGeneral", 31)});
 }
 
-// The deduction regimes of the three differentiated activity groups; the
-// fields' own names serve as elements.
+// The deduction regimes of the three differentiated activity groups: the
+// catalogue's boxes of page 8, a group after another, the fields' own names
+// serving as elements.
 Nodo deduccionesDiferenciadas()
 {
+    const std::vector<const Casilla *> casillas = CatalogoModelo390_2011().pagina(8);
+    const size_t porGrupo = casillas.size() / GruposDeduccionesAnterior;
     Nodos grupos;
-    for (int g = 1; g <= 3; ++g) {
-        const int inv = 2 * g - 1;
-        grupos.push_back(grupo(
-            QStringLiteral("Grupo%1").arg(g),
-            importes({QStringLiteral("BienesyServiciosCorrientes_BI%1").arg(g), QStringLiteral("Cuota%1").arg(g),
-                      QStringLiteral("BienesInversion_BI%1").arg(inv), QStringLiteral("BienesInversion_Cuota%1").arg(inv),
-                      QStringLiteral("BienesCorrientes_BI%1").arg(g), QStringLiteral("BienesCorrientes_Cuota%1").arg(g),
-                      QStringLiteral("BienesInversion_BI%1").arg(inv + 1),
-                      QStringLiteral("BienesInversion_Cuota%1").arg(inv + 1),
-                      QStringLiteral("AdqIntracomunitarias%1").arg(g + 1),
-                      QStringLiteral("CompRegEspAgricGanadPesca_BI%1").arg(g),
-                      QStringLiteral("CompRegEspAgricGanadPesca_Cuot%1").arg(g),
-                      QStringLiteral("RectDeducciones%1").arg(g), QStringLiteral("RegInversiones%1").arg(g),
-                      QStringLiteral("SumaDeducciones%1").arg(g + 1)})));
+    for (size_t g = 0; g < GruposDeduccionesAnterior; ++g) {
+        QStringList nombres;
+        for (size_t i = g * porGrupo; i < (g + 1) * porGrupo; ++i)
+            nombres << casillas[i]->columna;
+        grupos.push_back(grupo(QStringLiteral("Grupo%1").arg(g + 1), importes(nombres)));
     }
     return grupo("DeduccionesDiferenciadas", std::move(grupos));
 }

@@ -1,5 +1,7 @@
 #include "modelo390/engine/RegistroModelo390_2012.h"
 
+#include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/CatalogoModelo390_2012.h"
 #include "modelo390/engine/GruposTiposModelo390_2012.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
 
@@ -178,20 +180,12 @@ std::vector<XmlRecordField> campos2012()
     c.push_back(texto("Tipo", 1, "Prorratas/Pro/Tipo"));
     c.push_back(importe("Porc", "Prorratas/Pro/Porc"));
 
-    // Deduction regimes of differentiated activity groups (page 8).
-    for (int g = 1; g <= 3; ++g) {
-        const int inv = 2 * g - 1;
-        sinRuta(c, {QStringLiteral("BienesyServiciosCorrientes_BI%1").arg(g), QStringLiteral("Cuota%1").arg(g),
-                    QStringLiteral("BienesInversion_BI%1").arg(inv), QStringLiteral("BienesInversion_Cuota%1").arg(inv),
-                    QStringLiteral("BienesCorrientes_BI%1").arg(g), QStringLiteral("BienesCorrientes_Cuota%1").arg(g),
-                    QStringLiteral("BienesInversion_BI%1").arg(inv + 1),
-                    QStringLiteral("BienesInversion_Cuota%1").arg(inv + 1),
-                    QStringLiteral("AdqIntracomunitarias%1").arg(g + 1),
-                    QStringLiteral("CompRegEspAgricGanadPesca_BI%1").arg(g),
-                    QStringLiteral("CompRegEspAgricGanadPesca_Cuot%1").arg(g),
-                    QStringLiteral("RectDeducciones_BI%1").arg(g), QStringLiteral("RectDeducciones_Cuota%1").arg(g),
-                    QStringLiteral("RegInversiones%1").arg(g), QStringLiteral("SumaDeducciones%1").arg(g + 1)});
-    }
+    // Deduction regimes of differentiated activity groups: the catalogue's
+    // boxes of page 8, in its order.
+    QStringList deducciones;
+    for (const Casilla *casilla : CatalogoModelo390_2012().pagina(8))
+        deducciones << casilla->columna;
+    sinRuta(c, deducciones);
     c.push_back(texto("Sello", 20, "Sello"));
     return c;
 }
