@@ -13,6 +13,13 @@ struct ErrorCondicion {
     QString motivo;
 };
 
+// Deeper text is refused before it can exhaust the stack; no condition the
+// filter dialog writes comes near it.
+constexpr int kNivelesMaximos = 64;
+
+// Not a wrong guess that another reading may mend: it ends the check.
+struct ErrorAnidamiento {};
+
 QList<Token> tokens(const QString &t)
 {
     QList<Token> salida;
@@ -79,6 +86,8 @@ QList<Token> tokens(const QString &t)
             i += 2;
             continue;
         }
+        if (c == QLatin1Char(';'))
+            throw ErrorCondicion{QStringLiteral("no admite \";\"")};
         if (QStringLiteral("=<>(),-").contains(c)) {
             salida << Token{Token::Simbolo, QString(c)};
             ++i;
@@ -104,6 +113,23 @@ public:
     }
 
 private:
+    // One level of nesting while it lives.
+    class Nivel {
+    public:
+        explicit Nivel(int &niveles) : m_niveles(niveles)
+        {
+            if (m_niveles >= kNivelesMaximos)
+                throw ErrorAnidamiento{};
+            ++m_niveles;
+        }
+        ~Nivel() { --m_niveles; }
+        Nivel(const Nivel &) = delete;
+        Nivel &operator=(const Nivel &) = delete;
+
+    private:
+        int &m_niveles;
+    };
+
     const Token &actual() const { return m_t.at(m_i); }
     bool es(const QString &texto) const
     {
@@ -135,6 +161,7 @@ private:
     void negacion()
     {
         if (es(QStringLiteral("NOT"))) {
+            const Nivel nivel(m_niveles);
             ++m_i;
             negacion();
             return;
@@ -143,6 +170,7 @@ private:
             // A group of conditions, or a value in parentheses that a
             // comparison follows.
             const int inicio = m_i;
+            const Nivel nivel(m_niveles);
             try {
                 ++m_i;
                 o();
@@ -211,6 +239,7 @@ private:
     void valor()
     {
         if (es(QStringLiteral("UPPER"))) {
+            const Nivel nivel(m_niveles);
             ++m_i;
             esperar(QStringLiteral("("));
             valor();
@@ -218,6 +247,7 @@ private:
             return;
         }
         if (es(QStringLiteral("("))) {
+            const Nivel nivel(m_niveles);
             ++m_i;
             valor();
             esperar(QStringLiteral(")"));
@@ -235,18 +265,20 @@ private:
     QList<Token> m_t;
     const QStringList &m_origenes;
     int m_i = 0;
+    int m_niveles = 0;
 };
 
 } // namespace
 
 std::optional<QString> ErrorCondicionFiltro(const QString &Texto, const QStringList &Origenes)
 {
+    const QString prefijo = QStringLiteral("La condición del filtro no es válida: ");
     try {
-        if (Texto.contains(QLatin1Char(';')))
-            throw ErrorCondicion{QStringLiteral("no admite \";\"")};
         Analizador(tokens(Texto), Origenes).condicionCompleta();
         return std::nullopt;
     } catch (const ErrorCondicion &e) {
-        return QStringLiteral("La condición del filtro no es válida: ") + e.motivo + QLatin1Char('.');
+        return prefijo + e.motivo + QLatin1Char('.');
+    } catch (const ErrorAnidamiento &) {
+        return prefijo + QStringLiteral("anida más de %1 paréntesis o NOT.").arg(kNivelesMaximos);
     }
 }

@@ -185,4 +185,62 @@ TEST(CondicionFiltro, AcceptsTheListsOwnConditionsAndRefusesTheRest)
                     ->contains(QStringLiteral("\"OTRA.COLUMNA\" no es un campo de la lista")));
 }
 
+TEST(CondicionFiltro, StatementCharactersAreRefusedOnlyOutsideLiterals)
+{
+    const QStringList origenes{QStringLiteral("T.NOMBRE"), QStringLiteral("T.IMPORTE")};
+    struct Caso {
+        const char *texto;
+        bool valida;
+    };
+    const Caso casos[] = {
+        {"T.NOMBRE like \"Beta;%\"", true},
+        {"T.NOMBRE = 'a; DELETE FROM T'", true},
+        {"T.NOMBRE = 'a -- b' AND T.NOMBRE <> \"/* c */\"", true},
+        {"T.NOMBRE = 'x'' OR 1=1; --'", true},
+        {"T.NOMBRE = \"dice \"\"hola\"\"; :Par\"", true},
+        {"T.NOMBRE like '50% ?' OR T.NOMBRE = ') UNION SELECT X FROM OTRA ('", true},
+        {"T.NOMBRE = 'a'; ", false},
+        {"T.NOMBRE = 'a' -- ';'", false},
+        {"T.NOMBRE = 'a' /* ';' */", false},
+        {"T.NOMBRE = 'a' UNION SELECT 'b' FROM T", false},
+        {"T.NOMBRE = '';DELETE FROM T", false},
+        {"T.NOMBRE = 'x''; DELETE FROM T", false},
+        {"T.NOMBRE = ?", false},
+        {"T.NOMBRE = :Par", false},
+    };
+    for (const Caso &caso : casos) {
+        const std::optional<QString> error = ErrorCondicionFiltro(QString::fromUtf8(caso.texto), origenes);
+        EXPECT_EQ(!error.has_value(), caso.valida) << caso.texto << ": " << error.value_or(QString()).toStdString();
+    }
+    EXPECT_EQ(ErrorCondicionFiltro(QStringLiteral("T.NOMBRE = 'a'; DELETE FROM T"), origenes),
+              QStringLiteral("La condición del filtro no es válida: no admite \";\"."));
+}
+
+TEST(CondicionFiltro, DeepNestingIsRefusedWithItsReason)
+{
+    const QStringList origenes{QStringLiteral("T.IMPORTE")};
+    const QString motivo = QStringLiteral("La condición del filtro no es válida: anida más de 64 paréntesis o NOT.");
+    auto anidada = [](int niveles, const QString &abre, const QString &centro, const QString &cierra) {
+        return abre.repeated(niveles) + centro + cierra.repeated(niveles);
+    };
+    const QString condicion = QStringLiteral("T.IMPORTE = 1");
+    EXPECT_FALSE(ErrorCondicionFiltro(anidada(64, QStringLiteral("("), condicion, QStringLiteral(")")), origenes));
+    EXPECT_FALSE(ErrorCondicionFiltro(
+        anidada(64, QStringLiteral("("), QStringLiteral("T.IMPORTE"), QStringLiteral(")")) + QStringLiteral(" = 1"),
+        origenes));
+    EXPECT_EQ(ErrorCondicionFiltro(anidada(65, QStringLiteral("("), condicion, QStringLiteral(")")), origenes), motivo);
+    // What was pasted into the expert text: some 27 KB of parentheses, a
+    // chain of NOT, a value nested as deep, and an unclosed run.
+    const QString textos[] = {
+        anidada(13500, QStringLiteral("("), condicion, QStringLiteral(")")),
+        anidada(13500, QStringLiteral("NOT "), condicion, QString()),
+        anidada(13500, QStringLiteral("("), QStringLiteral("T.IMPORTE"), QStringLiteral(")")) + QStringLiteral(" = 1"),
+        anidada(13500, QStringLiteral("UPPER("), QStringLiteral("T.IMPORTE"), QStringLiteral(")"))
+            + QStringLiteral(" = 1"),
+        QStringLiteral("(").repeated(27000),
+    };
+    for (const QString &texto : textos)
+        EXPECT_EQ(ErrorCondicionFiltro(texto, origenes), motivo) << texto.left(30).toStdString();
+}
+
 } // namespace
