@@ -12,6 +12,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Params.h"
+#include "platform/system/DecimalSeparator.h"
 #include "platform/ui/DialogSeam.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
@@ -58,6 +59,45 @@ QStringList editarLineas(QWidget *parent, const QString &titulo, const QStringLi
     };
     ui::showDialog(request);
     return resultado;
+}
+
+// "Desde Valor:" and "Hasta Valor:": a typed "." or "," is the program's
+// decimal separator, and a second one is refused.
+class EditNumerico : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const QString tecla = event->text();
+        if (tecla != QLatin1String(".") && tecla != QLatin1String(",")) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+        const QChar separador = decimals::separator();
+        // What stays of the text once the key replaces the selection.
+        QString resto = text();
+        if (hasSelectedText())
+            resto.remove(selectionStart(), selectedText().size());
+        if (resto.contains(separador)) {
+            event->accept();
+            return;
+        }
+        QKeyEvent sustituta(event->type(), event->key(), event->modifiers(), QString(separador), event->isAutoRepeat(),
+                            event->count());
+        QLineEdit::keyPressEvent(&sustituta);
+    }
+};
+
+// A number of the row as the bounds are typed: a plain float's "." is the
+// decimal separator there (the bounds read "." as a thousands separator).
+QString textoNumerico(const ds::Field &campo)
+{
+    QString texto = campo.text();
+    if (campo.dataType() == ds::FieldType::Float && !campo.onGetText)
+        texto.replace(QLatin1Char('.'), decimals::separator());
+    return texto;
 }
 
 QPushButton *boton(const QString &texto, QWidget *parent, const char *nombre, const QString &hint = {})
@@ -145,9 +185,9 @@ TFormDialogoFiltrar::TFormDialogoFiltrar(QWidget *parent)
 
     auto *numeros = new QGroupBox(QStringLiteral("Numéricos"), this);
     auto *ln = new QGridLayout(numeros);
-    EditDesde = new QLineEdit(numeros);
+    EditDesde = new EditNumerico(numeros);
     EditDesde->setObjectName(QStringLiteral("EditDesde"));
-    EditHasta = new QLineEdit(numeros);
+    EditHasta = new EditNumerico(numeros);
     EditHasta->setObjectName(QStringLiteral("EditHasta"));
     for (QLineEdit *e : {EditDesde, EditHasta})
         e->setClearButtonEnabled(true);
@@ -217,7 +257,7 @@ TFormDialogoFiltrar::TFormDialogoFiltrar(QWidget *parent)
     BotonCancelar = boton(QStringLiteral("&Cancelar"), this, "BotonCancelar");
     BotonAceptar->setAutoDefault(false);
     BotonCancelar->setAutoDefault(false);
-    connect(BotonAceptar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BotonAceptar, &QPushButton::clicked, this, ui::guarded([this](auto &&...) { aceptar(); }));
     connect(BotonCancelar, &QPushButton::clicked, this, &QDialog::reject);
     abajo->addWidget(observaciones);
     abajo->addStretch();
@@ -261,6 +301,25 @@ void TFormDialogoFiltrar::Preparar(TqvDBGrid *Grid, const QStringList &FiltroApl
     }
     qvDBEditLookupNombreFiltro->ParamByName(QStringLiteral("ParNombreQuery"))->setValue(m_nombreLista);
     qvDBEditLookupNombreFiltro->ParamByName(QStringLiteral("ParUsuarioAlta"))->setValue(UsuarioActivo);
+}
+
+void TFormDialogoFiltrar::aceptar()
+{
+    if (!AlAceptar || AlAceptar(m_filtro.ClausulaWhere))
+        accept();
+}
+
+void TFormDialogoFiltrar::activarColumna(const QString &Nombre)
+{
+    if (!m_grid)
+        return;
+    const QStringList columnas = m_grid->Selected();
+    for (int i = 0; i < columnas.size(); ++i) {
+        if (columnas.at(i).section(QLatin1Char('\t'), 0, 0) == Nombre) {
+            m_grid->setSelectedIndex(i);
+            return;
+        }
+    }
 }
 
 void TFormDialogoFiltrar::mostrarLista()
@@ -308,6 +367,7 @@ bool TFormDialogoFiltrar::ElegirCampo(int Indice)
     EditCampoSeleccionado->setText(m_titulos.at(Indice));
     ds::DataSet *set = m_grid ? m_grid->DataSet() : nullptr;
     ds::Field *campo = set ? set->findField(m_nombres.at(Indice)) : nullptr;
+    activarColumna(m_nombres.at(Indice));
     const int pagina = paginaDe(campo);
     if (pagina < 0) {
         PaginasValores->hide();
@@ -322,7 +382,7 @@ bool TFormDialogoFiltrar::ElegirCampo(int Indice)
         EditTexto->setFocus();
         break;
     case Numericos:
-        EditDesde->setText(hayFila && !campo->isNull() ? campo->text() : QStringLiteral("0"));
+        EditDesde->setText(hayFila && !campo->isNull() ? textoNumerico(*campo) : QStringLiteral("0"));
         EditHasta->setText(EditDesde->text());
         EditDesde->setFocus();
         break;

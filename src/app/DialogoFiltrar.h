@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
+
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -55,6 +57,11 @@ public:
     // which "Guardar" writes; the data module's unless set.
     TqvIBDataSet *FiltrosBusquedas = nullptr;
 
+    // Run by "&Aceptar" with the WHERE lines: the dialog closes only when it
+    // gives true. On false the user has been told why, and goes on with
+    // what was composed.
+    std::function<bool(const QStringList &)> AlAceptar;
+
     // "&Guardar": the current filter as a new saved filter, or as the change
     // of the loaded one; false when nothing was stored (the user was told).
     bool Guardar();
@@ -77,6 +84,9 @@ protected:
 private:
     enum Pagina { Texto = 0, Numericos = 1, Fechas = 2, Logico = 3 };
     void mostrarLista();
+    void aceptar();
+    // The grid's active column becomes the chosen field's, when it shows it.
+    void activarColumna(const QString &Nombre);
     void limpiarCampo();
     void modoExperto();
     void cargarFiltro();

@@ -146,6 +146,9 @@ bool AplicarLineasFiltro(TqvIBQuery &Query, const QStringList &Lineas, const QSt
             Query.close();
             Query.setSql(LineasConFiltro(*limpio, Lineas));
             bindMaestro(Query, CampoFiltradoInicial, ValorFiltradoInicial);
+            // Prepared here, so that a statement the database refuses is
+            // reported once, below, and not by the open as well.
+            Query.PrepararQuery();
             Query.open();
         } catch (...) {
             error = std::current_exception();
@@ -196,16 +199,24 @@ bool FiltrarInformacion(TqvDBGrid *qvDBGridFiltrar, const QString &CampoFiltrado
     if (preseleccion >= 0 && !activo->displayLabel().isEmpty())
         dialogo.ElegirCampo(preseleccion);
 
+    // "Aceptar" applies the filter; a refused one leaves the dialog open on
+    // what the user composed.
+    auto *query = qobject_cast<TqvIBQuery *>(set);
+    bool aplicado = false;
+    dialogo.AlAceptar = [&](const QStringList &lineas) {
+        if (query)
+            aplicado = AplicarLineasFiltro(*query, lineas, CampoFiltradoInicial, ValorFiltradoInicial);
+        return aplicado || !query;
+    };
     ui::DialogRequest request;
     request.kind = QStringLiteral("TFormDialogoFiltrar");
     request.caption = dialogo.windowTitle();
     request.dialog = &dialogo;
     request.run = [&dialogo]() { return dialogo.exec(); };
-    auto *query = qobject_cast<TqvIBQuery *>(set);
     if (ui::showDialog(request) != QDialog::Accepted || !query)
         return false;
-
-    if (!AplicarLineasFiltro(*query, dialogo.ClausulaWhere(), CampoFiltradoInicial, ValorFiltradoInicial))
+    // Closed with OK otherwise than by its button (a scripted answer).
+    if (!aplicado && !AplicarLineasFiltro(*query, dialogo.ClausulaWhere(), CampoFiltradoInicial, ValorFiltradoInicial))
         return false;
     FiltroAplicado = dialogo.Entradas();
     SentenciaWhere = dialogo.ClausulaWhere();

@@ -18,11 +18,14 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -179,6 +182,150 @@ TEST_F(FiltradoListaTest, WrittenConditionsThatReachPastTheListAreRefusedAndTheL
     EXPECT_FALSE(aplicar({QStringLiteral(" AND (FILTROSBUSQUEDAS.FECHAALTA > 'no es una fecha')")}));
     EXPECT_EQ(dialogs.shown().size(), 1u) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(ids(), (std::set<int>{1, 2, 3, 4}));
+}
+
+TEST_F(FiltradoListaTest, AnyCharacterInsideALiteralIsFoundAndOutsideOneIsRefused)
+{
+    company.run(QString::fromUtf8(
+                    "INSERT INTO FILTROSBUSQUEDAS (IDFILTROSBUSQUEDAS, NOMBREFILTRO, PRIVADO, USUARIOALTA)"
+                    " VALUES (11, 'Beta;1', 0, 1);"
+                    "INSERT INTO FILTROSBUSQUEDAS (IDFILTROSBUSQUEDAS, NOMBREFILTRO, PRIVADO, USUARIOALTA)"
+                    " VALUES (12, 'a--b /*c*/', 0, 1);"
+                    "INSERT INTO FILTROSBUSQUEDAS (IDFILTROSBUSQUEDAS, NOMBREFILTRO, PRIVADO, USUARIOALTA)"
+                    " VALUES (13, 'dice \"hola\" y '' :Par ?', 0, 1);"
+                    "INSERT INTO FILTROSBUSQUEDAS (IDFILTROSBUSQUEDAS, NOMBREFILTRO, PRIVADO, USUARIOALTA)"
+                    " VALUES (14, ''') UNION SELECT 1 FROM RDB$DATABASE;', 0, 1);"),
+                TempDatabase::adminName());
+    // Typed in the dialog's text page ("*" and "?" are wildcards; a double
+    // quote stands for any one character), or written as a condition.
+    struct Caso {
+        const char *texto;
+        bool escrito; // written as it stands, else typed as a value
+        std::set<int> esperado;
+    };
+    const Caso dentro[] = {
+        {"Beta;*", false, {11}},
+        {"a--b /*c*/", false, {12}},
+        {"*--*", false, {1, 12}},
+        {"dice \"hola\" y ' :Par ?", false, {13}},
+        {"*50%*", false, {1}},
+        {"') UNION SELECT 1 FROM RDB$DATABASE;", false, {14}},
+        {" AND (FILTROSBUSQUEDAS.NOMBREFILTRO = 'Beta;1')", true, {11}},
+        {" AND (FILTROSBUSQUEDAS.NOMBREFILTRO = \"a--b /*c*/\")", true, {12}},
+        {" AND (FILTROSBUSQUEDAS.NOMBREFILTRO = 'dice \"hola\" y '' :Par ?')", true, {13}},
+        {" AND (FILTROSBUSQUEDAS.NOMBREFILTRO = \"dice \"\"hola\"\" y ' :Par ?\")", true, {13}},
+        {" AND (FILTROSBUSQUEDAS.NOMBREFILTRO = ''') UNION SELECT 1 FROM RDB$DATABASE;')", true, {14}},
+    };
+    for (const Caso &caso : dentro) {
+        QStringList lineas{QString::fromUtf8(caso.texto)};
+        if (!caso.escrito) {
+            TConstructorFiltro f;
+            f.AnadirTexto(o("NOMBREFILTRO"), QStringLiteral("Nombre"), lineas.front(), false);
+            lineas = f.ClausulaWhere;
+        }
+        dialogs.clear();
+        ASSERT_TRUE(aplicar(lineas)) << caso.texto << ": " << dialogs.kinds().join(QLatin1Char(',')).toStdString()
+                                     << (dialogs.shown().empty() ? QString() : dialogs.shown().front().text).toStdString();
+        EXPECT_EQ(ids(), caso.esperado) << caso.texto;
+    }
+
+    ASSERT_TRUE(aplicar({}));
+    const QStringList sinCondicion = lista.sql();
+    const char *fuera[] = {
+        " AND (FILTROSBUSQUEDAS.NOMBREFILTRO = 'Beta;1'); DELETE FROM FILTROSBUSQUEDAS",
+        " AND (FILTROSBUSQUEDAS.NOMBREFILTRO = 'Beta;1');",
+        " AND (FILTROSBUSQUEDAS.NOMBREFILTRO = 'x') -- ')",
+        " AND (FILTROSBUSQUEDAS.NOMBREFILTRO = 'x') /* ') */",
+        " AND (FILTROSBUSQUEDAS.NOMBREFILTRO = 'x') UNION SELECT 1 FROM RDB$DATABASE",
+        " AND (FILTROSBUSQUEDAS.NOMBREFILTRO = 'x''); DELETE FROM FILTROSBUSQUEDAS",
+        " AND (FILTROSBUSQUEDAS.NOMBREFILTRO = :ParUsuario)",
+        " AND (FILTROSBUSQUEDAS.NOMBREFILTRO = ?)",
+        " AND (FILTROSBUSQUEDAS.NOMBREFILTRO IN (SELECT NOMBREFILTRO FROM FILTROSBUSQUEDAS))",
+        " AND (FILTROSBUSQUEDAS.NOMBREQUERY = 'x')",
+    };
+    for (const char *texto : fuera) {
+        dialogs.clear();
+        EXPECT_FALSE(aplicar({QString::fromUtf8(texto)})) << texto;
+        ASSERT_EQ(dialogs.shown().size(), 1u) << texto;
+        EXPECT_TRUE(dialogs.shown().front().text.contains(QStringLiteral("no es válida"))) << texto;
+        EXPECT_EQ(lista.sql(), sinCondicion) << texto;
+        EXPECT_EQ(ids(), (std::set<int>{1, 2, 3, 4, 11, 12, 13, 14})) << texto;
+    }
+}
+
+TEST_F(FiltradoListaTest, AStatementTheDatabaseRefusesIsReportedOnce)
+{
+    // Field origins name the table; a list that calls it by another name
+    // cannot use them, and the database says so when the statement is
+    // prepared.
+    lista.close();
+    lista.setSql(QStringList{QStringLiteral("SELECT F.IDFILTROSBUSQUEDAS, F.NOMBREFILTRO"),
+                             QStringLiteral("FROM FILTROSBUSQUEDAS F"),
+                             QStringLiteral("WHERE (F.USUARIOALTA = :ParUsuario)"),
+                             QStringLiteral("ORDER BY F.IDFILTROSBUSQUEDAS;")});
+    lista.paramByName(QStringLiteral("ParUsuario")).setAsInteger(1);
+    lista.open();
+    ASSERT_TRUE(OrigenesLista(lista).contains(o("NOMBREFILTRO")));
+    const QStringList antes = lista.sql();
+    dialogs.clear();
+    EXPECT_FALSE(aplicar({QStringLiteral(" AND (FILTROSBUSQUEDAS.NOMBREFILTRO = 'Madrid')")}));
+    ASSERT_EQ(dialogs.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_TRUE(dialogs.shown().front().text.contains(QStringLiteral("NOMBREFILTRO")))
+        << dialogs.shown().front().text.toStdString();
+    EXPECT_EQ(lista.sql(), antes);
+    EXPECT_EQ(ids(), (std::set<int>{1, 2, 3, 4}));
+    EXPECT_FALSE(lista.controlsDisabled());
+}
+
+TEST_F(FiltradoListaTest, ARefusedFilterKeepsTheDialogOpenOnWhatWasComposed)
+{
+    std::vector<int> resultados;
+    QStringList entradasRechazadas;
+    dialogs.queueAction([&](const ui::DialogRequest &r) {
+        auto *d = qobject_cast<TFormDialogoFiltrar *>(r.dialog);
+        if (!d)
+            return int(QDialog::Rejected);
+        // A value holding ";" goes in as the user types it.
+        d->ElegirCampo(1);
+        d->EditTexto->clear();
+        QTest::keyClicks(d->EditTexto, QStringLiteral("Madri*;"));
+        QTest::keyClick(d->EditTexto, Qt::Key_Return);
+        d->ElegirCampo(1);
+        d->EditTexto->clear();
+        QTest::keyClicks(d->EditTexto, QStringLiteral("Madri*"));
+        QTest::keyClick(d->EditTexto, Qt::Key_Return);
+        // Written text that reaches past the list, then text the database
+        // refuses: each told once, and the dialog stays on what it holds.
+        QStringList escritas = d->ClausulaWhere();
+        escritas << QStringLiteral(" AND (FILTROSBUSQUEDAS.PRIVADO = 0); DELETE FROM FILTROSBUSQUEDAS");
+        d->setClausulaWhere(escritas);
+        entradasRechazadas = d->Entradas();
+        d->BotonAceptar->click();
+        resultados.push_back(d->result());
+        EXPECT_EQ(d->ClausulaWhere(), escritas);
+        escritas.last() = QStringLiteral(" AND (FILTROSBUSQUEDAS.FECHAALTA > 'no es una fecha')");
+        d->setClausulaWhere(escritas);
+        d->BotonAceptar->click();
+        resultados.push_back(d->result());
+        EXPECT_EQ(d->ClausulaWhere(), escritas);
+        EXPECT_EQ(d->Entradas(), entradasRechazadas);
+        EXPECT_EQ(d->ListBoxFiltro->count(), 2);
+        // Mended, it closes with the filter applied.
+        escritas.removeLast();
+        d->setClausulaWhere(escritas);
+        d->BotonAceptar->click();
+        resultados.push_back(d->result());
+        return d->result();
+    });
+    QStringList filtro;
+    ASSERT_TRUE(FiltrarInformacion(&grid, QStringLiteral("ParUsuario"), 1, filtro, filtro));
+    EXPECT_EQ(resultados, (std::vector<int>{QDialog::Rejected, QDialog::Rejected, QDialog::Accepted}));
+    ASSERT_EQ(dialogs.kinds(), (QStringList{QStringLiteral("TFormDialogoFiltrar"), QStringLiteral("Aviso"),
+                                            QStringLiteral("Aviso")}));
+    EXPECT_TRUE(dialogs.shown().at(1).text.contains(QStringLiteral("no admite \";\"")));
+    EXPECT_EQ(entradasRechazadas, (QStringList{QStringLiteral("Nombre (Madri*;) "), QStringLiteral("Nombre (Madri*) ")}));
+    EXPECT_EQ(ids(), (std::set<int>{2, 3, 4})) << "either value, with or without \";\", in three cases";
+    EXPECT_EQ(filtro.size(), 1);
 }
 
 TEST_F(FiltradoListaTest, TheDialogBuildsTheFilterTheListGets)

@@ -1,0 +1,108 @@
+// The filter dialog over a grid of a memory table: choosing a field makes
+// it the grid's active column, and the numeric bounds take the decimal
+// separator however it is typed.
+#include "app/DialogoFiltrar.h"
+#include "components/qvDBGrid.h"
+#include "components/qvRxMemoryData.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Field.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DialogoFiltrarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tabla.addField(QStringLiteral("NOMBRE"), ds::FieldType::String, 20);
+        tabla.addField(QStringLiteral("IMPORTE"), ds::FieldType::Float);
+        tabla.addField(QStringLiteral("UNIDADES"), ds::FieldType::Integer);
+        tabla.open();
+        tabla.append();
+        tabla.fieldByName(QStringLiteral("NOMBRE")).setAsString(QStringLiteral("Uno"));
+        tabla.fieldByName(QStringLiteral("IMPORTE")).setAsFloat(1234.5);
+        tabla.fieldByName(QStringLiteral("UNIDADES")).setAsInteger(7);
+        tabla.post();
+        fuente.setDataSet(&tabla);
+        grid.setGuardarColumnas(false);
+        grid.setDataSource(&fuente);
+        grid.setSelected({QStringLiteral("NOMBRE\t20\tNombre\tF"), QStringLiteral("IMPORTE\t12\tImporte\tF"),
+                          QStringLiteral("UNIDADES\t6\tUnidades\tF")});
+        grid.setSelectedIndex(0);
+        dialogo.AnadirCampo(QStringLiteral("Nombre"), QStringLiteral("NOMBRE"), QStringLiteral("T.NOMBRE"));
+        dialogo.AnadirCampo(QStringLiteral("Importe"), QStringLiteral("IMPORTE"), QStringLiteral("T.IMPORTE"));
+        dialogo.AnadirCampo(QStringLiteral("Unidades"), QStringLiteral("UNIDADES"), QStringLiteral("T.UNIDADES"));
+        dialogo.Preparar(&grid, {}, {});
+        dialogo.show();
+    }
+
+    // Types into an edit as the user does, over what it holds.
+    static QString teclear(QLineEdit *edit, const QString &texto)
+    {
+        edit->clear();
+        QTest::keyClicks(edit, texto);
+        return edit->text();
+    }
+
+    ScriptedDialogs dialogs;
+    TqvRxMemoryData tabla;
+    ds::DataSource fuente;
+    TqvDBGrid grid;
+    TFormDialogoFiltrar dialogo;
+};
+
+TEST_F(DialogoFiltrarTest, ChoosingAFieldMakesItTheGridsActiveColumn)
+{
+    for (int campo : {2, 1, 0}) {
+        dialogo.ListBoxOrigenCampos->setCurrentRow(campo);
+        emit dialogo.ListBoxOrigenCampos->itemClicked(dialogo.ListBoxOrigenCampos->item(campo));
+        EXPECT_EQ(grid.SelectedIndex(), campo);
+        EXPECT_EQ(dialogo.EditCampoSeleccionado->text(), dialogo.ListBoxOrigenCampos->item(campo)->text());
+    }
+    // A field the grid does not show leaves its active column where it is.
+    grid.setSelected({QStringLiteral("NOMBRE\t20\tNombre\tF"), QStringLiteral("UNIDADES\t6\tUnidades\tF")});
+    grid.setSelectedIndex(1);
+    EXPECT_TRUE(dialogo.ElegirCampo(1));
+    EXPECT_EQ(grid.SelectedIndex(), 1);
+}
+
+TEST_F(DialogoFiltrarTest, NumericBoundsTakeOneDecimalSeparatorHoweverItIsTyped)
+{
+    ASSERT_TRUE(dialogo.ElegirCampo(1));
+    EXPECT_EQ(dialogo.EditDesde->text(), QStringLiteral("1234,5")) << "the row's amount, read back as it is";
+    EXPECT_EQ(dialogo.EditHasta->text(), QStringLiteral("1234,5"));
+    struct Caso {
+        const char *tecleado;
+        const char *queda;
+    };
+    const Caso casos[] = {
+        {"12.5", "12,5"}, {"12,5", "12,5"}, {"1.2.3", "1,23"}, {"1,2.3,", "1,23"}, {".5", ",5"}, {"-3e2", "-3e2"},
+    };
+    for (QLineEdit *edit : {dialogo.EditDesde, dialogo.EditHasta})
+        for (const Caso &caso : casos)
+            EXPECT_EQ(teclear(edit, QString::fromLatin1(caso.tecleado)), QString::fromLatin1(caso.queda))
+                << caso.tecleado;
+
+    // Typed over a selection that holds the separator, the key replaces it.
+    teclear(dialogo.EditDesde, QStringLiteral("7,25"));
+    dialogo.EditDesde->setSelection(1, 2);
+    QTest::keyClick(dialogo.EditDesde, Qt::Key_Period, Qt::NoModifier);
+    EXPECT_EQ(dialogo.EditDesde->text(), QStringLiteral("7,5"));
+
+    // The bounds as typed make the condition.
+    teclear(dialogo.EditDesde, QStringLiteral("1234.5"));
+    teclear(dialogo.EditHasta, QStringLiteral("2000"));
+    dialogo.AplicarCampo();
+    ASSERT_EQ(dialogo.ClausulaWhere().size(), 1);
+    EXPECT_EQ(dialogo.ClausulaWhere().front(),
+              QStringLiteral(" AND ( (T.IMPORTE >= 1234.5 )  AND (T.IMPORTE <= 2000 )  ) "));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+} // namespace
