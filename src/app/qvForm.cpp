@@ -18,6 +18,7 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -27,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QShortcut>
@@ -319,6 +321,10 @@ QWidget *TFormMantenimiento::construirLista()
     qvDBLookupComboFiltro->setToolTip(QStringLiteral("Seleccione un Filtro"));
     qvDBLookupComboFiltro->setMinimumContentsLength(30);
     qvDBLookupComboFiltro->setMaxVisibleItems(5);
+    // A filter's name may be typed; a double click drops the list down.
+    qvDBLookupComboFiltro->setEditable(true);
+    qvDBLookupComboFiltro->setInsertPolicy(QComboBox::NoInsert);
+    qvDBLookupComboFiltro->lineEdit()->installEventFilter(this);
     qFiltros = new TqvIBQuery(this);
     qFiltros->setObjectName(QStringLiteral("qFiltros"));
     qFiltros->setSql(SqlFiltrosVisibles());
@@ -392,6 +398,10 @@ QWidget *TFormMantenimiento::construirLista()
     connect(qvDBLookupComboFiltro, &QComboBox::activated, this, ui::guarded([this](int indice) {
                 m_filtroElegido = true;
                 ElegirFiltro(qvDBLookupComboFiltro->itemData(indice).toInt());
+            }));
+    connect(qvDBLookupComboFiltro, &TqvDBLookupCombo::NotInList, this, ui::guarded([](const QString &nombre) {
+                ui::showMessage(QStringLiteral("Filtro: ") + nombre + QStringLiteral("\r\n")
+                                + QStringLiteral("     \u00A1No Existe!"));
             }));
     // After the choice, which comes with the closing.
     connect(qvDBLookupComboFiltro, &TqvDBLookupCombo::CloseUp, this,
@@ -542,6 +552,10 @@ bool TFormMantenimiento::eventFilter(QObject *watched, QEvent *event)
         qvDBGridListaSeleccionColumnas->setGeometry(marco, marco, qvDBGridLista->verticalHeader()->width(),
                                                     qvDBGridLista->horizontalHeader()->height());
         qvDBGridListaSeleccionColumnas->raise();
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == qvDBLookupComboFiltro->lineEdit()) {
+        qvDBLookupComboFiltro->showPopup();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -6,6 +6,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 
 TqvDBLookupCombo::TqvDBLookupCombo(QWidget *parent)
@@ -85,6 +86,28 @@ void TqvDBLookupCombo::choose(int index)
     field->setValue(index < 0 ? QVariant() : itemData(index));
 }
 
+void TqvDBLookupCombo::resolveTyped()
+{
+    if (!isEditable())
+        return;
+    const QString typed = currentText();
+    const int current = currentIndex();
+    const QString shown = current >= 0 ? itemText(current) : QString();
+    if (typed == shown)
+        return;
+    int index = findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0)
+        index = findText(typed, Qt::MatchFixedString);
+    if (index >= 0) {
+        setCurrentIndex(index);
+        emit activated(index);
+        return;
+    }
+    setEditText(shown);
+    if (!typed.trimmed().isEmpty())
+        emit NotInList(typed);
+}
+
 void TqvDBLookupCombo::showPopup()
 {
     // The lookup table may have changed since the list was read.
@@ -102,9 +125,14 @@ void TqvDBLookupCombo::hidePopup()
 void TqvDBLookupCombo::keyPressEvent(QKeyEvent *event)
 {
     int key = event->key();
+    // Enter ends the typing here: the combo's own handling would choose the
+    // row a second time.
+    const bool typed = isEditable() && (key == Qt::Key_Return || key == Qt::Key_Enter) && !view()->isVisible();
+    if (typed)
+        ui::guardEvent([this]() { resolveTyped(); });
     const bool handled = moverConTecla(key, false);
     avisarTecla(key, event->modifiers());
-    if (handled) {
+    if (handled || typed) {
         event->accept();
         return;
     }
@@ -121,6 +149,8 @@ void TqvDBLookupCombo::focusInEvent(QFocusEvent *event)
 void TqvDBLookupCombo::focusOutEvent(QFocusEvent *event)
 {
     m_etiquetas->restaurar(true);
+    if (event->reason() != Qt::PopupFocusReason)
+        ui::guardEvent([this]() { resolveTyped(); });
     QComboBox::focusOutEvent(event);
     emit Exit();
 }

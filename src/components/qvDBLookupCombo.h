@@ -12,7 +12,8 @@ class DataSet;
 // A data-aware combo whose list comes from another dataset: it shows the
 // lookup table's display field and stores the chosen row's key field in
 // its own field. Enter moves to the next control; the arrow keys change the
-// choice.
+// choice. Made editable, a name typed into it chooses the row of that name
+// when the user presses Enter or leaves it; a name of no row is refused.
 class TqvDBLookupCombo : public QComboBox, public TqvControlDatos {
     Q_OBJECT
 public:
@@ -38,6 +39,9 @@ signals:
     // also emits activated).
     void DropDown();
     void CloseUp();
+    // A typed text that names no row of the list; the combo has gone back
+    // to the row it showed.
+    void NotInList(const QString &Texto);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -47,6 +51,9 @@ protected:
 private:
     void showField() override;
     void choose(int index);
+    // Editable: the row that the typed text names is chosen; any other text
+    // is refused.
+    void resolveTyped();
 
     QPointer<ds::DataSet> m_lookupTable;
     QString m_lookupField;

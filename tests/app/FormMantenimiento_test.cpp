@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabBar>
@@ -517,6 +518,52 @@ TEST_F(FormMantenimientoFiltrosTest, ChooserBuscarAndInicialWorkOnTheSavedFilter
     EXPECT_EQ(Cuentas::FiltroEncontrado, 2);
     volverALista();
     EXPECT_EQ(nombres(), (QStringList{QStringLiteral("Primero"), QStringLiteral("Tercero")}));
+}
+
+TEST_F(FormMantenimientoFiltrosTest, AFilterNameTypedIntoTheChooserAppliesItAndAnUnknownOneIsRefused)
+{
+    volverALista();
+    ASSERT_EQ(Cuentas::FiltroEncontrado, 2);
+    TqvDBLookupCombo *selector = form->qvDBLookupComboFiltro;
+    ASSERT_TRUE(selector->isEditable());
+    auto teclear = [&](const QString &texto) {
+        selector->setFocus();
+        selector->lineEdit()->selectAll();
+        QTest::keyClicks(selector, texto);
+        QTest::keyClick(selector, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+
+    // An existing name, typed whole, applies that filter with Enter.
+    teclear(QStringLiteral("Solo Segundo"));
+    EXPECT_EQ(Cuentas::FiltroEncontrado, 3);
+    EXPECT_EQ(selector->currentText(), QStringLiteral("Solo Segundo"));
+    EXPECT_EQ(nombres(), QStringList{QStringLiteral("Segundo")});
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+
+    // An unknown name: the plain refusal, and the chooser keeps its filter.
+    teclear(QStringLiteral("Nada de esto"));
+    ASSERT_EQ(dialogs.kinds(), QStringList{QStringLiteral("ShowMessage")});
+    EXPECT_EQ(dialogs.shown().front().text, QStringLiteral("Filtro: Nada de esto\r\n     \u00A1No Existe!"));
+    EXPECT_EQ(selector->currentText(), QStringLiteral("Solo Segundo"));
+    EXPECT_EQ(Cuentas::FiltroEncontrado, 3);
+    EXPECT_EQ(nombres(), QStringList{QStringLiteral("Segundo")});
+
+    // Left by the mouse rather than Enter, a typed name is checked as well.
+    dialogs.clear();
+    selector->setFocus();
+    selector->lineEdit()->selectAll();
+    QTest::keyClicks(selector, QStringLiteral("Tampoco"));
+    form->qvDBGridLista->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.kinds(), QStringList{QStringLiteral("ShowMessage")});
+    EXPECT_EQ(selector->currentText(), QStringLiteral("Solo Segundo"));
+
+    // A double click drops the list down.
+    QTest::mouseDClick(selector->lineEdit(), Qt::LeftButton);
+    EXPECT_TRUE(selector->view()->isVisible());
+    selector->hidePopup();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(FormMantenimientoFiltrosTest, AStoredConditionReachingPastTheListIsRefusedAndTheListShowsWhole)
