@@ -8,6 +8,7 @@
 #include "platform/dataset/Field.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -103,6 +104,21 @@ TEST_F(DialogoFiltrarTest, NumericBoundsTakeOneDecimalSeparatorHoweverItIsTyped)
     EXPECT_EQ(dialogo.ClausulaWhere().front(),
               QStringLiteral(" AND ( (T.IMPORTE >= 1234.5 )  AND (T.IMPORTE <= 2000 )  ) "));
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(DialogoFiltrarTest, Captura)
+{
+    dialogo.ElegirCampo(0);
+    teclear(dialogo.EditTexto, QStringLiteral("Beta;*"));
+    dialogo.AplicarCampo();
+    dialogo.ElegirCampo(1);
+    teclear(dialogo.EditDesde, QStringLiteral("1.5"));
+    teclear(dialogo.EditHasta, QStringLiteral("20,75"));
+    QTest::qWait(20);
+    const QString carpeta = QStringLiteral(NUBRA_BINARY_DIR "/capturas/");
+    QDir().mkpath(carpeta);
+    EXPECT_TRUE(dialogo.grab().save(carpeta + QStringLiteral("DialogoFiltrar_Numericos.png")));
+    EXPECT_EQ(grid.SelectedIndex(), 1);
 }
 
 } // namespace
