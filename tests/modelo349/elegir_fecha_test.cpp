@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,6 +59,9 @@ TEST(ElegirFecha, TheSecondQuarterShowsFirstAndThenItsChangeOfPeriodicity)
             if (!d)
                 return;
             alAbrir = ver(*d);
+            // As a person sees it (build/capturas, never compared).
+            QDir().mkpath(QStringLiteral(NUBRA_BINARY_DIR "/capturas"));
+            d->grab().save(QStringLiteral(NUBRA_BINARY_DIR "/capturas/modelo349_elegir_fechas.png"));
             d->RadioButtonTrimestre->click();
             trasTrimestre = ver(*d);
             // Another month and back: the quarter is still the second.
