@@ -344,18 +344,29 @@ TEST(FicheroModelo349, AGeneratedCompanysFileInTheBuildFolder)
 
 namespace {
 
+// The export dialog of a first quarter without lines, its file written into
+// a folder of the test's own.
+class ExportacionPrimerTrimestre : public testing::Test {
+protected:
+    ExportacionPrimerTrimestre()
+    {
+        places::setAeatFolder(aeat.path());
+        CargaModelo349 carga(e.datos);
+        e.datos.AbrirDsModulo349Query();
+        carga.NuevaDeclaracion(2016);
+        carga.CargarFechas(QStringLiteral("T"), 1);
+        carga.Aceptar();
+    }
+    ~ExportacionPrimerTrimestre() override { places::setAeatFolder(QString()); }
+
+    empresa349::EmpresaModelo349 e{std::vector<empresa349::Factura>{}};
+    QTemporaryDir aeat;
+};
+
 // The final notice after incidences tells how many there are and where the
 // log is, and that the log could not be opened when the desktop refuses it.
-TEST(FicheroModelo349, TheFinalNoticeTellsTheIncidencesAndALogThatDidNotOpen)
+TEST_F(ExportacionPrimerTrimestre, TheFinalNoticeTellsTheIncidencesAndALogThatDidNotOpen)
 {
-    empresa349::EmpresaModelo349 e(std::vector<empresa349::Factura>{});
-    QTemporaryDir aeat;
-    places::setAeatFolder(aeat.path());
-    CargaModelo349 carga(e.datos);
-    e.datos.AbrirDsModulo349Query();
-    carga.NuevaDeclaracion(2016);
-    carga.CargarFechas(QStringLiteral("T"), 1);
-    carga.Aceptar();
     // The fixture's declarant tax id is not a valid one; no contact either.
     e.datos.tModelo349.edit();
     e.datos.tModelo349.fieldByName(QStringLiteral("PERSONA_CONTACTO_349")).clear();
@@ -381,21 +392,12 @@ TEST(FicheroModelo349, TheFinalNoticeTellsTheIncidencesAndALogThatDidNotOpen)
     }
     EXPECT_EQ(abiertos.size(), 2);
     EXPECT_EQ(QDir::toNativeSeparators(abiertos.value(0)), log);
-    places::setAeatFolder(QString());
 }
 
 // The window's dialog on a return whose file cannot take its name: one
 // message, no notice of success, nothing left under the name.
-TEST(FicheroModelo349, AFileThatCannotBeWrittenStopsWithOneMessage)
+TEST_F(ExportacionPrimerTrimestre, AFileThatCannotBeWrittenStopsWithOneMessage)
 {
-    empresa349::EmpresaModelo349 e(std::vector<empresa349::Factura>{});
-    QTemporaryDir aeat;
-    places::setAeatFolder(aeat.path());
-    CargaModelo349 carga(e.datos);
-    e.datos.AbrirDsModulo349Query();
-    carga.NuevaDeclaracion(2016);
-    carga.CargarFechas(QStringLiteral("T"), 1);
-    carga.Aceptar();
     const QString ruta = RutaFichero349(e.datos);
     // A folder in the file's place: the finished file cannot be renamed onto it.
     ASSERT_TRUE(QDir().mkpath(ruta));
@@ -416,7 +418,6 @@ TEST(FicheroModelo349, AFileThatCannotBeWrittenStopsWithOneMessage)
     dialogo.BitBtnAceptarClick();
     ASSERT_EQ(e.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
     EXPECT_TRUE(e.dialogos.shown().front().text.startsWith(QStringLiteral("Error: ")));
-    places::setAeatFolder(QString());
 }
 
 } // namespace

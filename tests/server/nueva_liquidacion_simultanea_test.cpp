@@ -3,22 +3,17 @@
 // year and period. A period that the other program stored meanwhile makes
 // the second take the next one; a period the other program is still storing
 // is refused with the program's lock-conflict notice, and nothing is stored.
-#include "support/FirebirdServerTest.h"
+#include "empresa_servidor.h"
 #include "support/ScriptedDialogs.h"
 
-#include "SuiteSchema.h"
 #include "app/GuardaEventos.h"
 #include "app/ModuloDatosModelo349.h"
-#include "app/ModuloSesion.h"
 #include "app/Principal.h"
 #include "app/Varios.h"
-#include "components/qvIBQuery.h"
 #include "modelo349/CargaModelo349.h"
 #include "platform/dataset/Field.h"
-#include "platform/firebird/Database.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
-#include "platform/firebird/Transaction.h"
 #include "platform/ui/EventGuard.h"
 
 #include <gtest/gtest.h>
@@ -27,23 +22,10 @@
 
 namespace {
 
-// The upgrade without its template import.
-class SesionSinPlantillas : public TDatosSesion {
-public:
-    void Actualizar_FL(const QString &) override {}
-};
-
 // One program's session, company record and Modelo 349 data.
-struct Programa {
-    Programa(const FirebirdServer &servidor, const QString &base)
+struct Programa : empresa_servidor::Sesion {
+    Programa(const FirebirdServer &servidor, const QString &base) : Sesion(servidor, base)
     {
-        sesion.BaseDatos.setDatabaseName(base);
-        sesion.BaseDatos.params() = FirebirdServer::connectParams(servidor.testUser(), servidor.testPassword());
-        sesion.BaseDatos.open();
-        empresa.setSql(QStringLiteral("SELECT * FROM EMPRESAS "));
-        empresa.setDatabase(&sesion.BaseDatos);
-        empresa.setTransaction(&sesion.IBTransaccion);
-        empresa.open();
         datos.setSesionModelo349(sesion, &empresa);
         datos.AbrirDsModulo349Query();
     }
@@ -56,36 +38,23 @@ struct Programa {
         return etiqueta;
     }
 
-    TDatosSesion sesion;
-    TqvIBQuery empresa;
     TDatosModelo349 datos;
 };
 
-class NuevaLiquidacionSimultaneaTest : public FirebirdServerTest {
+class NuevaLiquidacionSimultaneaTest : public empresa_servidor::EmpresaServidorTest {
 protected:
+    NuevaLiquidacionSimultaneaTest()
+        : EmpresaServidorTest(QStringLiteral("liquidacion349"),
+                              QStringLiteral("INSERT INTO EMPRESAS (NOMBRE_EMP, EJERCICIO_EMP, NOMBREFISCAL_EMP, "
+                                             "DNI_EMP, MODELO300_EMP, NUMDECIMALES_EMP, TIPOEMPRESA_EMP) VALUES "
+                                             "(\"PRUEBAS\", \"2016\", \"PRUEBAS SL\", \"B23608896\", \"T\", 2, "
+                                             "\"J\")"))
+    {
+    }
+
     void SetUp() override
     {
-        FirebirdServerTest::SetUp();
-        if (IsSkipped())
-            return;
-        try {
-            m_base = createDatabase(QStringLiteral("liquidacion349"));
-            SesionSinPlantillas admin;
-            admin.BaseDatos.setDatabaseName(m_base);
-            admin.BaseDatos.params() = FirebirdServer::connectParams(QStringLiteral("SYSDBA"),
-                                                                     server().sysdbaPassword());
-            admin.BaseDatos.open();
-            fixtures::SuiteSchema::create(admin.BaseDatos, admin.IBTransaccion);
-            fb::Statement empresa(&admin.BaseDatos, &admin.IBTransaccion);
-            empresa.setSql(QStringLiteral("INSERT INTO EMPRESAS (NOMBRE_EMP, EJERCICIO_EMP, NOMBREFISCAL_EMP, "
-                                          "DNI_EMP, MODELO300_EMP, NUMDECIMALES_EMP, TIPOEMPRESA_EMP) VALUES "
-                                          "(\"PRUEBAS\", \"2016\", \"PRUEBAS SL\", \"B23608896\", \"T\", 2, \"J\")"));
-            empresa.execute();
-            admin.IBTransaccion.commit();
-            admin.ActualizarBD();
-        } catch (const fb::Error &e) {
-            FAIL() << e.details().toStdString();
-        }
+        EmpresaServidorTest::SetUp();
         Decimales = 2;
         ParIdUsuario = 7;
         InstalarGuardaEventos();
@@ -94,28 +63,19 @@ protected:
     void TearDown() override
     {
         ui::setExceptionReporter({});
-        FirebirdServerTest::TearDown();
+        EmpresaServidorTest::TearDown();
     }
 
     // The periods of 2016's returns as stored, in order.
-    QStringList periodos()
+    QStringList periodos() const
     {
-        fb::Database db;
-        db.setDatabaseName(m_base);
-        db.params() = FirebirdServer::connectParams(QStringLiteral("SYSDBA"), server().sysdbaPassword());
-        db.open();
-        fb::Transaction tr(&db);
-        fb::Statement s(&db, &tr);
-        s.setSql(QStringLiteral("SELECT PERIODO_349 FROM MODELO_349 WHERE EJERCICIO_349 = 2016 ORDER BY PERIODO_349"));
-        s.execute();
         QStringList result;
-        for (const fb::Row &fila : s.rows())
+        for (const fb::Row &fila : filasServidor(QStringLiteral(
+                 "SELECT PERIODO_349 FROM MODELO_349 WHERE EJERCICIO_349 = 2016 ORDER BY PERIODO_349")))
             result << fila.at(0).toString();
-        tr.commit();
         return result;
     }
 
-    QString m_base;
     ScriptedDialogs dialogos;
 };
 
