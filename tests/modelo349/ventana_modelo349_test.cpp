@@ -429,6 +429,8 @@ TEST_F(VentanaModelo349, TheSheetIsReadableAndItsEditsTakeTheFocusColour)
         EXPECT_GE(contraste(letra, QColor(0xc8, 0xdc, 0xc8)), 4.5) << l->text().toStdString();
     }
     EXPECT_GT(rotulos, 20);
+    QDir().mkpath(QStringLiteral(NUBRA_BINARY_DIR "/capturas"));
+    EXPECT_TRUE(hoja->grab().save(QStringLiteral(NUBRA_BINARY_DIR "/capturas/modelo349_hoja_contenedor.png")));
 
     const QColor foco(254, 223, 7);
     TqvDBEdit *nif = ventana.qvDBEditNif;
