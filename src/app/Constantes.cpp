@@ -9,7 +9,7 @@ const QStringList Actualizar_Version = {
     QStringLiteral("115210"), QStringLiteral("119211"), QStringLiteral("131110"), QStringLiteral("135215"),
     QStringLiteral("137325"), QStringLiteral("1411392"), QStringLiteral("14721"), QStringLiteral("15112"),
     QStringLiteral("157340"), QStringLiteral("16620"), QStringLiteral("20112"), QStringLiteral("261214"),
-    QStringLiteral("261215"),
+    QStringLiteral("261215"), QStringLiteral("2612349"),
 };
 
 const QString VersionTablasModelo390 = Actualizar_Version[5];
@@ -745,6 +745,18 @@ const QStringList Lista_Actualizaciones_12 = {
 VALUES (GEN_ID(GENIDBDN7, 1), 261215, "Act. Diciembre 2026 Borrador 349", "NOW"))sql"),
 };
 
+// A deleted line unlinks only the invoices of its own operator; one return
+// per year and period (a database that already holds two keeps them, and
+// the failed statement is logged).
+const QStringList Lista_Actualizaciones_13 = {
+    TriggerDesenlaceOperadores349(),
+    TriggerDesenlaceRectificaciones349(),
+    QString::fromUtf8(R"sql(ALTER TABLE MODELO_349 ADD CONSTRAINT UNQMODELO_349_PERIODO
+UNIQUE (EJERCICIO_349, PERIODO_349))sql"),
+    QString::fromUtf8(R"sql(INSERT INTO BDN7 (OBJID, VER, NOMBRE, FECHAALTA)
+VALUES (GEN_ID(GENIDBDN7, 1), 2612349, "Act. Diciembre 2026 Períodos Mod. 349", "NOW"))sql"),
+};
+
 const QList<VersionBD> &VersionesBD()
 {
     static const QList<VersionBD> versiones = {
@@ -761,6 +773,7 @@ const QList<VersionBD> &VersionesBD()
         {Actualizar_Version[10], &Lista_Actualizaciones_10, QStringLiteral("Actualizacion_Valtrin_10.log")},
         {Actualizar_Version[11], &Lista_Actualizaciones_11, QStringLiteral("Actualizacion_Valtrin_11.log")},
         {Actualizar_Version[12], &Lista_Actualizaciones_12, QStringLiteral("Actualizacion_Valtrin_12.log")},
+        {Actualizar_Version[13], &Lista_Actualizaciones_13, QStringLiteral("Actualizacion_Valtrin_13.log")},
     };
     return versiones;
 }

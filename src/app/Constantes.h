@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // The schema versions the program needs, in the order the upgrade visits
-// them. Six of them bring a list of statements whose last one inserts the
+// them. Some of them bring a list of statements whose last one inserts the
 // version row into BDN7; the others have none and never get a row.
 extern const QStringList Actualizar_Version;
 // The version whose statements create the Modelo 390 page tables.
@@ -18,6 +18,7 @@ extern const QStringList Lista_Actualizaciones_7;
 extern const QStringList Lista_Actualizaciones_10;
 extern const QStringList Lista_Actualizaciones_11;
 extern const QStringList Lista_Actualizaciones_12;
+extern const QStringList Lista_Actualizaciones_13;
 
 // The generators of the Modelo 349 tables, which every user needs to use.
 extern const QStringList GeneradoresModelo349;
@@ -30,5 +31,5 @@ struct VersionBD {
     QString FicheroLog;
 };
 
-// The twelve positions, in the order of Actualizar_Version.
+// The positions, in the order of Actualizar_Version.
 const QList<VersionBD> &VersionesBD();

@@ -47,6 +47,19 @@ QString condicionRectificacion(const QString &k)
         .arg(k, inicioPeriodo());
 }
 
+// Whether the invoice LIVA is of the operator of line L: the columns the
+// loading groups an operator's invoices by (country, EU id, name; the key
+// goes by the line's conditions). Empty text and NULL are the same, as the
+// lines store empty text as NULL.
+QString mismoOperador(const QString &l)
+{
+    return QStringLiteral("(COALESCE(%1.NIF_OPE_INTRACOMUNITARTIO_349, \"\") = "
+                          "COALESCE(LIVA.NUM_IDENT_PAIS_RESI_LIVA, \"\")) "
+                          "AND (COALESCE(%1.CODIGO_PAIS_349, \"\") = COALESCE(LIVA.CODIGOPAIS_LIVA, \"\")) "
+                          "AND (COALESCE(%1.NOMBRE_RAZONSOC_OPE_INTRA_349, \"\") = COALESCE(LIVA.NOMBRE_LIVA, \"\"))")
+        .arg(l);
+}
+
 struct Tabla {
     const char *nombre;
     const char *clave;
@@ -68,9 +81,10 @@ QString otraLinea(const Tabla &t, const Tabla &borrada)
                           "      JOIN MODELO_349 M ON (M.IDMODELO_349 = X.ID_MODELO_349)\n"
                           "      JOIN BASESLIBROIVA BIVA ON (BIVA.ID_LIBROIVA_BIVA = LIVA.IDLIBROIVA_LIVA)\n"
                           "      WHERE (X.ID_MODELO_349 = OLD.ID_MODELO_349)%2\n"
-                          "      AND (X.NIF_OPE_INTRACOMUNITARTIO_349 = LIVA.NUM_IDENT_PAIS_RESI_LIVA)\n"
-                          "      AND %3)")
-        .arg(nombre, distinta, t.condicion(QStringLiteral("X.CLAVE_OPERACION_349")));
+                          "      AND %3\n"
+                          "      AND %4)")
+        .arg(nombre, distinta, mismoOperador(QStringLiteral("X")),
+             t.condicion(QStringLiteral("X.CLAVE_OPERACION_349")));
 }
 
 QString trigger(const QString &nombre, const Tabla &t)
@@ -80,7 +94,7 @@ QString trigger(const QString &nombre, const Tabla &t)
         << QStringLiteral("ACTIVE BEFORE DELETE POSITION 0") << QStringLiteral("AS") << QStringLiteral("BEGIN")
         << QStringLiteral("  UPDATE LIBROIVA LIVA SET ID_MODELO349_LIVA = NULL")
         << QStringLiteral("  WHERE (LIVA.ID_MODELO349_LIVA = OLD.ID_MODELO_349)")
-        << QStringLiteral("    AND (LIVA.NUM_IDENT_PAIS_RESI_LIVA = OLD.NIF_OPE_INTRACOMUNITARTIO_349)")
+        << QStringLiteral("    AND ") + mismoOperador(QStringLiteral("OLD"))
         << QStringLiteral("    AND EXISTS (SELECT 1 FROM BASESLIBROIVA BIVA\n"
                           "      JOIN MODELO_349 M ON (M.IDMODELO_349 = OLD.ID_MODELO_349)\n"
                           "      WHERE (BIVA.ID_LIBROIVA_BIVA = LIVA.IDLIBROIVA_LIVA)\n"

@@ -5,6 +5,7 @@
 #include "app/Principal.h"
 #include "modelo349/PeriodosModelo349.h"
 #include "platform/dataset/Field.h"
+#include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
@@ -97,6 +98,31 @@ QString CargaModelo349::NuevaDeclaracion(int Ejercicio)
     TqvIBDataSet &t = m_datos.tModelo349;
     if (t.state() == ds::DataSetState::Edit || t.state() == ds::DataSetState::Insert)
         t.cancel();
+    // One return per year and period (a unique key): when another user
+    // stored the period between the reading of the last one and the post,
+    // the next one is proposed. A period refused again although no stored
+    // return shows it is one that another user is storing right now: it
+    // stays that user's, and the conflict is told as a record in use.
+    QString rechazado;
+    for (;;) {
+        try {
+            return nuevaCabecera(Ejercicio);
+        } catch (const fb::Error &e) {
+            const QString periodo = t.fieldByName(QStringLiteral("PERIODO_349")).asString();
+            t.cancel();
+            if (e.isLockConflict() || !e.engineCodes().contains(fb::codes::UniqueKeyViolation))
+                throw;
+            if (periodo == rechazado)
+                throw fb::Error(e.operation(), e.engineMessage(), fb::codes::LockConflict, e.sqlCode(), e.sql(),
+                                QList<long>{fb::codes::LockConflict} + e.engineCodes());
+            rechazado = periodo;
+        }
+    }
+}
+
+QString CargaModelo349::nuevaCabecera(int Ejercicio)
+{
+    TqvIBDataSet &t = m_datos.tModelo349;
     t.append();
 
     TqvIBQuery &q = m_datos.Consultas;

@@ -17,6 +17,9 @@ public:
     // Appends and posts the header of the next period of the year (with the
     // company's declarant data) and sets PeriodoTipo and PeriodoNumero.
     // Returns the label "PeriodoNumero PeriodoTipo" of the interim period.
+    // A period that another user stored meanwhile makes it take the next
+    // one; one that another user is storing now is thrown as a lock
+    // conflict, with nothing left in insert.
     QString NuevaDeclaracion(int Ejercicio);
 
     // The default ranges of a quarter ("T") or month ("M") into the work
@@ -59,6 +62,7 @@ public:
     int EjercicioEmpresa();
 
 private:
+    QString nuevaCabecera(int Ejercicio);
     void editarCabecera();
     void guardarRangos();
     void commit();

@@ -41,14 +41,17 @@ TFormConfirmarModelo349::TFormConfirmarModelo349(TDatosModelo349 &Datos, QWidget
             accept();
         });
     });
-    connect(BitBtnCancelar, &QPushButton::clicked, this, [this] {
-        ui::guardEvent([this] {
-            if (m_datos.tModelo349.state() == ds::DataSetState::Edit)
-                m_datos.tModelo349.cancel();
-            reject();
-        });
-    });
+    connect(BitBtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtnDesconfirmar, &QPushButton::clicked, this, [this] { ui::guardEvent([this] { Desconfirmar(); }); });
+}
+
+void TFormConfirmarModelo349::reject()
+{
+    ui::guardEvent([this] {
+        if (m_datos.tModelo349.state() == ds::DataSetState::Edit)
+            m_datos.tModelo349.cancel();
+    });
+    QDialog::reject();
 }
 
 void TFormConfirmarModelo349::showEvent(QShowEvent *event)

@@ -44,7 +44,7 @@ QLineEdit *soloLectura(QWidget *parent, const QString &nombre)
 
 } // namespace
 
-TFormElegirFecha::TFormElegirFecha(TDatosModelo349 &Datos, QWidget *parent)
+TFormElegirFecha::TFormElegirFecha(TDatosModelo349 &Datos, const QString &Tipo, int Numero, QWidget *parent)
     : QDialog(parent), m_datos(Datos), m_carga(Datos)
 {
     setWindowTitle(QStringLiteral("  Elegir Fechas"));
@@ -113,13 +113,14 @@ TFormElegirFecha::TFormElegirFecha(TDatosModelo349 &Datos, QWidget *parent)
         accept();
     });
 
-    // The work state holds the defaults already: show them.
+    // The proposed period in its control first; then what its default
+    // ranges and the change of periodicity made of it.
     m_mostrando = true;
-    if (m_datos.PeriodoTipo != QLatin1String("T")) {
-        qvDBComboBoxMeses->setCurrentIndex(std::clamp(m_datos.PeriodoNumero.toInt(), 1, 12) - 1);
+    if (Tipo != QLatin1String("T")) {
+        qvDBComboBoxMeses->setCurrentIndex(std::clamp(Numero, 1, 12) - 1);
         RadioButtonMes->setChecked(true);
     } else {
-        RxSpinEditTrimestre->setValue(m_datos.PeriodoNumero.toInt());
+        RxSpinEditTrimestre->setValue(Numero);
         RadioButtonTrimestre->setChecked(true);
     }
     Pintar();
@@ -189,13 +190,14 @@ void ElegirFechaModelo349(TDatosModelo349 &Datos)
 {
     CargaModelo349 carga(Datos);
     const bool mes = Datos.PeriodoTipo != QLatin1String("T");
-    carga.CargarFechas(mes ? QStringLiteral("M") : QStringLiteral("T"),
-                       std::clamp(Datos.PeriodoNumero.toInt(), 1, mes ? 12 : 4));
+    const QString tipo = mes ? QStringLiteral("M") : QStringLiteral("T");
+    const int numero = std::clamp(Datos.PeriodoNumero.toInt(), 1, mes ? 12 : 4);
+    carga.CargarFechas(tipo, numero);
     ui::DialogRequest request;
     request.kind = QStringLiteral("TFormElegirFecha");
     request.caption = QStringLiteral("  Elegir Fechas");
-    request.run = [&Datos] {
-        TFormElegirFecha dialogo(Datos, QApplication::activeWindow());
+    request.run = [&Datos, tipo, numero] {
+        TFormElegirFecha dialogo(Datos, tipo, numero, QApplication::activeWindow());
         return dialogo.exec();
     };
     if (ui::showDialog(request) == QDialog::Accepted)

@@ -21,7 +21,11 @@ class TDatosModelo349;
 class TFormElegirFecha : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormElegirFecha(TDatosModelo349 &Datos, QWidget *parent = nullptr);
+    // Tipo and Numero: the period proposed for the new return ("T" or "M"),
+    // checked and shown in the quarter or month control; the work state
+    // holds its default ranges already, with the change of periodicity
+    // when it applies ("05" and " M" beside a proposed second quarter).
+    TFormElegirFecha(TDatosModelo349 &Datos, const QString &Tipo, int Numero, QWidget *parent = nullptr);
 
     QRadioButton *RadioButtonTrimestre;
     QRadioButton *RadioButtonMes;

@@ -42,6 +42,18 @@ QString textoIncidencias(const QStringList &Incidencias)
     return texto;
 }
 
+// The part of the final notice that tells the incidences: how many, where
+// the log is, and that it could not be opened when so.
+QString textoAvisoIncidencias(int Numero, const QString &Ruta, bool Abierto)
+{
+    QString texto = Numero == 1
+                        ? QStringLiteral("\n\nSe ha encontrado 1 incidencia, anotada en: %1").arg(Ruta)
+                        : QStringLiteral("\n\nSe han encontrado %1 incidencias, anotadas en: %2").arg(Numero).arg(Ruta);
+    if (!Abierto)
+        texto += QStringLiteral("\nNo se ha podido abrir ese fichero: ábralo desde su carpeta.");
+    return texto;
+}
+
 } // namespace
 
 QString RutaFichero349(TDatosModelo349 &Datos)
@@ -149,14 +161,19 @@ void TFormExportacionModelo349::BitBtnAceptarClick()
     }
     ProgressBar->setValue(ProgressBar->maximum());
     ProgressBar->setFormat(QString::number(ProgressBar->maximum()));
-    // The log opens with the desktop's own program for text files.
-    if (!r.RutaIncidencias.isEmpty())
-        desktop::openDocument(r.RutaIncidencias);
+    // The log opens with the desktop's own program for text files; the
+    // notice tells the incidences and where they are all the same.
+    QString incidencias;
+    if (!r.RutaIncidencias.isEmpty()) {
+        const bool abierto = desktop::openDocument(r.RutaIncidencias);
+        incidencias =
+            textoAvisoIncidencias(int(r.Incidencias.size()), QDir::toNativeSeparators(r.RutaIncidencias), abierto);
+    }
     Aviso(QStringLiteral("Aviso"),
-          QStringLiteral("\n\n¡ Proceso de Exportación finalizado !\n\nFichero Generaro en: %1\n\n"
+          QStringLiteral("\n\n¡ Proceso de Exportación finalizado !%1\n\nFichero Generaro en: %2\n\n"
                          "Antes de presentar vía Internet esta declaración, debe ser Validado el fichero generado "
                          "con el programa Informativas.\n\nEste programa es distribuido por AEAT.")
-              .arg(QDir::toNativeSeparators(r.Ruta)));
+              .arg(incidencias, QDir::toNativeSeparators(r.Ruta)));
     ProgressBar->setVisible(false);
 }
 

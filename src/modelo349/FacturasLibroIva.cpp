@@ -8,6 +8,8 @@
 #include "app/SeleccionColumnas.h"
 #include "app/Varios.h"
 #include "components/qvDBGrid.h"
+#include "modelo349/AnchosRejilla.h"
+#include "modelo349/PieRejilla.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -93,12 +95,9 @@ TFormFacturasLibroIva::TFormFacturasLibroIva(TDatosModelo349 &Datos, QWidget *pa
     qvDBGridFacturasIButton->setGeometry(0, 0, qvDBGridConsulta->verticalHeader()->sizeHint().width() + 2,
                                          qvDBGridConsulta->horizontalHeader()->minimumHeight());
 
-    LabelPie = new QLabel(this);
-    LabelPie->setObjectName(QStringLiteral("LabelPie"));
-    LabelPie->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LabelPie->setMargin(4);
-    LabelPie->setAutoFillBackground(true);
-    v->addWidget(LabelPie);
+    PieFacturas = new PieRejilla(*qvDBGridConsulta, this);
+    PieFacturas->setObjectName(QStringLiteral("PieFacturas"));
+    v->addWidget(PieFacturas);
 
     auto *pie = new QHBoxLayout;
     pie->addStretch(1);
@@ -164,7 +163,7 @@ void TFormFacturasLibroIva::aspecto(const QColor &Titulo, const QColor &Letra, c
         QStringLiteral("QTableView { alternate-background-color: %1; } "
                        "QHeaderView::section { background: %2; color: %3; font-weight: bold; }")
             .arg(Alterna.name(), Titulo.name(), Letra.name()));
-    LabelPie->setStyleSheet(
+    PieFacturas->setStyleSheet(
         QStringLiteral("background: %1; color: %2; font-weight: bold;").arg(Titulo.name(), Letra.name()));
 }
 
@@ -213,10 +212,21 @@ void TFormFacturasLibroIva::cargar(const QString &Orden)
 void TFormFacturasLibroIva::qvDBGridConsultaUpdateFooter()
 {
     const QString mascara = Formato(Decimales);
-    LabelPie->setText(QStringLiteral("Base Imponible:  %1      Importe Iva:  %2      Importe Recargo:  %3      "
-                                     "Total Factura:  %4")
-                          .arg(FormatearNumero(mascara, BaseImponible), FormatearNumero(mascara, ImporteIva),
-                               FormatearNumero(mascara, ImporteRecargo), FormatearNumero(mascara, TotalFactura)));
+    const std::pair<const char *, double> sumas[] = {{"SUMBASEIMPONIBLE_LIVA", BaseImponible},
+                                                     {"SUMIMPORTEIVA_LIVA", ImporteIva},
+                                                     {"SUMIMPORTERECARGO_LIVA", ImporteRecargo},
+                                                     {"TOTALFACTURA_LIVA", TotalFactura}};
+    // Under the columns the grid shows now (the user may have chosen others).
+    QStringList campos;
+    for (const QString &columna : qvDBGridConsulta->Selected())
+        campos << columna.section(QLatin1Char('\t'), 0, 0);
+    PieFacturas->vaciar();
+    for (const auto &[campo, suma] : sumas) {
+        const int columna = campos.indexOf(QString::fromLatin1(campo));
+        if (columna >= 0)
+            PieFacturas->setTexto(columna, FormatearNumero(mascara, suma));
+    }
+    AjustarAnchosRejilla(*qvDBGridConsulta);
 }
 
 void TFormFacturasLibroIva::OrdenarFacturas(bool Ascendente)

@@ -8,6 +8,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class PieRejilla;
 class TDatosModelo349;
 class TqvDBGrid;
 
@@ -50,7 +51,8 @@ public:
     QPushButton *qvBotonSoportado;
     TqvDBGrid *qvDBGridConsulta;
     QToolButton *qvDBGridFacturasIButton;
-    QLabel *LabelPie;
+    // The sums, under their columns.
+    PieRejilla *PieFacturas;
     QMenu *MenuFacturas;
     QMenu *MenuOrdenar;
     QPushButton *BitBtnAceptar;

@@ -179,14 +179,19 @@ bool periodoValido(const QString &p)
     return valido.match(p).hasMatch();
 }
 
-// The incidences of a line that both kinds share: name and id.
-void comprobarNombre(const LineaFichero349 &l, QStringList &textos)
+// The incidences of a line that both kinds share: name and id. The file
+// takes only the letters and digits of the id; any other character typed in
+// it is told, not dropped unseen.
+void comprobarOperador(const LineaFichero349 &l, QStringList &textos)
 {
-    if (!ValidarNombre(l.Nombre.toUpper()).trimmed().isEmpty())
-        return;
     const QString id = idOperador(l).trimmed();
-    textos << (id.isEmpty() ? QStringLiteral(" -  Existe un Registro en Blanco, le falta el Nombre y NIF/CIF de la Empresa.")
-                            : QStringLiteral(" -  Al NIF/CIF: %1 le falta el Nombre de la Empresa.").arg(id));
+    if (ValidarNombre(l.Nombre.toUpper()).trimmed().isEmpty())
+        textos << (id.isEmpty()
+                       ? QStringLiteral(" -  Existe un Registro en Blanco, le falta el Nombre y NIF/CIF de la Empresa.")
+                       : QStringLiteral(" -  Al NIF/CIF: %1 le falta el Nombre de la Empresa.").arg(id));
+    const QString escrito = l.Nif.trimmed();
+    if (alfanumerico(escrito) != escrito)
+        textos << QStringLiteral(" -  El NIF Comunitario %1 tiene caracteres que no son letras ni cifras.").arg(escrito);
 }
 
 void comprobarNegativo(double importe, const QString &que, QStringList &textos)
@@ -231,6 +236,8 @@ FicheroModelo349 GenerarFichero349(const DeclaracionFichero349 &d, bool Telemati
         textos << QStringLiteral(" -  Falta el Teléfono de contacto de la Empresa.");
     if (d.Persona.trimmed().isEmpty())
         textos << QStringLiteral(" -  Falta el Nombre del Representante de la Empresa.");
+    if (!periodoValido(d.Periodo))
+        textos << QStringLiteral(" -  El Período de la declaración %1 no es válido.").arg(d.Periodo);
     double sumaOperadores = 0, sumaRectificaciones = 0;
     for (const LineaFichero349 &l : d.Operadores)
         sumaOperadores += l.Base;
@@ -256,7 +263,7 @@ FicheroModelo349 GenerarFichero349(const DeclaracionFichero349 &d, bool Telemati
         ++numero;
         f.Registros << registro(disenoRectificacion(), {d, &l, nif, f.TipoDeclaracion, Telematica});
         textos.clear();
-        comprobarNombre(l, textos);
+        comprobarOperador(l, textos);
         if (l.RectEjercicio.trimmed().isEmpty())
             textos << QStringLiteral(" -  Falta el Ejercicio de Rectificación.");
         if (l.RectPeriodo.trimmed().isEmpty())
@@ -276,7 +283,7 @@ FicheroModelo349 GenerarFichero349(const DeclaracionFichero349 &d, bool Telemati
         ++numero;
         f.Registros << registro(disenoOperador(), {d, &l, nif, f.TipoDeclaracion, Telematica});
         textos.clear();
-        comprobarNombre(l, textos);
+        comprobarOperador(l, textos);
         if (l.Pais.trimmed().isEmpty())
             textos << QStringLiteral(" -  Falta el Código de País del operador %1.").arg(nifOperador(l));
         bool claveValida = false;

@@ -14,6 +14,7 @@
 #include "components/qvDBDateTimePicker.h"
 #include "components/qvDBEdit.h"
 #include "components/qvDBGrid.h"
+#include "modelo349/AnchosRejilla.h"
 #include "modelo349/BorradorModelo349.h"
 #include "modelo349/CargaModelo349.h"
 #include "modelo349/ConfirmarModelo349.h"
@@ -39,6 +40,7 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
@@ -46,6 +48,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <span>
 
 TFormMantenimientoModelo349 *FormMantenimientoModelo349 = nullptr;
@@ -148,6 +151,17 @@ QLabel *rotulo(QWidget *parent, const QString &texto, bool negrita = false)
     return l;
 }
 
+// The focus colour of the sheet's edits; leaving an edit gives it back the
+// white it had (the edit's own focus look keeps it).
+const QColor colorFoco(254, 223, 7);
+
+void pintarFoco(QWidget &control)
+{
+    QPalette paleta = control.palette();
+    paleta.setColor(QPalette::Base, colorFoco);
+    control.setPalette(paleta);
+}
+
 QWidget *seccion(QWidget *parent, const QString &titulo, QGridLayout *&rejilla)
 {
     auto *marco = new QFrame(parent);
@@ -189,13 +203,53 @@ private:
     TFormMantenimientoModelo349 &m_ventana;
 };
 
+// Follows a line dataset: an insert that the window started and that ends
+// with the line stored recounts the header, once the post (its commit and
+// its checks) is over.
+class TFormMantenimientoModelo349::EnlaceLineas : public ds::DataLink {
+public:
+    EnlaceLineas(TFormMantenimientoModelo349 &Ventana, bool Rectificaciones)
+        : m_ventana(Ventana), m_rectificaciones(Rectificaciones)
+    {
+    }
+
+protected:
+    void editingChanged() override
+    {
+        ds::DataSet *d = dataSet();
+        if (!d)
+            return;
+        if (editing()) {
+            m_siguiendo = d->state() == ds::DataSetState::Insert && m_ventana.m_lineaNueva == d;
+            m_lineas = d->recordCount();
+            return;
+        }
+        if (!std::exchange(m_siguiendo, false) || d->recordCount() == m_lineas)
+            return;
+        QMetaObject::invokeMethod(
+            &m_ventana,
+            [ventana = &m_ventana, rectificaciones = m_rectificaciones] {
+                ui::guardEvent([ventana, rectificaciones] { ventana->recontar(rectificaciones); });
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    TFormMantenimientoModelo349 &m_ventana;
+    bool m_rectificaciones;
+    bool m_siguiendo = false;
+    int m_lineas = 0;
+};
+
 TFormMantenimientoModelo349::TFormMantenimientoModelo349(QWidget *parent)
     : TFormMantenimientoModelo349(*Datos, parent)
 {
 }
 
 TFormMantenimientoModelo349::TFormMantenimientoModelo349(TDatosModelo349 &Datos, QWidget *parent)
-    : TFormMantenimiento(parent), m_datos(Datos), m_enlace(std::make_unique<Enlace>(*this))
+    : TFormMantenimiento(parent), m_datos(Datos), m_enlace(std::make_unique<Enlace>(*this)),
+      m_enlaceOperadores(std::make_unique<EnlaceLineas>(*this, false)),
+      m_enlaceRectificaciones(std::make_unique<EnlaceLineas>(*this, true))
 {
     setObjectName(QStringLiteral("TFormMantenimientoModelo349"));
     setWindowTitle(QStringLiteral("  Modelo 349"));
@@ -283,11 +337,26 @@ TFormMantenimientoModelo349::TFormMantenimientoModelo349(TDatosModelo349 &Datos,
     AlineamientoFormulario = fcfaClient;
     ModoMantenimiento = 0;
     m_enlace->setDataSource(&dsModelo349);
+    m_enlaceOperadores->setDataSource(&dsOpeIntracomunitarias349);
+    m_enlaceRectificaciones->setDataSource(&dsRectificacionesAnteriores349);
+
+    // On a line tab the navigator's insert adds a line, not a return.
+    const auto antes = wwDBNavegador->BeforeAction;
+    wwDBNavegador->BeforeAction = [this, antes](TDBNavegador::Boton boton) {
+        QWidget *pestana = PageControlModelo349->currentWidget();
+        if (boton == TDBNavegador::nbInsert && pestana != TabSheetDeclaracion) {
+            InsertarLinea(pestana == TabSheetOperaciones ? qvDBGridResumen : qvDBGridRectificaciones, true);
+            return false;
+        }
+        return !antes || antes(boton);
+    };
 }
 
 TFormMantenimientoModelo349::~TFormMantenimientoModelo349()
 {
     m_enlace->setDataSource(nullptr);
+    m_enlaceOperadores->setDataSource(nullptr);
+    m_enlaceRectificaciones->setDataSource(nullptr);
 }
 
 TqvDBEdit *TFormMantenimientoModelo349::edit(QWidget *parent, const QString &campo, const QString &nombre)
@@ -298,7 +367,10 @@ TqvDBEdit *TFormMantenimientoModelo349::edit(QWidget *parent, const QString &cam
         e->setDataSource(&dsModelo349);
         e->setDataField(campo);
     }
-    connect(e, &TqvDBEdit::Enter, this, [this, e] { ValorAnterior = e->text(); });
+    connect(e, &TqvDBEdit::Enter, this, [this, e] {
+        ValorAnterior = e->text();
+        pintarFoco(*e);
+    });
     return e;
 }
 
@@ -313,8 +385,10 @@ QWidget *TFormMantenimientoModelo349::construirDeclaracion()
     auto *hoja = new QWidget;
     hoja->setObjectName(QStringLiteral("HojaResumen"));
     hoja->setAutoFillBackground(true);
+    // Dark text on the pale green sheet, whatever the container's colours.
     QPalette paleta = hoja->palette();
     paleta.setColor(QPalette::Window, QColor(238, 246, 238));
+    paleta.setColor(QPalette::WindowText, QColor(20, 20, 20));
     hoja->setPalette(paleta);
     ScrollBoxDeclaracion->setWidget(hoja);
     auto *h = new QVBoxLayout(hoja);
@@ -434,6 +508,10 @@ QWidget *TFormMantenimientoModelo349::construirDeclaracion()
     qvDBDateTimePickerFecha->setDisplayFormat(QStringLiteral("dd 'de' MMMM 'de' yyyy"));
     qvDBDateTimePickerFecha->setDataSource(&dsModelo349);
     qvDBDateTimePickerFecha->setDataField(QStringLiteral("FECHAPRESENTACION_349"));
+    connect(qvDBDateTimePickerFecha, &TqvDBDateTimePicker::Enter, this, [this] {
+        ValorAnterior = qvDBDateTimePickerFecha->text();
+        pintarFoco(*qvDBDateTimePickerFecha);
+    });
     g->addWidget(rotulo(hoja, QStringLiteral("Fecha")), 0, 0);
     g->addWidget(qvDBDateTimePickerFecha, 1, 0);
     g->addWidget(rotulo(hoja, QStringLiteral("Fdo.: D/D.ª")), 0, 1);
@@ -516,10 +594,21 @@ QWidget *TFormMantenimientoModelo349::construirLineas(TqvDBGrid *&Grid, ds::Data
     Grid->horizontalHeader()->setSectionsClickable(true);
     connect(Grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this, Grid](int columna) { ui::guardEvent([this, Grid, columna] { OrdenarLineas(Grid, columna); }); });
-    Grid->OnKeyDown = [this](int &key, Qt::KeyboardModifiers) {
+    Grid->OnKeyDown = [this, Grid](int &key, Qt::KeyboardModifiers) {
+        const ds::DataSetState estado = lineasDe(Grid).state();
         if (key == Qt::Key_F8) {
             key = 0;
             qvBoton5Click();
+        } else if (key == Qt::Key_Insert && estado == ds::DataSetState::Browse) {
+            key = 0;
+            InsertarLinea(Grid, false);
+        } else if (key == Qt::Key_Down && estado == ds::DataSetState::Browse &&
+                   (lineasDe(Grid).isEmpty() || Grid->currentIndex().row() == Grid->model()->rowCount() - 1)) {
+            key = 0;
+            InsertarLinea(Grid, true);
+        } else if (key == Qt::Key_Escape && estado != ds::DataSetState::Browse) {
+            key = 0;
+            lineasDe(Grid).cancel();
         }
     };
     v->addWidget(Grid);
@@ -577,6 +666,8 @@ void TFormMantenimientoModelo349::qvDBEditIDFichaChange()
         return;
     m_idMostrado = t.isEmpty() ? QVariant() : t.fieldByName(QStringLiteral("IDMODELO_349")).value();
     m_datos.AbrirLineasModelo349();
+    for (TqvDBGrid *g : {qvDBGridResumen, qvDBGridRectificaciones})
+        AjustarAnchosRejilla(*g);
     LabelPeriodo->setText(EtiquetaPeriodo349(t.fieldByName(QStringLiteral("PERIODO_349")).asString()));
     const std::array<QString, 3> casillas =
         CasillasSoporte349(t.fieldByName(QStringLiteral("TIPO_SOPORTE_349")).asString());
@@ -618,6 +709,12 @@ void TFormMantenimientoModelo349::CasillaSoporteExit(int Casilla)
 void TFormMantenimientoModelo349::PageControlModelo349Change()
 {
     qvBoton5->setVisible(PageControlModelo349->currentWidget() != TabSheetDeclaracion);
+    // A line left half typed on the tab left is stored (or its error shown).
+    ui::guardEvent([this] {
+        for (TqvIBDataSet *lineas : {&m_datos.tOpeIntracomunitarias349, &m_datos.tRectificacionesAnteriores349})
+            if (lineas->state() == ds::DataSetState::Edit || lineas->state() == ds::DataSetState::Insert)
+                lineas->post();
+    });
 }
 
 void TFormMantenimientoModelo349::CargarDatos()
@@ -652,15 +749,52 @@ void TFormMantenimientoModelo349::CalcularTotales(const QString &Tipo)
 {
     if (PageControlModelo349->currentWidget() == TabSheetDeclaracion)
         return;
+    recontar(Tipo != QLatin1String("1"));
+}
+
+void TFormMantenimientoModelo349::recontar(bool Rectificaciones)
+{
     CargaModelo349 carga(m_datos);
-    const CargaModelo349::Totales totales = carga.ContarLineas(Tipo != QLatin1String("1"));
+    const CargaModelo349::Totales totales = carga.ContarLineas(Rectificaciones);
     Numero_Operaciones = totales.Numero;
     Importe_Personas = totales.Importe;
-    carga.GuardarTotales(Tipo != QLatin1String("1"), totales);
+    carga.GuardarTotales(Rectificaciones, totales);
+}
+
+TqvIBDataSet &TFormMantenimientoModelo349::lineasDe(const TqvDBGrid *Grid) const
+{
+    return Grid == qvDBGridResumen ? m_datos.tOpeIntracomunitarias349 : m_datos.tRectificacionesAnteriores349;
+}
+
+void TFormMantenimientoModelo349::InsertarLinea(TqvDBGrid *Grid, bool AlFinal)
+{
+    TqvIBDataSet &t = m_datos.tModelo349;
+    if (!t.active() || t.isEmpty())
+        return;
+    // The line takes the key of a stored return.
+    if (t.state() == ds::DataSetState::Edit || t.state() == ds::DataSetState::Insert)
+        t.post();
+    TqvIBDataSet &lineas = lineasDe(Grid);
+    if (lineas.state() != ds::DataSetState::Browse)
+        return;
+    m_lineaNueva = &lineas;
+    const auto olvidar = qScopeGuard([this] { m_lineaNueva = nullptr; });
+    if (AlFinal)
+        lineas.append();
+    else
+        lineas.insert();
+    Grid->setFocus();
+    // The country first, then the id, the name and the key.
+    Grid->setSelectedIndex(1);
 }
 
 void TFormMantenimientoModelo349::qvBotonConfirmarDeclaracionClick()
 {
+    // What was typed on the sheet is stored first: leaving the dialog
+    // without confirming cancels only the dialog's own edit.
+    const ds::DataSetState estado = m_datos.tModelo349.state();
+    if (estado == ds::DataSetState::Edit || estado == ds::DataSetState::Insert)
+        m_datos.tModelo349.post();
     const bool confirmada = m_datos.Modelo349Confirmado();
     const ds::DataSet &empresa = *m_datos.EmpresaModelo349();
     if (confirmada && empresa.fieldByName(QStringLiteral("CLAVESN_EMP")).asInteger() == 1) {

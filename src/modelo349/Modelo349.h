@@ -11,6 +11,7 @@ class QLabel;
 class QScrollArea;
 class QTabWidget;
 class TDatosModelo349;
+class TqvIBDataSet;
 class TqvBoton;
 class TqvDBDateTimePicker;
 class TqvDBEdit;
@@ -37,6 +38,12 @@ public:
     void qvBotonConfirmarDeclaracionClick();
     // "(F8)  Eliminar Línea": the current line of the active line tab.
     void qvBoton5Click();
+    // A line typed by hand into a line grid (Insert, Down on the last row,
+    // or the navigator's insert on a line tab): the defaults of a loaded
+    // line, refused on a confirmed return; once posted, the header's count
+    // and sum of that kind are recounted. AlFinal: appended, else inserted
+    // at the current row.
+    void InsertarLinea(TqvDBGrid *Grid, bool AlFinal);
     // Recounts one kind of line ("1" operators, else rectifications) into
     // the header.
     void CalcularTotales(const QString &Tipo);
@@ -93,6 +100,7 @@ protected:
 
 private:
     class Enlace;
+    class EnlaceLineas;
     QWidget *construirDeclaracion();
     QWidget *construirLineas(TqvDBGrid *&Grid, ds::DataSource &Fuente, const QStringList &Columnas,
                              bool Rectificaciones);
@@ -100,12 +108,18 @@ private:
     void CasillaSoporteExit(int Casilla);
     void PageControlModelo349Change();
     void MostrarConfirmada();
+    TqvIBDataSet &lineasDe(const TqvDBGrid *Grid) const;
+    void recontar(bool Rectificaciones);
 
     TDatosModelo349 &m_datos;
     ds::DataSource dsModelo349;
     ds::DataSource dsOpeIntracomunitarias349;
     ds::DataSource dsRectificacionesAnteriores349;
     std::unique_ptr<Enlace> m_enlace;
+    std::unique_ptr<EnlaceLineas> m_enlaceOperadores;
+    std::unique_ptr<EnlaceLineas> m_enlaceRectificaciones;
+    // The line dataset whose insert the window started, until it ends.
+    TqvIBDataSet *m_lineaNueva = nullptr;
     QVariant m_idMostrado;
     QString m_ordenOperadores;
     QString m_ordenRectificaciones;

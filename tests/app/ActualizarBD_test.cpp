@@ -126,6 +126,7 @@ TEST_F(ActualizarBDTest, FreshDatabaseRunsTheSixListsInOrderAndASecondStartNothi
         {20112, QStringLiteral("Act. ENERO 2020 Mod. 390")},
         {261214, QStringLiteral("Act. Diciembre 2026 Mod. 349")},
         {261215, QStringLiteral("Act. Diciembre 2026 Borrador 349")},
+        {2612349, QStringLiteral("Act. Diciembre 2026 Períodos Mod. 349")},
     };
     ASSERT_EQ(rows.size(), expected.size());
     for (int i = 0; i < rows.size(); ++i) {
@@ -179,7 +180,7 @@ TEST_F(ActualizarBDTest, FreshDatabaseRunsTheSixListsInOrderAndASecondStartNothi
     // The second start finds every list applied.
     EXPECT_EQ(upgrade(), (QStringList{QStringLiteral("131110"), QStringLiteral("135215"), QStringLiteral("137325"),
                                       QStringLiteral("14721"), QStringLiteral("157340"), QStringLiteral("16620")}));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BDN7")).toInt(), 7);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BDN7")).toInt(), 8);
     // The program's own draft template, written once.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM FORMULARIOS WHERE NOMBRE = \"Borrador Modelo 349\" "
                                     "AND TIPOFORMULARIO = 349 AND FORMULARIO IS NOT NULL"))

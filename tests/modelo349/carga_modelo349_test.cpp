@@ -5,10 +5,12 @@
 #include "empresa_modelo349.h"
 
 #include "modelo349/CargaModelo349.h"
+#include "platform/firebird/Error.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -159,6 +161,69 @@ TEST(CargaModelo349, DeletingALineUnlinksOnlyTheInvoicesBehindIt)
     EXPECT_TRUE(e.enlazadas(id).isEmpty());
     EXPECT_TRUE(e.filas(QStringLiteral("SELECT 1 FROM OPE_INTRACOMUNITARIAS_MOD_349 WHERE ID_MODELO_349 = %1").arg(id))
                     .isEmpty());
+}
+
+TEST(CargaModelo349, OperatorsSharingAnEuIdDoNotUnlinkEachOthersInvoices)
+{
+    // One EU id under two names, and under one of the names in two countries.
+    EmpresaModelo349 e({{1, "S", d(2016, 2, 10), "FR11111111111", 1000, 210, "B"},
+                        {2, "S", d(2016, 2, 11), "FR11111111111", 400, 84, "B"},
+                        {3, "S", d(2016, 2, 12), "FR11111111111", 300, 63, "B"},
+                        {4, "S", d(2015, 11, 10), "FR11111111111", -250, -52.5, "B"},
+                        {5, "S", d(2015, 11, 11), "FR11111111111", -100, -21, "B"}});
+    for (const char *otro : {"NOMBRE_LIVA = 'ALPHA DOS SARL' WHERE IDLIBROIVA_LIVA IN (2, 4)",
+                             "CODIGOPAIS_LIVA = 'BE' WHERE IDLIBROIVA_LIVA = 3"})
+        e.ejecutar(QStringLiteral("UPDATE LIBROIVA SET ") + QLatin1String(otro));
+    const int id = cargar(e, QStringLiteral("T"), 1);
+    ASSERT_EQ(e.enlazadas(id), (QList<int>{1, 2, 3, 4, 5}));
+    TqvIBDataSet &o = e.datos.tOpeIntracomunitarias349;
+    ASSERT_EQ(o.recordCount(), 3);
+
+    const QString columnas = QStringLiteral("NOMBRE_RAZONSOC_OPE_INTRA_349;CODIGO_PAIS_349");
+    ASSERT_TRUE(o.locate(columnas, QVariantList{QStringLiteral("ALPHA SARL"), QStringLiteral("FR")}));
+    o.remove();
+    EXPECT_EQ(e.enlazadas(id), (QList<int>{2, 3, 4, 5}));
+    ASSERT_TRUE(o.locate(columnas, QVariantList{QStringLiteral("ALPHA SARL"), QStringLiteral("BE")}));
+    o.remove();
+    EXPECT_EQ(e.enlazadas(id), (QList<int>{2, 4, 5}));
+
+    TqvIBDataSet &r = e.datos.tRectificacionesAnteriores349;
+    ASSERT_EQ(r.recordCount(), 2);
+    ASSERT_TRUE(r.locate(QStringLiteral("NOMBRE_RAZONSOC_OPE_INTRA_349"), QStringLiteral("ALPHA DOS SARL")));
+    r.remove();
+    EXPECT_EQ(e.enlazadas(id), (QList<int>{2, 5}));
+}
+
+TEST(CargaModelo349, APeriodStoredMeanwhileByAnotherUserMakesTheNewReturnTakeTheNext)
+{
+    EmpresaModelo349 e(std::vector<Factura>{});
+    CargaModelo349 carga(e.datos);
+    e.datos.AbrirDsModulo349Query();
+    TqvIBDataSet &t = e.datos.tModelo349;
+    // Another program stores the first quarter after this one read the
+    // periods and before it posts.
+    bool otro = false;
+    t.onBeforePost = [&](ds::DataSet &) {
+        if (std::exchange(otro, true))
+            return;
+        e.ejecutar(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, "
+                                  "PERIODO_349, FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) VALUES "
+                                  "(901, 2016, 'B', 'B22222222', '1T', '2016-01-01', '2016-01-01', 1)"));
+    };
+    EXPECT_EQ(carga.NuevaDeclaracion(2016), QStringLiteral("2T"));
+    t.onBeforePost = nullptr;
+    EXPECT_EQ(t.state(), ds::DataSetState::Browse);
+    const QList<fb::Row> periodos =
+        e.filas(QStringLiteral("SELECT PERIODO_349 FROM MODELO_349 WHERE EJERCICIO_349 = 2016 ORDER BY PERIODO_349"));
+    ASSERT_EQ(periodos.size(), 2);
+    EXPECT_EQ(periodos[0].at(0).toString(), QStringLiteral("1T"));
+    EXPECT_EQ(periodos[1].at(0).toString(), QStringLiteral("2T"));
+
+    // The database itself refuses a second return of a year and period.
+    t.edit();
+    t.fieldByName(QStringLiteral("PERIODO_349")).setAsString(QStringLiteral("1T"));
+    EXPECT_THROW(t.post(), fb::Error);
+    t.cancel();
 }
 
 TEST(CargaModelo349, ARectificationOfTheSamePeriodFoldsIntoTheOperatorLine)

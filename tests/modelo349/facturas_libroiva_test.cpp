@@ -9,9 +9,11 @@
 #include "modelo349/ConfirmarModelo349.h"
 #include "modelo349/FacturasLibroIva.h"
 #include "modelo349/Modelo349.h"
+#include "modelo349/PieRejilla.h"
 #include "platform/ui/EventGuard.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -139,6 +141,20 @@ protected:
 
     int idModelo() { return empresa.datos.tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).asInteger(); }
 
+    // The footer's text under the column of a field.
+    static int columna(const TFormFacturasLibroIva &f, const char *campo)
+    {
+        const QStringList columnas = f.qvDBGridConsulta->Selected();
+        for (int i = 0; i < columnas.size(); ++i)
+            if (columnas[i].section(QLatin1Char('\t'), 0, 0) == QLatin1String(campo))
+                return i;
+        return -1;
+    }
+    static QString pie(const TFormFacturasLibroIva &f, const char *campo)
+    {
+        return f.PieFacturas->texto(columna(f, campo));
+    }
+
     EmpresaModelo349 empresa;
     TFormMantenimientoModelo349 ventana;
 };
@@ -152,12 +168,17 @@ TEST_F(FacturasLibroIva, IncludedAndExcludedListsOfBothSidesWithTheirSums)
     EXPECT_DOUBLE_EQ(f.BaseImponible, 3150);
     EXPECT_DOUBLE_EQ(f.TotalFactura, 3150);
     EXPECT_EQ(f.LabelTitulo->text(), QStringLiteral("Facturas Incluidas en el Modelo 349  (1T)"));
-    EXPECT_TRUE(f.LabelPie->text().contains(QStringLiteral("3.150,00")));
+    // Each sum under its own column.
+    EXPECT_EQ(pie(f, "SUMBASEIMPONIBLE_LIVA"), QStringLiteral("3.150,00"));
+    EXPECT_EQ(pie(f, "SUMIMPORTEIVA_LIVA"), QStringLiteral("0,00"));
+    EXPECT_EQ(pie(f, "TOTALFACTURA_LIVA"), QStringLiteral("3.150,00"));
+    EXPECT_EQ(pie(f, "NUMERO_LIVA"), QString());
 
     f.qvBotonSoportadoClick();
     EXPECT_EQ(lista(f), QList<int>{1});
     EXPECT_DOUBLE_EQ(f.ImporteIva, 210);
-    EXPECT_TRUE(f.LabelPie->text().contains(QStringLiteral("1.210,00")));
+    EXPECT_EQ(pie(f, "SUMIMPORTEIVA_LIVA"), QStringLiteral("210,00"));
+    EXPECT_EQ(pie(f, "TOTALFACTURA_LIVA"), QStringLiteral("1.210,00"));
 
     // Its intra-community base is 0, but the invoice's is not; the second
     // quarter's invoices are outside the ranges.
@@ -271,11 +292,28 @@ TEST_F(FacturasLibroIva, Capturas)
 {
     const QString carpeta = QStringLiteral(NUBRA_BINARY_DIR "/capturas/");
     QDir().mkpath(carpeta);
+    empresa.ejecutar(QStringLiteral("UPDATE LIBROIVA SET NUMERO_LIVA = 'F-6/2016/INTRACOM/000123' "
+                                    "WHERE IDLIBROIVA_LIVA = 4"));
     TFormFacturasLibroIva f(empresa.datos, &ventana);
     f.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
     QTest::qWait(50);
     EXPECT_TRUE(f.grab().save(carpeta + QStringLiteral("modelo349_facturas_incluidas.png")));
+    // The sums stand under their columns, and no column cuts its title or a
+    // value (the numbers of the invoices).
+    const QHeaderView *cabecera = f.qvDBGridConsulta->horizontalHeader();
+    for (const char *campo : {"SUMBASEIMPONIBLE_LIVA", "SUMIMPORTEIVA_LIVA", "TOTALFACTURA_LIVA"}) {
+        const int c = columna(f, campo);
+        const auto *celda = f.PieFacturas->findChild<QLabel *>(QStringLiteral("PieColumna%1").arg(c));
+        ASSERT_NE(celda, nullptr) << campo;
+        const int x = cabecera->mapTo(&f, QPoint(cabecera->sectionViewportPosition(c), 0)).x();
+        EXPECT_EQ(celda->mapTo(&f, QPoint(0, 0)).x(), x) << campo;
+        EXPECT_EQ(celda->width(), cabecera->sectionSize(c)) << campo;
+    }
+    for (int c = 0; c < cabecera->count(); ++c) {
+        EXPECT_GE(cabecera->sectionSize(c), cabecera->sectionSizeHint(c)) << c;
+        EXPECT_GE(cabecera->sectionSize(c), static_cast<const QAbstractItemView *>(f.qvDBGridConsulta)->sizeHintForColumn(c)) << c;
+    }
     f.ExcluidasSN = true;
     f.qvBotonSoportado->click();
     f.qvBotonRepercutido->click();

@@ -8,11 +8,13 @@
 #include "modelo349/ExportacionModelo349.h"
 #include "modelo349/FicheroModelo349.h"
 #include "platform/system/PlaceError.h"
+#include "platform/ui/Desktop.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -267,6 +269,14 @@ TEST(FicheroModelo349, EachCheckNamesItsRecord)
         {"rect periodo malo", [rect](auto &d) { rect(d).RectPeriodo = QStringLiteral("13"); },
          "Nº Reg:  2 -  El Período de Rectificación 13 no es válido."},
         {"rect anterior", [rect](auto &d) { rect(d).RectAnterior = 0; }, "Nº Reg:  2 -  Falta la Base Imponible declarada anteriormente."},
+        {"periodo", [](auto &d) { d.Periodo = QStringLiteral("13"); },
+         "Nº Reg:  1 -  El Período de la declaración 13 no es válido."},
+        {"periodo provisional", [](auto &d) { d.Periodo = QStringLiteral("01M"); },
+         "Nº Reg:  1 -  El Período de la declaración 01M no es válido."},
+        {"nif operador", [](auto &d) { d.Operadores[0].Nif = QStringLiteral("DE-108.947/99'6"); },
+         "Nº Reg:  2 -  El NIF Comunitario DE-108.947/99'6 tiene caracteres que no son letras ni cifras."},
+        {"nif rect", [rect](auto &d) { rect(d).Nif = QStringLiteral("DE 123456789"); },
+         "Nº Reg:  2 -  El NIF Comunitario DE 123456789 tiene caracteres que no son letras ni cifras."},
     };
     for (const Caso &c : casos) {
         DeclaracionFichero349 d = valida();
@@ -334,18 +344,60 @@ TEST(FicheroModelo349, AGeneratedCompanysFileInTheBuildFolder)
 
 namespace {
 
+// The export dialog of a first quarter without lines, its file written into
+// a folder of the test's own.
+class ExportacionPrimerTrimestre : public testing::Test {
+protected:
+    ExportacionPrimerTrimestre()
+    {
+        places::setAeatFolder(aeat.path());
+        CargaModelo349 carga(e.datos);
+        e.datos.AbrirDsModulo349Query();
+        carga.NuevaDeclaracion(2016);
+        carga.CargarFechas(QStringLiteral("T"), 1);
+        carga.Aceptar();
+    }
+    ~ExportacionPrimerTrimestre() override { places::setAeatFolder(QString()); }
+
+    empresa349::EmpresaModelo349 e{std::vector<empresa349::Factura>{}};
+    QTemporaryDir aeat;
+};
+
+// The final notice after incidences tells how many there are and where the
+// log is, and that the log could not be opened when the desktop refuses it.
+TEST_F(ExportacionPrimerTrimestre, TheFinalNoticeTellsTheIncidencesAndALogThatDidNotOpen)
+{
+    // The fixture's declarant tax id is not a valid one; no contact either.
+    e.datos.tModelo349.edit();
+    e.datos.tModelo349.fieldByName(QStringLiteral("PERSONA_CONTACTO_349")).clear();
+    e.datos.tModelo349.post();
+    const QString log = QDir::toNativeSeparators(places::programFolder() + QStringLiteral("Incidencias_Chequeo_349.txt"));
+
+    QStringList abiertos;
+    for (const bool abre : {true, false}) {
+        desktop::setUrlOpener([&abiertos, abre](const QUrl &url) {
+            abiertos << url.toLocalFile();
+            return abre;
+        });
+        e.dialogos.clear();
+        TFormExportacionModelo349 dialogo(e.datos);
+        dialogo.BitBtnAceptarClick();
+        desktop::setUrlOpener({});
+        ASSERT_EQ(e.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+        const QString aviso = e.dialogos.shown().front().text;
+        EXPECT_TRUE(aviso.contains(QStringLiteral("¡ Proceso de Exportación finalizado !"))) << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains(QStringLiteral("Se han encontrado 2 incidencias, anotadas en: ") + log))
+            << aviso.toStdString();
+        EXPECT_EQ(aviso.contains(QStringLiteral("No se ha podido abrir ese fichero")), !abre) << aviso.toStdString();
+    }
+    EXPECT_EQ(abiertos.size(), 2);
+    EXPECT_EQ(QDir::toNativeSeparators(abiertos.value(0)), log);
+}
+
 // The window's dialog on a return whose file cannot take its name: one
 // message, no notice of success, nothing left under the name.
-TEST(FicheroModelo349, AFileThatCannotBeWrittenStopsWithOneMessage)
+TEST_F(ExportacionPrimerTrimestre, AFileThatCannotBeWrittenStopsWithOneMessage)
 {
-    empresa349::EmpresaModelo349 e(std::vector<empresa349::Factura>{});
-    QTemporaryDir aeat;
-    places::setAeatFolder(aeat.path());
-    CargaModelo349 carga(e.datos);
-    e.datos.AbrirDsModulo349Query();
-    carga.NuevaDeclaracion(2016);
-    carga.CargarFechas(QStringLiteral("T"), 1);
-    carga.Aceptar();
     const QString ruta = RutaFichero349(e.datos);
     // A folder in the file's place: the finished file cannot be renamed onto it.
     ASSERT_TRUE(QDir().mkpath(ruta));
@@ -366,7 +418,6 @@ TEST(FicheroModelo349, AFileThatCannotBeWrittenStopsWithOneMessage)
     dialogo.BitBtnAceptarClick();
     ASSERT_EQ(e.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
     EXPECT_TRUE(e.dialogos.shown().front().text.startsWith(QStringLiteral("Error: ")));
-    places::setAeatFolder(QString());
 }
 
 } // namespace

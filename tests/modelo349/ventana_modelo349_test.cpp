@@ -1,32 +1,42 @@
 // The Modelo 349 window under the offscreen platform, on a hand-made
-// company as an ordinary user: a new return, edits, a line deleted with the
-// header recounted, confirmation, the refusals of a confirmed return, and
-// the way back to draft with and without the supervisor key.
+// company as an ordinary user: a new return, edits, lines added by hand and
+// deleted with the header recounted, confirmation and every way out of it,
+// the refusals of a confirmed return, the way back to draft with and
+// without the supervisor key, and the sheet's look.
 #include "empresa_modelo349.h"
 
+#include "app/DBNavegador.h"
 #include "app/EntradaDatos.h"
 #include "app/ExportacionExcell.h"
 #include "app/PanelListasEmparejadas.h"
 #include "components/qvBoton.h"
+#include "components/qvDBDateTimePicker.h"
 #include "components/qvDBEdit.h"
 #include "components/qvDBGrid.h"
 #include "modelo349/ConfirmarModelo349.h"
+#include "modelo349/ExportacionModelo349.h"
 #include "modelo349/Modelo349.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/ui/CodigoBarrasEan13.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -242,6 +252,198 @@ TEST_F(VentanaModelo349, AConfirmedReturnRefusesEditsAndDeletesUntilUnconfirmed)
     empresa.datos.tOpeIntracomunitarias349.cancel();
 }
 
+TEST_F(VentanaModelo349, EveryWayOutOfTheConfirmationButAceptarConfirmsNothing)
+{
+    nuevaLiquidacion();
+    using Salida = std::function<void(TFormConfirmarModelo349 *)>;
+    const auto saliendo = [](Salida salida) -> ScriptedDialogs::Action {
+        return [salida](const ui::DialogRequest &request) {
+            QTimer::singleShot(0, [salida] {
+                if (auto *d = qobject_cast<TFormConfirmarModelo349 *>(QApplication::activeModalWidget()))
+                    salida(d);
+            });
+            return request.run();
+        };
+    };
+    const std::pair<const char *, Salida> salidas[] = {
+        {"Escape", [](TFormConfirmarModelo349 *d) { QTest::keyClick(d, Qt::Key_Escape); }},
+        {"cierre", [](TFormConfirmarModelo349 *d) { d->close(); }},
+        {"Cancelar", [](TFormConfirmarModelo349 *d) { d->BitBtnCancelar->click(); }},
+    };
+    TqvIBDataSet &t = empresa.datos.tModelo349;
+    for (const auto &[como, salida] : salidas) {
+        empresa.dialogos.queueAction(saliendo(salida));
+        ventana.qvBotonConfirmarDeclaracion->Click();
+        EXPECT_EQ(estadoGuardado(), QStringLiteral("B")) << como;
+        EXPECT_EQ(t.state(), ds::DataSetState::Browse) << como;
+        EXPECT_EQ(t.fieldByName(QStringLiteral("ESTADO_349")).asString(), QStringLiteral("B")) << como;
+        EXPECT_FALSE(ventana.ImageConfirmada->isVisible()) << como;
+    }
+    // Closing the window afterwards stores nothing more.
+    ventana.ConfirmarCambios(true);
+    EXPECT_EQ(estadoGuardado(), QStringLiteral("B"));
+
+    // What was typed on the sheet before is kept; "&Aceptar" confirms.
+    t.edit();
+    t.fieldByName(QStringLiteral("TELEFONO_CONTACTO_349")).setAsString(QStringLiteral("911223344"));
+    empresa.dialogos.queueAction(saliendo([](TFormConfirmarModelo349 *d) { d->BitBtnAceptar->click(); }));
+    ventana.qvBotonConfirmarDeclaracion->Click();
+    EXPECT_EQ(estadoGuardado(), QStringLiteral("C"));
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT TELEFONO_CONTACTO_349 FROM MODELO_349 WHERE IDMODELO_349 = %1")
+                                .arg(id()))
+                  .value(0)
+                  .value(0)
+                  .toString(),
+              QStringLiteral("911223344"));
+    EXPECT_TRUE(ventana.ImageConfirmada->isVisible());
+}
+
+TEST_F(VentanaModelo349, ALineTypedByHandInEachGridIsCountedAndFiled)
+{
+    nuevaLiquidacion();
+    TqvIBDataSet &t = empresa.datos.tModelo349;
+    const auto numero = [&t](const char *campo) { return t.fieldByName(QString::fromLatin1(campo)).asFloat(); };
+
+    // Insert on the operator grid: the loaded lines' defaults, the country
+    // from its drop-down.
+    ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetOperaciones);
+    TqvDBGrid *operadores = ventana.qvDBGridResumen;
+    TqvIBDataSet &o = empresa.datos.tOpeIntracomunitarias349;
+    operadores->setFocus();
+    QTest::keyClick(operadores, Qt::Key_Insert);
+    ASSERT_EQ(o.state(), ds::DataSetState::Insert);
+    EXPECT_EQ(o.fieldByName(QStringLiteral("ID_MODELO_349")).asInteger(), id());
+    EXPECT_EQ(o.fieldByName(QStringLiteral("EJERCICIO_349")).asString(), QStringLiteral("2016"));
+    EXPECT_EQ(o.fieldByName(QStringLiteral("NIF_DECLARANTE_349")).asString(), QStringLiteral("B22222222"));
+    EXPECT_EQ(o.fieldByName(QStringLiteral("CLAVE_OPERACION_349")).asString(), QStringLiteral("A"));
+    EXPECT_EQ(t.state(), ds::DataSetState::Browse);
+    operadores->edit(operadores->currentIndex());
+    auto *paises = operadores->findChild<QComboBox *>(QStringLiteral("ListaDesplegable"));
+    ASSERT_NE(paises, nullptr);
+    EXPECT_EQ(paises->count(), 27);
+    paises->setCurrentIndex(paises->findData(QStringLiteral("BE")));
+    QTest::keyClick(paises, Qt::Key_Return);
+    EXPECT_EQ(o.fieldByName(QStringLiteral("CODIGO_PAIS_349")).asString(), QStringLiteral("BE"));
+    o.fieldByName(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349")).setAsString(QStringLiteral("BE0123456789"));
+    o.fieldByName(QStringLiteral("NOMBRE_RAZONSOC_OPE_INTRA_349")).setAsString(QStringLiteral("EPSILON SA"));
+    o.fieldByName(QStringLiteral("CLAVE_OPERACION_349")).setAsString(QStringLiteral("S"));
+    o.fieldByName(QStringLiteral("BASE_IMPONIBLE_349")).setAsFloat(125.5);
+    o.post();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(int(numero("NUM_TOTAL_OPER_INTRA_349")), 5);
+    EXPECT_DOUBLE_EQ(numero("IMPORTE_OPER_INTRA_349"), 4150 + 125.5);
+
+    // The navigator's insert on the rectification tab adds a line, not a
+    // return; leaving the tab stores it.
+    ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetRectificaciones);
+    TqvIBDataSet &r = empresa.datos.tRectificacionesAnteriores349;
+    ventana.wwDBNavegador->BtnClick(TDBNavegador::nbInsert);
+    ASSERT_EQ(r.state(), ds::DataSetState::Insert);
+    EXPECT_EQ(t.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(r.fieldByName(QStringLiteral("ID_MODELO_349")).asInteger(), id());
+    const std::pair<const char *, const char *> rectificacion[] = {
+        {"CODIGO_PAIS_349", "DE"}, {"NIF_OPE_INTRACOMUNITARTIO_349", "DE222222222"},
+        {"NOMBRE_RAZONSOC_OPE_INTRA_349", "BETA GMBH"}, {"CLAVE_OPERACION_349", "E"},
+        {"RECT_EJERCICIO_349", "2015"}, {"RECT_PERIODO_349", "4T"},
+        {"RECT_BASEIMPONIBLE_RECTIFIC_349", "80"}, {"RECT_BASEIMPONIBLE_ANTERIOR_349", "500"},
+    };
+    for (const auto &[campo, valor] : rectificacion)
+        r.fieldByName(QString::fromLatin1(campo)).setAsString(QString::fromLatin1(valor));
+    ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetDeclaracion);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(r.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(int(numero("NUM_TOTAL_OPER_INTRA_RECT_349")), 2);
+    EXPECT_DOUBLE_EQ(numero("IMPORTE_RECTIFICACIONES_349"), 250 + 80);
+
+    // Down on the last row starts another; Escape takes it back uncounted.
+    ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetRectificaciones);
+    TqvDBGrid *rectificaciones = ventana.qvDBGridRectificaciones;
+    rectificaciones->setFocus();
+    r.last();
+    QTest::keyClick(rectificaciones, Qt::Key_Down);
+    ASSERT_EQ(r.state(), ds::DataSetState::Insert);
+    QTest::keyClick(rectificaciones, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(r.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(r.recordCount(), 2);
+    EXPECT_EQ(int(numero("NUM_TOTAL_OPER_INTRA_RECT_349")), 2);
+
+    // Both lines reach the filing file, and its counts agree.
+    QTemporaryDir aeat;
+    places::setAeatFolder(aeat.path());
+    const ResultadoExportacion349 fichero = ExportarModelo349(empresa.datos, true);
+    places::setAeatFolder(QString());
+    QFile leido(fichero.Ruta);
+    ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(leido.readAll());
+    const QStringList registros = texto.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(registros.size(), 1 + 2 + 5);
+    EXPECT_EQ(registros[0].mid(137, 9), QStringLiteral("000000005"));
+    EXPECT_EQ(registros[0].mid(161, 9), QStringLiteral("000000002"));
+    EXPECT_EQ(texto.count(QStringLiteral("BE0123456789     EPSILON SA")), 1);
+    EXPECT_EQ(texto.count(QStringLiteral("DE222222222      BETA GMBH")), 1);
+    for (const QString &incidencia : fichero.Incidencias)
+        EXPECT_FALSE(incidencia.contains(QStringLiteral("No coincide"))) << incidencia.toStdString();
+
+    // A confirmed return takes no line, by key or by the navigator.
+    ventana.qvBotonConfirmarDeclaracion->Click();
+    ASSERT_EQ(estadoGuardado(), QStringLiteral("C"));
+    empresa.dialogos.clear();
+    rectificaciones->setFocus();
+    QTest::keyClick(rectificaciones, Qt::Key_Insert);
+    ventana.wwDBNavegador->BtnClick(TDBNavegador::nbInsert);
+    EXPECT_EQ(r.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(t.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(r.recordCount(), 2);
+    EXPECT_EQ(empresa.dialogos.kinds().size(), 2) << empresa.dialogos.kinds().join(QLatin1Char(' ')).toStdString();
+}
+
+// Relative luminance contrast of two colours (1 to 21).
+double contraste(const QColor &a, const QColor &b)
+{
+    const auto luminancia = [](const QColor &c) {
+        const auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+    };
+    const double la = luminancia(a), lb = luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(VentanaModelo349, TheSheetIsReadableAndItsEditsTakeTheFocusColour)
+{
+    // Inside the main window the container's text is pale peach.
+    QPalette contenedor = ventana.palette();
+    contenedor.setColor(QPalette::WindowText, QColor(240, 202, 166));
+    ventana.setPalette(contenedor);
+    nuevaLiquidacion();
+    QWidget *hoja = ventana.ScrollBoxDeclaracion->widget();
+    const QColor fondo = hoja->palette().color(QPalette::Window);
+    int rotulos = 0;
+    for (QLabel *l : hoja->findChildren<QLabel *>()) {
+        if (l == ventana.ImageConfirmada || l->text().isEmpty())
+            continue;
+        ++rotulos;
+        const QColor letra = l->palette().color(l->foregroundRole());
+        EXPECT_GE(contraste(letra, fondo), 4.5) << l->text().toStdString();
+        // The section titles' own green.
+        EXPECT_GE(contraste(letra, QColor(0xc8, 0xdc, 0xc8)), 4.5) << l->text().toStdString();
+    }
+    EXPECT_GT(rotulos, 20);
+    QDir().mkpath(QStringLiteral(NUBRA_BINARY_DIR "/capturas"));
+    EXPECT_TRUE(hoja->grab().save(QStringLiteral(NUBRA_BINARY_DIR "/capturas/modelo349_hoja_contenedor.png")));
+
+    const QColor foco(254, 223, 7);
+    TqvDBEdit *nif = ventana.qvDBEditNif;
+    nif->setFocus();
+    EXPECT_EQ(nif->palette().color(QPalette::Base), foco);
+    ventana.qvDBDateTimePickerFecha->setFocus();
+    EXPECT_EQ(nif->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(ventana.qvDBDateTimePickerFecha->palette().color(QPalette::Base), foco);
+    ventana.CasillasSoporte[2]->setFocus();
+    EXPECT_EQ(ventana.CasillasSoporte[2]->palette().color(QPalette::Base), foco);
+    EXPECT_EQ(ventana.qvDBDateTimePickerFecha->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
 class VentanaModelo349Clave : public VentanaModelo349 {
 protected:
     static OpcionesEmpresa conClave()
@@ -362,6 +564,14 @@ TEST_F(VentanaModelo349, Capturas)
     ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetRectificaciones);
     QTest::qWait(50);
     EXPECT_TRUE(ventana.grab().save(carpeta + QStringLiteral("modelo349_rectificaciones.png")));
+    // No column cuts its title or a value it shows.
+    for (TqvDBGrid *g : {ventana.qvDBGridResumen, ventana.qvDBGridRectificaciones}) {
+        const QHeaderView *cabecera = g->horizontalHeader();
+        for (int c = 0; c < cabecera->count(); ++c) {
+            EXPECT_GE(cabecera->sectionSize(c), cabecera->sectionSizeHint(c)) << g->objectName().toStdString() << c;
+            EXPECT_GE(cabecera->sectionSize(c), static_cast<const QAbstractItemView *>(g)->sizeHintForColumn(c)) << g->objectName().toStdString() << c;
+        }
+    }
 }
 
 } // namespace

@@ -2,22 +2,15 @@
 // same time, on two connections to one server database: one return is
 // stored, the other program is told with the program's lock-conflict notice
 // and keeps what its user typed.
-#include "support/FirebirdServerTest.h"
+#include "empresa_servidor.h"
 #include "support/ScriptedDialogs.h"
 
-#include "SuiteSchema.h"
 #include "app/ModuloDatosModelo390.h"
-#include "app/ModuloSesion.h"
 #include "app/Principal.h"
 #include "app/Varios.h"
-#include "components/qvIBQuery.h"
 #include "modelo390/ConfirmacionModelo390.h"
 #include "modelo390/Modelo390.h"
 #include "platform/dataset/Field.h"
-#include "platform/firebird/Database.h"
-#include "platform/firebird/Error.h"
-#include "platform/firebird/Statement.h"
-#include "platform/firebird/Transaction.h"
 #include "platform/system/Places.h"
 #include "platform/ui/EventGuard.h"
 
@@ -30,60 +23,35 @@
 
 namespace {
 
-// The upgrade without its template import.
-class SesionSinPlantillas : public TDatosSesion {
-public:
-    void Actualizar_FL(const QString &) override {}
-};
-
 // One program's session, company record, page datasets and window.
-struct Programa {
-    Programa(const FirebirdServer &servidor, const QString &base)
+struct Programa : empresa_servidor::Sesion {
+    Programa(const FirebirdServer &servidor, const QString &base) : Sesion(servidor, base)
     {
-        sesion.BaseDatos.setDatabaseName(base);
-        sesion.BaseDatos.params() = FirebirdServer::connectParams(servidor.testUser(), servidor.testPassword());
-        sesion.BaseDatos.open();
-        empresa.setSql(QStringLiteral("SELECT * FROM EMPRESAS "));
-        empresa.setDatabase(&sesion.BaseDatos);
-        empresa.setTransaction(&sesion.IBTransaccion);
-        empresa.open();
         datos.setSesionModelo390(sesion, &empresa);
         ventana = std::make_unique<TFormModelo390>(datos);
         ventana->show();
         ventana->qvBotonNuevaLiquidacionClick();
     }
 
-    TDatosSesion sesion;
-    TqvIBQuery empresa;
     TDatosModelo390 datos;
     std::unique_ptr<TFormModelo390> ventana;
 };
 
-class ConfirmacionSimultaneaTest : public FirebirdServerTest {
+class ConfirmacionSimultaneaTest : public empresa_servidor::EmpresaServidorTest {
 protected:
+    ConfirmacionSimultaneaTest()
+        : EmpresaServidorTest(QStringLiteral("confirmacion"),
+                              QStringLiteral("INSERT INTO EMPRESAS (NOMBRE_EMP, NOMBREFISCAL_EMP, DNI_EMP, "
+                                             "NUMDECIMALES_EMP, TIPOEMPRESA_EMP, REGIMENCRITERIOCAJASN_EMP) "
+                                             "VALUES (\"PRUEBAS\", \"PRUEBAS SL\", \"B23608896\", 2, \"J\", 0)"))
+    {
+    }
+
     void SetUp() override
     {
-        FirebirdServerTest::SetUp();
-        if (IsSkipped())
+        EmpresaServidorTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
-        try {
-            m_base = createDatabase(QStringLiteral("confirmacion"));
-            SesionSinPlantillas admin;
-            admin.BaseDatos.setDatabaseName(m_base);
-            admin.BaseDatos.params() = FirebirdServer::connectParams(QStringLiteral("SYSDBA"),
-                                                                     server().sysdbaPassword());
-            admin.BaseDatos.open();
-            fixtures::SuiteSchema::create(admin.BaseDatos, admin.IBTransaccion);
-            fb::Statement empresa(&admin.BaseDatos, &admin.IBTransaccion);
-            empresa.setSql(QStringLiteral("INSERT INTO EMPRESAS (NOMBRE_EMP, NOMBREFISCAL_EMP, DNI_EMP, "
-                                          "NUMDECIMALES_EMP, TIPOEMPRESA_EMP, REGIMENCRITERIOCAJASN_EMP) "
-                                          "VALUES (\"PRUEBAS\", \"PRUEBAS SL\", \"B23608896\", 2, \"J\", 0)"));
-            empresa.execute();
-            admin.IBTransaccion.commit();
-            admin.ActualizarBD();
-        } catch (const fb::Error &e) {
-            FAIL() << e.details().toStdString();
-        }
         QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_ajustes.path());
         GuardarClaveRegistro(ClaveRegistroPrograma, QStringLiteral("NifDesarrollador"), QStringLiteral("A1234567B"),
                              rdString);
@@ -96,25 +64,14 @@ protected:
     void TearDown() override
     {
         places::setAeatFolder(QString());
-        FirebirdServerTest::TearDown();
+        EmpresaServidorTest::TearDown();
     }
 
     int filas(const QString &tabla)
     {
-        fb::Database db;
-        db.setDatabaseName(m_base);
-        db.params() = FirebirdServer::connectParams(QStringLiteral("SYSDBA"), server().sysdbaPassword());
-        db.open();
-        fb::Transaction tr(&db);
-        fb::Statement s(&db, &tr);
-        s.setSql(QStringLiteral("SELECT COUNT(*) FROM ") + tabla);
-        s.execute();
-        const int n = s.rows().at(0).at(0).toInt();
-        tr.commit();
-        return n;
+        return filasServidor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).at(0).at(0).toInt();
     }
 
-    QString m_base;
     QTemporaryDir m_ajustes;
     QTemporaryDir m_aeat;
     ScriptedDialogs dialogos;

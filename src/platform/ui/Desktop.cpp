@@ -19,7 +19,7 @@ UrlOpener &currentOpener()
 bool openDocument(const QString &fileName)
 {
     // One local file, blanks in the path included.
-    return QFileInfo(fileName).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    return QFileInfo(fileName).isFile() && openUrl(QUrl::fromLocalFile(fileName));
 }
 
 bool openUrl(const QUrl &url)

@@ -16,8 +16,8 @@ bool openDocument(const QString &fileName);
 // it; false when the desktop could not take it.
 bool openUrl(const QUrl &url);
 
-// What openUrl hands its addresses to, so tests can see them without a
-// browser starting; an empty opener puts back the desktop's.
+// What openUrl and openDocument hand their addresses to, so tests can see
+// them without a program starting; an empty opener puts back the desktop's.
 using UrlOpener = std::function<bool(const QUrl &)>;
 void setUrlOpener(UrlOpener opener);
 
