@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -208,15 +209,20 @@ TEST_F(PlantillasTest, ATemplateBrokenInTheDatabaseStillOpensInTheDesignerWithIt
     designer.onDesigner = [&](report::ReportDesignerWindow &window) {
         problema = window.problem();
         fuente = window.editor()->toPlainText();
+        QDir().mkpath(QStringLiteral(NUBRA_BINARY_DIR "/capturas"));
+        window.grab().save(QStringLiteral(NUBRA_BINARY_DIR "/capturas/disenador_plantilla_rota.png"));
         window.editor()->setPlainText(QString::fromUtf8(report_fixture::listingTemplate()));
         window.findChild<QPushButton *>(QStringLiteral("Guardar"))->click();
     };
     informes.EditarFormulario(formulario(), false, false);
     EXPECT_EQ(fuente, QString::fromUtf8(roto));
-    EXPECT_EQ(problema, QStringLiteral("El conjunto de datos \"tEmpresas\" no tiene el campo \"NOMBREFISCAL_EMPX\"."));
+    // Shown with the line at fault.
+    EXPECT_EQ(problema, QStringLiteral("Plantilla no válida (línea 5): el conjunto de datos \"tEmpresas\" no tiene el "
+                                       "campo \"NOMBREFISCAL_EMPX\""));
     // The load's notice before the designer; mended and saved, the edit did not fail.
     ASSERT_EQ(designer.shown().size(), 1u);
-    EXPECT_EQ(designer.shown()[0].text, QStringLiteral("Error en la carga del formulario ...\r\n") + problema);
+    EXPECT_EQ(designer.shown()[0].text, QStringLiteral("Error en la carga del formulario ...\r\nEl conjunto de datos "
+                                                       "\"tEmpresas\" no tiene el campo \"NOMBREFISCAL_EMPX\"."));
     datos.tFormularios.post();
     EXPECT_EQ(guardado(kFormularios, QStringLiteral("FORMULARIO"), QStringLiteral("ROTO")), report_fixture::listingTemplate());
 

@@ -61,7 +61,18 @@ ReportDesignerWindow::ReportDesignerWindow(const QByteArray &document, const Rep
     layout->addWidget(m_editor);
     layout->addLayout(buttons);
     resize(900, 700);
-    showProblem(problem, 0);
+    // Where the check can say which line is at fault, it says so.
+    QString shown = problem;
+    int line = 0;
+    if (!problem.isEmpty()) {
+        try {
+            checkTemplateData(ReportTemplate::fromDocument(document), m_dataSets);
+        } catch (const ReportError &e) {
+            shown = QString::fromUtf8(e.what());
+            line = e.line();
+        }
+    }
+    showProblem(shown, line);
 }
 
 QByteArray ReportDesignerWindow::document() const
