@@ -6,6 +6,8 @@
 #include "printing/ImprimirFormulario.h"
 #include "printing/ModuloDatosInformes.h"
 
+#include <QRegularExpression>
+
 int PaginasBorrador349(int Operadores, int Rectificaciones)
 {
     const auto paginas = [](int lineas) {
@@ -43,10 +45,19 @@ void PrepararBorrador349(TDatosModelo349 &Datos, TDatosInformes &Informes)
     Informes.DataSetPrincipalFormulario = Datos.dsqModelo349.dataSet();
 }
 
+QString NombreAdjuntoBorrador349(const QString &Nif, const QString &Ejercicio, const QString &Periodo)
+{
+    // Letters and digits only, so the name stays a plain name in its folder.
+    const auto limpio = [](QString texto) { return texto.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]"))); };
+    return QStringLiteral("Modelo349_%1_%2_%3").arg(limpio(Nif), limpio(Ejercicio), limpio(Periodo));
+}
+
 void ImprimirBorrador349(TDatos &Datos, TDatosInformes &Informes, QWidget *parent)
 {
     PrepararBorrador349(Datos, Informes);
     TFormImprimirFormulario dialogo(Datos, Informes, parent);
     dialogo.TipoFormulario1 = 349;
+    const auto campo = [&](const char *nombre) { return Datos.tModelo349.fieldByName(QLatin1String(nombre)).asString(); };
+    dialogo.NombreArchivo = NombreAdjuntoBorrador349(campo("NIF_349"), campo("EJERCICIO_349"), campo("PERIODO_349"));
     dialogo.Mostrar();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QWidget;
 class TDatos;
 class TDatosInformes;
@@ -20,6 +21,11 @@ int PaginasBorrador349(int Operadores, int Rectificaciones);
 // datasets offered by name and the main dataset.
 void PrepararBorrador349(TDatosModelo349 &Datos, TDatosInformes &Informes);
 
+// The name of the draft's e-mail attachment, without folder and extension:
+// "Modelo349_" and the return's tax id, year and period, each reduced to
+// its letters and digits.
+QString NombreAdjuntoBorrador349(const QString &Nif, const QString &Ejercicio, const QString &Periodo);
+
 // Prepares the draft and opens the print dialog on the templates of type
-// 349.
+// 349, its e-mail attachment named after the return.
 void ImprimirBorrador349(TDatos &Datos, TDatosInformes &Informes, QWidget *parent);

@@ -17,6 +17,7 @@
 #include "printing/ModuloDatosInformes.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -183,6 +184,7 @@ void TFormImprimirFormulario::ComprobarImpresora()
     if (indice < 0)
         indice = ImpresoraDefectoSistema;
     ImpresoraDefecto = indice;
+    FicheroImpresion.clear();
     LabelImpresoraSeleccionada->setText(indice >= 0 && indice < Impresoras.size() ? Impresoras[indice] : QString());
 }
 
@@ -199,9 +201,19 @@ void TFormImprimirFormulario::Opciones()
     request.run = [&] { return dialogo.exec(); };
     if (ui::showDialog(request) != QDialog::Accepted)
         return;
-    const int indice = IndiceImpresora(impresora.printerName(), Impresoras);
-    if (indice < 0)
+    // Printing to a file (all Qt offers without printers): the PDF chosen
+    // is what "Impresora" writes.
+    if (impresora.outputFormat() == QPrinter::PdfFormat && !impresora.outputFileName().isEmpty()) {
+        FicheroImpresion = impresora.outputFileName();
+        LabelImpresoraSeleccionada->setText(QStringLiteral("Fichero PDF: ") + QDir::toNativeSeparators(FicheroImpresion));
         return;
+    }
+    const int indice = IndiceImpresora(impresora.printerName(), Impresoras);
+    if (indice < 0) {
+        Aviso(QStringLiteral("La impresora elegida no está instalada: ") + impresora.printerName());
+        return;
+    }
+    FicheroImpresion.clear();
     ImpresoraDefecto = indice;
     LabelImpresoraSeleccionada->setText(Impresoras[indice]);
     RxSpinEditCopias->setValue(impresora.copyCount());
@@ -243,6 +255,7 @@ void TFormImprimirFormulario::salida(int Salida)
 {
     m_informes.ImprimirXCopias = RxSpinEditCopias->value();
     m_informes.ImpresoraSeleccionada = ImpresoraDefecto;
+    m_informes.FicheroImpresion = FicheroImpresion;
     m_informes.PrepararTipoFormulario(tipoActual());
     ds::Field &documento = qFormularios.fieldByName(QStringLiteral("FORMULARIO"));
     if (Salida == Impresora)

@@ -65,6 +65,8 @@ public:
     QSpinBox *RxSpinEditCopias;
     QLabel *LabelImpresoraSeleccionada;
     int ImpresoraDefecto = -1;
+    // The PDF file chosen in "Opciones" in place of a printer ("": none).
+    QString FicheroImpresion;
 
     // Shows it modally through the dialog seam; Entrada runs first.
     int Mostrar();

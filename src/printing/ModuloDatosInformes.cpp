@@ -80,6 +80,14 @@ bool documentoVacio(const ds::Field &Documento)
     return Documento.isNull() || Documento.value().toByteArray().isEmpty();
 }
 
+// A failed load's notice, with the reason when the after-load hook has not
+// already given it.
+void avisoCargaFallida(const report::ReportDesignerDialog &generador, const QString &texto)
+{
+    const QString &motivo = generador.unreportedLoadError();
+    Aviso(motivo.isEmpty() ? texto : texto + QStringLiteral("\r\n") + motivo);
+}
+
 void editarSiHaceFalta(ds::DataSet &tabla)
 {
     if (tabla.state() != ds::DataSetState::Edit && tabla.state() != ds::DataSetState::Insert)
@@ -254,7 +262,7 @@ void TDatosInformes::editar(const Familia &f, ds::Field &Documento, bool Cargar,
         this->*f.fCargar = Cargar;
         editarSiHaceFalta(m_datos.*f.tabla);
         if (!(this->*f.generador).EditReport_FromBlobField(Documento, f.tituloEdicion))
-            Aviso(f.errorEditar);
+            avisoCargaFallida(this->*f.generador, f.errorEditar);
     } catch (const fb::Error &e) {
         ErrorBaseDatos(e);
     } catch (const std::exception &e) {
@@ -286,7 +294,7 @@ void TDatosInformes::previsualizar(const Familia &f, ds::Field &Documento)
         const bool cargado = (this->*f.generador).PreviewReport_FromBlobField(Documento);
         ui::resetScreenCursor();
         if (!cargado && !f.errorPrevisualizar.isEmpty())
-            Aviso(f.errorPrevisualizar);
+            avisoCargaFallida(this->*f.generador, f.errorPrevisualizar);
     });
 }
 
@@ -303,6 +311,7 @@ void TDatosInformes::imprimir(const Familia &f, ds::Field &Documento)
         this->*f.fCargar = false;
         report::ReportDesignerDialog &generador = this->*f.generador;
         generador.PrinterIndex = ImpresoraSeleccionada;
+        generador.PrintFileName = FicheroImpresion;
         // The copies go to the printer once, never also to a system setting.
         generador.Copies = qMax(1, ImprimirXCopias);
         if (f.esFormulario)
@@ -310,7 +319,7 @@ void TDatosInformes::imprimir(const Familia &f, ds::Field &Documento)
         const bool cargado = generador.PrintReport_FromBlobField(Documento);
         ui::resetScreenCursor();
         if (!cargado)
-            Aviso(f.errorImprimir);
+            avisoCargaFallida(generador, f.errorImprimir);
     });
 }
 

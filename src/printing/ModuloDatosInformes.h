@@ -56,6 +56,9 @@ public:
     // Print state.
     int ImprimirXCopias = 1;
     int ImpresoraSeleccionada = -1;
+    // The PDF file the next print is written to instead of a printer ("":
+    // the printer), as chosen in the print dialog's options.
+    QString FicheroImpresion;
     ds::DataSet *DataSetPrincipalFormulario = nullptr;
     ds::DataSet *DataSetPrincipalListado = nullptr;
     bool fSalvarFormulario = false;

@@ -112,7 +112,7 @@ TQRStandardPreview *TQRStandardPreview::Mostrar(const report::PreparedReport &In
     auto *ventana = new TQRStandardPreview;
     ventana->setAttribute(Qt::WA_DeleteOnClose);
     ventana->setReport(Informe);
-    ventana->showMaximized();
+    ventana->showFitted();
     return ventana;
 }
 

@@ -4,6 +4,7 @@
 #include "shell/FormPrincipal.h"
 #include "platform/system/Termination.h"
 #include "platform/system/TerminationSignals.h"
+#include "platform/ui/Translations.h"
 #include "printing/ModuloDatosInformes.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nubra7 Modelos 390 y 349"));
+    ui::installSpanishQtTranslations();
     // Errors of event handlers are reported as the program's notices.
     InstalarGuardaEventos();
     // A logout or a shutdown ends the program as closing its main window

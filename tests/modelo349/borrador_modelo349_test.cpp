@@ -10,6 +10,7 @@
 #include "modelo349/Modelo349.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/ReportExport.h"
+#include "platform/report/ReportPainter.h"
 #include "printing/ImprimirFormulario.h"
 #include "printing/ModuloDatosInformes.h"
 
@@ -90,11 +91,12 @@ protected:
     {
         impreso.reset();
         QStringList ofrecidas;
-        empresa.dialogos.queueAction([&ofrecidas, captura = m_captura](const ui::DialogRequest &request) {
-            QTimer::singleShot(0, [&ofrecidas, captura] {
+        empresa.dialogos.queueAction([&ofrecidas, captura = m_captura, this](const ui::DialogRequest &request) {
+            QTimer::singleShot(0, [&ofrecidas, captura, this] {
                 auto *d = qobject_cast<TFormImprimirFormulario *>(QApplication::activeModalWidget());
                 if (!d)
                     return;
+                adjunto = d->NombreArchivo;
                 if (!captura.isEmpty())
                     d->grab().save(captura);
                 for (int i = 0; i < d->qvDBLookupComboFormulario->count(); ++i)
@@ -112,6 +114,8 @@ protected:
     TDatosInformes informes;
     TFormMantenimientoModelo349 ventana;
     std::optional<report::PreparedReport> impreso;
+    // The attachment's name the print dialog was given.
+    QString adjunto;
     // Where the print dialog is pictured, when set.
     QString m_captura;
 };
@@ -167,6 +171,86 @@ TEST_F(BorradorModelo349, TheDraftAsAPdfHoldsTheDeclarantAndEveryLine)
     EXPECT_TRUE(impreso->pages[2].text().contains(QStringLiteral("Relación de operadores intracomunitarios")));
     EXPECT_TRUE(impreso->pages[2].text().contains(QStringLiteral("OPERADOR 014")));
     EXPECT_TRUE(impreso->pages[3].text().contains(QStringLiteral("Rectificaciones de períodos anteriores")));
+}
+
+// Full pages of both kinds of line with the longest values the return
+// holds: no text of the draft runs into another, none is cut.
+TEST_F(BorradorModelo349, WithTheLongestValuesNoTextOverprintsAnotherOrIsCut)
+{
+    const QString nombre = QString(50, QLatin1Char('W'));
+    const QString idUe = QString(17, QLatin1Char('W'));
+    const QString importe = QStringLiteral("-99999999999.99");
+    empresa.ejecutar(QStringLiteral("UPDATE MODELO_349 SET NOMBRE_RAZONSOCIAL_349 = '%1', PERSONA_CONTACTO_349 = '%1', "
+                                    "TELEFONO_CONTACTO_349 = '999999999999999', NIF_REPRESENTANTE_349 = '%2', "
+                                    "DECL_ANT_NUMIDENTIFICATIVO_349 = '9999999999999', "
+                                    "NUM_TOTAL_OPER_INTRA_349 = 999999999, NUM_TOTAL_OPER_INTRA_RECT_349 = 999999999, "
+                                    "IMPORTE_OPER_INTRA_349 = 9999999999999.99, IMPORTE_RECTIFICACIONES_349 = %3 "
+                                    "WHERE IDMODELO_349 = %4")
+                         .arg(nombre, QString(20, QLatin1Char('W')), importe)
+                         .arg(idModelo()));
+    QString script;
+    for (int i = 1; i <= LineasPaginaBorrador349; ++i) {
+        script += QStringLiteral("INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, "
+                                 "ID_MODELO_349, EJERCICIO_349, CODIGO_PAIS_349, NIF_OPE_INTRACOMUNITARTIO_349, "
+                                 "NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, BASE_IMPONIBLE_349, FECHAALTA_349, "
+                                 "USUARIOALTA_349) VALUES (%1, %2, 2016, 'WW', '%3', '%4', 'W', %5, '2016-04-01', 1);\n")
+                      .arg(3000 + i)
+                      .arg(idModelo())
+                      .arg(idUe, nombre, importe);
+        script += QStringLiteral("INSERT INTO RECTIFICA_PERI_ANTE_MOD_349 (IDRECTIFICA_PERI_ANTE_MOD_349, ID_MODELO_349, "
+                                 "EJERCICIO_349, CODIGO_PAIS_349, NIF_OPE_INTRACOMUNITARTIO_349, "
+                                 "NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, RECT_EJERCICIO_349, "
+                                 "RECT_PERIODO_349, RECT_BASEIMPONIBLE_RECTIFIC_349, RECT_BASEIMPONIBLE_ANTERIOR_349, "
+                                 "FECHAALTA_349, USUARIOALTA_349) VALUES (%1, %2, 2016, 'WW', '%3', '%4', 'W', '2015', "
+                                 "'4T', %5, %5, '2016-04-01', 1);\n")
+                      .arg(4000 + i)
+                      .arg(idModelo())
+                      .arg(idUe, nombre, importe);
+    }
+    empresa.db.run(script, TempDatabase::adminName());
+    empresa.datos.AbrirLineasModelo349();
+    imprimir();
+    ASSERT_TRUE(impreso.has_value());
+    ASSERT_EQ(impreso->pages.size(), 3);
+    EXPECT_TRUE(impreso->pages[2].text().contains(QStringLiteral("-99.999.999.999,99")));
+    for (int p = 0; p < impreso->pages.size(); ++p) {
+        QList<QPair<QString, QRectF>> dibujados;
+        for (const report::PreparedItem &item : impreso->pages[p].items) {
+            if (item.kind != report::PreparedItem::Kind::Text || item.text.isEmpty())
+                continue;
+            const report::TextPlacement colocado = report::placeText(item);
+            EXPECT_TRUE(colocado.fits) << "page " << p + 1 << ": " << qPrintable(item.text) << " is cut";
+            for (const auto &[texto, rect] : dibujados) {
+                const QRectF comun = rect.intersected(colocado.drawnRect);
+                EXPECT_FALSE(comun.width() > 0.01 && comun.height() > 0.01)
+                    << "page " << p + 1 << ": " << qPrintable(texto) << " / " << qPrintable(item.text);
+            }
+            dibujados.append({item.text, colocado.drawnRect});
+        }
+    }
+
+    // The rectifications page as a person sees it on paper.
+    const QString carpeta = QStringLiteral(NUBRA_BINARY_DIR "/capturas/");
+    QDir().mkpath(carpeta);
+    report::PreparedReport rectificaciones = *impreso;
+    rectificaciones.pages = {impreso->pages[2]};
+    report::exportReport(rectificaciones, carpeta + QStringLiteral("Borrador349_rectificaciones.pdf"),
+                         report::ExportFilter::Pdf);
+}
+
+TEST_F(BorradorModelo349, TheEmailAttachmentIsNamedAfterTheReturn)
+{
+    EXPECT_EQ(NombreAdjuntoBorrador349(QStringLiteral("B-22222222"), QStringLiteral("2016"), QStringLiteral("1T")),
+              QStringLiteral("Modelo349_B22222222_2016_1T"));
+    // Nothing of a name can reach another folder.
+    EXPECT_EQ(NombreAdjuntoBorrador349(QStringLiteral("../x"), QStringLiteral("20/16"), QStringLiteral("C:\\")),
+              QStringLiteral("Modelo349_x_2016_C"));
+    imprimir();
+    const auto campo = [&](const char *nombre) {
+        return empresa.datos.tModelo349.fieldByName(QLatin1String(nombre)).asString();
+    };
+    EXPECT_EQ(adjunto, QStringLiteral("Modelo349_%1_%2_%3").arg(campo("NIF_349"), campo("EJERCICIO_349"), campo("PERIODO_349")));
+    EXPECT_FALSE(campo("NIF_349").isEmpty());
 }
 
 TEST_F(BorradorModelo349, WithoutATemplateOfTheTypeTheDialogSaysSoAndNothingPrints)

@@ -6,7 +6,12 @@
 #include "platform/system/Places.h"
 #include "printing/ImprimirFormulario.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
 #include <QLabel>
 #include <QSpinBox>
 
@@ -131,6 +136,36 @@ TEST_F(ImprimirFormularioTest, AUserWhoMayNotPrintIsToldSo)
     d->Aceptar();
     EXPECT_TRUE(impresiones.empty());
     EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("No tiene permisos para imprimir el informe."));
+}
+
+// With no printer installed Qt offers printing to a PDF file: the file
+// chosen in "Opciones" is what the printer output writes.
+TEST_F(ImprimirFormularioTest, AFileChosenInTheOptionsIsWhatThePrinterOutputWrites)
+{
+    auto d = dialogo(349);
+    d->Impresoras.clear();
+    ASSERT_TRUE(d->Entrada());
+    const QString pdf = dir.filePath(QStringLiteral("borrador.pdf"));
+    dialogs.queueAction([&](const ui::DialogRequest &request) {
+        EXPECT_EQ(request.kind, QStringLiteral("QPrintDialog"));
+        QTimer::singleShot(0, [&] {
+            auto *dialogo = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialogo, nullptr);
+            auto *fichero = dialogo->findChild<QLineEdit *>(QStringLiteral("filename"));
+            ASSERT_NE(fichero, nullptr);
+            fichero->setText(pdf);
+            dialogo->accept();
+        });
+        return request.run();
+    });
+    d->Opciones();
+    EXPECT_EQ(d->FicheroImpresion, pdf);
+    EXPECT_TRUE(d->LabelImpresoraSeleccionada->text().endsWith(QStringLiteral("borrador.pdf")));
+    d->Aceptar();
+    EXPECT_TRUE(impresiones.empty());
+    QFile escrito(pdf);
+    ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(escrito.read(4) == "%PDF");
 }
 
 } // namespace

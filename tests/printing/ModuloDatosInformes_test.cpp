@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -121,13 +122,20 @@ TEST_F(PlantillasTest, ImportingAForeignDocumentFailsWithTheMessagesAndKeepsTheT
     nuevaPlantilla(datos.tFormularios, QStringLiteral("MODELO"), 349, documento);
     fileAnswers.push_back(writeFile(QStringLiteral("ajeno.QR2"), QByteArrayLiteral("TPF0\x0bTQuickRep\x08QuickRep1")));
     dialogs.clear();
+    dialogs.queueAnswer(1); // the load's notice
+    dialogs.queueAnswer(0); // the designer, closed without saving
     informes.CargarFormulario(formulario(), 349);
     QStringList textos;
     for (const ui::DialogRequest &r : dialogs.shown())
         textos << r.text;
-    ASSERT_EQ(textos.size(), 2) << qPrintable(textos.join(QLatin1Char('|')));
-    EXPECT_TRUE(textos[0].startsWith(QStringLiteral("Error en la carga del formulario ...\r\n")));
-    EXPECT_EQ(textos[1], QStringLiteral("Error al editar el Formulario ... "));
+    ASSERT_EQ(textos.size(), 3) << qPrintable(textos.join(QLatin1Char('|')));
+    EXPECT_EQ(textos[0], QStringLiteral("Error en la carga del formulario ...\r\n"
+                                        "El documento no es una plantilla de informe de este programa."));
+    // The designer still opens, on the template's own source.
+    EXPECT_EQ(dialogs.shown()[1].kind, QStringLiteral("ReportDesigner"));
+    EXPECT_EQ(textos[1], QString::fromUtf8(documento));
+    // The reason was given once already.
+    EXPECT_EQ(textos[2], QStringLiteral("Error al editar el Formulario ... "));
     EXPECT_EQ(formulario().value().toByteArray(), documento);
 
     // A listing likewise, and a stored foreign document fails to preview.
@@ -141,7 +149,9 @@ TEST_F(PlantillasTest, ImportingAForeignDocumentFailsWithTheMessagesAndKeepsTheT
     datos.tFormularios.fieldByName(QStringLiteral("FORMULARIO")).setValue(QByteArrayLiteral("TPF0 formulario"));
     informes.PrevisualizarFormulario(formulario());
     ASSERT_FALSE(dialogs.shown().empty());
-    EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("Error al previsualizar el Formulario ... "));
+    // Nothing told the reason before: the notice gives it.
+    EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("Error al previsualizar el Formulario ... \r\n"
+                                                          "El documento no es una plantilla de informe de este programa."));
 }
 
 // Runs the real designer window and edits its source before saving.
@@ -186,6 +196,100 @@ TEST_F(PlantillasTest, AnEditIsSavedBackIntoTheTemplateOnlyWhenItChecks)
     EXPECT_TRUE(designer.kinds().contains(QStringLiteral("ShowMessage")));
     EXPECT_TRUE(formulario().value().toByteArray().contains("Fin editado"));
     datos.tFormularios.cancel();
+}
+
+TEST_F(PlantillasTest, ATemplateBrokenInTheDatabaseStillOpensInTheDesignerWithItsReason)
+{
+    // A misspelt field, stored as an earlier check let it be.
+    const QByteArray roto = QByteArray(report_fixture::listingTemplate()).replace("NOMBREFISCAL_EMP", "NOMBREFISCAL_EMPX");
+    nuevaPlantilla(datos.tFormularios, QStringLiteral("ROTO"), 0, roto);
+    DesignerDialogs designer;
+    QString problema;
+    QString fuente;
+    designer.onDesigner = [&](report::ReportDesignerWindow &window) {
+        problema = window.problem();
+        fuente = window.editor()->toPlainText();
+        QDir().mkpath(QStringLiteral(NUBRA_BINARY_DIR "/capturas"));
+        window.grab().save(QStringLiteral(NUBRA_BINARY_DIR "/capturas/disenador_plantilla_rota.png"));
+        window.editor()->setPlainText(QString::fromUtf8(report_fixture::listingTemplate()));
+        window.findChild<QPushButton *>(QStringLiteral("Guardar"))->click();
+    };
+    informes.EditarFormulario(formulario(), false, false);
+    EXPECT_EQ(fuente, QString::fromUtf8(roto));
+    // Shown with the line at fault.
+    EXPECT_EQ(problema, QStringLiteral("Plantilla no válida (línea 5): el conjunto de datos \"tEmpresas\" no tiene el "
+                                       "campo \"NOMBREFISCAL_EMPX\""));
+    // The load's notice before the designer; mended and saved, the edit did not fail.
+    ASSERT_EQ(designer.shown().size(), 1u);
+    EXPECT_EQ(designer.shown()[0].text, QStringLiteral("Error en la carga del formulario ...\r\nEl conjunto de datos "
+                                                       "\"tEmpresas\" no tiene el campo \"NOMBREFISCAL_EMPX\"."));
+    datos.tFormularios.post();
+    EXPECT_EQ(guardado(kFormularios, QStringLiteral("FORMULARIO"), QStringLiteral("ROTO")), report_fixture::listingTemplate());
+
+    // Damaged XML: the parser's words under a lead that says what failed,
+    // in the designer and in the notice after it is closed.
+    datos.tFormularios.edit();
+    formulario().setValue(QByteArrayLiteral("<report format=\"nubra7-report\">\n<band kind=\"title\"><text>x</band>\n</report>"));
+    datos.tFormularios.post();
+    designer.clear();
+    designer.onDesigner = [&](report::ReportDesignerWindow &window) {
+        problema = window.problem();
+        window.findChild<QPushButton *>(QStringLiteral("Cerrar"))->click();
+    };
+    informes.EditarFormulario(formulario(), false, false);
+    EXPECT_TRUE(problema.startsWith(QStringLiteral("Plantilla no válida (línea 2, columna ")));
+    EXPECT_TRUE(problema.contains(QStringLiteral(": el documento XML está mal formado: "))) << qPrintable(problema);
+    ASSERT_FALSE(designer.shown().empty());
+    EXPECT_EQ(designer.shown().back().text, QStringLiteral("Error al editar el Formulario ... \r\n") + problema);
+    datos.tFormularios.cancel();
+}
+
+TEST_F(PlantillasTest, TheCheckNamesTheFirstDatasetOrFieldAmissWithItsLineAndIsNotSaved)
+{
+    const QString fuente = QString::fromUtf8(report_fixture::listingTemplate());
+    // The line of the source that holds a text, from 1.
+    const auto linea = [&](const QString &texto) { return fuente.left(fuente.indexOf(texto)).count(QLatin1Char('\n')) + 1; };
+    struct Caso {
+        int tipoListado; // -1: a free form, which is offered every registered dataset
+        QString de;
+        QString a;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {-1, QStringLiteral("field=\"IMPORTE\""), QStringLiteral("field=\"IMPORTEX\""),
+         QStringLiteral("Plantilla no válida (línea %1): el conjunto de datos \"tLineas\" no tiene el campo \"IMPORTEX\"")
+             .arg(linea(QStringLiteral("field=\"IMPORTE\"")))},
+        {-1, QStringLiteral("NOMBREFISCAL_EMP"), QStringLiteral("CLAVEACCESO_EMP"),
+         QStringLiteral("Plantilla no válida (línea %1): el conjunto de datos \"tEmpresas\" no tiene el campo \"CLAVEACCESO_EMP\"")
+             .arg(linea(QStringLiteral("NOMBREFISCAL_EMP")))},
+        {0, QString(), QString(),
+         QStringLiteral("Plantilla no válida (línea %1): el conjunto de datos \"tLineas\" no está disponible para este tipo de plantilla")
+             .arg(linea(QStringLiteral("<band kind=\"subDetail\"")))},
+        {-1, QString(), QString(), QString()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.esperado.toStdString());
+        informes.PrepararTipoFormulario(0);
+        informes.PrepararTipoListado(0);
+        const report::ReportDesignerDialog &generador =
+            c.tipoListado < 0 ? informes.GeneradorFormularios : informes.GeneradorListados;
+        QString texto = fuente;
+        if (!c.de.isEmpty())
+            texto.replace(c.de, c.a);
+        report::ReportDesignerWindow ventana(texto.toUtf8(), generador.offeredDataSets(), {}, {});
+        dialogs.clear();
+        EXPECT_EQ(ventana.check(), c.esperado.isEmpty());
+        EXPECT_EQ(ventana.problem(), c.esperado);
+        if (c.esperado.isEmpty())
+            continue;
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown().back().text, c.esperado);
+        // The editor stands on the line named.
+        EXPECT_EQ(ventana.editor()->textCursor().blockNumber() + 1,
+                  c.esperado.section(QStringLiteral("línea "), 1).section(QLatin1Char(')'), 0, 0).toInt());
+        ventana.save();
+        EXPECT_NE(ventana.result(), QDialog::Accepted);
+    }
 }
 
 TEST_F(PlantillasTest, PreviewWritesThePreparedCopyAndPrintUsesThePrintState)

@@ -275,4 +275,30 @@ TEST_F(VistaPreviaTest, Captura)
     EXPECT_TRUE(vista.grab().save(carpeta + QStringLiteral("/VistaPrevia.png")));
 }
 
+// Maximised on the screen's free area with nothing beyond it ("Cerrar"
+// included) on a 1400 x 900 screen or smaller; Escape closes it.
+TEST_F(VistaPreviaTest, ThePreviewFitsTheScreenAndEscapeClosesIt)
+{
+    QPointer<TQRStandardPreview> vista = TQRStandardPreview::Mostrar(informe);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(vista));
+    const QRect libre = vista->screen()->availableGeometry();
+    EXPECT_LE(vista->minimumSizeHint().width(), qMin(1400, libre.width()));
+    EXPECT_LE(vista->minimumSizeHint().height(), qMin(900, libre.height()));
+    EXPECT_TRUE(libre.contains(vista->geometry())) << vista->width() << "x" << vista->height();
+    QPushButton *cerrar = vista->button(QStringLiteral("Cerrar"));
+    const QRect boton(cerrar->mapTo(vista, QPoint(0, 0)), cerrar->size());
+    EXPECT_TRUE(vista->rect().contains(boton));
+    EXPECT_TRUE(cerrar->isVisible());
+
+    const QString carpeta = QStringLiteral(NUBRA_BINARY_DIR "/capturas/");
+    QDir().mkpath(carpeta);
+    vista->screen()->grabWindow(0).save(carpeta + QStringLiteral("vista_previa_pantalla.png"));
+
+    vista->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(vista));
+    QTest::keyClick(vista, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(vista.isNull());
+}
+
 } // namespace

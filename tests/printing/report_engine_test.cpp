@@ -9,14 +9,19 @@
 #include "platform/report/ReportDataSets.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportExport.h"
+#include "platform/report/ReportPainter.h"
 #include "platform/report/ReportPreparer.h"
 #include "platform/report/ReportTemplate.h"
+#include "support/LectorXlsx.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -251,6 +256,119 @@ TEST_F(ReportEngineTest, AnExportThatCannotBeWrittenFailsAndLeavesNothing)
     EXPECT_THROW(exportReport(r, dir.filePath(QStringLiteral("informe.txt")), ExportFilter::Txt), ReportError);
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("informe.txt"))).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
+// A text wider than its item is cut at the item's edge, or drawn smaller
+// until it fits when the item asks for that: nothing reaches the neighbour.
+TEST_F(ReportEngineTest, ATextNeverDrawsOutsideItsItem)
+{
+    PreparedItem cut;
+    cut.rect = {10, 10, 30, 6};
+    cut.text = QString(40, QLatin1Char('W'));
+    cut.fontFamily = QStringLiteral("DejaVu Sans");
+    PreparedItem shrunk = cut;
+    shrunk.rect.moveTop(20);
+    shrunk.text = QStringLiteral("WWWWWWWWWWWWWW");
+    shrunk.shrinkToFit = true;
+    PreparedPage page{{100, 40}, {cut, shrunk}};
+
+    const TextPlacement c = placeText(cut);
+    EXPECT_FALSE(c.fits);
+    EXPECT_TRUE(cut.rect.contains(c.drawnRect));
+    const TextPlacement s = placeText(shrunk);
+    EXPECT_TRUE(s.fits);
+    EXPECT_LT(s.font.pixelSize(), c.font.pixelSize());
+    EXPECT_TRUE(shrunk.rect.contains(s.textRect));
+
+    // Drawn at 10 dots a millimetre: no ink right of the items.
+    QImage image(1000, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        drawPage(painter, page, 10);
+    }
+    int inside = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) > 128)
+                continue;
+            EXPECT_LE(x, 401) << x << "," << y;
+            ++inside;
+        }
+    EXPECT_GT(inside, 1000);
+}
+
+// Amounts and dates of data fields reach the spreadsheet as numbers and
+// dates; the file gets the permissions of the other exports.
+TEST_F(ReportEngineTest, TheSpreadsheetHasNumbersAndDatesAndTheUsualPermissions)
+{
+    ds::MemoryDataSet fechas;
+    fechas.setObjectName(QStringLiteral("tFechas"));
+    fechas.addField(QStringLiteral("FECHA"), ds::FieldType::DateTime);
+    fechas.open();
+    fechas.append();
+    fechas.fieldByName(QStringLiteral("FECHA")).setValue(QDateTime(QDate(2016, 4, 1), QTime(0, 0)));
+    fechas.post();
+    dataSets.add(QStringLiteral("tFechas"), &fechas);
+    QByteArray document = report_fixture::listingTemplate();
+    document.replace("<text x=\"2\" y=\"2\" width=\"100\" height=\"6\">Fin del listado</text>",
+                     "<field x=\"2\" y=\"2\" width=\"100\" height=\"6\" dataset=\"tFechas\" field=\"FECHA\" "
+                     "mask=\"dd/mm/yyyy\"/>");
+    const PreparedReport r = prepare(document);
+
+    QTemporaryDir dir;
+    const QString xls = dir.filePath(QStringLiteral("informe.xls"));
+    const QString pdf = dir.filePath(QStringLiteral("informe.pdf"));
+    exportReport(r, xls, ExportFilter::Xls);
+    exportReport(r, pdf, ExportFilter::Pdf);
+    EXPECT_EQ(QFileInfo(xls).permissions(), QFileInfo(pdf).permissions());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    const LectorXlsx libro(xls);
+    ASSERT_TRUE(libro.error().isEmpty()) << qPrintable(libro.error());
+    QMap<QString, LectorXlsx::Celda> porValor;
+    for (const QString &ref : libro.referencias())
+        porValor.insert(libro.celda(ref).valor, libro.celda(ref));
+    ASSERT_TRUE(porValor.contains(QStringLiteral("1234.5")));
+    EXPECT_EQ(porValor[QStringLiteral("1234.5")].tipo, QStringLiteral("n"));
+    EXPECT_EQ(porValor[QStringLiteral("1234.5")].formato, QStringLiteral("#,##0.00"));
+    ASSERT_TRUE(porValor.contains(QStringLiteral("-8641.5")));
+    EXPECT_EQ(porValor[QStringLiteral("-8641.5")].tipo, QStringLiteral("n"));
+    // 1 April 2016 is the spreadsheet's day 42461.
+    ASSERT_TRUE(porValor.contains(QStringLiteral("42461")));
+    EXPECT_EQ(porValor[QStringLiteral("42461")].formato, QStringLiteral("dd/mm/yyyy"));
+    ASSERT_TRUE(porValor.contains(QStringLiteral("Concepto 1")));
+    EXPECT_EQ(porValor[QStringLiteral("Concepto 1")].tipo, QStringLiteral("s"));
+
+    // Read back from a page file, the cells are the same.
+    const QString qrp = dir.filePath(QStringLiteral("informe.qrp"));
+    r.save(qrp);
+    EXPECT_EQ(PreparedReport::load(qrp).toXml(), r.toXml());
+}
+
+// The RTF document has the template's paper and margins, and its tab stops
+// lie within the text width.
+TEST_F(ReportEngineTest, TheRtfHasThePaperAndMarginsAndItsTabsInsideTheText)
+{
+    const QByteArray rtf = [&] {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("informe.rtf"));
+        exportReport(prepare(report_fixture::listingTemplate()), path, ExportFilter::Rtf);
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    // A4 with 15 mm margins, in twips.
+    EXPECT_TRUE(rtf.contains("\\paperw11906\\paperh16838\\margl850\\margr850\\margt850\\margb850")) << rtf.left(300).constData();
+    const int textWidth = 10205; // 180 mm
+    int tabs = 0;
+    const QString text = QString::fromLatin1(rtf);
+    for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("\\\\tx(\\d+)")).globalMatch(text)) {
+        EXPECT_LE(m.captured(1).toInt(), textWidth);
+        ++tabs;
+    }
+    EXPECT_GT(tabs, 25);
+    // The amounts' right tab is the text's right edge.
+    EXPECT_TRUE(rtf.contains("\\tqr\\tx10205 Concepto 1\\tab 1.234,50\\par"));
 }
 
 } // namespace

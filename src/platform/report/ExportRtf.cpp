@@ -35,22 +35,39 @@ int twips(double mm)
 
 QByteArray rtfText(const PreparedReport &report)
 {
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n\\f0\\fs18\r\n";
+    // The paper and margins of the report; its tab stops measured from the
+    // left margin and kept inside the text width.
+    const QSizeF paper = report.pages.isEmpty() ? QSizeF(210, 297) : report.pages.first().size;
+    const QMarginsF &m = report.margins;
+    const double textWidth = qMax(0.0, paper.width() - m.left() - m.right());
+    auto tab = [&](double x) { return QByteArray::number(twips(qBound(0.0, x - m.left(), textWidth))); };
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n";
+    out += "\\paperw" + QByteArray::number(twips(paper.width())) + "\\paperh" + QByteArray::number(twips(paper.height()))
+           + "\\margl" + QByteArray::number(twips(m.left())) + "\\margr" + QByteArray::number(twips(m.right()))
+           + "\\margt" + QByteArray::number(twips(m.top())) + "\\margb" + QByteArray::number(twips(m.bottom()))
+           + "\r\n\\f0\\fs18\r\n";
     for (int p = 0; p < report.pages.size(); ++p) {
         if (p > 0)
             out += "\\page\r\n";
         for (const TextLine &line : textLines(report.pages[p])) {
-            out += "\\pard";
-            for (int c = 1; c < line.cells.size(); ++c) {
+            // A text that does not start at the margin is reached by a tab.
+            auto tabbed = [&](int c) {
                 const TextCell &cell = line.cells[c];
+                return c > 0 || (cell.alignment & Qt::AlignRight) || cell.rect.left() - m.left() > 0.5;
+            };
+            out += "\\pard";
+            for (int c = 0; c < line.cells.size(); ++c) {
+                const TextCell &cell = line.cells[c];
+                if (!tabbed(c))
+                    continue;
                 if (cell.alignment & Qt::AlignRight)
-                    out += "\\tqr\\tx" + QByteArray::number(twips(cell.rect.right()));
+                    out += "\\tqr\\tx" + tab(cell.rect.right());
                 else
-                    out += "\\tx" + QByteArray::number(twips(cell.rect.left()));
+                    out += "\\tx" + tab(cell.rect.left());
             }
             out += ' ';
             for (int c = 0; c < line.cells.size(); ++c) {
-                if (c > 0)
+                if (tabbed(c))
                     out += "\\tab ";
                 out += rtfEscaped(line.cells[c].text);
             }

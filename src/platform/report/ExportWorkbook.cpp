@@ -2,35 +2,46 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportExportWriters_p.h"
 #include "platform/report/TextLines.h"
-
-#include <xlsxwriter.h>
+#include "platform/spreadsheet/XlsxWorkbook.h"
 
 namespace report {
 
+namespace {
+
+// The spreadsheet's date format for a date mask of the templates ("n" is
+// their minute); a date without one shows as day, month and year.
+QString dateFormat(const QString &mask)
+{
+    return mask.isEmpty() ? QStringLiteral("dd/mm/yyyy") : QString(mask).replace(QLatin1Char('n'), QLatin1Char('m'));
+}
+
+} // namespace
+
 void writeWorkbook(const PreparedReport &report, const QString &path)
 {
-    const QByteArray name = path.toLocal8Bit();
-    lxw_workbook *workbook = workbook_new(name.constData());
-    if (!workbook)
-        throw ReportError(QStringLiteral("No se puede crear el libro %1.").arg(path));
-    lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
-    lxw_row_t row = 0;
-    lxw_error error = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
-    for (const PreparedPage &page : report.pages)
-        for (const TextLine &line : textLines(page)) {
-            lxw_col_t column = 0;
-            for (const TextCell &cell : line.cells) {
-                if (error == LXW_NO_ERROR)
-                    error = worksheet_write_string(sheet, row, column, cell.text.toUtf8().constData(), nullptr);
-                ++column;
+    try {
+        xlsx::Workbook book(path);
+        int row = 0;
+        for (const PreparedPage &page : report.pages)
+            for (const TextLine &line : textLines(page)) {
+                int column = 0;
+                // Numbers and dates as such, so they can be summed and sorted;
+                // the number masks are the spreadsheet's own format strings.
+                for (const TextCell &cell : line.cells) {
+                    if (cell.value.typeId() == QMetaType::Double)
+                        book.writeNumber(row, column, cell.value.toDouble(), cell.mask);
+                    else if (cell.value.typeId() == QMetaType::QDateTime)
+                        book.writeDateTime(row, column, cell.value.toDateTime(), dateFormat(cell.mask));
+                    else
+                        book.writeString(row, column, cell.text);
+                    ++column;
+                }
+                ++row;
             }
-            ++row;
-        }
-    const lxw_error closed = workbook_close(workbook);
-    if (error == LXW_NO_ERROR)
-        error = closed;
-    if (error != LXW_NO_ERROR)
-        throw ReportError(QStringLiteral("No se puede escribir el libro %1: %2").arg(path, QString::fromUtf8(lxw_strerror(error))));
+        book.save();
+    } catch (const xlsx::XlsxError &e) {
+        throw ReportError(QString::fromUtf8(e.what()));
+    }
 }
 
 } // namespace report

@@ -4,6 +4,7 @@
 #include "platform/report/ReportFile.h"
 #include "platform/report/TextLines.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -62,6 +63,10 @@ QByteArray PreparedReport::toXml() const
     xml.writeStartDocument();
     xml.writeStartElement(kRoot);
     xml.writeAttribute(QStringLiteral("title"), title);
+    xml.writeAttribute(QStringLiteral("left"), num(margins.left()));
+    xml.writeAttribute(QStringLiteral("top"), num(margins.top()));
+    xml.writeAttribute(QStringLiteral("right"), num(margins.right()));
+    xml.writeAttribute(QStringLiteral("bottom"), num(margins.bottom()));
     for (const PreparedPage &page : pages) {
         xml.writeStartElement(QStringLiteral("page"));
         xml.writeAttribute(QStringLiteral("width"), num(page.size.width()));
@@ -78,6 +83,14 @@ QByteArray PreparedReport::toXml() const
                 xml.writeAttribute(QStringLiteral("bold"), item.bold ? QStringLiteral("true") : QStringLiteral("false"));
                 xml.writeAttribute(QStringLiteral("italic"), item.italic ? QStringLiteral("true") : QStringLiteral("false"));
                 xml.writeAttribute(QStringLiteral("align"), alignName(item.alignment));
+                if (item.shrinkToFit)
+                    xml.writeAttribute(QStringLiteral("fit"), QStringLiteral("shrink"));
+                if (item.value.typeId() == QMetaType::Double)
+                    xml.writeAttribute(QStringLiteral("number"), QString::number(item.value.toDouble(), 'g', 17));
+                else if (item.value.typeId() == QMetaType::QDateTime)
+                    xml.writeAttribute(QStringLiteral("date"), item.value.toDateTime().toString(Qt::ISODateWithMs));
+                if (!item.mask.isEmpty())
+                    xml.writeAttribute(QStringLiteral("mask"), item.mask);
                 xml.writeCharacters(item.text);
             } else if (item.kind == PreparedItem::Kind::Picture) {
                 xml.writeCharacters(QString::fromLatin1(item.picture.toBase64()));
@@ -100,7 +113,14 @@ PreparedReport PreparedReport::fromXml(const QByteArray &data)
     if (!xml.readNextStartElement() || xml.name() != kRoot)
         fail();
     PreparedReport report;
-    report.title = xml.attributes().value(QStringLiteral("title")).toString();
+    const auto root = xml.attributes();
+    report.title = root.value(QStringLiteral("title")).toString();
+    auto margin = [&](const char *name, double defaultValue) {
+        const auto value = root.value(QLatin1String(name));
+        return value.isEmpty() ? defaultValue : value.toDouble();
+    };
+    report.margins = {margin("left", report.margins.left()), margin("top", report.margins.top()),
+                      margin("right", report.margins.right()), margin("bottom", report.margins.bottom())};
     while (xml.readNextStartElement()) {
         if (xml.name() != QLatin1String("page"))
             fail();
@@ -125,6 +145,12 @@ PreparedReport PreparedReport::fromXml(const QByteArray &data)
             item.bold = a.value(QStringLiteral("bold")) == QLatin1String("true");
             item.italic = a.value(QStringLiteral("italic")) == QLatin1String("true");
             item.alignment = alignOf(a.value(QStringLiteral("align")));
+            item.shrinkToFit = a.value(QStringLiteral("fit")) == QLatin1String("shrink");
+            if (a.hasAttribute(QStringLiteral("number")))
+                item.value = a.value(QStringLiteral("number")).toDouble();
+            else if (a.hasAttribute(QStringLiteral("date")))
+                item.value = QDateTime::fromString(a.value(QStringLiteral("date")).toString(), Qt::ISODateWithMs);
+            item.mask = a.value(QStringLiteral("mask")).toString();
             if (a.hasAttribute(QStringLiteral("lineWidth")))
                 item.lineWidth = a.value(QStringLiteral("lineWidth")).toDouble();
             const QString body = xml.readElementText();

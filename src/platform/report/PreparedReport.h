@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMarginsF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QVariant>
 
 namespace report {
 
@@ -21,6 +23,13 @@ struct PreparedItem {
     Qt::Alignment alignment = Qt::AlignLeft;
     double lineWidth = 0.2;
     QByteArray picture;
+    // Text: drawn smaller when wider than its rectangle (see ReportPainter).
+    bool shrinkToFit = false;
+    // Text of a data field holding a number or a date: that value (a double
+    // or a QDateTime) and the field's display mask, for the spreadsheet
+    // export; invalid for any other text.
+    QVariant value;
+    QString mask;
 };
 
 struct PreparedPage {
@@ -35,6 +44,8 @@ struct PreparedPage {
 // the screen, the printer, the search and the exports.
 struct PreparedReport {
     QString title;
+    // The template's margins, for the exports that lay out text of their own.
+    QMarginsF margins{10, 10, 10, 10};
     QList<PreparedPage> pages;
 
     // The page items as XML (the QRX export), and back.

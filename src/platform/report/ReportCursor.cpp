@@ -39,6 +39,19 @@ QVariant ReportCursor::value(const QString &field) const
     return onRecord() ? m_dataSet.valueAt(m_row, f) : QVariant();
 }
 
+QVariant ReportCursor::numberOrDate(const QString &field) const
+{
+    ds::Field &f = fieldOf(field);
+    const QVariant v = onRecord() ? m_dataSet.valueAt(m_row, f) : QVariant();
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (ds::isNumericType(f.dataType()))
+        return v.toDouble();
+    if (ds::isDateTimeType(f.dataType()))
+        return v.toDateTime().isValid() ? v.toDateTime() : QDateTime(v.toDate(), QTime(0, 0));
+    return {};
+}
+
 QString ReportCursor::text(const QString &field, const QString &mask, const NumberFormatter &formatter) const
 {
     ds::Field &f = fieldOf(field);

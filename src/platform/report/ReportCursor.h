@@ -31,6 +31,9 @@ public:
 
     // NULL when not on a record. Throws ReportError for an unknown field.
     QVariant value(const QString &field) const;
+    // A number field's value as a double, a date or time field's as a
+    // QDateTime; invalid for other fields and for NULL.
+    QVariant numberOrDate(const QString &field) const;
     // The field's display text, or its value through the mask: numbers with
     // the formatter, dates with the date tokens. NULL gives "".
     QString text(const QString &field, const QString &mask, const NumberFormatter &formatter) const;

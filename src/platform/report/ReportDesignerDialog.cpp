@@ -4,6 +4,7 @@
 #include "platform/report/LoadedReport.h"
 #include "platform/report/ReportDesignerWindow.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/ReportExport.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/report/ReportPreviewWindow.h"
 #include "platform/ui/DialogSeam.h"
@@ -25,41 +26,49 @@ ReportDataSets ReportDesignerDialog::offeredDataSets() const
     return offered;
 }
 
-bool ReportDesignerDialog::load(ds::Field &blob, std::unique_ptr<LoadedReport> &loaded)
+std::optional<QString> ReportDesignerDialog::load(ds::Field &blob, std::unique_ptr<LoadedReport> &loaded)
 {
+    m_unreportedLoadError.clear();
     try {
         loaded = std::make_unique<LoadedReport>(blob.value().toByteArray(), offeredDataSets(), FormatNumber);
+    } catch (const std::exception &e) {
+        m_unreportedLoadError = QString::fromUtf8(e.what());
+        return m_unreportedLoadError;
+    }
+    try {
         if (AfterReportLoaded)
             AfterReportLoaded(*loaded);
-        return true;
-    } catch (const std::exception &) {
-        // The hook has reported its own failure; a document that is not ours
-        // is the caller's failed load.
-        return false;
+        return std::nullopt;
+    } catch (const std::exception &e) {
+        // The hook has reported its own failure.
+        return QString::fromUtf8(e.what());
     }
 }
 
 bool ReportDesignerDialog::EditReport_FromBlobField(ds::Field &blob, const QString &caption)
 {
     std::unique_ptr<LoadedReport> loaded;
-    if (!load(blob, loaded))
-        return false;
-    ReportDesignerWindow window(*loaded, ShowPreview);
+    const std::optional<QString> problem = load(blob, loaded);
+    // On the document as the hook left it, or as stored when it did not load.
+    const QByteArray source = loaded ? loaded->document() : blob.value().toByteArray();
+    ReportDesignerWindow window(source, loaded ? loaded->dataSets() : offeredDataSets(), FormatNumber, ShowPreview,
+                                problem.value_or(QString()));
     window.setWindowTitle(caption);
     ui::DialogRequest request;
     request.kind = QStringLiteral("ReportDesigner");
     request.caption = caption;
-    request.text = QString::fromUtf8(loaded->document());
+    request.text = QString::fromUtf8(source);
     request.run = [&] { return window.exec(); };
-    if (ui::showDialog(request) == QDialog::Accepted)
+    const bool saved = ui::showDialog(request) == QDialog::Accepted;
+    if (saved)
         blob.setValue(window.document());
-    return true;
+    return !problem || saved;
 }
 
 bool ReportDesignerDialog::PreviewReport_FromBlobField(ds::Field &blob)
 {
     std::unique_ptr<LoadedReport> loaded;
-    if (!load(blob, loaded))
+    if (load(blob, loaded))
         return false;
     const PreparedReport pages = loaded->prepare();
     if (ShowPreview)
@@ -72,9 +81,13 @@ bool ReportDesignerDialog::PreviewReport_FromBlobField(ds::Field &blob)
 bool ReportDesignerDialog::PrintReport_FromBlobField(ds::Field &blob)
 {
     std::unique_ptr<LoadedReport> loaded;
-    if (!load(blob, loaded))
+    if (load(blob, loaded))
         return false;
     const PreparedReport pages = loaded->prepare();
+    if (!PrintFileName.isEmpty()) {
+        exportReport(pages, PrintFileName, ExportFilter::Pdf);
+        return true;
+    }
     if (Print) {
         Print(pages, PrinterIndex, Copies);
         return true;

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace ds {
 class Field;
@@ -29,6 +31,8 @@ public:
     // Index in the system's printer list (-1: the default printer) and copies.
     int PrinterIndex = -1;
     int Copies = 1;
+    // A PDF file that printing writes instead of using a printer ("": none).
+    QString PrintFileName;
     NumberFormatter FormatNumber;
 
     // Runs after every load, before the report is shown, printed or edited;
@@ -40,16 +44,27 @@ public:
     std::function<void(const PreparedReport &, int printerIndex, int copies)> Print;
 
     // Each returns false when the document cannot be loaded. Errors of the
-    // preparation or the printer are thrown (ReportError).
+    // preparation or the printer are thrown (ReportError). The editor opens
+    // also on a document that does not load, showing why, so a damaged
+    // template can be mended; its edit fails only when the user closes it
+    // without saving.
     bool EditReport_FromBlobField(ds::Field &blob, const QString &caption);
     bool PreviewReport_FromBlobField(ds::Field &blob);
     bool PrintReport_FromBlobField(ds::Field &blob);
+
+    // Why the last load failed, when the after-load hook did not already
+    // tell the user (a document that is not a template of this program, or
+    // a damaged one); empty otherwise.
+    const QString &unreportedLoadError() const { return m_unreportedLoadError; }
 
     // The datasets offered now.
     ReportDataSets offeredDataSets() const;
 
 private:
-    bool load(ds::Field &blob, std::unique_ptr<LoadedReport> &loaded);
+    // The reason when the load failed; nullopt when it worked.
+    std::optional<QString> load(ds::Field &blob, std::unique_ptr<LoadedReport> &loaded);
+
+    QString m_unreportedLoadError;
 };
 
 } // namespace report

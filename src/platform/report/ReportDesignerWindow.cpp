@@ -1,6 +1,7 @@
 #include "platform/report/ReportDesignerWindow.h"
 
 #include "platform/report/LoadedReport.h"
+#include "platform/report/ReportCheck.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreviewWindow.h"
 #include "platform/ui/EventGuard.h"
@@ -8,20 +9,33 @@
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 namespace report {
 
-ReportDesignerWindow::ReportDesignerWindow(const LoadedReport &loaded,
-                                           std::function<void(const PreparedReport &)> showPreview, QWidget *parent)
-    : QDialog(parent), m_loaded(loaded), m_showPreview(std::move(showPreview)), m_editor(new QPlainTextEdit(this))
+ReportDesignerWindow::ReportDesignerWindow(const QByteArray &document, const ReportDataSets &dataSets,
+                                           NumberFormatter formatNumber,
+                                           std::function<void(const PreparedReport &)> showPreview,
+                                           const QString &problem, QWidget *parent)
+    : QDialog(parent)
+    , m_dataSets(dataSets)
+    , m_formatNumber(std::move(formatNumber))
+    , m_showPreview(std::move(showPreview))
+    , m_problem(new QLabel(this))
+    , m_editor(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("ReportDesignerWindow"));
+    m_problem->setObjectName(QStringLiteral("Problema"));
+    m_problem->setWordWrap(true);
+    m_problem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_problem->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
     m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_editor->setPlainText(QString::fromUtf8(loaded.document()));
+    m_editor->setPlainText(QString::fromUtf8(document));
 
     auto *buttons = new QHBoxLayout;
     auto addButton = [&](const QString &caption, const QString &name, auto action) {
@@ -43,9 +57,22 @@ ReportDesignerWindow::ReportDesignerWindow(const LoadedReport &loaded,
     buttons->addWidget(close);
 
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_problem);
     layout->addWidget(m_editor);
     layout->addLayout(buttons);
     resize(900, 700);
+    // Where the check can say which line is at fault, it says so.
+    QString shown = problem;
+    int line = 0;
+    if (!problem.isEmpty()) {
+        try {
+            checkTemplateData(ReportTemplate::fromDocument(document), m_dataSets);
+        } catch (const ReportError &e) {
+            shown = QString::fromUtf8(e.what());
+            line = e.line();
+        }
+    }
+    showProblem(shown, line);
 }
 
 QByteArray ReportDesignerWindow::document() const
@@ -53,12 +80,33 @@ QByteArray ReportDesignerWindow::document() const
     return m_editor->toPlainText().toUtf8();
 }
 
+QString ReportDesignerWindow::problem() const
+{
+    return m_problem->isHidden() ? QString() : m_problem->text();
+}
+
+void ReportDesignerWindow::showProblem(const QString &problem, int line)
+{
+    m_problem->setText(problem);
+    m_problem->setHidden(problem.isEmpty());
+    if (line <= 0)
+        return;
+    const QTextBlock block = m_editor->document()->findBlockByNumber(line - 1);
+    if (!block.isValid())
+        return;
+    QTextCursor cursor(block);
+    m_editor->setTextCursor(cursor);
+    m_editor->centerCursor();
+}
+
 bool ReportDesignerWindow::check()
 {
     try {
-        ReportTemplate::fromDocument(document());
+        checkTemplateData(ReportTemplate::fromDocument(document()), m_dataSets);
+        showProblem(QString(), 0);
         return true;
     } catch (const ReportError &e) {
+        showProblem(QString::fromUtf8(e.what()), e.line());
         ui::showMessage(QString::fromUtf8(e.what()));
         return false;
     }
@@ -70,7 +118,7 @@ void ReportDesignerWindow::preview()
         return;
     PreparedReport pages;
     try {
-        pages = LoadedReport(document(), m_loaded.dataSets(), m_loaded.formatNumber()).prepare();
+        pages = LoadedReport(document(), m_dataSets, m_formatNumber).prepare();
     } catch (const ReportError &e) {
         ui::showMessage(QString::fromUtf8(e.what()));
         return;

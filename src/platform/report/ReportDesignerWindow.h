@@ -1,38 +1,51 @@
 #pragma once
 
+#include "platform/report/ReportCursor.h"
+#include "platform/report/ReportDataSets.h"
+
 #include <QByteArray>
 #include <QDialog>
 
 #include <functional>
 
+class QLabel;
 class QPlainTextEdit;
 
 namespace report {
 
-class LoadedReport;
 struct PreparedReport;
 
 // The designer: a modal editor of the template's source with a check, a
 // preview over the offered datasets and a save that closes it accepted
-// (the caller stores document() back). A source that does not check cannot
-// be saved.
+// (the caller stores document() back). It opens on any source, one that
+// does not load included, and shows what is wrong with it; a source that
+// does not check cannot be saved.
 class ReportDesignerWindow : public QDialog {
     Q_OBJECT
 public:
-    ReportDesignerWindow(const LoadedReport &loaded, std::function<void(const PreparedReport &)> showPreview,
+    // problem: why the source did not load ("" when it did).
+    ReportDesignerWindow(const QByteArray &document, const ReportDataSets &dataSets, NumberFormatter formatNumber,
+                         std::function<void(const PreparedReport &)> showPreview, const QString &problem = {},
                          QWidget *parent = nullptr);
 
     QByteArray document() const;
     QPlainTextEdit *editor() const { return m_editor; }
+    // The problem shown above the source; empty when there is none.
+    QString problem() const;
 
-    // The button actions; each reports through the dialog seam.
+    // The button actions; each reports through the dialog seam. The check
+    // reads the source and what it reads from the offered datasets.
     bool check();
     void preview();
     void save();
 
 private:
-    const LoadedReport &m_loaded;
+    void showProblem(const QString &problem, int line);
+
+    ReportDataSets m_dataSets;
+    NumberFormatter m_formatNumber;
     std::function<void(const PreparedReport &)> m_showPreview;
+    QLabel *m_problem;
     QPlainTextEdit *m_editor;
 };
 

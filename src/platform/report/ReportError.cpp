@@ -2,6 +2,6 @@
 
 namespace report {
 
-ReportError::ReportError(const QString &message) : std::runtime_error(message.toStdString()) {}
+ReportError::ReportError(const QString &message, int line) : std::runtime_error(message.toStdString()), m_line(line) {}
 
 } // namespace report

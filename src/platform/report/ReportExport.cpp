@@ -61,7 +61,7 @@ void exportReport(const PreparedReport &report, const QString &fileName, ExportF
         writeReportFile(fileName, report.toXml());
         break;
     case ExportFilter::Xls:
-        writeReportFileByName(fileName, [&](const QString &path) { writeWorkbook(report, path); });
+        writeWorkbook(report, fileName);
         break;
     }
 }

@@ -19,7 +19,8 @@ std::optional<ExportFilter> exportFilterForExtension(const QString &extension);
 // Writes the report through the filter, whole or not at all (a temporary
 // file renamed at the end). ReportError when it cannot be written. HTML,
 // TXT, CSV and RTF are built from the page texts, line by line; XLS is an
-// .xlsx workbook with a row per line and a cell per text; QRX the page items
+// .xlsx workbook with a row per line and a cell per text (numbers and dates
+// of data fields as number and date cells); QRX the page items
 // as XML; PDF the pages as drawn.
 void exportReport(const PreparedReport &report, const QString &fileName, ExportFilter filter);
 

@@ -12,7 +12,8 @@ QByteArray htmlText(const PreparedReport &report);
 QByteArray plainText(const PreparedReport &report);
 QByteArray csvText(const PreparedReport &report);
 QByteArray rtfText(const PreparedReport &report);
-// An .xlsx workbook at that path; ReportError when it cannot be written.
+// An .xlsx workbook at that path, whole or not at all, numbers and dates as
+// such; ReportError when it cannot be written.
 void writeWorkbook(const PreparedReport &report, const QString &path);
 
 } // namespace report

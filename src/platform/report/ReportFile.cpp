@@ -3,9 +3,7 @@
 #include "platform/report/ReportError.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 namespace report {
 
@@ -34,21 +32,6 @@ void writeReportFile(const QString &fileName, const QByteArray &contents)
         if (device.write(contents) != contents.size())
             throw writeError(fileName, device.errorString());
     });
-}
-
-void writeReportFileByName(const QString &fileName, const std::function<void(const QString &path)> &write)
-{
-    const QFileInfo target(fileName);
-    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temporary.open())
-        throw writeError(fileName, temporary.errorString());
-    const QString path = temporary.fileName();
-    temporary.close();
-    write(path);
-    QFile::remove(fileName);
-    if (!QFile::rename(path, fileName))
-        throw writeError(fileName, QStringLiteral("no se pudo reemplazar"));
-    temporary.setAutoRemove(false);
 }
 
 } // namespace report

@@ -14,7 +14,5 @@ namespace report {
 // file when it cannot be written.
 void writeReportFile(const QString &fileName, const QByteArray &contents);
 void writeReportFile(const QString &fileName, const std::function<void(QIODevice &)> &write);
-// For writers that take a file name: `write` fills the temporary path given.
-void writeReportFileByName(const QString &fileName, const std::function<void(const QString &path)> &write);
 
 } // namespace report

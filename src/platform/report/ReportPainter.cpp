@@ -4,6 +4,7 @@
 #include "platform/report/ReportError.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -24,7 +25,51 @@ QRectF units(const QRectF &mm)
     return {mm.x() * kUnitsPerMm, mm.y() * kUnitsPerMm, mm.width() * kUnitsPerMm, mm.height() * kUnitsPerMm};
 }
 
+QFont textFont(const PreparedItem &item, int pixels)
+{
+    QFont font(item.fontFamily);
+    font.setPixelSize(qMax(1, pixels));
+    font.setBold(item.bold);
+    font.setItalic(item.italic);
+    // Widths that scale with the device, so what fits on screen fits on paper.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
 } // namespace
+
+TextPlacement placeText(const PreparedItem &item)
+{
+    const QRectF r = units(item.rect);
+    // Points to tenths of a millimetre.
+    const int natural = qMax(1, qRound(item.fontSize * 25.4 / 72 * kUnitsPerMm));
+    int pixels = natural;
+    TextPlacement out;
+    out.font = textFont(item, pixels);
+    double width = QFontMetricsF(out.font).horizontalAdvance(item.text);
+    if (item.shrinkToFit)
+        while (width > r.width() && pixels > natural / 2) {
+            pixels = qMax(natural / 2, qMin(pixels - 1, int(pixels * r.width() / width)));
+            out.font = textFont(item, pixels);
+            width = QFontMetricsF(out.font).horizontalAdvance(item.text);
+        }
+    const double height = QFontMetricsF(out.font).height();
+    double left = r.left();
+    if (item.alignment & Qt::AlignRight)
+        left = r.right() - width;
+    else if (item.alignment & Qt::AlignHCenter)
+        left = r.center().x() - width / 2;
+    const QRectF text(left, r.center().y() - height / 2, width, height);
+    auto mm = [](const QRectF &u) {
+        return QRectF(u.x() / kUnitsPerMm, u.y() / kUnitsPerMm, u.width() / kUnitsPerMm, u.height() / kUnitsPerMm);
+    };
+    out.textRect = mm(text);
+    out.drawnRect = mm(text.intersected(r));
+    const double slack = 0.01 * kUnitsPerMm;
+    out.fits = text.left() >= r.left() - slack && text.right() <= r.right() + slack && text.top() >= r.top() - slack
+               && text.bottom() <= r.bottom() + slack;
+    return out;
+}
 
 void drawPage(QPainter &painter, const PreparedPage &page, double dotsPerMm)
 {
@@ -35,14 +80,14 @@ void drawPage(QPainter &painter, const PreparedPage &page, double dotsPerMm)
         const QRectF r = units(item.rect);
         switch (item.kind) {
         case PreparedItem::Kind::Text: {
-            QFont font(item.fontFamily);
-            // Points to tenths of a millimetre.
-            font.setPixelSize(qMax(1, qRound(item.fontSize * 25.4 / 72 * kUnitsPerMm)));
-            font.setBold(item.bold);
-            font.setItalic(item.italic);
-            painter.setFont(font);
+            if (item.text.isEmpty())
+                break;
+            painter.save();
+            painter.setClipRect(r, Qt::IntersectClip);
+            painter.setFont(placeText(item).font);
             painter.setPen(Qt::black);
             painter.drawText(r, int(item.alignment | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip), item.text);
+            painter.restore();
             break;
         }
         case PreparedItem::Kind::Line:

@@ -46,6 +46,7 @@ public:
 
         PreparedReport out;
         out.title = m_t.title;
+        out.margins = m_t.margins;
         if (records == 0 && !m_t.printIfEmpty)
             return out;
 
@@ -201,13 +202,19 @@ private:
             p.italic = item.italic;
             p.alignment = item.alignment;
             p.lineWidth = item.lineWidth;
+            p.shrinkToFit = item.shrinkToFit;
             switch (item.kind) {
             case ReportItem::Kind::Text:
                 p.text = item.text;
                 break;
-            case ReportItem::Kind::Field:
-                p.text = cursor(item.dataSet)->text(item.field, item.mask, m_options.formatNumber);
+            case ReportItem::Kind::Field: {
+                const ReportCursor *rows = cursor(item.dataSet);
+                p.text = rows->text(item.field, item.mask, m_options.formatNumber);
+                p.value = rows->numberOrDate(item.field);
+                if (p.value.isValid())
+                    p.mask = item.mask;
                 break;
+            }
             case ReportItem::Kind::PageNumber:
                 p.text = item.text;
                 m_pageNumbers.append({int(m_pages.size()) - 1, int(m_pages.last().items.size())});

@@ -7,6 +7,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QInputDialog>
@@ -20,7 +21,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -47,16 +50,20 @@ ReportPreviewWindow::ReportPreviewWindow(QWidget *parent)
     , m_status(new QStatusBar(this))
 {
     setObjectName(QStringLiteral("ReportPreviewWindow"));
+    // Two rows of buttons, paging and zoom above, the rest below, so the
+    // window fits a small screen.
+    auto *navigation = new QHBoxLayout;
     struct Button {
         const char *caption;
         const char *name;
         std::function<void()> action;
+        bool navigation = false;
     };
     const Button buttons[] = {
-        {"<<", "Primera", [this] { firstPage(); }},
-        {"<", "Anterior", [this] { previousPage(); }},
-        {">", "Siguiente", [this] { nextPage(); }},
-        {">>", "Ultima", [this] { lastPage(); }},
+        {"<<", "Primera", [this] { firstPage(); }, true},
+        {"<", "Anterior", [this] { previousPage(); }, true},
+        {">", "Siguiente", [this] { nextPage(); }, true},
+        {">>", "Ultima", [this] { lastPage(); }, true},
         {"Ir a la página...", "IrPagina",
          [this] {
              bool ok = false;
@@ -64,10 +71,11 @@ ReportPreviewWindow::ReportPreviewWindow(QWidget *parent)
                                                    m_page, 1, qMax(1, pageCount()), 1, &ok);
              if (ok)
                  showPage(page);
-         }},
-        {"+", "Ampliar", [this] { setZoom(m_zoom * 1.25); }},
-        {"-", "Reducir", [this] { setZoom(m_zoom / 1.25); }},
-        {"Ancho", "AjustarAncho", [this] { zoomToWidth(); }},
+         },
+         true},
+        {"+", "Ampliar", [this] { setZoom(m_zoom * 1.25); }, true},
+        {"-", "Reducir", [this] { setZoom(m_zoom / 1.25); }, true},
+        {"Ancho", "AjustarAncho", [this] { zoomToWidth(); }, true},
         {"Config. Impresora", "ConfigImpresora", [this] { printerSetup(); }},
         {"Imprimir", "Imprimir", [this] { print(); }},
         {"Cargar", "Cargar",
@@ -80,18 +88,35 @@ ReportPreviewWindow::ReportPreviewWindow(QWidget *parent)
          }},
         {"Cancelar", "Cancelar", [] {}},
     };
-    for (const Button &b : buttons)
-        connect(addButton(QString::fromUtf8(b.caption), QLatin1String(b.name)), &QPushButton::clicked, this,
-                ui::guarded([action = b.action](bool) { action(); }));
+    for (const Button &b : buttons) {
+        QPushButton *button = nullptr;
+        if (!b.navigation) {
+            button = addButton(QString::fromUtf8(b.caption), QLatin1String(b.name));
+        } else {
+            button = new QPushButton(QString::fromUtf8(b.caption), this);
+            button->setObjectName(QLatin1String(b.name));
+            navigation->addWidget(button);
+            // The arrows and signs need no more than their text.
+            if (button->text().size() <= 2)
+                button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("MMM")) + 12);
+        }
+        connect(button, &QPushButton::clicked, this, ui::guarded([action = b.action](bool) { action(); }));
+    }
     auto *close = new QPushButton(QStringLiteral("Cerrar"), this);
     close->setObjectName(QStringLiteral("Cerrar"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    // Escape closes it as "Cerrar" does.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     auto *top = new QHBoxLayout;
-    top->addLayout(m_buttonBar);
+    top->addLayout(navigation);
     top->addWidget(m_pageInfo);
     top->addStretch();
     top->addWidget(close);
+    auto *actions = new QHBoxLayout;
+    actions->addLayout(m_buttonBar);
+    actions->addStretch();
 
     m_pageView->setAlignment(Qt::AlignCenter);
     m_scroll->setWidget(m_pageView);
@@ -137,6 +162,7 @@ ReportPreviewWindow::ReportPreviewWindow(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addLayout(actions);
     layout->addWidget(splitter, 1);
     layout->addWidget(m_status);
     for (const char *name : {"ConfigImpresora", "Imprimir", "Cargar", "IrPagina", "Cancelar"})
@@ -151,8 +177,17 @@ ReportPreviewWindow *ReportPreviewWindow::showReport(const PreparedReport &repor
     auto *window = new ReportPreviewWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setReport(report);
-    window->showMaximized();
+    window->showFitted();
     return window;
+}
+
+void ReportPreviewWindow::showFitted()
+{
+    // Maximised on the screen's free area, and never larger than it where
+    // the system does not maximise.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        resize(size().boundedTo(screen->availableGeometry().size()));
+    showMaximized();
 }
 
 QPushButton *ReportPreviewWindow::addButton(const QString &caption, const QString &name)

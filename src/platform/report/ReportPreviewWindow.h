@@ -25,6 +25,8 @@ public:
 
     // Opens a window of its own, maximised, freed when it closes.
     static ReportPreviewWindow *showReport(const PreparedReport &report);
+    // Shows it maximised within the screen's available area.
+    void showFitted();
 
     // The report is complete when it is given: the page-available handling
     // runs once.

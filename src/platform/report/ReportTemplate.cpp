@@ -56,12 +56,19 @@ const char *nameOf(const Table &table, Kind kind)
 
 class Reader {
 public:
-    explicit Reader(const QByteArray &document) : m_xml(document) {}
+    explicit Reader(const QByteArray &document)
+        : m_xml(document), m_looksLikeXml(document.trimmed().startsWith('<'))
+    {
+    }
 
     ReportTemplate read()
     {
-        if (!m_xml.readNextStartElement() || m_xml.name() != kRoot
-            || m_xml.attributes().value(QStringLiteral("format")) != kFormat)
+        const bool started = m_xml.readNextStartElement();
+        // A damaged source of ours says where; another engine's document is
+        // not read at all.
+        if (!started && m_xml.hasError() && m_looksLikeXml)
+            fail(QStringLiteral("el documento XML está mal formado: ") + m_xml.errorString());
+        if (!started || m_xml.name() != kRoot || m_xml.attributes().value(QStringLiteral("format")) != kFormat)
             throw ReportError(QStringLiteral("El documento no es una plantilla de informe de este programa."));
         ReportTemplate t;
         const auto a = m_xml.attributes();
@@ -85,7 +92,7 @@ public:
             }
         }
         if (m_xml.hasError())
-            fail(m_xml.errorString());
+            fail(QStringLiteral("el documento XML está mal formado: ") + m_xml.errorString());
         return t;
     }
 
@@ -93,6 +100,7 @@ private:
     ReportBand band()
     {
         ReportBand b;
+        b.line = int(m_xml.lineNumber());
         const QString kind = m_xml.attributes().value(QStringLiteral("kind")).toString();
         std::optional<ReportBand::Kind> found;
         for (const BandName &n : kBandNames)
@@ -121,6 +129,7 @@ private:
     ReportItem item()
     {
         ReportItem i;
+        i.line = int(m_xml.lineNumber());
         std::optional<ReportItem::Kind> found;
         for (const ItemName &n : kItemNames)
             if (m_xml.name() == QLatin1String(n.name))
@@ -138,6 +147,11 @@ private:
         i.bold = boolean(QStringLiteral("bold"), false);
         i.italic = boolean(QStringLiteral("italic"), false);
         i.lineWidth = number(QStringLiteral("lineWidth"), i.lineWidth);
+        const QString fit = text(QStringLiteral("fit"));
+        if (fit == QLatin1String("shrink"))
+            i.shrinkToFit = true;
+        else if (!fit.isEmpty() && fit != QLatin1String("clip"))
+            fail(QStringLiteral("el atributo fit debe ser clip o shrink"));
         const QString align = text(QStringLiteral("align"));
         if (!align.isEmpty()) {
             bool known = false;
@@ -194,10 +208,12 @@ private:
         throw ReportError(QStringLiteral("Plantilla no válida (línea %1, columna %2): %3")
                               .arg(m_xml.lineNumber())
                               .arg(m_xml.columnNumber())
-                              .arg(what));
+                              .arg(what),
+                          int(m_xml.lineNumber()));
     }
 
     QXmlStreamReader m_xml;
+    bool m_looksLikeXml;
 };
 
 void writeNumber(QXmlStreamWriter &xml, const QString &name, double value)
@@ -265,6 +281,8 @@ QByteArray ReportTemplate::toDocument() const
                 xml.writeAttribute(QStringLiteral("bold"), QStringLiteral("true"));
             if (i.italic)
                 xml.writeAttribute(QStringLiteral("italic"), QStringLiteral("true"));
+            if (i.shrinkToFit)
+                xml.writeAttribute(QStringLiteral("fit"), QStringLiteral("shrink"));
             if (i.alignment != Qt::AlignLeft)
                 xml.writeAttribute(QStringLiteral("align"), QLatin1String(nameOf(kAlignNames, i.alignment)));
             if (i.kind == ReportItem::Kind::Line || i.kind == ReportItem::Kind::Box)

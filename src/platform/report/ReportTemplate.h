@@ -30,6 +30,10 @@ struct ReportItem {
     Qt::Alignment alignment = Qt::AlignLeft;
     double lineWidth = 0.2; // Line and Box, millimetres
     QByteArray picture;     // Picture: PNG or JPEG bytes
+    // Text, Field, PageNumber and Date: a text wider than the rectangle is
+    // drawn smaller until it fits (else it is cut at the rectangle's edge).
+    bool shrinkToFit = false;
+    int line = 0; // where it starts in the source read (not stored)
 };
 
 // A horizontal strip of the page that the preparation places as its kind says.
@@ -52,6 +56,7 @@ struct ReportBand {
     QString linkField;
     QString masterField;
     QList<ReportItem> items;
+    int line = 0; // where it starts in the source read (not stored)
 };
 
 // A report template of this program: page setup, bands and their items. It

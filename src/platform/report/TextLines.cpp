@@ -11,7 +11,7 @@ QList<TextLine> textLines(const PreparedPage &page)
     QList<TextCell> cells;
     for (const PreparedItem &item : page.items)
         if (item.kind == PreparedItem::Kind::Text && !item.text.trimmed().isEmpty())
-            cells.append(TextCell{item.rect, item.text, item.alignment});
+            cells.append(TextCell{item.rect, item.text, item.alignment, item.value, item.mask});
     std::stable_sort(cells.begin(), cells.end(), [](const TextCell &a, const TextCell &b) {
         return a.rect.top() < b.rect.top();
     });

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QVariant>
 
 namespace report {
 
@@ -12,6 +13,9 @@ struct TextCell {
     QRectF rect;
     QString text;
     Qt::Alignment alignment = Qt::AlignLeft;
+    // The number or date behind the text, and its mask (see PreparedItem).
+    QVariant value;
+    QString mask;
 };
 
 // Texts of a page whose tops are within a millimetre, left to right.

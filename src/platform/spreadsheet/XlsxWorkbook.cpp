@@ -3,10 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryFile>
-
-#include <filesystem>
-#include <system_error>
 
 #include <xlsxwriter.h>
 
@@ -24,11 +22,6 @@ void checkReplaceable(const QString &fileName)
     if (info.isDir() || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner))
         throw XlsxError(QStringLiteral("El fichero \"%1\" es de solo lectura: no se puede reemplazar.")
                             .arg(QDir::toNativeSeparators(fileName)));
-}
-
-std::filesystem::path nativePath(const QString &fileName)
-{
-    return std::filesystem::path(fileName.toStdU16String());
 }
 
 } // namespace
@@ -141,12 +134,16 @@ void Workbook::save()
         throw XlsxError(QStringLiteral("No se puede guardar el fichero \"%1\": %2")
                             .arg(shown, QString::fromUtf8(lxw_strerror(error))));
     checkReplaceable(m_fileName);
-    std::error_code fallo;
-    std::filesystem::rename(nativePath(m_temporal->fileName()), nativePath(m_fileName), fallo);
-    if (fallo)
-        throw XlsxError(QStringLiteral("No se puede guardar el fichero \"%1\": %2")
-                            .arg(shown, QString::fromStdString(fallo.message())));
-    m_temporal->setAutoRemove(false); // it is the file now
+    // Put in place through a save file, which gives the new file the
+    // permissions every other file of the program gets (an existing one
+    // keeps its own), not the private ones of the temporary file.
+    QFile built(m_temporal->fileName());
+    QSaveFile file(m_fileName);
+    if (!built.open(QIODevice::ReadOnly))
+        throw XlsxError(QStringLiteral("No se puede guardar el fichero \"%1\": %2").arg(shown, built.errorString()));
+    const QByteArray contents = built.readAll();
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit())
+        throw XlsxError(QStringLiteral("No se puede guardar el fichero \"%1\": %2").arg(shown, file.errorString()));
 }
 
 } // namespace xlsx

@@ -24,8 +24,9 @@ public:
 // are written by row and column from 0; a number format is given as the
 // spreadsheet's format string ("@" text, "dd/mm/yyyy" a date; empty for
 // none). Nothing reaches the chosen file until save(): the workbook is
-// written to a temporary file in the same folder and renamed over it, so an
-// existing file is replaced only by a complete one.
+// built in a temporary file of the same folder and then saved whole in
+// place of the chosen one, so an existing file is replaced only by a
+// complete one; a new file gets the permissions of any new file.
 class Workbook {
 public:
     // XlsxError when the file cannot be written there: a read-only file of
