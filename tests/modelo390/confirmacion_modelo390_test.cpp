@@ -197,6 +197,14 @@ void rellenar(TDatosModelo390 &datos)
     poner(7, "P7_118_390", 45.5);
 }
 
+// A stored return of B00000000 for 2016, box 01 at 1000.
+void guardarDeclaracion(const EmpresaModelo390 &empresa)
+{
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
+                                    "('B00000000', 2016)"));
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390) VALUES (1000)"));
+}
+
 TEST(ConfirmacionModelo390, FileOfAGeneratedCompanyReadBackFieldByField)
 {
     const QString carpeta = QStringLiteral(NUBRA_BINARY_DIR "/aeat");
@@ -295,9 +303,7 @@ TEST(ConfirmacionModelo390, ConfirmingTwiceReplacesTheStoredReturnAndTheFile)
     QTemporaryDir carpeta;
     Instalacion instalacion(carpeta.path());
     EmpresaModelo390 empresa(opciones());
-    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
-                                    "('B00000000', 2016)"));
-    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390) VALUES (1000)"));
+    guardarDeclaracion(empresa);
     TFormModelo390 ventana(empresa.datos);
     ventana.show();
     ventana.qvBotonNuevaLiquidacionClick();
@@ -336,9 +342,7 @@ TEST(ConfirmacionModelo390, AFolderThatCannotBeWrittenLeavesTheStoredReturn)
     const QString carpeta = geteuid() == 0 ? QStringLiteral("/proc/self") : temporal.path();
     Instalacion instalacion(carpeta);
     EmpresaModelo390 empresa(opciones());
-    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
-                                    "('B00000000', 2016)"));
-    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390) VALUES (1000)"));
+    guardarDeclaracion(empresa);
     TFormModelo390 ventana(empresa.datos);
     ventana.show();
     ventana.qvBotonNuevaLiquidacionClick();
@@ -366,9 +370,7 @@ TEST(ConfirmacionModelo390, AFolderThatCannotBeWrittenLeavesTheStoredReturn)
 struct NuevaSobreGuardada {
     explicit NuevaSobreGuardada(const QString &Carpeta) : instalacion(Carpeta), empresa(opciones()), ventana(empresa.datos)
     {
-        empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
-                                        "('B00000000', 2016)"));
-        empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390) VALUES (1000)"));
+        guardarDeclaracion(empresa);
         ventana.show();
         ventana.qvBotonNuevaLiquidacionClick();
         empresa.datos.tModelo390_P2.fieldByName(QStringLiteral("P2_01_390")).setAsFloat(77.0);
@@ -527,9 +529,7 @@ TEST(ConfirmacionModelo390, AFilingFileLeftAsATemporaryIsToldAndTheNextConfirmat
     QTemporaryDir carpeta;
     Instalacion instalacion(carpeta.path());
     EmpresaModelo390 empresa(opciones());
-    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
-                                    "('B00000000', 2016)"));
-    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390) VALUES (1000)"));
+    guardarDeclaracion(empresa);
     const QString ruta = carpeta.filePath(QStringLiteral("OPE.B00000000.390.2016"));
     const QString temporal = ruta + QStringLiteral(".k3x9qa.tmp");
     {
@@ -570,9 +570,7 @@ TEST(ConfirmacionModelo390, APageTheDatabaseRejectsStoresNothing)
     QTemporaryDir carpeta;
     Instalacion instalacion(carpeta.path());
     EmpresaModelo390 empresa(opciones());
-    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
-                                    "('B00000000', 2016)"));
-    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390) VALUES (1000)"));
+    guardarDeclaracion(empresa);
     empresa.ejecutar(
         QStringLiteral("ALTER TABLE MODELO390_P7 ADD CONSTRAINT PRORRATA_POSIBLE CHECK (P7_118_390 <= 100)"));
     TFormModelo390 ventana(empresa.datos);

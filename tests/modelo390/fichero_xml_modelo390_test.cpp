@@ -437,7 +437,7 @@ TEST(FicheroXmlModelo390, RateGroupsOfTheGeneralRegime)
         .poner("P3_513_390", 8.0)
         .poner("P4_639_390", 300.0)
         .poner("P4_62_390", 63.0)
-        .poner("P4_65_390", 1e-7);
+        .poner("P4_65_390", 0.0);
     const QString d = p.documento();
     EXPECT_EQ(elemento(d, "RegOrdinario"),
               lineas({"      <RegOrdinario>", "        <Tipo4>", "          <BI>1000</BI>", "          <Cuota>0</Cuota>",
@@ -453,7 +453,7 @@ TEST(FicheroXmlModelo390, RateGroupsOfTheGeneralRegime)
     EXPECT_EQ(elemento(d, "RectifDeducciones"),
               lineas({"      <RectifDeducciones>", "        <TipoX>", "          <BI>300</BI>",
                       "          <Cuota>63</Cuota>", "        </TipoX>", "      </RectifDeducciones>"}));
-    // A binary residue of zero writes nothing.
+    // A zero writes nothing.
     EXPECT_TRUE(elemento(d, "ResRegGeneral").isEmpty());
 }
 

@@ -88,20 +88,6 @@ QString MensajeLimite(const ClaveCasilla &Clave, double Importe, const LimiteImp
         .arg(texto(Importe), texto(Limite.minimo()), texto(Limite.maximo()));
 }
 
-bool LlevaImporte(TipoCasilla Tipo)
-{
-    switch (Tipo) {
-    case TipoCasilla::Base:
-    case TipoCasilla::Cuota:
-    case TipoCasilla::Total:
-    case TipoCasilla::Importe:
-    case TipoCasilla::Porcentaje:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void ComprobarImportesModelo390(const DisenoModelo390 &Diseno, const DatosFicheroModelo390 &Datos)
 {
     for (const Casilla &c : Diseno.catalogo.casillas()) {

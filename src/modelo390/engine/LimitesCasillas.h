@@ -36,9 +36,6 @@ LimiteImporte LimiteCasilla(const DisenoModelo390 &Diseno, const ClaveCasilla &C
 // admits ("La casilla 11 no admite el importe ...").
 QString MensajeLimite(const ClaveCasilla &Clave, double Importe, const LimiteImporte &Limite);
 
-// Whether a box of that kind holds an amount (or a percentage).
-bool LlevaImporte(TipoCasilla Tipo);
-
 // The confirmation's check of the stored rows: ErrorModelo390 with
 // MensajeLimite for the first amount box of pages 2 to 7 (page 5, never
 // written, apart) that its column or its file fields cannot hold.
