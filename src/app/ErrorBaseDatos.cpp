@@ -39,14 +39,9 @@ void avisos(const std::exception &E)
 {
     const auto *database = dynamic_cast<const fb::Error *>(&E);
     if (database && database->isLockConflict()) {
-        AvisoError(QStringLiteral("Aviso"),
-                   QStringLiteral("Coincidencia en el uso del registro.\r"
-                                  "Otro usuario lo tiene en uso.\r"
-                                  "Inténtelo de nuevo.    -No es un error-\r"
-                                  "---------------------------------------\r"
-                                  "Error InterBase: (")
-                       + mensajeDe(E) + QLatin1Char(')'),
-                   false);
+        // One notice: the engine's text is its last line.
+        AvisoCoincidenciaRegistro(QStringLiteral("Error InterBase: (") + mensajeDe(E) + QLatin1Char(')'));
+        return;
     }
     if (sinRecursos(E)) {
         AvisoError(QStringLiteral("Error de sistema"), QStringLiteral("No hay recursos suficientes\r\r") + mensajeDe(E),
@@ -60,6 +55,17 @@ void avisos(const std::exception &E)
 }
 
 } // namespace
+
+void AvisoCoincidenciaRegistro(const QString &Detalle)
+{
+    AvisoError(QStringLiteral("Aviso"),
+               QStringLiteral("Coincidencia en el uso del registro.\r"
+                              "Otro usuario lo tiene en uso.\r"
+                              "Inténtelo de nuevo.    -No es un error-\r"
+                              "---------------------------------------\r")
+                   + Detalle,
+               false);
+}
 
 void ErrorBaseDatos(const fb::Error &E)
 {

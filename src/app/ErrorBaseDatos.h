@@ -2,6 +2,7 @@
 
 #include <exception>
 
+class QString;
 class QWidget;
 
 namespace fb {
@@ -15,6 +16,9 @@ class Error;
 // Any other error: the notice by kind of error, then a silent abort. A
 // silent abort passed in shows nothing and goes on as itself.
 [[noreturn]] void ErrorNoBaseDatos(const std::exception &E);
+// The notice of a record another user holds or has changed: "Aviso" with
+// the explanation that it is no error and to try again, then Detalle.
+void AvisoCoincidenciaRegistro(const QString &Detalle);
 // A window that failed while being created: frees it (when there is one) and
 // shows "Error General" with the exception's text. The caller goes on.
 void ErrorNoBaseDatos(const std::exception &E, QWidget *Form);

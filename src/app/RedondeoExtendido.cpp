@@ -1,8 +1,11 @@
 #include "app/RedondeoExtendido.h"
 
+#include <QString>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -196,14 +199,25 @@ Extendido sumarMismoSigno(const Extendido &a, const Extendido &b)
     return redondear(a.negativo, s, e, perdido);
 }
 
-std::int64_t truncar(const Extendido &x)
+[[noreturn]] void noSeRedondea(double Valor, int Decimales)
+{
+    throw ErrorRedondeo(QStringLiteral("El importe %1 es demasiado grande para redondearlo a %2 decimales")
+                            .arg(QString::number(Valor, 'g', 17))
+                            .arg(Decimales)
+                            .toStdString());
+}
+
+// nullopt when x leaves the 64-bit integer (the x87 would give its "integer
+// indefinite", a wrapped amount).
+std::optional<std::int64_t> truncar(const Extendido &x)
 {
     if (x.m == 0 || x.e <= -64)
         return 0;
-    if (x.e >= 0) // out of range: the x87 gives its "integer indefinite"
-        return std::numeric_limits<std::int64_t>::min();
-    const std::uint64_t u = x.m >> -x.e;
-    return x.negativo ? -std::int64_t(u) : std::int64_t(u);
+    // m has its top bit set: from 2^63 on only -2^63 itself fits.
+    if (x.e > 0 || (x.e == 0 && !(x.negativo && x.m == std::uint64_t(1) << 63)))
+        return std::nullopt;
+    const std::uint64_t u = x.e == 0 ? x.m : x.m >> -x.e;
+    return x.negativo ? std::int64_t(std::uint64_t(0) - u) : std::int64_t(u);
 }
 
 } // namespace
@@ -218,6 +232,10 @@ double RedondearLongDouble(double Valor, int Decimales)
     const double p = double(Decimales >= 0 ? 1.0L / potencia : potencia);
     const long double h = Valor < 0 ? -0.5L : 0.5L;
     const long double cociente = static_cast<long double>(Valor) / static_cast<long double>(p) + h;
+    // The truncation holds what lies strictly between -2^63 - 1 and 2^63.
+    constexpr long double limite = 9223372036854775808.0L;
+    if (!(cociente > -limite - 1.0L && cociente < limite))
+        noSeRedondea(Valor, Decimales);
     const auto truncado = static_cast<std::int64_t>(cociente);
     return double(static_cast<long double>(truncado) * static_cast<long double>(p));
 }
@@ -225,7 +243,7 @@ double RedondearLongDouble(double Valor, int Decimales)
 double RedondearEmulado(double Valor, int Decimales)
 {
     if (!std::isfinite(Valor))
-        return Valor;
+        noSeRedondea(Valor, Decimales);
     const Extendido diez = desdeEntero(10);
     Extendido potencia = desdeEntero(1);
     for (int i = 0; i < (Decimales < 0 ? -Decimales : Decimales); ++i)
@@ -233,5 +251,8 @@ double RedondearEmulado(double Valor, int Decimales)
     const double p = aDouble(Decimales >= 0 ? dividir(desdeEntero(1), potencia) : potencia);
     const Extendido h = desdeDouble(Valor < 0 ? -0.5 : 0.5);
     const Extendido cociente = sumarMismoSigno(dividir(desdeDouble(Valor), desdeDouble(p)), h);
-    return aDouble(multiplicar(desdeEntero(truncar(cociente)), desdeDouble(p)));
+    const std::optional<std::int64_t> truncado = truncar(cociente);
+    if (!truncado)
+        noSeRedondea(Valor, Decimales);
+    return aDouble(multiplicar(desdeEntero(*truncado), desdeDouble(p)));
 }

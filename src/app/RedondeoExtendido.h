@@ -1,5 +1,16 @@
 #pragma once
 
+#include <stdexcept>
+#include <string>
+
+// An amount Redondear cannot round: not finite, or so large that its
+// quotient leaves the 64-bit integer the steps truncate to. Redondear never
+// wraps such an amount round to another one; the caller reports this error.
+class ErrorRedondeo : public std::runtime_error {
+public:
+    explicit ErrorRedondeo(const std::string &what) : std::runtime_error(what) {}
+};
+
 // The steps of Redondear (divide by 10^-Decimales, add a half, truncate,
 // multiply back) are worked in an extended type with a 64-bit mantissa,
 // which decides where some halves fall (0.125 -> 0.12, 1.005 -> 1.0).

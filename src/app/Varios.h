@@ -29,7 +29,10 @@ extern TqvFormContainer *ContenedorPrincipal;
 // Valor rounded half away from zero to Decimales places: trunc(Valor / p + h)
 // * p with p = 10^-Decimales as a double and h = +-0.5, the division and the
 // addition in extended precision. A value just below a half in that
-// precision goes down: (0.125, 2) is 0.12, (1.005, 2) is 1.0.
+// precision goes down: (0.125, 2) is 0.12, (1.005, 2) is 1.0. An amount
+// whose quotient the 64-bit truncation cannot hold (or one not finite) is
+// never wrapped round: ErrorRedondeo (app/RedondeoExtendido.h), which the
+// caller reports.
 double Redondear(double Valor, int Decimales);
 // The display mask of amounts: "#,##0." and the decimals; "#,###" for none
 // (which shows zero as an empty text).

@@ -48,8 +48,9 @@ void reservarDeclaracion(TqvIBDataSet &Pagina)
     empresa.execute();
 }
 
-// The page tables' rows as the transaction sees them.
-DatosFicheroModelo390 filasGuardadas(TDatosModelo390 &Datos)
+} // namespace
+
+DatosFicheroModelo390 LeerDeclaracionGuardada(TDatosModelo390 &Datos)
 {
     DatosFicheroModelo390 filas;
     for (int p : Paginas) {
@@ -72,9 +73,8 @@ DatosFicheroModelo390 filasGuardadas(TDatosModelo390 &Datos)
     return filas;
 }
 
-} // namespace
-
-std::optional<QString> ConfirmarPaginasModelo390(TDatosModelo390 &Datos, const EscritorFicheroModelo390 &Escritor)
+std::optional<QString> ConfirmarPaginasModelo390(TDatosModelo390 &Datos, const EscritorFicheroModelo390 &Escritor,
+                                                 DatosFicheroModelo390 *Leida)
 {
     TqvIBDataSet &p1 = Datos.tModelo390_P1;
     if (!p1.active() || (!ds::isEditState(p1.state()) && p1.isEmpty()))
@@ -86,6 +86,12 @@ std::optional<QString> ConfirmarPaginasModelo390(TDatosModelo390 &Datos, const E
         // Any error rolls the pages' work back, the datasets staying open.
         fb::TransactionGuard guarda(*p1.transaction(), fb::TransactionGuard::Mode::Retaining);
         reservarDeclaracion(p1);
+        // Held by the reservation, the tables cannot change until the commit.
+        if (Leida) {
+            DatosFicheroModelo390 guardada = LeerDeclaracionGuardada(Datos);
+            if (!(guardada == *Leida))
+                throw DeclaracionCambiada(std::move(guardada));
+        }
         for (int p : Paginas) {
             TqvIBDataSet &pagina = Datos.PaginaModelo390(p);
             if (pagina.state() == ds::DataSetState::Insert) {
@@ -96,9 +102,12 @@ std::optional<QString> ConfirmarPaginasModelo390(TDatosModelo390 &Datos, const E
                 ejecutar(pagina, pagina.modifySql(), true);
             }
         }
+        DatosFicheroModelo390 guardada = LeerDeclaracionGuardada(Datos);
         if (Escritor)
-            fichero.emplace(Escritor(filasGuardadas(Datos)));
+            fichero.emplace(Escritor(guardada));
         guarda.commit();
+        if (Leida)
+            *Leida = std::move(guardada);
     }
     // The return is stored: the file takes its name now. A failure here
     // cannot undo the commit, and the message says both.

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "modelo390/engine/DatosFicheroModelo390.h"
+#include "modelo390/engine/ErrorModelo390.h"
 #include "platform/system/FicheroAgencia.h"
 
 #include <functional>
 #include <optional>
 
-class DatosFicheroModelo390;
 class TDatosModelo390;
 
 // Prepares a filing file from the stored page rows.
@@ -20,5 +21,29 @@ using EscritorFicheroModelo390 = std::function<FicheroAgencia(const DatosFichero
 // rolled back, the pages keep their typed values and their state, no file is
 // written, and the error goes on. On success the pages show the stored rows.
 // ErrorModelo390 when there is no return (page 1 holds no row).
+// With Leida, the rows the window read when it opened the return or stored
+// it last: when the tables no longer hold them (another user has stored a
+// return since), nothing is stored or written and DeclaracionCambiada goes
+// on; on success Leida becomes the rows stored.
 // The path of the file written, when there was an Escritor.
-std::optional<QString> ConfirmarPaginasModelo390(TDatosModelo390 &Datos, const EscritorFicheroModelo390 &Escritor);
+std::optional<QString> ConfirmarPaginasModelo390(TDatosModelo390 &Datos, const EscritorFicheroModelo390 &Escritor,
+                                                 DatosFicheroModelo390 *Leida = nullptr);
+
+// The page rows as the tables hold them now, read through the pages'
+// connection and transaction.
+DatosFicheroModelo390 LeerDeclaracionGuardada(TDatosModelo390 &Datos);
+
+// Another user stored a return after the window read the one it shows.
+// Guardada: what the tables hold now.
+class DeclaracionCambiada : public ErrorModelo390 {
+public:
+    explicit DeclaracionCambiada(DatosFicheroModelo390 Guardada)
+        : ErrorModelo390("Otro usuario ha guardado la declaración después de que esta ventana la leyera"),
+          m_guardada(std::move(Guardada))
+    {
+    }
+    const DatosFicheroModelo390 &Guardada() const { return m_guardada; }
+
+private:
+    DatosFicheroModelo390 m_guardada;
+};

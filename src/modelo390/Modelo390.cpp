@@ -26,6 +26,7 @@
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/FicheroModelo390.h"
 #include "modelo390/engine/FicheroXmlModelo390.h"
+#include "modelo390/engine/LimitesCasillas.h"
 #include "modelo390/engine/NifDesarrollador.h"
 #include "modelo390/PaginaCasillas.h"
 #include "modelo390/PaginasModelo390.h"
@@ -35,11 +36,14 @@
 #include "modelo390/engine/ValoresCasillas.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Error.h"
+#include "platform/system/Places.h"
+#include "platform/system/ReplacementFile.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QEvent>
 #include <QFont>
 #include <QGridLayout>
@@ -57,6 +61,13 @@ namespace {
 
 // Pages of the form and the tabs that show them; 5 and 8 are kept hidden.
 constexpr int PaginasFormulario = 8;
+
+// The XML filing file for the years before 2015, the fixed-width one after;
+// the year compared as a number.
+bool AnioXml()
+{
+    return Ejercicio_0.toInt() < 2015;
+}
 
 } // namespace
 
@@ -102,11 +113,12 @@ void TFormModelo390::construir()
         QWidget *tab = PaginaDesplazable(contenido);
         tab->setObjectName(QStringLiteral("TabSheet%1").arg(p));
         m_pageControl->addTab(tab, QStringLiteral("Página &%1").arg(p));
-        m_pageControl->setTabVisible(p - 1, p != 5 && p != 8);
+        if (p == 5 || p == 8)
+            OcultarPagina(m_pageControl, p - 1);
     }
     m_paginaXml = new PaginaXmlModelo390([this](const QString &Texto) { GuardarXmlEditado(Texto); });
     m_pageControl->addTab(m_paginaXml, QStringLiteral("TabSheetMemo"));
-    m_pageControl->setTabVisible(m_pageControl->count() - 1, false);
+    OcultarPagina(m_pageControl, m_pageControl->count() - 1);
 
     auto *botones = new QHBoxLayout;
     principal->addLayout(botones);
@@ -231,6 +243,9 @@ void TFormModelo390::FormShow()
     }
     actividades.first();
 
+    // What is stored is read before the pages show it: a return another
+    // user stores in between is then one this window has not read.
+    m_leida = LeerDeclaracionGuardada(m_datos);
     // Page 5 is never shown; its result still counts in box 84.
     for (int p : {1, 2, 3, 4, 5, 6, 7}) {
         TqvIBDataSet &pagina = m_datos.PaginaModelo390(p);
@@ -244,6 +259,36 @@ void TFormModelo390::FormShow()
     mostrarAspecto(
         m_edicion->DeclaracionAbierta(leerValores(), empresas && empresas->active() && RegimenCriterioCaja() != 0));
     setWindowTitle(QStringLiteral("  Modelo 390 - ") + Ejercicio_0);
+    AvisarFicheroSinTerminar();
+}
+
+QString TFormModelo390::RutaFicheroPresentacion() const
+{
+    try {
+        if (AnioXml())
+            return DestinosXmlModelo390(NIF_Empresa, Ejercicio_0).Principal;
+        const TqvIBDataSet &p1 = m_datos.tModelo390_P1;
+        return places::fileInFolder(places::aeatFolder(),
+                                    NombreFicheroModelo390(p1.fieldByName(QStringLiteral("P1_1_NIF_390")).asString(),
+                                                           p1.fieldByName(QStringLiteral("P1_2_EJERCICIO_390")).asString()));
+    } catch (const std::exception &) {
+        // A return that names no file has none left unfinished.
+        return QString();
+    }
+}
+
+void TFormModelo390::AvisarFicheroSinTerminar()
+{
+    if (m_datos.tModelo390_P1.isEmpty())
+        return;
+    const QString ruta = RutaFicheroPresentacion();
+    if (ruta.isEmpty() || !ReplacementFile::hasLeftovers(ruta))
+        return;
+    Aviso(QStringLiteral("Aviso"),
+          QStringLiteral("La última confirmación de esta declaración no terminó de grabar el fichero para la Agencia "
+                         "Tributaria:\r\n%1\r\n\r\nLa declaración está guardada; pulse \"  Confirmar y Validar "
+                         "Declaración\" para grabar el fichero.")
+              .arg(QDir::toNativeSeparators(ruta)));
 }
 
 void TFormModelo390::tipoEmpresa()
@@ -330,6 +375,14 @@ void TFormModelo390::qvBotonConfirmarDeclaracionClick()
 {
     try {
         ConfirmarCambios();
+    } catch (const DeclaracionCambiada &e) {
+        // Confirming again replaces the other user's return, knowingly.
+        m_leida = e.Guardada();
+        AvisoCoincidenciaRegistro(
+            QStringLiteral("Otro usuario ha guardado esta declaración después de que esta ventana la leyera: no se ha "
+                           "guardado nada ni se ha grabado ningún fichero, y lo tecleado sigue en pantalla.\r"
+                           "Para ver la declaración guardada, cierre la ventana y vuelva a abrirla; si confirma de "
+                           "nuevo, la de esta ventana sustituirá a la guardada."));
     } catch (const fb::Error &e) {
         // The program's notices: a return another user is confirming
         // explains itself.
@@ -341,11 +394,15 @@ void TFormModelo390::qvBotonConfirmarDeclaracionClick()
 
 void TFormModelo390::ConfirmarCambios()
 {
-    if (QString::compare(Ejercicio_0, QStringLiteral("2015")) < 0) {
+    if (AnioXml()) {
         const DestinosFicheroXml destinos = DestinosXmlModelo390(NIF_Empresa, Ejercicio_0);
-        ConfirmarPaginasModelo390(m_datos, [&](const DatosFicheroModelo390 &filas) {
-            return GenerarficheroXML(filas, m_diseno.catalogo, Ejercicio_0, destinos.Principal);
-        });
+        ConfirmarPaginasModelo390(
+            m_datos,
+            [&](const DatosFicheroModelo390 &filas) {
+                ComprobarImportesModelo390(m_diseno, filas);
+                return GenerarficheroXML(filas, m_diseno.catalogo, Ejercicio_0, destinos.Principal);
+            },
+            &m_leida);
         LeerDatosAdicionales();
         const QString aviso = QStringLiteral("\r\n\r\nProceso de Exportación finalizado.\r\n\r\nfichero (XML) guardado en: \r\n");
         // The notice names only what was written: the program's file when the
@@ -361,7 +418,12 @@ void TFormModelo390::ConfirmarCambios()
     }
     const QString nifDesarrollador = NifDesarrollador();
     const std::optional<QString> ruta = ConfirmarPaginasModelo390(
-        m_datos, [&](const DatosFicheroModelo390 &filas) { return GenerarficheroASCII(m_diseno, filas, nifDesarrollador); });
+        m_datos,
+        [&](const DatosFicheroModelo390 &filas) {
+            ComprobarImportesModelo390(m_diseno, filas);
+            return GenerarficheroASCII(m_diseno, filas, nifDesarrollador);
+        },
+        &m_leida);
     LeerDatosAdicionales();
     Aviso(QStringLiteral("Aviso"),
           QStringLiteral("\r\n\r\nProceso de Exportación finalizado.\r\n\r\nfichero guardado en: \r\n")

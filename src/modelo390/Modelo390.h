@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modelo390/engine/DatosFicheroModelo390.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -85,6 +87,12 @@ private:
     QLineEdit *marcaLibre(QWidget *Padre, const QString &Nombre, std::function<void()> Click);
 
     void ConfirmarCambios();
+    // The filing file of the year as the confirmation names it; empty when
+    // the stored return cannot name one.
+    QString RutaFicheroPresentacion() const;
+    // A stored return whose filing file a confirmation left unfinished (a
+    // temporary file of its name): the user is told to confirm again.
+    void AvisarFicheroSinTerminar();
     void FormShow();
     void FormClose();
     void LeerDatosAdicionales();
@@ -140,6 +148,9 @@ private:
     bool m_mostrada = false;
 
     QString NIF_Empresa;
+    // The stored return as this window read it when it opened or stored it
+    // last: a confirmation stores only over that one.
+    DatosFicheroModelo390 m_leida;
 
     QTabWidget *m_pageControl = nullptr;
     PaginaXmlModelo390 *m_paginaXml = nullptr;

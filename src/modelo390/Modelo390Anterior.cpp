@@ -85,7 +85,8 @@ void TFormModelo390Anterior::construir(const QString &Titulo, int Ancho, int Alt
         QWidget *tab = PaginaDesplazable(contenido);
         tab->setObjectName(QStringLiteral("TabSheet%1").arg(p));
         m_pageControl->addTab(tab, QStringLiteral("Página &%1").arg(p));
-        m_pageControl->setTabVisible(p - 1, p != 5 && p != 8);
+        if (p == 5 || p == 8)
+            OcultarPagina(m_pageControl, p - 1);
     }
 }
 

@@ -11,14 +11,17 @@
 #include "modelo390/engine/CompensacionPeriodos.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/EdicionModelo390.h"
+#include "modelo390/engine/LimitesCasillas.h"
 #include "modelo390/engine/ValoresCasillas.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
 
 void TFormModelo390::conectarCasilla(TqvDBEdit *Edit, const Casilla &c)
 {
+    // Every box the user can type an amount into is checked on leaving it;
+    // the model runs the rules of those that have them.
     const RolCasilla rol = m_edicion->Rol(c.clave);
-    if (rol == RolCasilla::Ninguno)
+    if (rol == RolCasilla::Ninguno && (c.soloLectura || !LlevaImporte(c.tipo)))
         return;
     connect(Edit, &TqvDBEdit::Enter, this, ui::guarded([this, Edit] { entrarCasilla(Edit); }));
     // Closing the window closes the pages first: the box then left has

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
 
 QWidget *PaginaDesplazable(QWidget *Contenido)
 {
@@ -15,6 +17,13 @@ QWidget *PaginaDesplazable(QWidget *Contenido)
     Contenido->setPalette(fondo);
     scroll->setWidget(Contenido);
     return scroll;
+}
+
+void OcultarPagina(QTabWidget *Paginas, int Indice)
+{
+    Paginas->setTabVisible(Indice, false);
+    // The tab alone: the page keeps its controls working for its own code.
+    Paginas->tabBar()->setTabEnabled(Indice, false);
 }
 
 QLabel *AvisoPaginaDesactivada(QWidget *Padre)

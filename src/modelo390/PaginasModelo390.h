@@ -4,12 +4,18 @@
 #include <QStringList>
 
 class QLabel;
+class QTabWidget;
 class QWidget;
 
 // Pieces shared by the return windows of every layout.
 
 // The page's content on a white background in a scroll area, for a tab.
 QWidget *PaginaDesplazable(QWidget *Contenido);
+
+// Keeps a page of the window out of reach: its tab hidden and disabled, so
+// that neither a click, the tab bar's keys nor Ctrl+Tab and Ctrl+Shift+Tab
+// select it (a hidden tab alone is still selected by Ctrl+Tab).
+void OcultarPagina(QTabWidget *Paginas, int Indice);
 
 // The large caption of a page the form keeps but never shows.
 QLabel *AvisoPaginaDesactivada(QWidget *Padre);

@@ -4,7 +4,7 @@
 
 namespace {
 
-enum class Kind { NotEmpty, Integer, Year };
+enum class Kind { NotEmpty, Integer, Year, MenuOption };
 
 struct ArgumentRule {
     int position;
@@ -17,7 +17,7 @@ constexpr ArgumentRule Rules[] = {
     {1, "base de datos", Kind::NotEmpty},
     {2, "identificador del usuario", Kind::Integer},
     {6, "ejercicio", Kind::Year},
-    {7, "opción del menú", Kind::Integer},
+    {7, "opción del menú", Kind::MenuOption},
 };
 
 QString label(const ArgumentRule &rule)
@@ -32,9 +32,16 @@ bool isInteger(const QString &value)
     return ok;
 }
 
+// 1: the Modelo 349, 2: the Modelo 390, 3: the template utilities.
+bool isMenuOption(const QString &value)
+{
+    const int option = value.toInt();
+    return option >= 1 && option <= 3;
+}
+
 bool isYear(const QString &value)
 {
-    // Blanks around it are the suite's, as "2012 " opens the current layout.
+    // Blanks around it are the suite's; the year read is without them.
     const QString year = value.trimmed();
     const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     if (year.size() != 4 || !std::all_of(year.begin(), year.end(), digit))
@@ -61,9 +68,14 @@ void Arguments::check() const
                 throw ErrorArgumentos(label(rule) + QStringLiteral(" está vacío"));
             break;
         case Kind::Integer:
+        case Kind::MenuOption:
             if (!isInteger(value))
                 throw ErrorArgumentos(label(rule)
                                       + QStringLiteral(" no es un número entero válido: \"%1\"").arg(value));
+            if (rule.kind == Kind::MenuOption && !isMenuOption(value))
+                throw ErrorArgumentos(label(rule)
+                                      + QStringLiteral(" no es una opción válida: \"%1\" (se espera 1, 2 o 3)")
+                                            .arg(value));
             break;
         case Kind::Year:
             if (!isYear(value))

@@ -13,6 +13,7 @@
 #include "modelo390/Modelo390.h"
 #include "modelo390/Modelo390_2011.h"
 #include "modelo390/Modelo390_2012.h"
+#include "platform/firebird/Error.h"
 #include "platform/system/Places.h"
 #include "platform/system/Termination.h"
 #include "platform/ui/EventGuard.h"
@@ -157,7 +158,8 @@ void TFormPrincipal::StartUp(const Arguments &arguments)
 {
     ParBaseDatos = arguments.text(1);
     ParIdUsuario = arguments.integer(2);
-    Ejercicio_0 = arguments.text(6);
+    m_ejercicioArgumento = arguments.text(6);
+    Ejercicio_0 = m_ejercicioArgumento.trimmed();
     m_opcionMenu = arguments.integer(7);
     Password_SYSDBA = arguments.text(8);
     ParBaseDatosN1 = arguments.text(9);
@@ -192,7 +194,16 @@ void TFormPrincipal::Conectar(const QString &baseDatos, const QString &usuario, 
     db.params() << QStringLiteral("user_name=") + usuario << QStringLiteral("password=") + password
                 << QStringLiteral("lc_ctype=ISO8859_1");
     db.setDatabaseName(baseDatos);
-    db.open();
+    try {
+        db.open();
+    } catch (const fb::Error &e) {
+        if (!e.isNotADatabase())
+            throw;
+        throw fb::Error(e.operation(),
+                        QStringLiteral("El fichero %1 no es una base de datos de la empresa.\r\n").arg(baseDatos)
+                            + e.engineMessage(),
+                        e.engineCode(), e.sqlCode(), e.sql(), e.engineCodes());
+    }
 }
 
 void TFormPrincipal::ConectarSegundaBaseDatos()
@@ -223,11 +234,11 @@ void TFormPrincipal::VerModelo390()
 {
     std::unique_ptr<QDialog> window;
     QString kind;
-    if (Ejercicio_0 == QLatin1String("2012")) {
+    if (m_ejercicioArgumento == QLatin1String("2012")) {
         FormModelo390_2012 = new TFormModelo390_2012;
         window.reset(FormModelo390_2012);
         kind = QStringLiteral("TFormModelo390_2012");
-    } else if (Ejercicio_0 == QLatin1String("2011")) {
+    } else if (m_ejercicioArgumento == QLatin1String("2011")) {
         FormModelo390_2011 = new TFormModelo390_2011;
         window.reset(FormModelo390_2011);
         kind = QStringLiteral("TFormModelo390_2011");

@@ -41,6 +41,10 @@ private:
     TDatos &m_datos;
     TDatosSesion &m_sesion;
     int m_opcionMenu = 0;
+    // The year as the suite passed it, blanks kept: the layout is chosen by
+    // that text ("2012 " opens the current layout), the year itself is
+    // Ejercicio_0 without them.
+    QString m_ejercicioArgumento;
     bool m_conexionUsuario = false; // the user's credentials replaced the administrator's
 
     QFrame *PanelBotones;

@@ -58,14 +58,15 @@ protected:
     ScriptedDialogs dialogos;
 };
 
-TEST_F(DosUsuarios, LockConflictExplainsItselfAndThenShowsTheEnginesNotice)
+// One notice: the explanation, the engine's text as its last line.
+TEST_F(DosUsuarios, LockConflictExplainsItselfInOneNoticeWithTheEnginesText)
 {
     ejecutar(0, QStringLiteral("UPDATE FILTROS_PRUEBA SET NOMBRE = 'A' WHERE ID = 1"));
     const fb::Error conflicto = errorDe(1, QStringLiteral("UPDATE FILTROS_PRUEBA SET NOMBRE = 'B' WHERE ID = 1"));
     ASSERT_TRUE(conflicto.isLockConflict()) << conflicto.details().toStdString();
 
     EXPECT_THROW(ErrorBaseDatos(conflicto), ui::SilentAbort);
-    ASSERT_EQ(dialogos.kinds(), (QStringList{QStringLiteral("AvisoError"), QStringLiteral("Aviso")}));
+    ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("AvisoError")});
     const QString mensaje = QString::fromStdString(conflicto.what());
     const ui::DialogRequest &explicacion = dialogos.shown().at(0);
     EXPECT_EQ(explicacion.caption, QStringLiteral("Aviso"));
@@ -74,8 +75,6 @@ TEST_F(DosUsuarios, LockConflictExplainsItselfAndThenShowsTheEnginesNotice)
                                                   "Inténtelo de nuevo.    -No es un error-\r")
                                        + QString(39, QLatin1Char('-'))
                                        + QStringLiteral("\rError InterBase: (") + mensaje + QLatin1Char(')'));
-    EXPECT_EQ(dialogos.shown().at(1).caption, QStringLiteral("Aviso"));
-    EXPECT_EQ(dialogos.shown().at(1).text, QStringLiteral("Aviso\r\n") + mensaje);
 }
 
 TEST_F(DosUsuarios, UniqueKeyViolationShowsOnlyThePlainNotice)

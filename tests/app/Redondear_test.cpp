@@ -56,6 +56,31 @@ TEST(Redondear, ZeroDecimalsGivesWholeNumbers)
     EXPECT_EQ(RedondearEmulado(1e15 + 0.5, 0), 1e15 + 1);
 }
 
+// An amount whose quotient leaves the 64-bit truncation is never wrapped
+// round into another amount: the error goes to the caller. The last amounts
+// that fit are still rounded.
+TEST(Redondear, AnAmountTooLargeToRoundIsAnErrorNeverAWrappedAmount)
+{
+    const struct {
+        double valor;
+        int decimales;
+    } fuera[] = {
+        {99999999999999999999.0, 2}, {-99999999999999999999.0, 2}, {1e17, 2}, {-1e17, 2},
+        {1e19, 0}, {std::numeric_limits<double>::infinity(), 2}, {std::numeric_limits<double>::quiet_NaN(), 2},
+    };
+    for (const auto &c : fuera) {
+        EXPECT_THROW(Redondear(c.valor, c.decimales), ErrorRedondeo) << c.valor;
+        EXPECT_THROW(RedondearEmulado(c.valor, c.decimales), ErrorRedondeo) << c.valor;
+    }
+    const double dentro[] = {9e16, -9e16, 9999999999999.99, -9999999999999.99};
+    for (double v : dentro) {
+        EXPECT_EQ(Redondear(v, 2), v) << v;
+        EXPECT_EQ(RedondearEmulado(v, 2), v) << v;
+    }
+    EXPECT_EQ(Redondear(9.2e18, 0), 9.2e18);
+    EXPECT_EQ(RedondearEmulado(-9.2e18, 0), -9.2e18);
+}
+
 // Where the compiler's long double is the x87 type, the emulation follows it
 // bit for bit: amounts with halves at every decimal, values near the steps'
 // rounding points, tiny and huge magnitudes, both signs.

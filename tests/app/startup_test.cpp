@@ -4,10 +4,12 @@
 #include "app/Varios.h"
 #include "components/qvFormContainer.h"
 #include "modelo349/Modelo349.h"
+#include "modelo390/Modelo390.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Database.h"
 #include "platform/system/Places.h"
 #include "platform/system/Termination.h"
+#include "platform/ui/EventGuard.h"
 #include "printing/MantenimientoFormularios.h"
 #include "printing/MantenimientoListados.h"
 #include "support/ProgramRun.h"
@@ -16,6 +18,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
 #include <QImage>
 #include <QPushButton>
 #include <QToolButton>
@@ -117,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DispatchCase{"UtilitiesNoSecond", 3, "2016", "X", "", false},
                       // "x" is not "X": the second database is tried and fails silently.
                       DispatchCase{"UtilitiesLowerCaseX", 3, "2016", "x", "", false},
-                      DispatchCase{"OtherOption", 7, "2016", "X", "", false}),
+                      // Blanks around the year are the suite's: the year is 2016.
+                      DispatchCase{"BlanksAroundTheYear", 2, " 2016 ", "X", "TFormModelo390", false}),
     [](const ::testing::TestParamInfo<DispatchCase> &info) { return std::string(info.param.name); });
 
 TEST_F(StartUpTest, OptionThreeOpensTheSecondDatabaseToo)
@@ -195,7 +201,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"OptionText", 9, 7, "tres",
                      "El parámetro 7 (opción del menú) no es un número entero válido: \"tres\""},
         BadArguments{"OptionEmpty", 9, 7, "",
-                     "El parámetro 7 (opción del menú) no es un número entero válido: \"\""}),
+                     "El parámetro 7 (opción del menú) no es un número entero válido: \"\""},
+        BadArguments{"OptionNine", 9, 7, "9",
+                     "El parámetro 7 (opción del menú) no es una opción válida: \"9\" (se espera 1, 2 o 3)"},
+        BadArguments{"OptionZero", 9, 7, "0",
+                     "El parámetro 7 (opción del menú) no es una opción válida: \"0\" (se espera 1, 2 o 3)"},
+        BadArguments{"OptionFour", 9, 7, "4",
+                     "El parámetro 7 (opción del menú) no es una opción válida: \"4\" (se espera 1, 2 o 3)"},
+        BadArguments{"OptionNegative", 9, 7, "-1",
+                     "El parámetro 7 (opción del menú) no es una opción válida: \"-1\" (se espera 1, 2 o 3)"}),
     [](const ::testing::TestParamInfo<BadArguments> &info) { return std::string(info.param.name); });
 
 TEST_F(StartUpTest, TheFirstAndLastAcceptedYearsStartTheProgram)
@@ -313,6 +327,71 @@ TEST_F(StartUpTest, BackgroundPictureComesFromTheProgramFolderWhenThere)
     ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("K6Logotipo2.bmp")), "BMP"));
     ProgramRun run(args(QStringLiteral("2016"), 3));
     EXPECT_EQ(run.window->qvFormContainer->backgroundPicture().size(), QSize(40, 20));
+}
+
+// A file that is no Firebird database (an empty one, a short one, a text)
+// is named in Spanish as no company database, the engine's text after it;
+// the program does not go on with it.
+TEST_F(StartUpTest, AFileThatIsNoDatabaseIsNamedSo)
+{
+    QTemporaryDir carpeta;
+    const struct {
+        const char *nombre;
+        QByteArray contenido;
+        const char *motor;
+    } casos[] = {
+        {"vacio.fdb", QByteArray(), "File size is less than expected"},
+        {"corto.fdb", QByteArray("hola\n"), "File size is less than expected"},
+        {"texto.fdb", QByteArray(20000, 'a'), "is not a valid database"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString ruta = carpeta.filePath(QString::fromLatin1(c.nombre));
+        {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.contenido);
+        }
+        dialogs.clear();
+        QStringList arguments = args(QStringLiteral("2016"), 2);
+        arguments[0] = ruta;
+        ProgramRun run(arguments);
+        ASSERT_EQ(dialogs.kinds(), QStringList{QStringLiteral("Aviso")});
+        const QString texto = dialogs.shown()[0].text;
+        EXPECT_TRUE(texto.contains(QStringLiteral(":\r\nEl fichero %1 no es una base de datos de la empresa.\r\n").arg(ruta)))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(c.motor))) << texto.toStdString();
+        EXPECT_FALSE(run.datosSesion.BaseDatos.connected());
+    }
+}
+
+// The year " 2016" is the year 2016: its return is confirmed into the
+// fixed-width file of 2016.
+TEST_F(StartUpTest, TheYearWithBlanksConfirmsAReturnOfThatYear)
+{
+    QTemporaryDir ajustes;
+    QTemporaryDir aeat;
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, ajustes.path());
+    GuardarClaveRegistro(ClaveRegistroPrograma, QStringLiteral("NifDesarrollador"), QStringLiteral("A1234567B"),
+                         rdString);
+    places::setAeatFolder(aeat.path());
+    dialogs.queueAction([](const ui::DialogRequest &) {
+        FormModelo390->show();
+        FormModelo390->qvBotonNuevaLiquidacionClick();
+        ui::guardEvent([] { FormModelo390->qvBotonConfirmarDeclaracionClick(); });
+        FormModelo390->close();
+        return 1;
+    });
+    ProgramRun run(args(QStringLiteral(" 2016"), 2));
+    places::setAeatFolder(QString());
+    EXPECT_EQ(Ejercicio_0, QStringLiteral("2016"));
+    ASSERT_EQ(dialogs.kinds(), (QStringList{QStringLiteral("TFormModelo390"), QStringLiteral("Aviso")}));
+    EXPECT_TRUE(dialogs.shown()[1].text.contains(QStringLiteral("fichero guardado en")))
+        << dialogs.shown()[1].text.toStdString();
+    const QStringList ficheros = QDir(aeat.path()).entryList(QDir::Files);
+    ASSERT_EQ(ficheros.size(), 1);
+    EXPECT_TRUE(ficheros[0].startsWith(QStringLiteral("OPE.")) && ficheros[0].endsWith(QStringLiteral(".390.2016")))
+        << ficheros[0].toStdString();
 }
 
 } // namespace

@@ -197,6 +197,14 @@ void rellenar(TDatosModelo390 &datos)
     poner(7, "P7_118_390", 45.5);
 }
 
+// A stored return of B00000000 for 2016, box 01 at 1000.
+void guardarDeclaracion(const EmpresaModelo390 &empresa)
+{
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
+                                    "('B00000000', 2016)"));
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390) VALUES (1000)"));
+}
+
 TEST(ConfirmacionModelo390, FileOfAGeneratedCompanyReadBackFieldByField)
 {
     const QString carpeta = QStringLiteral(NUBRA_BINARY_DIR "/aeat");
@@ -295,9 +303,7 @@ TEST(ConfirmacionModelo390, ConfirmingTwiceReplacesTheStoredReturnAndTheFile)
     QTemporaryDir carpeta;
     Instalacion instalacion(carpeta.path());
     EmpresaModelo390 empresa(opciones());
-    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
-                                    "('B00000000', 2016)"));
-    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390) VALUES (1000)"));
+    guardarDeclaracion(empresa);
     TFormModelo390 ventana(empresa.datos);
     ventana.show();
     ventana.qvBotonNuevaLiquidacionClick();
@@ -336,9 +342,7 @@ TEST(ConfirmacionModelo390, AFolderThatCannotBeWrittenLeavesTheStoredReturn)
     const QString carpeta = geteuid() == 0 ? QStringLiteral("/proc/self") : temporal.path();
     Instalacion instalacion(carpeta);
     EmpresaModelo390 empresa(opciones());
-    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
-                                    "('B00000000', 2016)"));
-    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390) VALUES (1000)"));
+    guardarDeclaracion(empresa);
     TFormModelo390 ventana(empresa.datos);
     ventana.show();
     ventana.qvBotonNuevaLiquidacionClick();
@@ -366,9 +370,7 @@ TEST(ConfirmacionModelo390, AFolderThatCannotBeWrittenLeavesTheStoredReturn)
 struct NuevaSobreGuardada {
     explicit NuevaSobreGuardada(const QString &Carpeta) : instalacion(Carpeta), empresa(opciones()), ventana(empresa.datos)
     {
-        empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
-                                        "('B00000000', 2016)"));
-        empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390) VALUES (1000)"));
+        guardarDeclaracion(empresa);
         ventana.show();
         ventana.qvBotonNuevaLiquidacionClick();
         empresa.datos.tModelo390_P2.fieldByName(QStringLiteral("P2_01_390")).setAsFloat(77.0);
@@ -464,14 +466,111 @@ TEST(ConfirmacionModelo390, TemporaryFilesThatAnEndedRunLeftAreRemovedAtTheNextC
     EXPECT_EQ(contenido(caso.ruta).size(), 6061);
 }
 
+// A box whose amount its field of the file cannot write (or its column
+// keep to the cent) stops the confirmation: the message names the box,
+// nothing is stored and no file is written. The largest amounts that fit
+// are filed as they stand.
+TEST(ConfirmacionModelo390, AnAmountItsFileFieldCannotHoldStoresAndWritesNothing)
+{
+    const struct {
+        const char *columna;
+        double importe;
+        const char *casilla; // the box named, or nullptr when it fits
+        int posicion;        // of its field in the page-2 record, 0 for none checked
+        const char *escrito;
+    } casos[] = {
+        {"P2_11_390", 9999999999999.99, nullptr, 387, "00999999999999999"},
+        {"P2_11_390", 10000000000000.00, "La casilla 11 de la página 2", 0, ""},
+        {"P2_11_390", -9999999999999.99, nullptr, 387, "N0999999999999999"},
+        {"P2_11_390", -10000000000000.00, "La casilla 11 de la página 2", 0, ""},
+        {"P2_11_390", 99999999999999999999.0, "La casilla 11 de la página 2", 0, ""},
+        {"P2_12_390", -10000000000000.00, "La casilla 12 de la página 2", 0, ""},
+        {"P6_87_390", 1000.00, "La casilla 87 de la página 6", 0, ""},
+        {"P6_87_390", -1000.00, "La casilla 87 de la página 6", 0, ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.columna) + " " + std::to_string(c.importe));
+        QTemporaryDir carpeta;
+        NuevaSobreGuardada caso(carpeta.path());
+        TqvIBDataSet &pagina = caso.empresa.datos.PaginaModelo390(QString::fromLatin1(c.columna).mid(1, 1).toInt());
+        pagina.fieldByName(QString::fromLatin1(c.columna)).setAsFloat(c.importe);
+        confirmar(caso.ventana);
+        if (!c.casilla) {
+            ASSERT_EQ(textos(caso.empresa.dialogos, QStringLiteral("Aviso")).size(), 1)
+                << textos(caso.empresa.dialogos, QStringLiteral("ShowMessage")).join(' ').toStdString();
+            EXPECT_EQ(caso.empresa.filas(QStringLiteral("SELECT %1 FROM MODELO390_P2").arg(c.columna)).value(0).value(0)
+                          .toDouble(),
+                      c.importe);
+            // Box 11 at its place in the page-2 record.
+            const QByteArray fichero = contenido(caso.ruta);
+            const int p2 = 17 + 311 + 1175;
+            EXPECT_EQ(fichero.mid(p2 + c.posicion - 1, 17), QByteArray(c.escrito));
+            continue;
+        }
+        EXPECT_TRUE(textos(caso.empresa.dialogos, QStringLiteral("Aviso")).isEmpty());
+        const QStringList errores = textos(caso.empresa.dialogos, QStringLiteral("ShowMessage"));
+        ASSERT_EQ(errores.size(), 1);
+        EXPECT_TRUE(errores[0].startsWith(QString::fromUtf8(c.casilla) + QStringLiteral(" no admite el importe ")))
+            << errores[0].toStdString();
+        EXPECT_EQ(caso.guardada(), (fb::Row{QStringLiteral("B00000000"), 1000.0, 1}));
+        EXPECT_TRUE(QDir(carpeta.path()).isEmpty());
+        // What was typed stays on screen.
+        EXPECT_EQ(pagina.state(), ds::DataSetState::Insert);
+        EXPECT_EQ(pagina.fieldByName(QString::fromLatin1(c.columna)).asFloat(), c.importe);
+    }
+}
+
+// A run killed between the commit and the file's renaming leaves the
+// stored return and only the temporary file of its filing file: opening the
+// return says so, and confirming it again writes the file and removes the
+// temporary one.
+TEST(ConfirmacionModelo390, AFilingFileLeftAsATemporaryIsToldAndTheNextConfirmationWritesIt)
+{
+    QTemporaryDir carpeta;
+    Instalacion instalacion(carpeta.path());
+    EmpresaModelo390 empresa(opciones());
+    guardarDeclaracion(empresa);
+    const QString ruta = carpeta.filePath(QStringLiteral("OPE.B00000000.390.2016"));
+    const QString temporal = ruta + QStringLiteral(".k3x9qa.tmp");
+    {
+        QFile f(temporal);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(6061, 'x'));
+    }
+    {
+        TFormModelo390 ventana(empresa.datos);
+        ventana.show();
+        const QStringList avisos = textos(empresa.dialogos, QStringLiteral("Aviso"));
+        ASSERT_EQ(avisos.size(), 1) << empresa.dialogos.kinds().join(' ').toStdString();
+        EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("La última confirmación de esta declaración no terminó de "
+                                                        "grabar el fichero para la Agencia Tributaria:\r\n")
+                                         + QDir::toNativeSeparators(ruta)))
+            << avisos[0].toStdString();
+        EXPECT_TRUE(avisos[0].contains(QStringLiteral("Confirmar y Validar Declaración")));
+
+        empresa.dialogos.clear();
+        confirmar(ventana);
+        const QStringList hecho = textos(empresa.dialogos, QStringLiteral("Aviso"));
+        ASSERT_EQ(hecho.size(), 1) << textos(empresa.dialogos, QStringLiteral("ShowMessage")).join(' ').toStdString();
+        EXPECT_TRUE(hecho[0].contains(QStringLiteral("Proceso de Exportación finalizado")));
+    }
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(ruta).fileName()});
+    EXPECT_EQ(contenido(ruta).size(), 6061);
+    EXPECT_FALSE(contenido(ruta).contains('x'));
+
+    // Written whole, the return opens without the notice.
+    empresa.dialogos.clear();
+    TFormModelo390 otra(empresa.datos);
+    otra.show();
+    EXPECT_TRUE(empresa.dialogos.shown().empty()) << empresa.dialogos.kinds().join(' ').toStdString();
+}
+
 TEST(ConfirmacionModelo390, APageTheDatabaseRejectsStoresNothing)
 {
     QTemporaryDir carpeta;
     Instalacion instalacion(carpeta.path());
     EmpresaModelo390 empresa(opciones());
-    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
-                                    "('B00000000', 2016)"));
-    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390) VALUES (1000)"));
+    guardarDeclaracion(empresa);
     empresa.ejecutar(
         QStringLiteral("ALTER TABLE MODELO390_P7 ADD CONSTRAINT PRORRATA_POSIBLE CHECK (P7_118_390 <= 100)"));
     TFormModelo390 ventana(empresa.datos);

@@ -275,4 +275,36 @@ TEST(ValidadorXmlModelo390, NoValidatorInstalledIsNamedInTheNotice)
     EXPECT_EQ(leer(v.principal()), QByteArray("<a/>\r\n"));
 }
 
+// The editor's own text "Memo1", or any text that is not one well-formed
+// XML document, is refused: both files stay as they were, nothing starts.
+TEST(ValidadorXmlModelo390, ATextThatIsNotAnXmlDocumentIsRefusedAndBothFilesStay)
+{
+    QTemporaryDir aeat;
+    Instalacion instalacion(aeat.path());
+    Ventana v;
+    const QString copia = QDir::toNativeSeparators(aeat.path() + QLatin1Char('/') + v.nombre());
+    for (const QString &f : {v.principal(), copia}) {
+        QFile fichero(f);
+        ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
+        fichero.write("<AEATIVA2014/>\r\n");
+    }
+    PaginaXmlModelo390 &pagina = *v.ventana.TabSheetMemo();
+    EXPECT_EQ(pagina.Memo1->toPlainText(), QStringLiteral("Memo1"));
+    const QStringList malos = {QStringLiteral("Memo1"), QString(), QStringLiteral("<a><b></a>"),
+                               QStringLiteral("<a/><b/>"), QStringLiteral("<a>&</a>")};
+    for (const QString &texto : malos) {
+        v.empresa.dialogos.clear();
+        pagina.Memo1->setPlainText(texto);
+        pagina.SpeedButton2->click();
+        const std::vector<ui::DialogRequest> &vistos = v.empresa.dialogos.shown();
+        ASSERT_EQ(vistos.size(), 1u) << texto.toStdString();
+        EXPECT_TRUE(vistos[0].text.contains(QStringLiteral("no es un documento XML bien formado")))
+            << vistos[0].text.toStdString();
+        EXPECT_FALSE(vistos[0].text.contains(QStringLiteral("Proceso de Exportación finalizado")));
+        EXPECT_EQ(leer(v.principal()), QByteArray("<AEATIVA2014/>\r\n")) << texto.toStdString();
+        EXPECT_EQ(leer(copia), QByteArray("<AEATIVA2014/>\r\n")) << texto.toStdString();
+    }
+    EXPECT_EQ(QDir(aeat.path()).entryList(QDir::Files | QDir::Hidden), QStringList{v.nombre()});
+}
+
 } // namespace

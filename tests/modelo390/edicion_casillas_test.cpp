@@ -128,6 +128,34 @@ TEST_F(EdicionCasillas, ABaseTypedOnEachPageRecomputesItsQuotaTheTotalsAndTheRes
     EXPECT_DOUBLE_EQ(p7.value(0).value(0).toDouble(), 40.0);
 }
 
+// An amount too large for the box (the old rounding wrapped it into a
+// negative quota) is refused on leaving the box: the message names it, the
+// box shows what it held and no quota or total moves.
+TEST_F(EdicionCasillas, AnAmountTooLargeForTheBoxIsRefusedAndTheBoxKeepsItsValue)
+{
+    teclear("P2_11_390", "1000");
+    ASSERT_EQ(valor("P2_12_390"), 210.0);
+    const double total = valor("P2_33_390");
+    empresa.dialogos.clear();
+
+    teclear("P2_11_390", "99999999999999999999");
+    const std::vector<ui::DialogRequest> &vistos = empresa.dialogos.shown();
+    ASSERT_EQ(vistos.size(), 1u) << empresa.dialogos.kinds().join(' ').toStdString();
+    EXPECT_TRUE(vistos[0].text.contains(QStringLiteral("La casilla 11 de la página 2 no admite el importe ")))
+        << vistos[0].text.toStdString();
+    EXPECT_EQ(valor("P2_11_390"), 1000.0);
+    EXPECT_EQ(ventana.EditCasilla(QStringLiteral("P2_11_390"))->text(), QStringLiteral("1.000,00"));
+    EXPECT_EQ(valor("P2_12_390"), 210.0);
+    EXPECT_EQ(valor("P2_33_390"), total);
+
+    // A box without rules is checked too: total 33 is editable.
+    empresa.dialogos.clear();
+    teclear("P2_33_390", "-10000000000000");
+    ASSERT_EQ(empresa.dialogos.shown().size(), 1u);
+    EXPECT_TRUE(empresa.dialogos.shown()[0].text.contains(QStringLiteral("La casilla 33 de la página 2")));
+    EXPECT_EQ(valor("P2_33_390"), total);
+}
+
 TEST_F(EdicionCasillas, PageSixSplitsTheSettlementAndKeepsTheVolumeTotal)
 {
     const double resultado = valor("P6_84_390");

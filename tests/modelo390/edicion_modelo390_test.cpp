@@ -5,6 +5,8 @@
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/DisenoModelo390Actual.h"
 #include "modelo390/engine/EdicionModelo390.h"
+#include "modelo390/engine/ErrorModelo390.h"
+#include "modelo390/engine/LimitesCasillas.h"
 #include "modelo390/engine/ValoresCasillas.h"
 
 #include <gtest/gtest.h>
@@ -352,6 +354,84 @@ TEST(EdicionModelo390, EachBoxTakesTheRuleOfItsPlaceInTheLayout)
     EXPECT_TRUE(TecleaImporte(RolCasilla::EntregaExenta));
     EXPECT_FALSE(TecleaImporte(RolCasilla::Porcentaje));
     EXPECT_FALSE(TecleaImporte(RolCasilla::Compensacion));
+}
+
+// What a box admits: its column keeps 15 significant digits (to the cent,
+// 9,999,999,999,999.99 at most) and its field of the filing file no more
+// than it can write: a base and a quota (signed fields of 17) take the
+// column's limits, a percentage (an unsigned field of 5, the absolute value
+// written) 999.99, either sign. An amount outside them is refused on leaving the box: the box
+// takes back what it held, no rule runs, and the message names the box.
+TEST(EdicionModelo390, AnAmountTheBoxCannotHoldIsRefusedAndTheBoxKeepsItsValue)
+{
+    const struct {
+        int pagina;
+        const char *casilla;
+        double tecleado;
+        bool admitido;
+    } casos[] = {
+        {2, "11", 9999999999999.99, true},
+        {2, "11", 10000000000000.00, false},
+        {2, "11", -9999999999999.99, true},
+        {2, "11", -10000000000000.00, false},
+        {2, "11", 99999999999999999999.0, false},
+        {2, "12", 9999999999999.99, true},
+        {2, "12", 10000000000000.00, false},
+        {2, "12", -9999999999999.99, true},
+        {2, "12", -10000000000000.00, false},
+        {6, "87", 999.99, true},
+        {6, "87", 1000.00, false},
+        {6, "87", 999.994, true}, // 999.99 once rounded to cents
+        {6, "87", 999.995, false},
+        {6, "87", -999.99, true},
+        {6, "87", -1000.00, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.casilla) + " " + std::to_string(c.tecleado));
+        Ventana w;
+        w.poner(c.pagina, c.casilla, 5);
+        w.poner(2, "33", 123);
+        const ClaveCasilla casilla = clave(c.pagina, c.casilla);
+        w.edicion.Entrar(casilla, w.v.valor(casilla));
+        w.v.asignar(casilla, c.tecleado);
+        if (c.admitido) {
+            EXPECT_NO_THROW(w.mostrar(w.edicion.Salir(casilla, w.v, true)));
+            EXPECT_EQ(w.importe(c.pagina, c.casilla), c.tecleado);
+            continue;
+        }
+        try {
+            w.edicion.Salir(casilla, w.v, true);
+            ADD_FAILURE() << "admitted";
+        } catch (const ErrorModelo390 &e) {
+            const QString mensaje = QString::fromUtf8(e.what());
+            EXPECT_TRUE(mensaje.startsWith(QStringLiteral("La casilla %1 de la página %2 no admite el importe ")
+                                               .arg(QString::fromLatin1(c.casilla))
+                                               .arg(c.pagina)))
+                << e.what();
+            EXPECT_TRUE(mensaje.contains(c.pagina == 6 ? QStringLiteral("entre -999,99 y 999,99")
+                                                       : QStringLiteral("entre -9.999.999.999.999,99 y "
+                                                                        "9.999.999.999.999,99")))
+                << e.what();
+        }
+        EXPECT_EQ(w.importe(c.pagina, c.casilla), 5);
+        EXPECT_EQ(w.importe(2, "33"), 123); // no totals ran
+    }
+}
+
+TEST(EdicionModelo390, TheLimitsComeFromTheColumnAndTheFileFields)
+{
+    const DisenoModelo390 &diseno = DisenoModelo390Actual();
+    const LimiteImporte base = LimiteCasilla(diseno, clave(2, "01"));
+    EXPECT_EQ(base.maximo(), 9999999999999.99);
+    EXPECT_EQ(base.minimo(), -9999999999999.99);
+    const LimiteImporte porcentaje = LimiteCasilla(diseno, clave(7, "118"));
+    EXPECT_EQ(porcentaje.maximo(), 999.99);
+    EXPECT_EQ(porcentaje.minimo(), -999.99);
+    // Box 659 goes to two unsigned fields of 17: the column's limit.
+    EXPECT_TRUE(LimiteCasilla(diseno, clave(6, "659")).admite(-9999999999999.99));
+    EXPECT_FALSE(LimiteCasilla(diseno, clave(6, "659")).admite(10000000000000.0));
+    // A box the file does not carry: the column's limit alone.
+    EXPECT_EQ(LimiteCasilla(diseno, clave(5, "83")).maximo(), 9999999999999.99);
 }
 
 } // namespace

@@ -74,14 +74,14 @@ TEST(FicheroModelo390, FieldRules)
         {"signed null reads 0", ReglaCampo::ConSigno, 17, QVariant(), "00000000000000000"},
         {"half a cent below zero", ReglaCampo::ConSigno, 17, -0.5, "N0000000000000050"},
         {"sign of the rounded amount", ReglaCampo::ConSigno, 17, -0.000001, "00000000000000000"},
-        // 99999999999999.99 is held as ...984375, written .98 like any formatting.
-        {"largest amount", ReglaCampo::ConSigno, 17, 99999999999999.98, "09999999999999998"},
-        {"too many digits keep the left", ReglaCampo::ConSigno, 17, 1e16, "01000000000000000"},
+        // 15 significant digits: what a double keeps to the cent.
+        {"largest amount", ReglaCampo::ConSigno, 17, 9999999999999.99, "00999999999999999"},
+        {"largest negative amount", ReglaCampo::ConSigno, 17, -9999999999999.99, "N0999999999999999"},
         {"nearest hundredth", ReglaCampo::ConSigno, 17, 12.3456, "00000000000001235"},
         {"percentage", ReglaCampo::SinSigno, 5, 45.5, "04550"},
         {"percentage 100", ReglaCampo::SinSigno, 5, 100.0, "10000"},
         {"unsigned negative has no N", ReglaCampo::SinSigno, 5, -45.5, "04550"},
-        {"percentage of 1000 keeps the left", ReglaCampo::SinSigno, 5, 1000.0, "10000"},
+        {"largest percentage", ReglaCampo::SinSigno, 5, 999.99, "99999"},
         {"text left-aligned", ReglaCampo::BlancosDerecha, 5, QStringLiteral("ana"), "ANA  "},
         {"text cut", ReglaCampo::BlancosDerecha, 3, QStringLiteral("abcdef"), "ABC"},
         {"accents and ñ as stored", ReglaCampo::BlancosDerecha, 6, QStringLiteral("ñandú"), "ñANDú "},
@@ -97,6 +97,35 @@ TEST(FicheroModelo390, FieldRules)
     };
     for (const Ejemplo &e : ejemplos)
         EXPECT_EQ(escribir(e.regla, e.ancho, e.valor), QString::fromUtf8(e.escrito)) << e.caso;
+}
+
+// An amount with more digits than its field (or than a double keeps to the
+// cent) stops the file, naming the box, rather than being cut.
+TEST(FicheroModelo390, AnAmountTooLongForItsFieldIsAnError)
+{
+    const struct {
+        ReglaCampo regla;
+        int ancho;
+        double valor;
+    } casos[] = {
+        {ReglaCampo::ConSigno, 17, 10000000000000.0},
+        {ReglaCampo::ConSigno, 17, -10000000000000.0},
+        {ReglaCampo::ConSigno, 17, 1e16},
+        {ReglaCampo::ConSigno, 17, 99999999999999999999.0},
+        {ReglaCampo::SinSigno, 5, 1000.0},
+        {ReglaCampo::SinSigno, 5, -1000.0},
+        {ReglaCampo::SinSigno, 5, 999.995},
+    };
+    for (const auto &c : casos) {
+        try {
+            escribir(c.regla, c.ancho, c.valor);
+            ADD_FAILURE() << "written: " << c.valor;
+        } catch (const ErrorModelo390 &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+                QStringLiteral("La casilla 01 de la página 2 no admite el importe ")))
+                << e.what();
+        }
+    }
 }
 
 // A field reads its box through the layout's catalogue: a box the layout

@@ -112,13 +112,19 @@ TEST(ValorXml, AmountsInPlainDecimalNotation)
         {-12.25, "-12.25"},
         {-3.10, "-3.1"},
         {0.5, "0.5"},
-        {1e-7, "0"},
-        {-1e-7, "0"},
+        // The general format: every decimal of the 15 significant digits.
+        {33.333, "33.333"},
+        {1.005, "1.005"},
+        {-0.125, "-0.125"},
+        {12.3456, "12.3456"},
+        {-1234.5678, "-1234.5678"},
+        {1e-7, "0.0000001"},
+        {-1e-7, "-0.0000001"},
         {-0.0, "0"},
         {0.0, "0"},
         {0.1 + 0.2, "0.3"},
-        {-0.004, "0"},
-        {0.005, "0.01"},
+        {-0.004, "-0.004"},
+        {0.005, "0.005"},
         {1234567890123.45, "1234567890123.45"},
         {123456789012345.67, "123456789012346"},
         {1e20, "100000000000000000000"},
@@ -126,8 +132,9 @@ TEST(ValorXml, AmountsInPlainDecimalNotation)
         // 16 digits: the 15 significant ones are written.
         {99999999999999.99, "100000000000000"},
         {9999999999999.99, "9999999999999.99"},
-        // Held as 2.67499999...: rounded as every amount text of the program.
-        {2.675, "2.67"},
+        // Held as 2.67499999...: its 15 significant digits are 2.675.
+        {2.675, "2.675"},
+        {0.123456789012345678, "0.123456789012346"},
     };
     for (const auto &c : casos)
         EXPECT_EQ(ImporteXml(c.valor), QString::fromLatin1(c.escrito)) << c.valor;
@@ -145,7 +152,7 @@ TEST(ValorXml, OtherKindsAndPresence)
     } casos[] = {
         {QVariant(), FormaValorXml::Importe, "", false},
         {0.0, FormaValorXml::Importe, "0", false},
-        {1e-9, FormaValorXml::Importe, "0", false},
+        {1e-9, FormaValorXml::Importe, "0.000000001", true},
         {-50.0, FormaValorXml::Importe, "-50", true},
         {QVariant(), FormaValorXml::Texto, "", false},
         {QStringLiteral("0"), FormaValorXml::Texto, "0", true},
@@ -430,7 +437,7 @@ TEST(FicheroXmlModelo390, RateGroupsOfTheGeneralRegime)
         .poner("P3_513_390", 8.0)
         .poner("P4_639_390", 300.0)
         .poner("P4_62_390", 63.0)
-        .poner("P4_65_390", 1e-7);
+        .poner("P4_65_390", 0.0);
     const QString d = p.documento();
     EXPECT_EQ(elemento(d, "RegOrdinario"),
               lineas({"      <RegOrdinario>", "        <Tipo4>", "          <BI>1000</BI>", "          <Cuota>0</Cuota>",
@@ -446,7 +453,7 @@ TEST(FicheroXmlModelo390, RateGroupsOfTheGeneralRegime)
     EXPECT_EQ(elemento(d, "RectifDeducciones"),
               lineas({"      <RectifDeducciones>", "        <TipoX>", "          <BI>300</BI>",
                       "          <Cuota>63</Cuota>", "        </TipoX>", "      </RectifDeducciones>"}));
-    // A binary residue of zero writes nothing.
+    // A zero writes nothing.
     EXPECT_TRUE(elemento(d, "ResRegGeneral").isEmpty());
 }
 

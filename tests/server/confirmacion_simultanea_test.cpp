@@ -1,7 +1,9 @@
-// Two programs confirming the first Modelo 390 return of a company at the
-// same time, on two connections to one server database: one return is
+// Two programs on one server database, on two connections. Confirming the
+// first Modelo 390 return of a company at the same time: one return is
 // stored, the other program is told with the program's lock-conflict notice
-// and keeps what its user typed.
+// (one notice) and keeps what its user typed. Confirming over a return the
+// other program stored since this one read it: refused with the same
+// notice, the other's return stands.
 #include "empresa_servidor.h"
 #include "support/ScriptedDialogs.h"
 
@@ -14,6 +16,9 @@
 #include "platform/system/Places.h"
 #include "platform/ui/EventGuard.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -23,15 +28,24 @@
 
 namespace {
 
+const QString Coincidencia = QStringLiteral("Coincidencia en el uso del registro.\rOtro usuario lo tiene en uso.\r"
+                                            "Inténtelo de nuevo.    -No es un error-\r"
+                                            "---------------------------------------\r");
+
 // One program's session, company record, page datasets and window.
 struct Programa : empresa_servidor::Sesion {
-    Programa(const FirebirdServer &servidor, const QString &base) : Sesion(servidor, base)
+    // Nueva: the user presses "  Nueva Liquidación" at once.
+    Programa(const FirebirdServer &servidor, const QString &base, bool nueva = true) : Sesion(servidor, base)
     {
         datos.setSesionModelo390(sesion, &empresa);
         ventana = std::make_unique<TFormModelo390>(datos);
         ventana->show();
-        ventana->qvBotonNuevaLiquidacionClick();
+        if (nueva)
+            ventana->qvBotonNuevaLiquidacionClick();
     }
+
+    void confirmar() { ui::guardEvent([&] { ventana->qvBotonConfirmarDeclaracionClick(); }); }
+    ds::Field &campo(int pagina, const QString &columna) { return datos.PaginaModelo390(pagina).fieldByName(columna); }
 
     TDatosModelo390 datos;
     std::unique_ptr<TFormModelo390> ventana;
@@ -67,10 +81,10 @@ protected:
         EmpresaServidorTest::TearDown();
     }
 
-    int filas(const QString &tabla)
-    {
-        return filasServidor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).at(0).at(0).toInt();
-    }
+    // The first row of a query, on a connection of the test's own.
+    fb::Row valores(const QString &sql) { return filasServidor(sql).at(0); }
+
+    int filas(const QString &tabla) { return valores(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).at(0).toInt(); }
 
     QTemporaryDir m_ajustes;
     QTemporaryDir m_aeat;
@@ -96,24 +110,82 @@ TEST_F(ConfirmacionSimultaneaTest, OneReturnIsStoredAndTheOtherProgramIsToldAndK
     ASSERT_TRUE(confirmoElSegundo);
     EXPECT_TRUE(ruta.has_value());
 
-    ASSERT_EQ(dialogos.kinds(), (QStringList{QStringLiteral("AvisoError"), QStringLiteral("Aviso")}));
-    EXPECT_TRUE(dialogos.shown()[0].details.startsWith(QStringLiteral("Coincidencia en el uso del registro.\rOtro "
-                                                                      "usuario lo tiene en uso.\rInténtelo de nuevo.")))
-        << dialogos.shown()[0].details.toStdString();
+    // One notice, the engine's text its last line.
+    ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("AvisoError")});
+    EXPECT_TRUE(dialogos.shown()[0].details.startsWith(Coincidencia)) << dialogos.shown()[0].details.toStdString();
+    EXPECT_TRUE(dialogos.shown()[0].details.contains(QStringLiteral("\rError InterBase: (")));
     for (int p : {1, 2, 3, 4, 6, 7})
         EXPECT_EQ(filas(QStringLiteral("MODELO390_P%1").arg(p)), 1) << p;
     // The second program still holds its new return, as typed.
     EXPECT_EQ(segundo.datos.tModelo390_P2.state(), ds::DataSetState::Insert);
     EXPECT_EQ(segundo.datos.tModelo390_P2.fieldByName(QStringLiteral("P2_01_390")).asFloat(), 77.0);
 
-    // Once the first is stored the second goes through, and replaces it.
+    // Once the first is stored, the second is told that the return it read
+    // has been replaced; confirming again, it replaces the first one.
     dialogos.clear();
-    ui::guardEvent([&] { segundo.ventana->qvBotonConfirmarDeclaracionClick(); });
+    segundo.confirmar();
+    ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("AvisoError")});
+    EXPECT_TRUE(dialogos.shown()[0].details.contains(QStringLiteral("Otro usuario ha guardado esta declaración")));
+    dialogos.clear();
+    segundo.confirmar();
     ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
     EXPECT_TRUE(dialogos.shown()[0].text.contains(QStringLiteral("Proceso de Exportación finalizado")))
         << dialogos.shown()[0].text.toStdString();
     for (int p : {1, 2, 3, 4, 6, 7})
         EXPECT_EQ(filas(QStringLiteral("MODELO390_P%1").arg(p)), 1) << p;
+}
+
+// A opens the stored return and types box 11; B makes a new return, types
+// box 13 and confirms; A confirms: A is refused with the notice and keeps
+// what it typed, B's return and file stand. Confirming again, A replaces
+// B's return knowingly.
+TEST_F(ConfirmacionSimultaneaTest, AConfirmationOverAReturnAnotherUserStoredSinceIsRefused)
+{
+    {
+        Programa inicial(server(), m_base);
+        inicial.confirmar();
+        ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    }
+    dialogos.clear();
+    const QString p2 = QStringLiteral("SELECT P2_11_390, P2_13_390 FROM MODELO390_P2");
+
+    Programa a(server(), m_base, false);
+    a.datos.tModelo390_P2.edit();
+    a.campo(2, QStringLiteral("P2_11_390")).setAsFloat(111.0);
+
+    Programa b(server(), m_base);
+    b.campo(2, QStringLiteral("P2_13_390")).setAsFloat(777.0);
+    b.confirmar();
+    ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    const QString fichero = m_aeat.filePath(QStringLiteral("OPE.B23608896.390.2016"));
+    QFile deB(fichero);
+    ASSERT_TRUE(deB.open(QIODevice::ReadOnly));
+    const QByteArray escritoPorB = deB.readAll();
+    deB.close();
+    const fb::Row guardadaPorB = valores(p2);
+    EXPECT_EQ(guardadaPorB.value(1).toDouble(), 777.0);
+
+    dialogos.clear();
+    a.confirmar();
+    ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("AvisoError")});
+    const QString detalle = dialogos.shown()[0].details;
+    EXPECT_TRUE(detalle.startsWith(Coincidencia + QStringLiteral("Otro usuario ha guardado esta declaración después "
+                                                                 "de que esta ventana la leyera: no se ha guardado "
+                                                                 "nada")))
+        << detalle.toStdString();
+    EXPECT_EQ(valores(p2), guardadaPorB);
+    QFile despues(fichero);
+    ASSERT_TRUE(despues.open(QIODevice::ReadOnly));
+    EXPECT_EQ(despues.readAll(), escritoPorB);
+    EXPECT_EQ(QDir(m_aeat.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(fichero).fileName()});
+    // What A typed stays on screen.
+    EXPECT_EQ(a.datos.tModelo390_P2.state(), ds::DataSetState::Edit);
+    EXPECT_EQ(a.campo(2, QStringLiteral("P2_11_390")).asFloat(), 111.0);
+
+    dialogos.clear();
+    a.confirmar();
+    ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_EQ(valores(p2).value(0).toDouble(), 111.0);
 }
 
 } // namespace

@@ -19,6 +19,21 @@ enum class TipoCasilla {
     Entero,
 };
 
+// Whether a box of that kind holds an amount (or a percentage).
+inline bool LlevaImporte(TipoCasilla Tipo)
+{
+    switch (Tipo) {
+    case TipoCasilla::Base:
+    case TipoCasilla::Cuota:
+    case TipoCasilla::Total:
+    case TipoCasilla::Importe:
+    case TipoCasilla::Porcentaje:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The editing rules a box takes part in (a set of flags).
 enum ReglaCasilla : unsigned {
     SinRegla = 0,

@@ -28,6 +28,12 @@ public:
     // NULL reads as 0.
     double Importe(const CatalogoCasillas &Catalogo, const ClaveCasilla &Casilla) const;
 
+    // The same rows, value by value, and the same kind of company.
+    friend bool operator==(const DatosFicheroModelo390 &a, const DatosFicheroModelo390 &b)
+    {
+        return a.m_paginas == b.m_paginas && a.m_entidad == b.m_entidad;
+    }
+
 private:
     QHash<int, QVariantMap> m_paginas;
     bool m_entidad = false;

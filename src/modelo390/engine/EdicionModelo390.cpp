@@ -4,6 +4,8 @@
 #include "modelo390/engine/CargaPagina6.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/DisenoModelo390.h"
+#include "modelo390/engine/ErrorModelo390.h"
+#include "modelo390/engine/LimitesCasillas.h"
 #include "modelo390/engine/ReglaCuota.h"
 #include "modelo390/engine/RepartoTerritorio.h"
 #include "modelo390/engine/ValoresCasillas.h"
@@ -55,6 +57,8 @@ RolCasilla EdicionModelo390::Rol(const ClaveCasilla &Clave) const
 
 void EdicionModelo390::Entrar(const ClaveCasilla &Clave, const QVariant &Valor)
 {
+    m_entrada = Clave;
+    m_valorEntrada = Valor;
     switch (Rol(Clave)) {
     case RolCasilla::Ninguno:
         return;
@@ -69,6 +73,7 @@ void EdicionModelo390::Entrar(const ClaveCasilla &Clave, const QVariant &Valor)
 
 AspectoCasillas EdicionModelo390::Salir(const ClaveCasilla &Clave, ValoresCasillas &Valores, bool EnEdicion)
 {
+    comprobarLimite(Clave, Valores);
     switch (Rol(Clave)) {
     case RolCasilla::Ninguno:
         return {};
@@ -128,6 +133,19 @@ AspectoCasillas EdicionModelo390::DeclaracionAbierta(const ValoresCasillas &Valo
     m_exportacionesExentasConDrchoDedu = guardado(l.exportaciones);
     m_entregasBienesInstalacionOtrosEM = guardado(l.entregasInstalacion);
     return estadosPagina6(Valores, CriterioCaja);
+}
+
+void EdicionModelo390::comprobarLimite(const ClaveCasilla &Clave, ValoresCasillas &Valores) const
+{
+    const Casilla *c = m_diseno.catalogo.buscar(Clave);
+    if (!c || !LlevaImporte(c->tipo) || nulo(Valores.valor(Clave)))
+        return;
+    const double importe = Valores.importe(Clave);
+    const LimiteImporte limite = LimiteCasilla(m_diseno, Clave);
+    if (limite.admite(importe))
+        return;
+    Valores.asignar(Clave, m_entrada == Clave ? m_valorEntrada : QVariant());
+    throw ErrorModelo390(MensajeLimite(Clave, importe, limite).toStdString());
 }
 
 bool EdicionModelo390::cambiada(const QVariant &Valor, bool EnEdicion) const

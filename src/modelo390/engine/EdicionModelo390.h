@@ -42,7 +42,10 @@ public:
     // NULL); EnEdicion tells whether the box's page is being edited or
     // inserted. A base, percentage or compensation box counts as changed
     // only then, and when it differs from the value it was entered with (a
-    // NULL box always differs).
+    // NULL box always differs). An amount the box cannot hold (its column or
+    // its fields of the filing file, LimiteCasilla) runs no rule: the box
+    // takes back the value it was entered with, and ErrorModelo390 says which
+    // box and what it admits.
     AspectoCasillas Salir(const ClaveCasilla &Clave, ValoresCasillas &Valores, bool EnEdicion);
 
     // The totals, the result and the settlement, as leaving a changed base
@@ -70,6 +73,7 @@ public:
 
 private:
     bool cambiada(const QVariant &Valor, bool EnEdicion) const;
+    void comprobarLimite(const ClaveCasilla &Clave, ValoresCasillas &Valores) const;
     // The percentages and box 93 closed while box 93 is not 0.
     void bloqueoPorCasilla93(const ValoresCasillas &Valores, AspectoCasillas &Aspecto) const;
     void compensacionDisponible(bool Disponible, AspectoCasillas &Aspecto) const;
@@ -85,6 +89,10 @@ private:
     int m_decimales;
     LeerACompensar m_aCompensar;
 
+    // The box last entered and its value then, put back when what was typed
+    // does not fit.
+    ClaveCasilla m_entrada;
+    QVariant m_valorEntrada;
     // The value of the box last entered: a quota's apart, since the quota
     // rule compares with it alone.
     double m_baseAnterior = 0;

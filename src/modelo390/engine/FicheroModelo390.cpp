@@ -8,6 +8,7 @@
 #include "modelo390/engine/DatosFicheroModelo390.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/ErrorModelo390.h"
+#include "modelo390/engine/LimitesCasillas.h"
 #include "modelo390/engine/RepartoTerritorio.h"
 #include "modelo390/engine/ValoresCasillas.h"
 #include "platform/system/Places.h"
@@ -29,6 +30,17 @@ const ClaveCasilla RegimenEntidades{1, QStringLiteral("1_REG_ESP_ENTIDADES")};
 QString centimos(double Importe)
 {
     return FormatearNumero(QStringLiteral("0.00"), std::fabs(Importe), QLatin1Char('.'), QLatin1Char(','));
+}
+
+// The field's amount; ErrorModelo390 naming the box when the field has too
+// few digits for it: a cut amount would file what the return does not say.
+double importeCampo(const CatalogoCasillas &Catalogo, const CampoFichero &Campo, const DatosFicheroModelo390 &Datos)
+{
+    const double importe = Datos.Importe(Catalogo, Campo.Casilla);
+    const LimiteImporte limite = LimiteCampo(Campo);
+    if (!limite.admite(importe))
+        throw ErrorModelo390(MensajeLimite(Campo.Casilla, importe, limite).toStdString());
+    return importe;
 }
 
 // A split by territory as the window decides it, from the stored
@@ -125,14 +137,14 @@ QString CampoModelo390(const DisenoModelo390 &Diseno, const CampoFichero &Campo,
     case ReglaCampo::BlancosIzquierda:
         return regla(texto(), Campo.Ancho, FiltroBlancosIzquierda);
     case ReglaCampo::ConSigno: {
-        const double importe = Datos.Importe(catalogo, Campo.Casilla);
+        const double importe = importeCampo(catalogo, Campo, Datos);
         const QString digitos = centimos(importe);
         // The sign of the amount as written: -0.001 is a zero.
         const bool negativo = importe < 0 && digitos != QLatin1String("0.00");
         return (negativo ? QStringLiteral("N") : QStringLiteral("0")) + regla(digitos, Campo.Ancho - 1, FiltroImporte);
     }
     case ReglaCampo::SinSigno:
-        return regla(centimos(Datos.Importe(catalogo, Campo.Casilla)), Campo.Ancho, FiltroImporte);
+        return regla(centimos(importeCampo(catalogo, Campo, Datos)), Campo.Ancho, FiltroImporte);
     case ReglaCampo::Fecha:
         return fecha(Datos.Valor(catalogo, Campo.Casilla));
     case ReglaCampo::Marca:

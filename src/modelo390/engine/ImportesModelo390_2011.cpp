@@ -21,20 +21,6 @@ QString texto(const QVariant &Valor)
     return Valor.isNull() ? QString() : Valor.toString();
 }
 
-bool esImporte(TipoCasilla Tipo)
-{
-    switch (Tipo) {
-    case TipoCasilla::Base:
-    case TipoCasilla::Cuota:
-    case TipoCasilla::Total:
-    case TipoCasilla::Importe:
-    case TipoCasilla::Porcentaje:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 QString TextoImporteModelo390_2011(double Valor, const QString &Casilla)
@@ -112,7 +98,7 @@ void EscribirCasillasModelo390_2011(const ValoresCasillas &Valores, ds::RecordVa
 {
     const xmlds::XmlRecordLayout &registro = RegistroModelo390_2011();
     for (const Casilla &c : CatalogoModelo390_2011().casillas()) {
-        if (!esImporte(c.tipo) || !Valores.contiene(c.clave))
+        if (!LlevaImporte(c.tipo) || !Valores.contiene(c.clave))
             continue;
         const int i = registro.indexOf(c.columna);
         if (i < 0)

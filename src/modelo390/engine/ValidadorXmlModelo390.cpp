@@ -6,8 +6,37 @@
 #include "platform/system/DetachedProgram.h"
 #include "platform/system/Places.h"
 
+#include "modelo390/engine/ErrorModelo390.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QXmlStreamReader>
+
+namespace {
+
+// ErrorModelo390 unless Texto is one well-formed XML document.
+void comprobarXml(const QString &Texto)
+{
+    QXmlStreamReader lector(Texto);
+    bool raiz = false;
+    while (!lector.atEnd()) {
+        if (lector.readNext() == QXmlStreamReader::StartElement)
+            raiz = true;
+    }
+    if (!lector.hasError() && raiz)
+        return;
+    const QString motivo = lector.hasError() ? QStringLiteral("línea %1, columna %2: %3")
+                                                   .arg(lector.lineNumber())
+                                                   .arg(lector.columnNumber())
+                                                   .arg(lector.errorString())
+                                             : QStringLiteral("no tiene ningún elemento");
+    throw ErrorModelo390(QStringLiteral("El texto no es un documento XML bien formado (%1). No se ha guardado "
+                                        "nada: los ficheros de la declaración siguen como estaban.")
+                             .arg(motivo)
+                             .toStdString());
+}
+
+} // namespace
 
 QString RutaValidadorModelo390()
 {
@@ -20,6 +49,7 @@ QString RutaValidadorModelo390()
 
 QString GuardarYValidarXml(const QString &Texto, const DestinosFicheroXml &Destinos, const QString &Validador)
 {
+    comprobarXml(Texto);
     QString texto = Texto;
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     texto.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));

@@ -16,6 +16,7 @@ QString RutaValidadorModelo390();
 // path in the validator's folder without waiting for it, and copies the file
 // over the agency's copy. The notice to show: the file written, or the copy's
 // failure, and the validator that could not be started. ErrorModelo390 (a
-// character the file cannot hold) or ErrorFicheroAgencia when the text
-// cannot be saved; nothing is started or copied then.
+// text that is not one well-formed XML document, a character the file cannot
+// hold) or ErrorFicheroAgencia when the text cannot be saved; nothing is
+// written, started or copied then.
 QString GuardarYValidarXml(const QString &Texto, const DestinosFicheroXml &Destinos, const QString &Validador);

@@ -12,11 +12,11 @@ enum class FormaValorXml {
     Fecha,
 };
 
-// The amount in plain decimal notation, never with an exponent: rounded to
-// 15 significant digits and then to cents, "." before the decimals, no
-// thousands separator, no trailing zeros, "-" before a negative value; a
-// value that rounds to zero is "0" without sign (150 -> "150", 150.5 ->
-// "150.5", 1e-7 -> "0", -0 -> "0"). ErrorModelo390 for infinities and NaN.
+// The amount in the general format, in plain decimal notation, never with
+// an exponent: rounded to 15 significant digits, "." before the decimals, no
+// thousands separator, no trailing zeros, "-" before a negative value, and 0
+// as "0" without sign (150 -> "150", 150.5 -> "150.5", 33.333 -> "33.333",
+// 1e-7 -> "0.0000001", -0 -> "0"). ErrorModelo390 for infinities and NaN.
 QString ImporteXml(double Valor);
 
 // The stored value as the document writes it; empty for NULL.

@@ -22,6 +22,12 @@ bool Error::isLockConflict() const
            || (m_engineCodes.contains(codes::Deadlock) && m_engineCodes.contains(codes::UpdateConflict));
 }
 
+bool Error::isNotADatabase() const
+{
+    return m_engineCodes.contains(codes::BadDatabaseFormat)
+           || (m_engineCodes.contains(codes::IoError) && m_engineCodes.contains(codes::ShortFile));
+}
+
 QString Error::details() const
 {
     QString text = m_operation + QStringLiteral(": ") + m_engineMessage;

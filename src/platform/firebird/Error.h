@@ -23,6 +23,10 @@ public:
     // it to a no-wait transaction as a deadlock with an update conflict
     // rather than as a lock conflict; both mean the same to the user.
     bool isLockConflict() const;
+    // An attachment to a file that is no database: one too short for a
+    // database header (an empty or small file) or one without a database's
+    // header (any other file).
+    bool isNotADatabase() const;
     int sqlCode() const { return m_sqlCode; }
     const QString &operation() const { return m_operation; }
     const QString &engineMessage() const { return m_engineMessage; }
@@ -47,6 +51,9 @@ inline constexpr long UpdateConflict = 335544451;
 inline constexpr long LoginFailed = 335544472;
 inline constexpr long UniqueKeyViolation = 335544665;
 inline constexpr long NoSuchTable = 335544580;
+inline constexpr long BadDatabaseFormat = 335544323;
+inline constexpr long IoError = 335544344;
+inline constexpr long ShortFile = 335544382; // the engine's free text: a file shorter than expected
 } // namespace codes
 
 } // namespace fb

@@ -18,8 +18,11 @@ QByteArray ansi(const QString &Ruta, const QString &Contenido)
 ReplacementFile escribir(const QString &Ruta, const QByteArray &Bytes)
 {
     try {
-        ReplacementFile::removeLeftovers(Ruta);
-        return ReplacementFile(Ruta, Bytes);
+        ReplacementFile fichero(Ruta, Bytes);
+        // What an ended run left goes once this file is whole: until then it
+        // tells that a confirmation did not finish writing.
+        ReplacementFile::removeLeftovers(Ruta, fichero.temporaryPath());
+        return fichero;
     } catch (const FileWriteError &e) {
         throw ErrorFicheroAgencia(QString::fromUtf8(e.what()));
     }

@@ -8,8 +8,8 @@
 // temporary file of its folder, flushed to the disk, every error checked; it
 // takes its name (replacing an older file) only when confirmed, and is
 // discarded otherwise. Temporary files of the same name that an ended run
-// left behind are removed first: the caller writes while it holds the
-// return, so no other run is writing them. The text goes out in the ANSI
+// left behind are removed once this one is whole: the caller writes while
+// it holds the return, so no other run is writing them. The text goes out in the ANSI
 // code page (Windows-1252) with no line break added.
 class FicheroAgencia {
 public:

@@ -160,16 +160,36 @@ void ReplacementFile::commit()
     syncFolder(QFileInfo(m_path).absolutePath());
 }
 
-void ReplacementFile::removeLeftovers(const QString &path)
+namespace {
+
+// The names of path's temporary files in its folder.
+QStringList leftovers(const QString &path)
 {
     const QFileInfo target(path);
     const QRegularExpression leftover(QStringLiteral("^") + QRegularExpression::escape(target.fileName())
                                       + QStringLiteral("\\.[a-z0-9]{6}") + QRegularExpression::escape(temporarySuffix)
                                       + QStringLiteral("$"));
-    QDir folder = target.absoluteDir();
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+    QStringList names;
+    for (const QString &name : target.absoluteDir().entryList(QDir::Files | QDir::Hidden))
         if (leftover.match(name).hasMatch())
+            names << name;
+    return names;
+}
+
+} // namespace
+
+void ReplacementFile::removeLeftovers(const QString &path, const QString &except)
+{
+    QDir folder = QFileInfo(path).absoluteDir();
+    const QString kept = except.isEmpty() ? QString() : QFileInfo(except).fileName();
+    for (const QString &name : leftovers(path))
+        if (name != kept)
             folder.remove(name);
+}
+
+bool ReplacementFile::hasLeftovers(const QString &path)
+{
+    return !leftovers(path).isEmpty();
 }
 
 void ReplacementFile::setWriteFailureForTests(int errorCode)

@@ -40,7 +40,10 @@ public:
     // Removes the temporary files of path that earlier runs left behind
     // (a process killed between writing and naming); the caller makes sure
     // no other one is being written.
-    static void removeLeftovers(const QString &path);
+    // except: one to keep (a temporary file just written).
+    static void removeLeftovers(const QString &path, const QString &except = QString());
+    // Whether such temporary files are there.
+    static bool hasLeftovers(const QString &path);
 
     // For tests: every write of content after the temporary file was opened
     // fails with this operating-system error code (ENOSPC for a full disk);
