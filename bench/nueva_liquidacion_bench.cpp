@@ -3,12 +3,16 @@
 // VAT book once (the floor a loader over the same rows cannot beat). Each
 // size runs for a company of the general regime and for one under the
 // cash-criterion regime, whose floor also reads its cash book once (half as
-// many movements as entries).
+// many movements as entries). Beside each, the peak memory of a process of
+// its own that opens the company and makes one new return, nothing else.
 //
 //   nueva_liquidacion_bench [FOLDER [ENTRIES...]]
 //     FOLDER   where the companies are generated once and reused
 //              (default: bench-data under the current folder)
 //     ENTRIES  sizes to run (default: 10000 100000 1000000)
+//   nueva_liquidacion_bench --una COMPANY
+//     makes one new return on that company and prints the process's peak
+//     resident memory in KiB
 #include "DemoCompany.h"
 #include "app/ModuloDatosModelo390.h"
 #include "app/ModuloSesion.h"
@@ -25,6 +29,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -106,19 +113,57 @@ void indices(fb::Database &db, fb::Transaction &tr)
         std::printf("  %s)\n", qPrintable(linea));
 }
 
+// The session on a company with its return's data module, as the program
+// opens them.
+struct Sesion {
+    explicit Sesion(const QString &ruta)
+    {
+        abrir(sesion.BaseDatos, ruta, QStringLiteral("N7USER"));
+        empresa.setSql(QStringLiteral("SELECT * FROM EMPRESAS "));
+        empresa.setDatabase(&sesion.BaseDatos);
+        empresa.setTransaction(&sesion.IBTransaccion);
+        empresa.open();
+        Decimales = empresa.fieldByName(QStringLiteral("NUMDECIMALES_EMP")).asInteger();
+        Ejercicio_0 = QStringLiteral("2016");
+        datos.setSesionModelo390(sesion, &empresa);
+    }
+
+    TDatosSesion sesion;
+    TqvIBQuery empresa;
+    TDatosModelo390 datos;
+};
+
+// One new return in this process, then its peak resident memory.
+long unaLiquidacion(const QString &ruta)
+{
+    Sesion s(ruta);
+    TFormModelo390 ventana(s.datos);
+    ventana.show();
+    QApplication::processEvents();
+    ventana.qvBotonNuevaLiquidacionClick();
+    QApplication::processEvents();
+    ventana.close();
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
+}
+
+// The peak memory, in KiB, of a process that makes only the new return.
+long memoriaDeUna(const QString &ruta)
+{
+    QProcess proceso;
+    proceso.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--una"), ruta});
+    if (!proceso.waitForFinished(-1) || proceso.exitCode() != 0)
+        throw std::runtime_error("the process of one new return failed: "
+                                 + proceso.readAllStandardError().toStdString());
+    return proceso.readAllStandardOutput().trimmed().toLong();
+}
+
 void medir(const QString &ruta, int asientos, bool criterioCaja, bool mostrarIndices)
 {
-    TDatosSesion sesion;
-    abrir(sesion.BaseDatos, ruta, QStringLiteral("N7USER"));
-    TqvIBQuery empresa;
-    empresa.setSql(QStringLiteral("SELECT * FROM EMPRESAS "));
-    empresa.setDatabase(&sesion.BaseDatos);
-    empresa.setTransaction(&sesion.IBTransaccion);
-    empresa.open();
-    Decimales = empresa.fieldByName(QStringLiteral("NUMDECIMALES_EMP")).asInteger();
-    Ejercicio_0 = QStringLiteral("2016");
-    TDatosModelo390 datos;
-    datos.setSesionModelo390(sesion, &empresa);
+    Sesion s(ruta);
+    TDatosSesion &sesion = s.sesion;
+    TDatosModelo390 &datos = s.datos;
 
     if (mostrarIndices)
         indices(sesion.BaseDatos, sesion.IBTransaccion);
@@ -161,10 +206,10 @@ void medir(const QString &ruta, int asientos, bool criterioCaja, bool mostrarInd
     ventana.close();
 
     const double carga = mediana(tiemposCarga), base = mediana(tiemposSuelo);
-    std::printf("%9d entries, %-14s: Nueva Liquidación %9.1f ms   floor %9.1f ms   ratio %6.1f   "
-                "(median of %d)\n",
+    std::printf("%9d entries, %-14s: Nueva Liquidación %9.1f ms   floor %9.1f ms   ratio %5.2f   "
+                "(median of %d)   peak memory of one new return %7.1f MiB\n",
                 asientos, criterioCaja ? "cash criterion" : "general regime", carga, base, carga / base,
-                Repeticiones);
+                Repeticiones, memoriaDeUna(ruta) / 1024.0);
     std::fflush(stdout);
 }
 
@@ -176,6 +221,18 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList argumentos = app.arguments();
+    if (argumentos.size() == 3 && argumentos[1] == QLatin1String("--una")) {
+        places::setProgramFolder(QFileInfo(argumentos[2]).absolutePath() + QLatin1Char('/'));
+        try {
+            std::printf("%ld\n", unaLiquidacion(argumentos[2]));
+            return 0;
+        } catch (const fb::Error &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.details()));
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+        return 1;
+    }
     const QString carpeta = argumentos.size() > 1 ? argumentos[1] : QDir::current().filePath(QStringLiteral("bench-data"));
     std::vector<int> tamanos;
     for (int i = 2; i < argumentos.size(); ++i)
