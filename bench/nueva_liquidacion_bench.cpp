@@ -159,7 +159,12 @@ long memoriaDeUna(const QString &ruta)
     return proceso.readAllStandardOutput().trimmed().toLong();
 }
 
-void medir(const QString &ruta, int asientos, bool criterioCaja, bool mostrarIndices)
+struct Tiempos {
+    double carga = 0;
+    double suelo = 0;
+};
+
+Tiempos medir(const QString &ruta, bool criterioCaja, bool mostrarIndices)
 {
     Sesion s(ruta);
     TDatosSesion &sesion = s.sesion;
@@ -205,10 +210,17 @@ void medir(const QString &ruta, int asientos, bool criterioCaja, bool mostrarInd
     }
     ventana.close();
 
-    const double carga = mediana(tiemposCarga), base = mediana(tiemposSuelo);
+    return {mediana(tiemposCarga), mediana(tiemposSuelo)};
+}
+
+// The times, then (the company closed: the embedded engine lets one process
+// at a time open it) the peak memory of one new return alone.
+void informar(const QString &ruta, int asientos, bool criterioCaja, bool mostrarIndices)
+{
+    const Tiempos t = medir(ruta, criterioCaja, mostrarIndices);
     std::printf("%9d entries, %-14s: Nueva Liquidación %9.1f ms   floor %9.1f ms   ratio %5.2f   "
                 "(median of %d)   peak memory of one new return %7.1f MiB\n",
-                asientos, criterioCaja ? "cash criterion" : "general regime", carga, base, carga / base,
+                asientos, criterioCaja ? "cash criterion" : "general regime", t.carga, t.suelo, t.carga / t.suelo,
                 Repeticiones, memoriaDeUna(ruta) / 1024.0);
     std::fflush(stdout);
 }
@@ -250,7 +262,7 @@ int main(int argc, char **argv)
         for (int asientos : tamanos) {
             for (bool criterioCaja : {false, true}) {
                 const QString ruta = empresa(carpeta, asientos, criterioCaja);
-                medir(ruta, asientos, criterioCaja, primero);
+                informar(ruta, asientos, criterioCaja, primero);
                 primero = false;
             }
         }
