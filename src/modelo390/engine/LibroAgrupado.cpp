@@ -36,15 +36,26 @@ QVariant signo(const QVariant &v)
     return d < 0 ? -1 : (d > 0 ? 1 : 0);
 }
 
+qsizetype largoSinBlancos(const QString &texto)
+{
+    qsizetype n = texto.size();
+    while (n > 0 && texto.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return n;
+}
+
 // The bytes that tell one key from another: NULL, text without its trailing
-// blanks (CHAR columns compare so) or a number.
+// blanks (CHAR columns compare so) or a number; an amount by its sign.
 void anadirClave(std::string &clave, const QVariant &v)
 {
     if (!v.isValid() || v.isNull()) {
         clave += 'N';
     } else if (v.typeId() == QMetaType::QString) {
+        const QString texto = v.toString();
+        const qsizetype n = largoSinBlancos(texto);
         clave += 'S';
-        clave += sinBlancosFinales(v.toString()).toStdString();
+        clave.append(reinterpret_cast<const char *>(texto.utf16()), std::size_t(n) * sizeof(char16_t));
+        clave += '\0';
         clave += '\0';
     } else {
         double d = v.toDouble();
@@ -57,14 +68,21 @@ void anadirClave(std::string &clave, const QVariant &v)
     }
 }
 
+void anadirSigno(std::string &clave, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull()) {
+        clave += 'N';
+        return;
+    }
+    const double d = v.toDouble();
+    clave += d < 0 ? '-' : (d > 0 ? '+' : '0');
+}
+
 } // namespace
 
 QString sinBlancosFinales(const QString &texto)
 {
-    qsizetype n = texto.size();
-    while (n > 0 && texto.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return texto.left(n);
+    return texto.left(largoSinBlancos(texto));
 }
 
 LibroAgrupado::LibroAgrupado(QStringList claves, QStringList importes)
@@ -105,7 +123,7 @@ void LibroAgrupado::leer(fb::Database &baseDatos, fb::Transaction &transaccion, 
         for (int i = 0; i < nClaves; ++i)
             anadirClave(clave, fila.at(i));
         for (int i = 0; i < nImportes; ++i)
-            anadirClave(clave, signo(fila.at(nClaves + i)));
+            anadirSigno(clave, fila.at(nClaves + i));
         auto [it, nuevo] = indice.try_emplace(clave, m_grupos.size());
         if (nuevo) {
             Grupo g;

@@ -160,28 +160,12 @@ public:
 
     Condicion o()
     {
-        Condicion c = y();
-        if (!es("OR"))
-            return c;
-        Condicion r;
-        r.tipo = Condicion::O;
-        r.partes.push_back(std::move(c));
-        while (tomar("OR"))
-            r.partes.push_back(y());
-        return r;
+        return serie("OR", Condicion::O, [this] { return y(); });
     }
 
     Condicion y()
     {
-        Condicion c = no();
-        if (!es("AND"))
-            return c;
-        Condicion r;
-        r.tipo = Condicion::Y;
-        r.partes.push_back(std::move(c));
-        while (tomar("AND"))
-            r.partes.push_back(no());
-        return r;
+        return serie("AND", Condicion::Y, [this] { return no(); });
     }
 
     Condicion no()
@@ -223,6 +207,21 @@ public:
     }
 
 private:
+    // Terms joined by one operator; a single term stands as it is.
+    template <typename Termino>
+    Condicion serie(const char *operador, Condicion::Tipo tipo, Termino termino)
+    {
+        Condicion c = termino();
+        if (!es(operador))
+            return c;
+        Condicion r;
+        r.tipo = tipo;
+        r.partes.push_back(std::move(c));
+        while (tomar(operador))
+            r.partes.push_back(termino());
+        return r;
+    }
+
     QString m_sql;
     std::vector<Token> m_t;
     std::size_t m_i = 0;
@@ -294,28 +293,10 @@ struct Compilada {
     Verdad evaluar(const LibroAgrupado::Grupo &g) const
     {
         switch (tipo) {
-        case Condicion::Y: {
-            Verdad r = Verdad::Cierto;
-            for (const Compilada &p : partes) {
-                const Verdad v = p.evaluar(g);
-                if (v == Verdad::Falso)
-                    return Verdad::Falso;
-                if (v == Verdad::Desconocido)
-                    r = Verdad::Desconocido;
-            }
-            return r;
-        }
-        case Condicion::O: {
-            Verdad r = Verdad::Falso;
-            for (const Compilada &p : partes) {
-                const Verdad v = p.evaluar(g);
-                if (v == Verdad::Cierto)
-                    return Verdad::Cierto;
-                if (v == Verdad::Desconocido)
-                    r = Verdad::Desconocido;
-            }
-            return r;
-        }
+        case Condicion::Y:
+            return serie(g, Verdad::Falso);
+        case Condicion::O:
+            return serie(g, Verdad::Cierto);
         case Condicion::No: {
             const Verdad v = partes.front().evaluar(g);
             return v == Verdad::Desconocido ? v : (v == Verdad::Cierto ? Verdad::Falso : Verdad::Cierto);
@@ -348,6 +329,21 @@ struct Compilada {
         else
             cierto = r >= 0;
         return cierto ? Verdad::Cierto : Verdad::Falso;
+    }
+
+    // AND (one false part decides) or OR (one true part decides); an
+    // unknown part leaves the rest unknown.
+    Verdad serie(const LibroAgrupado::Grupo &g, Verdad decide) const
+    {
+        Verdad r = decide == Verdad::Falso ? Verdad::Cierto : Verdad::Falso;
+        for (const Compilada &p : partes) {
+            const Verdad v = p.evaluar(g);
+            if (v == decide)
+                return decide;
+            if (v == Verdad::Desconocido)
+                r = Verdad::Desconocido;
+        }
+        return r;
     }
 };
 
