@@ -13,6 +13,8 @@
 //   nueva_liquidacion_bench --una COMPANY
 //     makes one new return on that company and prints the process's peak
 //     resident memory in KiB
+//   nueva_liquidacion_bench --preparar FOLDER ENTRIES CASH(0|1)
+//     generates that company when missing and upgrades it
 #include "DemoCompany.h"
 #include "app/ModuloDatosModelo390.h"
 #include "app/ModuloSesion.h"
@@ -53,12 +55,18 @@ void abrir(fb::Database &db, const QString &ruta, const QString &usuario)
     db.open();
 }
 
-// The company of that size and regime, generated when missing, with the
-// program's upgrade run on it (nothing to do once it has been).
-QString empresa(const QString &carpeta, int asientos, bool criterioCaja)
+// The company of that size and regime in the folder.
+QString rutaEmpresa(const QString &carpeta, int asientos, bool criterioCaja)
 {
-    const QString ruta = QDir(carpeta).filePath(
+    return QDir(carpeta).filePath(
         QStringLiteral("empresa390-%1%2.fdb").arg(asientos).arg(criterioCaja ? QStringLiteral("-caja") : QString()));
+}
+
+// Generates the company when missing and runs the program's upgrade on it
+// (nothing to do once it has been).
+void empresa(const QString &carpeta, int asientos, bool criterioCaja)
+{
+    const QString ruta = rutaEmpresa(carpeta, asientos, criterioCaja);
     if (!QFileInfo::exists(ruta)) {
         std::printf("generating %d VAT-book entries into %s ...\n", asientos, qPrintable(ruta));
         std::fflush(stdout);
@@ -77,7 +85,6 @@ QString empresa(const QString &carpeta, int asientos, bool criterioCaja)
     SesionSinPlantillas administrador;
     abrir(administrador.BaseDatos, ruta, fixtures::demoDatabaseOwner());
     administrador.ActualizarBD();
-    return ruta;
 }
 
 double mediana(std::vector<double> v)
@@ -148,15 +155,19 @@ long unaLiquidacion(const QString &ruta)
     return uso.ru_maxrss;
 }
 
-// The peak memory, in KiB, of a process that makes only the new return.
-long memoriaDeUna(const QString &ruta)
+// Runs this program again with those arguments and gives what it printed.
+// Each child is a process of its own, so what one leaves in memory (or in
+// the embedded engine) weighs on no other.
+QByteArray hijo(const QStringList &argumentos, bool mostrarSalida)
 {
     QProcess proceso;
-    proceso.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--una"), ruta});
-    if (!proceso.waitForFinished(-1) || proceso.exitCode() != 0)
-        throw std::runtime_error("the process of one new return failed: "
-                                 + proceso.readAllStandardError().toStdString());
-    return proceso.readAllStandardOutput().trimmed().toLong();
+    if (mostrarSalida)
+        proceso.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    proceso.start(QCoreApplication::applicationFilePath(), argumentos);
+    if (!proceso.waitForFinished(-1) || proceso.exitStatus() != QProcess::NormalExit || proceso.exitCode() != 0)
+        throw std::runtime_error("the child process " + argumentos.join(QLatin1Char(' ')).toStdString()
+                                 + " failed: " + proceso.readAllStandardError().toStdString());
+    return proceso.readAllStandardOutput();
 }
 
 struct Tiempos {
@@ -213,15 +224,13 @@ Tiempos medir(const QString &ruta, bool criterioCaja, bool mostrarIndices)
     return {mediana(tiemposCarga), mediana(tiemposSuelo)};
 }
 
-// The times, then (the company closed: the embedded engine lets one process
-// at a time open it) the peak memory of one new return alone.
-void informar(const QString &ruta, int asientos, bool criterioCaja, bool mostrarIndices)
+void informar(const QString &ruta, int asientos, bool criterioCaja, bool mostrarIndices, long memoria)
 {
     const Tiempos t = medir(ruta, criterioCaja, mostrarIndices);
     std::printf("%9d entries, %-14s: Nueva Liquidación %9.1f ms   floor %9.1f ms   ratio %5.2f   "
                 "(median of %d)   peak memory of one new return %7.1f MiB\n",
                 asientos, criterioCaja ? "cash criterion" : "general regime", t.carga, t.suelo, t.carga / t.suelo,
-                Repeticiones, memoriaDeUna(ruta) / 1024.0);
+                Repeticiones, memoria / 1024.0);
     std::fflush(stdout);
 }
 
@@ -233,10 +242,18 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList argumentos = app.arguments();
-    if (argumentos.size() == 3 && argumentos[1] == QLatin1String("--una")) {
-        places::setProgramFolder(QFileInfo(argumentos[2]).absolutePath() + QLatin1Char('/'));
+    const QString orden = argumentos.value(1);
+    if ((orden == QLatin1String("--una") && argumentos.size() == 3)
+        || (orden == QLatin1String("--preparar") && argumentos.size() == 5)) {
+        // The upgrade writes its logs into the program folder.
+        const QString carpeta = orden == QLatin1String("--una") ? QFileInfo(argumentos[2]).absolutePath()
+                                                                : QDir(argumentos[2]).absolutePath();
+        places::setProgramFolder(carpeta + QLatin1Char('/'));
         try {
-            std::printf("%ld\n", unaLiquidacion(argumentos[2]));
+            if (orden == QLatin1String("--una"))
+                std::printf("%ld\n", unaLiquidacion(argumentos[2]));
+            else
+                empresa(argumentos[2], argumentos[3].toInt(), argumentos[4] == QLatin1String("1"));
             return 0;
         } catch (const fb::Error &e) {
             std::fprintf(stderr, "%s\n", qPrintable(e.details()));
@@ -256,15 +273,31 @@ int main(int argc, char **argv)
     places::setProgramFolder(QDir(carpeta).absolutePath() + QLatin1Char('/'));
 
     try {
-        bool primero = true;
-        std::printf("floor: one aggregate query over the VAT book (and, under the cash criterion, one over "
-                    "the cash book)\n");
+        // The companies are made and the memory measured in children before
+        // this process opens any database.
+        struct Caso {
+            int asientos;
+            bool criterioCaja;
+            QString ruta;
+            long memoria;
+        };
+        std::vector<Caso> casos;
         for (int asientos : tamanos) {
             for (bool criterioCaja : {false, true}) {
-                const QString ruta = empresa(carpeta, asientos, criterioCaja);
-                informar(ruta, asientos, criterioCaja, primero);
-                primero = false;
+                hijo({QStringLiteral("--preparar"), carpeta, QString::number(asientos),
+                      criterioCaja ? QStringLiteral("1") : QStringLiteral("0")},
+                     true);
+                casos.push_back({asientos, criterioCaja, rutaEmpresa(carpeta, asientos, criterioCaja), 0});
             }
+        }
+        for (Caso &c : casos)
+            c.memoria = hijo({QStringLiteral("--una"), c.ruta}, false).trimmed().toLong();
+        std::printf("floor: one aggregate query over the VAT book (and, under the cash criterion, one over "
+                    "the cash book)\n");
+        bool primero = true;
+        for (const Caso &c : casos) {
+            informar(c.ruta, c.asientos, c.criterioCaja, primero, c.memoria);
+            primero = false;
         }
     } catch (const fb::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.details()));
