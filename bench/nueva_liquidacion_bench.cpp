@@ -3,12 +3,18 @@
 // VAT book once (the floor a loader over the same rows cannot beat). Each
 // size runs for a company of the general regime and for one under the
 // cash-criterion regime, whose floor also reads its cash book once (half as
-// many movements as entries).
+// many movements as entries). Beside each, the peak memory of a process of
+// its own that opens the company and makes one new return, nothing else.
 //
 //   nueva_liquidacion_bench [FOLDER [ENTRIES...]]
 //     FOLDER   where the companies are generated once and reused
 //              (default: bench-data under the current folder)
 //     ENTRIES  sizes to run (default: 10000 100000 1000000)
+//   nueva_liquidacion_bench --una COMPANY
+//     makes one new return on that company and prints the process's peak
+//     resident memory in KiB
+//   nueva_liquidacion_bench --preparar FOLDER ENTRIES CASH(0|1)
+//     generates that company when missing and upgrades it
 #include "DemoCompany.h"
 #include "app/ModuloDatosModelo390.h"
 #include "app/ModuloSesion.h"
@@ -25,6 +31,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,12 +55,18 @@ void abrir(fb::Database &db, const QString &ruta, const QString &usuario)
     db.open();
 }
 
-// The company of that size and regime, generated when missing, with the
-// program's upgrade run on it (nothing to do once it has been).
-QString empresa(const QString &carpeta, int asientos, bool criterioCaja)
+// The company of that size and regime in the folder.
+QString rutaEmpresa(const QString &carpeta, int asientos, bool criterioCaja)
 {
-    const QString ruta = QDir(carpeta).filePath(
+    return QDir(carpeta).filePath(
         QStringLiteral("empresa390-%1%2.fdb").arg(asientos).arg(criterioCaja ? QStringLiteral("-caja") : QString()));
+}
+
+// Generates the company when missing and runs the program's upgrade on it
+// (nothing to do once it has been).
+void empresa(const QString &carpeta, int asientos, bool criterioCaja)
+{
+    const QString ruta = rutaEmpresa(carpeta, asientos, criterioCaja);
     if (!QFileInfo::exists(ruta)) {
         std::printf("generating %d VAT-book entries into %s ...\n", asientos, qPrintable(ruta));
         std::fflush(stdout);
@@ -70,7 +85,6 @@ QString empresa(const QString &carpeta, int asientos, bool criterioCaja)
     SesionSinPlantillas administrador;
     abrir(administrador.BaseDatos, ruta, fixtures::demoDatabaseOwner());
     administrador.ActualizarBD();
-    return ruta;
 }
 
 double mediana(std::vector<double> v)
@@ -106,19 +120,66 @@ void indices(fb::Database &db, fb::Transaction &tr)
         std::printf("  %s)\n", qPrintable(linea));
 }
 
-void medir(const QString &ruta, int asientos, bool criterioCaja, bool mostrarIndices)
-{
+// The session on a company with its return's data module, as the program
+// opens them.
+struct Sesion {
+    explicit Sesion(const QString &ruta)
+    {
+        abrir(sesion.BaseDatos, ruta, QStringLiteral("N7USER"));
+        empresa.setSql(QStringLiteral("SELECT * FROM EMPRESAS "));
+        empresa.setDatabase(&sesion.BaseDatos);
+        empresa.setTransaction(&sesion.IBTransaccion);
+        empresa.open();
+        Decimales = empresa.fieldByName(QStringLiteral("NUMDECIMALES_EMP")).asInteger();
+        Ejercicio_0 = QStringLiteral("2016");
+        datos.setSesionModelo390(sesion, &empresa);
+    }
+
     TDatosSesion sesion;
-    abrir(sesion.BaseDatos, ruta, QStringLiteral("N7USER"));
     TqvIBQuery empresa;
-    empresa.setSql(QStringLiteral("SELECT * FROM EMPRESAS "));
-    empresa.setDatabase(&sesion.BaseDatos);
-    empresa.setTransaction(&sesion.IBTransaccion);
-    empresa.open();
-    Decimales = empresa.fieldByName(QStringLiteral("NUMDECIMALES_EMP")).asInteger();
-    Ejercicio_0 = QStringLiteral("2016");
     TDatosModelo390 datos;
-    datos.setSesionModelo390(sesion, &empresa);
+};
+
+// One new return in this process, then its peak resident memory.
+long unaLiquidacion(const QString &ruta)
+{
+    Sesion s(ruta);
+    TFormModelo390 ventana(s.datos);
+    ventana.show();
+    QApplication::processEvents();
+    ventana.qvBotonNuevaLiquidacionClick();
+    QApplication::processEvents();
+    ventana.close();
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
+}
+
+// Runs this program again with those arguments and gives what it printed.
+// Each child is a process of its own, so what one leaves in memory (or in
+// the embedded engine) weighs on no other.
+QByteArray hijo(const QStringList &argumentos, bool mostrarSalida)
+{
+    QProcess proceso;
+    if (mostrarSalida)
+        proceso.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    proceso.start(QCoreApplication::applicationFilePath(), argumentos);
+    if (!proceso.waitForFinished(-1) || proceso.exitStatus() != QProcess::NormalExit || proceso.exitCode() != 0)
+        throw std::runtime_error("the child process " + argumentos.join(QLatin1Char(' ')).toStdString()
+                                 + " failed: " + proceso.readAllStandardError().toStdString());
+    return proceso.readAllStandardOutput();
+}
+
+struct Tiempos {
+    double carga = 0;
+    double suelo = 0;
+};
+
+Tiempos medir(const QString &ruta, bool criterioCaja, bool mostrarIndices)
+{
+    Sesion s(ruta);
+    TDatosSesion &sesion = s.sesion;
+    TDatosModelo390 &datos = s.datos;
 
     if (mostrarIndices)
         indices(sesion.BaseDatos, sesion.IBTransaccion);
@@ -160,11 +221,16 @@ void medir(const QString &ruta, int asientos, bool criterioCaja, bool mostrarInd
     }
     ventana.close();
 
-    const double carga = mediana(tiemposCarga), base = mediana(tiemposSuelo);
-    std::printf("%9d entries, %-14s: Nueva Liquidación %9.1f ms   floor %9.1f ms   ratio %6.1f   "
-                "(median of %d)\n",
-                asientos, criterioCaja ? "cash criterion" : "general regime", carga, base, carga / base,
-                Repeticiones);
+    return {mediana(tiemposCarga), mediana(tiemposSuelo)};
+}
+
+void informar(const QString &ruta, int asientos, bool criterioCaja, bool mostrarIndices, long memoria)
+{
+    const Tiempos t = medir(ruta, criterioCaja, mostrarIndices);
+    std::printf("%9d entries, %-14s: Nueva Liquidación %9.1f ms   floor %9.1f ms   ratio %5.2f   "
+                "(median of %d)   peak memory of one new return %7.1f MiB\n",
+                asientos, criterioCaja ? "cash criterion" : "general regime", t.carga, t.suelo, t.carga / t.suelo,
+                Repeticiones, memoria / 1024.0);
     std::fflush(stdout);
 }
 
@@ -176,6 +242,26 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList argumentos = app.arguments();
+    const QString orden = argumentos.value(1);
+    if ((orden == QLatin1String("--una") && argumentos.size() == 3)
+        || (orden == QLatin1String("--preparar") && argumentos.size() == 5)) {
+        // The upgrade writes its logs into the program folder.
+        const QString carpeta = orden == QLatin1String("--una") ? QFileInfo(argumentos[2]).absolutePath()
+                                                                : QDir(argumentos[2]).absolutePath();
+        places::setProgramFolder(carpeta + QLatin1Char('/'));
+        try {
+            if (orden == QLatin1String("--una"))
+                std::printf("%ld\n", unaLiquidacion(argumentos[2]));
+            else
+                empresa(argumentos[2], argumentos[3].toInt(), argumentos[4] == QLatin1String("1"));
+            return 0;
+        } catch (const fb::Error &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.details()));
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+        return 1;
+    }
     const QString carpeta = argumentos.size() > 1 ? argumentos[1] : QDir::current().filePath(QStringLiteral("bench-data"));
     std::vector<int> tamanos;
     for (int i = 2; i < argumentos.size(); ++i)
@@ -187,15 +273,31 @@ int main(int argc, char **argv)
     places::setProgramFolder(QDir(carpeta).absolutePath() + QLatin1Char('/'));
 
     try {
-        bool primero = true;
-        std::printf("floor: one aggregate query over the VAT book (and, under the cash criterion, one over "
-                    "the cash book)\n");
+        // The companies are made and the memory measured in children before
+        // this process opens any database.
+        struct Caso {
+            int asientos;
+            bool criterioCaja;
+            QString ruta;
+            long memoria;
+        };
+        std::vector<Caso> casos;
         for (int asientos : tamanos) {
             for (bool criterioCaja : {false, true}) {
-                const QString ruta = empresa(carpeta, asientos, criterioCaja);
-                medir(ruta, asientos, criterioCaja, primero);
-                primero = false;
+                hijo({QStringLiteral("--preparar"), carpeta, QString::number(asientos),
+                      criterioCaja ? QStringLiteral("1") : QStringLiteral("0")},
+                     true);
+                casos.push_back({asientos, criterioCaja, rutaEmpresa(carpeta, asientos, criterioCaja), 0});
             }
+        }
+        for (Caso &c : casos)
+            c.memoria = hijo({QStringLiteral("--una"), c.ruta}, false).trimmed().toLong();
+        std::printf("floor: one aggregate query over the VAT book (and, under the cash criterion, one over "
+                    "the cash book)\n");
+        bool primero = true;
+        for (const Caso &c : casos) {
+            informar(c.ruta, c.asientos, c.criterioCaja, primero, c.memoria);
+            primero = false;
         }
     } catch (const fb::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.details()));

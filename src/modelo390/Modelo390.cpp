@@ -26,6 +26,7 @@
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/FicheroModelo390.h"
 #include "modelo390/engine/FicheroXmlModelo390.h"
+#include "modelo390/engine/LecturaUnicaLibros.h"
 #include "modelo390/engine/LimitesCasillas.h"
 #include "modelo390/engine/NifDesarrollador.h"
 #include "modelo390/PaginaCasillas.h"
@@ -359,6 +360,8 @@ void TFormModelo390::qvBotonNuevaLiquidacionClick()
 
     FiltrarCartateres();
 
+    // Every loader below reads the books from one read of each.
+    LecturaUnicaLibros libros(*m_datos.tModelo390_P2.database(), *m_datos.tModelo390_P2.transaction());
     if (criterioCaja) {
         CargarDatosIVADEVENGADO_RECC();
         CargarDatosIVADEDUCIBLE_RECC();

@@ -1,8 +1,9 @@
 #include "modelo390/engine/CargaIvaDeducibleRECC.h"
 
-#include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/ConsultaCasillas.h"
+#include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/EscrituraCasillas.h"
+#include "modelo390/engine/LecturaUnicaLibros.h"
 #include "modelo390/engine/LibroIvaSql_p.h"
 #include "modelo390/engine/ValoresCasillas.h"
 
@@ -233,5 +234,6 @@ private:
 void CargarDatosIVADEDUCIBLE_RECC(const DisenoModelo390 &Diseno, fb::Database &BaseDatos,
                                   fb::Transaction &Transaccion, int Decimales, ValoresCasillas &Valores)
 {
+    LecturaUnicaLibros libros(BaseDatos, Transaccion);
     Cargador(Diseno, BaseDatos, Transaccion, Decimales, Valores).cargar();
 }

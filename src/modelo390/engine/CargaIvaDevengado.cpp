@@ -1,9 +1,10 @@
 #include "modelo390/engine/CargaIvaDevengado.h"
 
-#include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/CargaBloquesIva.h"
+#include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/ConsultaCasillas.h"
 #include "modelo390/engine/DisenoModelo390.h"
+#include "modelo390/engine/LecturaUnicaLibros.h"
 #include "modelo390/engine/LibroIvaSql_p.h"
 #include "modelo390/engine/TotalesCasillas.h"
 #include "modelo390/engine/ValoresCasillas.h"
@@ -125,5 +126,6 @@ private:
 void CargarDatosIVADEVENGADO(const DisenoModelo390 &Diseno, fb::Database &BaseDatos, fb::Transaction &Transaccion,
                              int Decimales, ValoresCasillas &Valores)
 {
+    LecturaUnicaLibros libros(BaseDatos, Transaccion);
     Cargador(Diseno, BaseDatos, Transaccion, Decimales, Valores).cargar();
 }

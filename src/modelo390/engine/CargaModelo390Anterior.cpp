@@ -4,6 +4,7 @@
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/ConsultaCasillas.h"
 #include "modelo390/engine/DisenoModelo390.h"
+#include "modelo390/engine/LecturaUnicaLibros.h"
 #include "modelo390/engine/LineasLibroIvaAnterior.h"
 #include "modelo390/engine/TotalesCasillas.h"
 #include "modelo390/engine/ValoresCasillas.h"
@@ -153,30 +154,35 @@ private:
 void CargarDatosIVADEVENGADOAnterior(const DisenoModelo390 &Diseno, fb::Database &BaseDatos,
                                      fb::Transaction &Transaccion, int Decimales, ValoresCasillas &Valores)
 {
+    LecturaUnicaLibros libros(BaseDatos, Transaccion);
     cargar(Diseno, BaseDatos, Transaccion, Decimales, Diseno.bloques.libroDevengado, Valores);
 }
 
 void CargarDatosIVADEDUCIBLEAnterior(const DisenoModelo390 &Diseno, fb::Database &BaseDatos,
                                      fb::Transaction &Transaccion, int Decimales, ValoresCasillas &Valores)
 {
+    LecturaUnicaLibros libros(BaseDatos, Transaccion);
     cargar(Diseno, BaseDatos, Transaccion, Decimales, Diseno.bloques.libroDeducible, Valores);
 }
 
 ResultadoPagina6 CargarDatosPAGINA6Anterior(const DisenoModelo390 &Diseno, fb::Database &BaseDatos,
                                             fb::Transaction &Transaccion, int Decimales, ValoresCasillas &Valores)
 {
+    LecturaUnicaLibros libros(BaseDatos, Transaccion);
     return CargadorPagina6(Diseno, BaseDatos, Transaccion, Decimales, Valores).cargar();
 }
 
 void CargarDatosPAGINA7Anterior(const DisenoModelo390 &Diseno, fb::Database &BaseDatos, fb::Transaction &Transaccion,
                                 int Decimales, ValoresCasillas &Valores)
 {
+    LecturaUnicaLibros libros(BaseDatos, Transaccion);
     cargar(Diseno, BaseDatos, Transaccion, Decimales, Diseno.bloques.libroPagina7, Valores);
 }
 
 ResultadoPagina6 CargarModelo390Anterior(const DisenoModelo390 &Diseno, fb::Database &BaseDatos,
                                          fb::Transaction &Transaccion, int Decimales, ValoresCasillas &Valores)
 {
+    LecturaUnicaLibros libros(BaseDatos, Transaccion);
     CargarDatosIVADEVENGADOAnterior(Diseno, BaseDatos, Transaccion, Decimales, Valores);
     CargarDatosIVADEDUCIBLEAnterior(Diseno, BaseDatos, Transaccion, Decimales, Valores);
     ResultadoPagina6 resultado = CargarDatosPAGINA6Anterior(Diseno, BaseDatos, Transaccion, Decimales, Valores);

@@ -5,6 +5,7 @@
 #include "modelo390/engine/CompensacionPeriodos.h"
 #include "modelo390/engine/ConsultaCasillas.h"
 #include "modelo390/engine/DisenoModelo390.h"
+#include "modelo390/engine/LecturaUnicaLibros.h"
 #include "modelo390/engine/LibroIvaSql_p.h"
 #include "modelo390/engine/TotalesCasillas.h"
 #include "modelo390/engine/ValoresCasillas.h"
@@ -209,5 +210,6 @@ private:
 ResultadoPagina6 CargarDatosPAGINA6(const DisenoModelo390 &Diseno, fb::Database &BaseDatos, fb::Transaction &Transaccion,
                                     int Decimales, bool RegimenCriterioCaja, ValoresCasillas &Valores)
 {
+    LecturaUnicaLibros libros(BaseDatos, Transaccion);
     return Cargador(Diseno, BaseDatos, Transaccion, Decimales, RegimenCriterioCaja, Valores).cargar();
 }

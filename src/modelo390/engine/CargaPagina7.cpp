@@ -2,6 +2,7 @@
 
 #include "modelo390/engine/ConsultaCasillas.h"
 #include "modelo390/engine/DisenoModelo390.h"
+#include "modelo390/engine/LecturaUnicaLibros.h"
 #include "modelo390/engine/LibroIvaSql_p.h"
 #include "modelo390/engine/ValoresCasillas.h"
 
@@ -22,6 +23,7 @@ QStringList libroIva(const QStringList &select, const QStringList &condiciones)
 ResultadoPagina7 CargarDatosPAGINA7(const DisenoModelo390 &Diseno, fb::Database &BaseDatos,
                                     fb::Transaction &Transaccion, int RegimenCriterioCajaSN, ValoresCasillas &Valores)
 {
+    LecturaUnicaLibros libros(BaseDatos, Transaccion);
     // Every amount goes in as summed: no rounding on this page.
     const auto poner = [&](const char *casilla, long double valor) {
         Valores.asignar(Pagina, QString::fromLatin1(casilla), double(valor));

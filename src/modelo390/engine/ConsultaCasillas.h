@@ -14,7 +14,9 @@ class Transaction;
 // for every set of parameters. A sum is read over every row the result
 // holds, so a grouped query that splits a box into several rows (one per
 // surcharge rate) loses none of them, whatever order they come in; an empty
-// result or a NULL sum reads as 0.
+// result or a NULL sum reads as 0. While a LecturaUnicaLibros lives on its
+// connection, a statement over the VAT book or the cash book is answered
+// from the books read once instead of by the database.
 class ConsultaCasillas {
 public:
     ConsultaCasillas(fb::Database &database, fb::Transaction &transaction);
@@ -36,4 +38,7 @@ private:
     int indice(const QString &columna) const;
 
     fb::Statement m_consulta;
+    QStringList m_lineas;
+    QStringList m_columnas;
+    std::vector<fb::Row> m_filas;
 };

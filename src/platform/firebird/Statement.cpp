@@ -351,6 +351,16 @@ std::vector<Row> Statement::takeRows()
 
 void Statement::execute()
 {
+    run([this](Row &&row) { m_rows.push_back(std::move(row)); });
+}
+
+void Statement::execute(const std::function<void(const Row &)> &eachRow)
+{
+    run([&eachRow](Row &&row) { eachRow(row); });
+}
+
+void Statement::run(const std::function<void(Row &&)> &eachRow)
+{
     requireConnection(executeOperation);
     m_transaction->ensureStarted();
     prepare();
@@ -381,6 +391,7 @@ void Statement::execute()
     if (p.type == StatementType::Select) {
         isc_dsql_execute(status.get(), tr, &p.handle, sqlDialect, in);
         status.check(executeOperation, m_sql);
+        int fetched = 0;
         for (;;) {
             const ISC_STATUS code = isc_dsql_fetch(status.get(), &p.handle, sqlDialect, p.output.get());
             if (code == 100)
@@ -394,11 +405,12 @@ void Statement::execute()
             row.reserve(p.output.count());
             for (int i = 0; i < p.output.count(); ++i)
                 row << detail::readOutput(p.output.var(i), blobs, m_sql);
-            m_rows.push_back(std::move(row));
+            eachRow(std::move(row));
+            ++fetched;
         }
         isc_dsql_free_statement(status.get(), &p.handle, DSQL_close);
         status.check(fetchOperation, m_sql);
-        m_rowsAffected = int(m_rows.size());
+        m_rowsAffected = fetched;
         return;
     }
 
@@ -409,7 +421,7 @@ void Statement::execute()
         Row row;
         for (int i = 0; i < p.output.count(); ++i)
             row << detail::readOutput(p.output.var(i), blobs, m_sql);
-        m_rows.push_back(std::move(row));
+        eachRow(std::move(row));
     }
 
     // How many rows the statement touched.

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,10 @@ public:
     // Runs the statement (prepares it first when needed, starts the
     // transaction when it is not active).
     void execute();
+    // Runs a select and hands each row to eachRow as it is fetched, keeping
+    // none (rows() stays empty): a long result passes through in constant
+    // memory.
+    void execute(const std::function<void(const Row &)> &eachRow);
 
     // Result columns (after prepare) and rows (after execute of a select or
     // of a statement that returns values).
@@ -78,6 +83,7 @@ public:
 
 private:
     int parameterIndex(const QString &name) const;
+    void run(const std::function<void(Row &&)> &eachRow);
     void requireConnection(const QString &operation) const;
 
     Database *m_database = nullptr;
