@@ -20,3 +20,13 @@ inline void PintarDisponible(QWidget *Control, bool Disponible)
     Control->setPalette(paleta);
     Control->setEnabled(Disponible);
 }
+
+// An amount in red (a negative result) or in the boxes' maroon.
+inline void PintarEnRojo(QWidget *Control, bool Rojo)
+{
+    QPalette paleta = Control->palette();
+    const QColor color = Rojo ? QColor(Qt::red) : QColor(0x80, 0, 0);
+    paleta.setColor(QPalette::Text, color);
+    paleta.setColor(QPalette::Disabled, QPalette::Text, color);
+    Control->setPalette(paleta);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "modelo390/VentanaModelo390.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -28,7 +29,7 @@ struct DisenoModelo390;
 // start-up for every year other than 2011 and 2012: the pages of the form,
 // one tab each, bound to the page datasets; page 1 with its yes/no boxes and
 // activity lists; a new return loaded from the company's books.
-class TFormModelo390 : public QDialog {
+class TFormModelo390 : public TFormVentanaModelo390 {
     Q_OBJECT
 public:
     // Over the program's data module (the session and company of the
@@ -69,8 +70,6 @@ public:
     TqvDBEdit *EditCasilla(const QString &Columna) const { return m_editsCasillas.value(Columna); }
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -85,8 +84,8 @@ private:
     QLineEdit *marcaLibre(QWidget *Padre, const QString &Nombre, std::function<void()> Click);
 
     void ConfirmarCambios();
-    void FormShow();
-    void FormClose();
+    void FormShow() override;
+    void FormClose() override;
     void LeerDatosAdicionales();
     // "Guardar Cambios  en  XML" of the hidden page: saves the edited text
     // as the filing file and hands it to the validator.
@@ -137,7 +136,6 @@ private:
 
     TDatosModelo390 &m_datos;
     const DisenoModelo390 &m_diseno;
-    bool m_mostrada = false;
 
     QString NIF_Empresa;
 

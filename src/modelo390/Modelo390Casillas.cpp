@@ -23,7 +23,7 @@ void TFormModelo390::conectarCasilla(TqvDBEdit *Edit, const Casilla &c)
     connect(Edit, &TqvDBEdit::Enter, this, ui::guarded([this, Edit] { entrarCasilla(Edit); }));
     // Closing the window closes the pages first: the box then left has
     // nothing to recompute.
-    connect(Edit, &TqvDBEdit::Exit, this, ui::guarded([this, Edit] {
+    connect(Edit, &TqvDBEdit::Exit, this, ui::guarded([this, Edit](const QString &) {
                 if (Edit->Field())
                     salirCasilla(Edit);
             }));
@@ -63,14 +63,8 @@ void TFormModelo390::mostrarAspecto(const AspectoCasillas &Aspecto)
             PintarDisponible(e, disponible);
     }
     for (const auto &[clave, rojo] : Aspecto.enRojo) {
-        TqvDBEdit *e = edit(clave);
-        if (!e)
-            continue;
-        QPalette paleta = e->palette();
-        const QColor color = rojo ? QColor(Qt::red) : QColor(0x80, 0, 0);
-        paleta.setColor(QPalette::Text, color);
-        paleta.setColor(QPalette::Disabled, QPalette::Text, color);
-        e->setPalette(paleta);
+        if (TqvDBEdit *e = edit(clave))
+            PintarEnRojo(e, rojo);
     }
 }
 

@@ -240,8 +240,8 @@ TEST(FormModelo390_2011, ANewReturnHoldsWhatTheLoadersGiveForEveryBox)
         conImporte += esperado.importe(c.clave) != 0;
     }
     EXPECT_GT(conImporte, 5) << "the books gave amounts";
-    EXPECT_DOUBLE_EQ(ventana.EntregasBienesInstalacionOtrosEM, pagina6.EntregasBienesInstalacionOtrosEM);
-    EXPECT_DOUBLE_EQ(ventana.ComCuotasEjercicioAnteriorTC, 0.0);
+    EXPECT_DOUBLE_EQ(ventana.Trabajo().EntregasBienesInstalacionOtrosEM, pagina6.EntregasBienesInstalacionOtrosEM);
+    EXPECT_DOUBLE_EQ(ventana.Trabajo().ComCuotasEjercicioAnteriorTC, 0.0);
     EXPECT_TRUE(empresa.dialogos.kinds().isEmpty());
 }
 
@@ -410,7 +410,7 @@ TEST(EdicionCasillas2011, AnExemptSupplyReaddsTheVolumeAndAPercentageSplitsTheRe
     TFormModelo390_2011 ventana(empresa.datos);
     abrir(ventana);
     TeclearCasilla(ventana, QStringLiteral("EntregasIntracomunitariasExenta"), QStringLiteral("250"));
-    EXPECT_DOUBLE_EQ(ventana.EntregasIntracomunitariasExentas, 250.0);
+    EXPECT_DOUBLE_EQ(ventana.Trabajo().EntregasIntracomunitariasExentas, 250.0);
     EXPECT_EQ(texto(ventana, "TotalVolOp"), QStringLiteral("1250"));
     TeclearCasilla(ventana, QStringLiteral("Comun"), QStringLiteral("60"));
     EXPECT_EQ(texto(ventana, "ResTerrComun"), QStringLiteral("180"));
