@@ -58,7 +58,8 @@ void TFormModelo390Anterior::entrarCasilla(TqvDBEdit *Edit)
     const Casilla *c = m_diseno.catalogo.buscarColumna(Edit->DataField());
     const ds::Field *campo = Edit->Field();
     if (c)
-        m_edicion->Entrar(c->clave, campo ? importeCampo(*campo) : 0.0);
+        m_edicion->Entrar(c->clave, campo && !campo->isNull() ? std::optional<double>(importeCampo(*campo))
+                                                              : std::nullopt);
 }
 
 void TFormModelo390Anterior::salirCasilla(TqvDBEdit *Edit, const QString &Texto)

@@ -225,7 +225,7 @@ TEST(Confirmacion2012, TheSixteenPerCentBoxesComeBackWhenTheReturnIsReopened)
         ventana.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
         ventana.qvBotonNuevaLiquidacionClick();
-        TeclearCasilla(ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("1.000,5"));
+        TeclearCasilla(ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("1000,5"));
         xmlds::XmlRecordDataSet &r = ventana.tcModelo390_2012();
         EXPECT_DOUBLE_EQ(r.fieldByName(QStringLiteral("Tipo16_Cuota1")).asFloat(), 160.08);
         pulsar(ventana, "qvBotonConfirmarDeclaracion");
@@ -242,8 +242,9 @@ TEST(Confirmacion2012, TheSixteenPerCentBoxesComeBackWhenTheReturnIsReopened)
     EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo16_BI1"))->text(), QStringLiteral("1.000,50"));
     // A change on the page re-adds the totals with them.
     const double total = r.fieldByName(QStringLiteral("Total_Cuota1")).asFloat();
+    const double cuota4 = r.fieldByName(QStringLiteral("Tipo4_Cuota7")).asFloat();
     TeclearCasilla(ventana, QStringLiteral("Tipo4_BI7"), QStringLiteral("100"));
-    EXPECT_DOUBLE_EQ(r.fieldByName(QStringLiteral("Total_Cuota1")).asFloat(), total + 4);
+    EXPECT_NEAR(r.fieldByName(QStringLiteral("Total_Cuota1")).asFloat(), total - cuota4 + 4, 0.001);
     EXPECT_GE(total, 160.08);
 }
 

@@ -56,7 +56,8 @@ protected:
     AspectoCasillas teclear(const char *Casilla, const QString &Texto, bool EnEdicion = true)
     {
         const ClaveCasilla k = clave(6, Casilla);
-        edicion.Entrar(k, valores.importe(k));
+        const QVariant antes = valores.valor(k);
+        edicion.Entrar(k, antes.isNull() ? std::nullopt : std::optional<double>(valores.importe(k)));
         valores.asignar(k, campo(Texto));
         return edicion.Salir(k, Texto, valores, EnEdicion);
     }
@@ -154,6 +155,9 @@ TEST_P(EdicionAnterior, AnEmptiedPercentageEndsTheSplitItMade)
     poner(valores, 6, "84", 5000.0);
     poner(valores, 6, "86", 5000.0);
     libro = 120;
+    // Passing through an empty percentage changes nothing.
+    EXPECT_TRUE(teclear("88", QString()).disponibles.empty());
+    EXPECT_DOUBLE_EQ(importe(valores, 6, "86"), 5000.0);
     auto d = disponibles(teclear("87", QStringLiteral("100")));
     EXPECT_FALSE(d.at("85"));
     EXPECT_DOUBLE_EQ(importe(valores, 6, Territorio84), 5000.0);

@@ -1,7 +1,7 @@
 // The 2011 stored return: its fields against the box catalogue, our template
 // against the document of an empty record, the stored file read and written
 // back byte for byte (nested datasets included, long names read in any case
-// and the file left with the short ones), and the texts of its amounts as
+// and the file left as it was), and the texts of its amounts as
 // they are written, held, shown and filed.
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/CatalogoModelo390_2011.h"
@@ -162,12 +162,8 @@ TEST(RegistroModelo390_2011, AStoredFileReadsAndIsWrittenBackByteForByte)
     EXPECT_EQ(leidos, valores);
     EXPECT_EQ(VolcadoXmlModelo390_2011(leidos), documento);
 
-    // The file keeps the short names from its first reading on.
-    const QByteArray corto = leerFichero(ruta);
-    for (const char *largo : {"ComCuotasEjercicioAnteriorTerrComun", "EntregasIntracomunitariasExentas",
-                              "ExportacionesExentasConDrchoDeduccion", "EntregasBienesInstalacionOtrosEM"})
-        EXPECT_FALSE(corto.contains(largo)) << largo;
-    EXPECT_TRUE(corto.contains("<ExportacionesExentasConDrchoDe>"));
+    // Reading leaves the file the document it was.
+    EXPECT_EQ(leerFichero(ruta), documento);
     EXPECT_EQ(xmlds::readXmlRecordFile(registro(), ruta), valores);
 }
 
@@ -184,7 +180,7 @@ TEST(RegistroModelo390_2011, LongNamesReadInAnyCase)
     const QString ruta = dir.filePath(QStringLiteral("MOD390_B12345678_2011.xml"));
     escribirFichero(ruta, documento);
     EXPECT_EQ(xmlds::readXmlRecordFile(registro(), ruta), valores);
-    EXPECT_TRUE(leerFichero(ruta).contains("<ComCuotasEjercicioAnteriorTerrC>12.5</ComCuotasEjercicioAnteriorTerrC>"));
+    EXPECT_EQ(leerFichero(ruta), documento);
 }
 
 TEST(RegistroModelo390_2011, AFileOfAnotherYearIsRefusedAndLeftAsItWas)

@@ -8,7 +8,6 @@
 #include "modelo390/engine/RepartoTerritorioModelo390Anterior.h"
 #include "modelo390/engine/ValoresCasillas.h"
 
-#include <optional>
 
 namespace {
 
@@ -58,21 +57,26 @@ RolCasilla EdicionModelo390Anterior::Rol(const ClaveCasilla &Clave) const
     return RolCasilla::Ninguno;
 }
 
-void EdicionModelo390Anterior::Entrar(const ClaveCasilla &Clave, double Valor)
+void EdicionModelo390Anterior::Entrar(const ClaveCasilla &Clave, std::optional<double> Valor)
 {
-    if (Rol(Clave) != RolCasilla::Ninguno)
-        m_baseAnterior = Valor;
+    if (Rol(Clave) == RolCasilla::Ninguno)
+        return;
+    m_baseAnterior = Valor.value_or(0.0);
+    m_entradaVacia = !Valor;
 }
 
-bool EdicionModelo390Anterior::cambiada(const ClaveCasilla &Clave, const QString &Texto,
-                                        const ValoresCasillas &Valores, bool EnEdicion) const
+bool EdicionModelo390Anterior::cambiada(const ClaveCasilla &Clave, const ValoresCasillas &Valores,
+                                        bool EnEdicion) const
 {
+    // A field emptied by the user always counts as changed (the 2011 record
+    // keeps an emptied amount as "0", which reads as the amount it is). A
+    // box passed through empty changes nothing: closing a box that holds
+    // the focus moves it on, and the boxes of a stored return may all be
+    // empty.
     if (!EnEdicion)
         return false;
-    // An emptied box counts as changed whatever its field keeps for it (the
-    // 2011 record keeps "0").
-    if (Texto.trimmed().isEmpty() || nulo(Valores.valor(Clave)))
-        return true;
+    if (nulo(Valores.valor(Clave)))
+        return !m_entradaVacia;
     return Valores.importe(Clave) != m_baseAnterior;
 }
 
@@ -85,16 +89,16 @@ AspectoCasillas EdicionModelo390Anterior::Salir(const ClaveCasilla &Clave, const
     case RolCasilla::Cuota:
         return {};
     case RolCasilla::Base:
-        if (cambiada(Clave, Texto, Valores, EnEdicion))
+        if (cambiada(Clave, Valores, EnEdicion))
             RecalcularCasillaModelo390Anterior(m_reglas, Valores, Clave, m_trabajo, m_decimales);
         return {};
     case RolCasilla::Compensacion:
-        if (!cambiada(Clave, Texto, Valores, EnEdicion))
+        if (!cambiada(Clave, Valores, EnEdicion))
             return {};
         SalirCompensacionAnterior(Valores);
         return reparto(Valores, false);
     case RolCasilla::Porcentaje: {
-        if (!cambiada(Clave, Texto, Valores, EnEdicion))
+        if (!cambiada(Clave, Valores, EnEdicion))
             return {};
         const bool split =
             SalirPorcentajeTerritorioAnterior(Valores, m_trabajo.ComCuotasEjercicioAnteriorTC, m_aCompensar);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class ValoresCasillas;
 struct ClaveCasilla;
@@ -36,8 +37,8 @@ public:
     // The rule a box runs when left; Ninguno for a box without one.
     RolCasilla Rol(const ClaveCasilla &Clave) const;
 
-    // The user enters a box whose field holds Valor (0 for none).
-    void Entrar(const ClaveCasilla &Clave, double Valor);
+    // The user enters a box whose field holds Valor (nullopt when empty).
+    void Entrar(const ClaveCasilla &Clave, std::optional<double> Valor);
 
     // The user leaves a box with the text Texto in it (what was typed, or
     // the box's own text). Valores holds the return's boxes as stored, the
@@ -45,7 +46,8 @@ public:
     // tells whether the record is being edited or inserted.
     //   - A base of pages 2 to 4, box 85 or a percentage runs only while
     //     the record is being edited, and only when its value differs from
-    //     the one it was entered with; an emptied box always differs.
+    //     the one it was entered with; a field emptied since always
+    //     differs (one empty from the start and left so does not).
     //   - Box 93 and the exempt supplies (103, 104, 112) read the typed
     //     amount ("." as thousands separator); an empty or unreadable text
     //     runs nothing and the working value stays. An amount runs its rule
@@ -66,8 +68,7 @@ public:
     const ValoresTrabajoModelo390Anterior &Trabajo() const { return m_trabajo; }
 
 private:
-    bool cambiada(const ClaveCasilla &Clave, const QString &Texto, const ValoresCasillas &Valores,
-                  bool EnEdicion) const;
+    bool cambiada(const ClaveCasilla &Clave, const ValoresCasillas &Valores, bool EnEdicion) const;
     // The value a box 93 or an exempt supply left with Valor is taken to
     // change from, given its working value Trabajo.
     double anterior(double Valor, double Trabajo) const;
@@ -82,5 +83,6 @@ private:
     int m_decimales;
     LeerACompensar m_aCompensar;
     double m_baseAnterior = 0;
+    bool m_entradaVacia = false;
     ValoresTrabajoModelo390Anterior m_trabajo;
 };
