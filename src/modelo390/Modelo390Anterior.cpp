@@ -189,8 +189,14 @@ QWidget *TFormModelo390Anterior::construirPaginaCasillas(int Pagina)
     const QHash<QString, TqvDBEdit *> edits =
         ConstruirPaginaCasillas(casillas, m_diseno.catalogo, Pagina, m_diseno.rotulos, &m_fuente);
     for (const Casilla &c : m_diseno.catalogo.casillas()) {
-        if (TqvDBEdit *e = edits.value(c.columna))
-            conectarCasilla(e, c);
+        TqvDBEdit *e = edits.value(c.columna);
+        if (!e)
+            continue;
+        // The form's boxes: bold maroon Tahoma.
+        e->setFont(QFont(QStringLiteral("Tahoma"), 8, QFont::Bold));
+        PintarEnRojo(e, false);
+        PintarDisponible(e, !c.soloLectura);
+        conectarCasilla(e, c);
     }
     columna->addWidget(casillas, 1);
     if (Pagina == 7)

@@ -93,15 +93,16 @@ QHash<QString, TqvDBEdit *> ConstruirPaginaCasillas(QWidget *Contenedor, const C
             // A row of a table (the pro-rata rows): its short caption and its
             // boxes in one line of their own, so that the captions above keep
             // their width.
+            // The caption wraps, so that the row fits the page's width.
             auto *linea = new QHBoxLayout;
             linea->setSpacing(4);
-            linea->addWidget(rotulo);
+            rotulo->setWordWrap(true);
+            linea->addWidget(rotulo, 1);
             for (const Casilla *c : f.casillas)
                 casilla(*c, [&](QLabel *numero, TqvDBEdit *edit) {
                     linea->addWidget(numero);
                     linea->addWidget(edit);
                 });
-            linea->addStretch(1);
             grid->addLayout(linea, ++fila, 0, 1, -1);
             continue;
         }

@@ -424,6 +424,7 @@ TEST(CapturasModelo390_2011, EachPageOfANewReturn)
     TFormModelo390_2011 ventana(empresa.datos);
     abrir(ventana);
     ventana.qvBotonNuevaLiquidacionClick();
+    PaginasCabenAlAncho(ventana.PageControl1());
     CapturarPaginas(ventana, ventana.PageControl1(), QStringLiteral("Modelo390_2011"));
     EXPECT_TRUE(empresa.dialogos.kinds().isEmpty());
 }

@@ -266,6 +266,7 @@ TEST(CapturasModelo390_2012, EachPageOfANewReturn)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
     ventana.qvBotonNuevaLiquidacionClick();
 
+    PaginasCabenAlAncho(ventana.PageControl1());
     CapturarPaginas(ventana, ventana.PageControl1(), QStringLiteral("Modelo390_2012"));
     EXPECT_TRUE(empresa.dialogos.kinds().isEmpty());
 }
