@@ -417,6 +417,21 @@ TEST(EdicionCasillas2011, AnExemptSupplyReaddsTheVolumeAndAPercentageSplitsTheRe
     EXPECT_FALSE(ventana.control<QWidget>(QStringLiteral("qvDBEdit_CompCuotasEjercicioAnterior"))->isEnabled());
 }
 
+TEST(EdicionCasillas2011, TheLockRuleHoldsAfterANewReturn)
+{
+    EmpresaModelo390 empresa(opciones());
+    empresa.ejecutar(QStringLiteral("INSERT INTO CUENTASAUXILIARES (IDCUENTASAUXILIARES_CTA, CODIGO_CTA, "
+                                    "INICIALDEBE_CTA, INICIALHABER_CTA) VALUES (990001, '47000099', 980.15, 0)"));
+    conPlantilla(empresa);
+    TFormModelo390_2011 ventana(empresa.datos);
+    abrir(ventana);
+    ventana.qvBotonNuevaLiquidacionClick();
+    EXPECT_EQ(texto(ventana, "CompCuotasEjercicioAnterior").left(6), QStringLiteral("980,15"));
+    EXPECT_TRUE(ventana.control<QWidget>(QStringLiteral("qvDBEdit_CompCuotasEjercicioAnterior"))->isEnabled());
+    for (const char *c : {"Comun", "Alava", "Guipuzcoa", "Vizcaya", "Navarra", "ComCuotasEjercicioAnteriorTerrC"})
+        EXPECT_FALSE(ventana.control<QWidget>(QStringLiteral("qvDBEdit_") + QLatin1String(c))->isEnabled()) << c;
+}
+
 TEST(CapturasModelo390_2011, EachPageOfANewReturn)
 {
     EmpresaModelo390 empresa(opciones());

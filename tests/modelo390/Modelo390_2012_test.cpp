@@ -257,6 +257,33 @@ TEST(FormModelo390_2012, ThePageOneAnswersAreKeptForTheCompanyAndYear)
     EXPECT_TRUE(otra.value(QStringLiteral("GrupoEntidades")).isEmpty());
 }
 
+TEST(FormModelo390_2012, ANewReturnPaintsTheLockRuleAndANegativeBox110InRed)
+{
+    EmpresaModelo390 empresa(opciones());
+    empresa.ejecutar(QStringLiteral("INSERT INTO CUENTASAUXILIARES (IDCUENTASAUXILIARES_CTA, CODIGO_CTA, "
+                                    "INICIALDEBE_CTA, INICIALHABER_CTA) VALUES (990001, '47000099', 980.15, 0)"));
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO303 (IDMODELO303_303, PERIODONUMERO_303, IMPORTEINGRESO_303, "
+                                    "C42_ENTREGASINTRA_303, C43_EXPORTACIONES_303, C44_OPERACIONESNOSUJETAS_303, "
+                                    "C49_IMPORTECOMPENSAR_303, C50_IMPORTEDEVOLUCION_303, DEVOLUCIONMENSUAL_303) "
+                                    "VALUES (990001, 0, 0, 0, 0, -9999999, 0, 0, 0)"));
+    conPlantilla(empresa);
+    TFormModelo390_2012 ventana(empresa.datos);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    ventana.qvBotonNuevaLiquidacionClick();
+    xmlds::XmlRecordDataSet &r = ventana.tcModelo390_2012();
+    EXPECT_GT(r.fieldByName(QStringLiteral("CompCuotasEjercicioAnterior")).asFloat(), 980.0);
+    EXPECT_TRUE(ventana.control<QWidget>(QStringLiteral("qvDBEdit_CompCuotasEjercicioAnterior"))->isEnabled());
+    for (const char *c : {"Comun", "ArabaAlava", "Gipuzkoa", "Bizkaia", "Navarra", "ComCuotasEjercicioAnteriorTerrC"})
+        EXPECT_FALSE(ventana.control<QWidget>(QStringLiteral("qvDBEdit_") + QLatin1String(c))->isEnabled()) << c;
+
+    auto *caja110 = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_OpNoSujetas"));
+    ASSERT_LT(r.fieldByName(QStringLiteral("OpNoSujetas")).asFloat(), 0.0);
+    EXPECT_EQ(caja110->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_OpRegGeneral"))->palette().color(QPalette::Text),
+              QColor(0x80, 0, 0));
+}
+
 TEST(CapturasModelo390_2012, EachPageOfANewReturn)
 {
     EmpresaModelo390 empresa(opciones());
