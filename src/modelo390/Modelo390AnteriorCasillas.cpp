@@ -7,6 +7,7 @@
 #include "app/ModuloDatosModelo390.h"
 #include "components/qvDBEdit.h"
 #include "modelo390/ColoresModelo390.h"
+#include "modelo390/PaginaCasillas.h"
 #include "modelo390/engine/CargaModelo390Anterior.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/DisenoModelo390.h"
@@ -78,18 +79,7 @@ void TFormModelo390Anterior::salirCasilla(TqvDBEdit *Edit, const QString &Texto)
 
 void TFormModelo390Anterior::mostrarAspecto(const AspectoCasillas &Aspecto)
 {
-    const auto edit = [this](const ClaveCasilla &Clave) -> TqvDBEdit * {
-        const Casilla *c = m_diseno.catalogo.buscar(Clave);
-        return c ? m_editsCasillas.value(c->columna) : nullptr;
-    };
-    for (const auto &[clave, disponible] : Aspecto.disponibles) {
-        if (TqvDBEdit *e = edit(clave))
-            PintarDisponible(e, disponible);
-    }
-    for (const auto &[clave, rojo] : Aspecto.enRojo) {
-        if (TqvDBEdit *e = edit(clave))
-            PintarEnRojo(e, rojo);
-    }
+    MostrarAspectoCasillas(Aspecto, m_diseno.catalogo, m_editsCasillas);
 }
 
 ValoresCasillas TFormModelo390Anterior::leerValores() const

@@ -70,6 +70,23 @@ protected:
         return d;
     }
 
+    // A result of 5000 settled by the annual settlement.
+    void anual5000()
+    {
+        poner(valores, 4, "65", 5000.0);
+        poner(valores, 6, "84", 5000.0);
+        poner(valores, 6, "86", 5000.0);
+    }
+    // Back at the annual settlement: 84 the result, 86 as given, the
+    // territory section at 0.
+    void liquidacionAnual(double Resultado86)
+    {
+        EXPECT_DOUBLE_EQ(importe(valores, 6, "84"), 5000.0);
+        EXPECT_DOUBLE_EQ(importe(valores, 6, "86"), Resultado86);
+        for (const char *c : {Territorio84, "92", "94"})
+            EXPECT_DOUBLE_EQ(importe(valores, 6, c), 0.0) << c;
+    }
+
     double libro = 0;
     ValoresCasillas valores;
     EdicionModelo390Anterior edicion;
@@ -151,9 +168,7 @@ TEST_P(EdicionAnterior, AnEmptiedOrZeroedBox85CountsAsChanged)
 
 TEST_P(EdicionAnterior, AnEmptiedPercentageEndsTheSplitItMade)
 {
-    poner(valores, 4, "65", 5000.0);
-    poner(valores, 6, "84", 5000.0);
-    poner(valores, 6, "86", 5000.0);
+    anual5000();
     libro = 120;
     // Passing through an empty percentage changes nothing.
     EXPECT_TRUE(teclear("88", QString()).disponibles.empty());
@@ -170,18 +185,13 @@ TEST_P(EdicionAnterior, AnEmptiedPercentageEndsTheSplitItMade)
     EXPECT_FALSE(d.at("87"));
     EXPECT_FALSE(d.at("93"));
     EXPECT_DOUBLE_EQ(importe(valores, 6, "85"), 120.0);
-    EXPECT_DOUBLE_EQ(importe(valores, 6, "84"), 5000.0);
-    EXPECT_DOUBLE_EQ(importe(valores, 6, "86"), 4880.0);
-    for (const char *c : {Territorio84, "92", "94"})
-        EXPECT_DOUBLE_EQ(importe(valores, 6, c), 0.0) << c;
+    liquidacionAnual(4880.0);
 }
 
 TEST_P(EdicionAnterior, Box93AtZeroEndsTheSplitAndTheZeroIsFiled)
 {
-    poner(valores, 4, "65", 5000.0);
-    poner(valores, 6, "84", 5000.0);
+    anual5000();
     poner(valores, 6, "85", 0.0);
-    poner(valores, 6, "86", 5000.0);
     teclear("87", QStringLiteral("100"));
     auto d = disponibles(teclear("93", QStringLiteral("1500,5")));
     EXPECT_DOUBLE_EQ(edicion.Trabajo().ComCuotasEjercicioAnteriorTC, 1500.5);
@@ -202,10 +212,7 @@ TEST_P(EdicionAnterior, Box93AtZeroEndsTheSplitAndTheZeroIsFiled)
     EXPECT_DOUBLE_EQ(edicion.Trabajo().ComCuotasEjercicioAnteriorTC, 0.0);
     EXPECT_TRUE(d.at("85"));
     EXPECT_TRUE(d.at("87"));
-    EXPECT_DOUBLE_EQ(importe(valores, 6, "84"), 5000.0);
-    EXPECT_DOUBLE_EQ(importe(valores, 6, "86"), 5000.0);
-    for (const char *c : {Territorio84, "92", "94"})
-        EXPECT_DOUBLE_EQ(importe(valores, 6, c), 0.0) << c;
+    liquidacionAnual(5000.0);
 }
 
 TEST_P(EdicionAnterior, TheLockRuleHoldsAfterANewReturnAndAtOpening)

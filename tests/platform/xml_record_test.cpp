@@ -245,14 +245,17 @@ TEST_F(XmlRecordFileTest, TemplateProblemsLeaveNoStoredFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("MOD390_2012.xml")});
 }
 
-TEST_F(XmlRecordFileTest, AFailedRewriteKeepsTheFileWithItsLongNames)
+TEST_F(XmlRecordFileTest, ReadingOnAFullDiskWritesNothingAndKeepsTheFileWithItsLongNames)
 {
     const QByteArray largo =
         documento(QStringLiteral("<Adm><ComCuotasEjercicioAnteriorTerrComun>3</ComCuotasEjercicioAnteriorTerrComun></Adm>"))
             .toLatin1();
     escribir(path, largo);
     ReplacementFile::setWriteFailureForTests(ENOSPC);
-    EXPECT_THROW(readXmlRecordFile(layout(), path), XmlRecordError);
+    ds::RecordValues v;
+    EXPECT_NO_THROW(v = readXmlRecordFile(layout(), path));
+    ReplacementFile::setWriteFailureForTests(0);
+    EXPECT_DOUBLE_EQ(v[5].toDouble(), 3.0);
     EXPECT_EQ(leer(path), largo);
 }
 
