@@ -6,7 +6,6 @@
 
 #include "app/ModuloDatosModelo390.h"
 #include "components/qvDBEdit.h"
-#include "modelo390/ColoresModelo390.h"
 #include "modelo390/PaginaCasillas.h"
 #include "modelo390/engine/CargaModelo390Anterior.h"
 #include "modelo390/engine/CatalogoCasillas.h"
