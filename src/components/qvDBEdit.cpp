@@ -192,11 +192,12 @@ void TqvDBEdit::focusOutEvent(QFocusEvent *event)
     m_etiquetas->restaurar(true);
     m_resalte.restaurar(*this);
 
+    const QString tecleado = text();
     const bool written = escribirAlSalir(this, [this]() { UpdateRecord(); });
     QLineEdit::focusOutEvent(event);
     if (!written)
         return;
     if (!m_modified && m_link->field())
         ui::guardEvent([this]() { showField(); });
-    emit Exit();
+    emit Exit(tecleado);
 }

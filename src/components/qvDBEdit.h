@@ -28,9 +28,11 @@ public:
 
 signals:
     // Focus entry and exit, after the edit's own work (the typed text is in
-    // the field by the time Exit is told).
+    // the field by the time Exit is told). Texto is the text the box was
+    // left with, before the field's display took its place again (a 0
+    // typed shows as an empty box, but was typed).
     void Enter();
-    void Exit();
+    void Exit(const QString &Texto);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -52,7 +52,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -80,7 +79,7 @@ TFormModelo390::TFormModelo390(TDatosModelo390 &Datos, QWidget *parent)
 }
 
 TFormModelo390::TFormModelo390(TDatosModelo390 &Datos, const DisenoModelo390 &Diseno, QWidget *parent)
-    : QDialog(parent), m_datos(Datos), m_diseno(Diseno),
+    : TFormVentanaModelo390(parent), m_datos(Datos), m_diseno(Diseno),
       m_edicion(std::make_unique<EdicionModelo390>(Diseno, Decimales, [this] { return ACompensar(); }))
 {
     construir();
@@ -88,8 +87,7 @@ TFormModelo390::TFormModelo390(TDatosModelo390 &Datos, const DisenoModelo390 &Di
 
 TFormModelo390::~TFormModelo390()
 {
-    if (m_mostrada)
-        FormClose();
+    cerrarSiMostrada();
 }
 
 void TFormModelo390::construir()
@@ -203,24 +201,6 @@ QWidget *TFormModelo390::construirPaginaDesactivada()
     QLabel *aviso = AvisoPaginaDesactivada(contenido);
     columna->addWidget(aviso, 1);
     return contenido;
-}
-
-void TFormModelo390::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous() && !m_mostrada) {
-        m_mostrada = true;
-        ui::guardEvent([this] { FormShow(); });
-    }
-}
-
-void TFormModelo390::done(int result)
-{
-    if (m_mostrada) {
-        m_mostrada = false;
-        ui::guardEvent([this] { FormClose(); });
-    }
-    QDialog::done(result);
 }
 
 void TFormModelo390::FormShow()

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "modelo390/VentanaModelo390.h"
 #include "modelo390/engine/DatosFicheroModelo390.h"
 
-#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -30,7 +30,7 @@ struct DisenoModelo390;
 // start-up for every year other than 2011 and 2012: the pages of the form,
 // one tab each, bound to the page datasets; page 1 with its yes/no boxes and
 // activity lists; a new return loaded from the company's books.
-class TFormModelo390 : public QDialog {
+class TFormModelo390 : public TFormVentanaModelo390 {
     Q_OBJECT
 public:
     // Over the program's data module (the session and company of the
@@ -71,8 +71,6 @@ public:
     TqvDBEdit *EditCasilla(const QString &Columna) const { return m_editsCasillas.value(Columna); }
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -93,8 +91,8 @@ private:
     // A stored return whose filing file a confirmation left unfinished (a
     // temporary file of its name): the user is told to confirm again.
     void AvisarFicheroSinTerminar();
-    void FormShow();
-    void FormClose();
+    void FormShow() override;
+    void FormClose() override;
     void LeerDatosAdicionales();
     // "Guardar Cambios  en  XML" of the hidden page: saves the edited text
     // as the filing file and hands it to the validator.
@@ -145,7 +143,6 @@ private:
 
     TDatosModelo390 &m_datos;
     const DisenoModelo390 &m_diseno;
-    bool m_mostrada = false;
 
     QString NIF_Empresa;
     // The stored return as this window read it when it opened or stored it

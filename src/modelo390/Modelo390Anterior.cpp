@@ -27,7 +27,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -40,10 +39,11 @@ constexpr int PaginasFormulario = 8;
 TFormModelo390Anterior::TFormModelo390Anterior(TDatosModelo390 &Datos, const DisenoModelo390 &Diseno,
                                                const ReglasModelo390Anterior &Reglas,
                                                const xmlds::XmlRecordLayout &Registro, QWidget *parent)
-    : QDialog(parent)
+    : TFormVentanaModelo390(parent)
     , m_datos(Datos)
     , m_diseno(Diseno)
     , m_reglas(Reglas)
+    , m_edicion(std::make_unique<EdicionModelo390Anterior>(Reglas, Decimales, [this] { return ACompensar(); }))
     , m_registro(Registro)
 {
     m_fuente.setDataSet(&m_registro);
@@ -51,8 +51,7 @@ TFormModelo390Anterior::TFormModelo390Anterior(TDatosModelo390 &Datos, const Dis
 
 TFormModelo390Anterior::~TFormModelo390Anterior()
 {
-    if (m_mostrada)
-        FormClose();
+    cerrarSiMostrada();
 }
 
 void TFormModelo390Anterior::construir(const QString &Titulo, int Ancho, int Alto)
@@ -191,8 +190,14 @@ QWidget *TFormModelo390Anterior::construirPaginaCasillas(int Pagina)
     const QHash<QString, TqvDBEdit *> edits =
         ConstruirPaginaCasillas(casillas, m_diseno.catalogo, Pagina, m_diseno.rotulos, &m_fuente);
     for (const Casilla &c : m_diseno.catalogo.casillas()) {
-        if (TqvDBEdit *e = edits.value(c.columna))
-            conectarCasilla(e, c);
+        TqvDBEdit *e = edits.value(c.columna);
+        if (!e)
+            continue;
+        // The form's boxes: bold maroon Tahoma.
+        e->setFont(QFont(QStringLiteral("Tahoma"), 8, QFont::Bold));
+        PintarEnRojo(e, false);
+        PintarDisponible(e, !c.soloLectura);
+        conectarCasilla(e, c);
     }
     columna->addWidget(casillas, 1);
     if (Pagina == 7)
@@ -209,24 +214,6 @@ QWidget *TFormModelo390Anterior::construirPaginaDesactivada(int Pagina)
     aviso->setStyleSheet(QStringLiteral("color:red;"));
     columna->addWidget(aviso, 1);
     return contenido;
-}
-
-void TFormModelo390Anterior::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous() && !m_mostrada) {
-        m_mostrada = true;
-        ui::guardEvent([this] { FormShow(); });
-    }
-}
-
-void TFormModelo390Anterior::done(int result)
-{
-    if (m_mostrada) {
-        m_mostrada = false;
-        ui::guardEvent([this] { FormClose(); });
-    }
-    QDialog::done(result);
 }
 
 void TFormModelo390Anterior::FormClose()

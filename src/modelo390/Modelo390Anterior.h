@@ -1,14 +1,16 @@
 #pragma once
 
+#include "modelo390/VentanaModelo390.h"
+#include "modelo390/engine/EdicionModelo390Anterior.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/xmldataset/XmlRecordDataSet.h"
 
-#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QSet>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -27,7 +29,7 @@ struct Casilla;
 class ValoresCasillas;
 struct DisenoModelo390;
 struct ReglasModelo390Anterior;
-struct ValoresTrabajoModelo390Anterior;
+struct ResultadoPagina6;
 
 namespace ds {
 class DataSet;
@@ -40,7 +42,7 @@ class Field;
 // 8, page 1 the identification and the other pages the layout's boxes. Each
 // layout brings its tables (field list, box catalogue, captions) and its
 // page 1, buttons and rules.
-class TFormModelo390Anterior : public QDialog {
+class TFormModelo390Anterior : public TFormVentanaModelo390 {
     Q_OBJECT
 public:
     ~TFormModelo390Anterior() override;
@@ -52,11 +54,10 @@ public:
     {
         return findChild<T *>(Nombre);
     }
-    // The four working values of page 6 (boxes 93, 103, 104 and 112).
-    double ComCuotasEjercicioAnteriorTC = 0;
-    double EntregasIntracomunitariasExentas = 0;
-    double ExportacionesExentasConDrchoDedu = 0;
-    double EntregasBienesInstalacionOtrosEM = 0;
+    // The box editing (the rules and what they remember: the working
+    // values of boxes 93, 103, 104 and 112).
+    const EdicionModelo390Anterior &Edicion() const { return *m_edicion; }
+    const ValoresTrabajoModelo390Anterior &Trabajo() const { return m_edicion->Trabajo(); }
 
 protected:
     TFormModelo390Anterior(TDatosModelo390 &Datos, const DisenoModelo390 &Diseno, const ReglasModelo390Anterior &Reglas,
@@ -77,24 +78,17 @@ protected:
     virtual QWidget *construirProrratas() = 0;
     // The handlers of a box of pages 2 to 7.
     void conectarCasilla(TqvDBEdit *Edit, const Casilla &c);
-    // The layout's differences in its box editing: which boxes of pages 2
-    // to 4 recompute when left, whether box 110 re-adds the volume, how a
-    // field's value reads as the rules' value of its box and back, and the
-    // amount a field holds (0 for none).
-    virtual bool recalculaAlSalir(const Casilla &c) const = 0;
-    virtual bool salida110() const = 0;
+    // How the layout keeps its amounts: how a field's value reads as the
+    // rules' value of its box and back, and the amount a field holds (0 for
+    // none).
     virtual QVariant valorCasilla(const Casilla &c, const QVariant &Campo) const = 0;
     virtual QVariant valorCampo(const Casilla &c, const QVariant &Valor) const = 0;
     virtual bool mismoValor(const Casilla &c, const QVariant &Campo, const QVariant &Valor) const = 0;
     virtual double importeCampo(const ds::Field &Campo) const = 0;
 
-    void showEvent(QShowEvent *event) override;
-    void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Opening and closing, each run once per showing.
-    virtual void FormShow() = 0;
     // Whatever was not confirmed is discarded.
-    virtual void FormClose();
+    void FormClose() override;
 
     // Controls of the pages.
     TqvDBEdit *editCampo(QWidget *Padre, const QString &Nombre, const QString &Campo, int Ancho);
@@ -159,43 +153,28 @@ protected:
     // Upper case a to z and "Ñ" as "N" in those fields.
     void FiltrarCartateres(const QStringList &Campos);
 
-    // Box editing: leaving a changed box runs the layout's rules over the
-    // record's amounts and writes back what changed.
+    // Box editing: the editing model answers each event; the record's
+    // amounts go to it as box values and what the rules changed comes back.
     ValoresCasillas leerValores() const;
     void escribirValores(const ValoresCasillas &Valores);
-    void aplicarReglas(const std::function<void(ValoresCasillas &, ValoresTrabajoModelo390Anterior &)> &Reglas);
-    ValoresTrabajoModelo390Anterior trabajo() const;
-    void ponerTrabajo(const ValoresTrabajoModelo390Anterior &Trabajo);
-    // The working values from the record's boxes (a reopened return keeps
-    // the four amounts its confirmation copied back) and the territory
-    // boxes painted as they stand.
-    void trabajoDelRegistro();
+    void aplicarReglas(const std::function<void(ValoresCasillas &)> &Reglas);
+    void mostrarAspecto(const AspectoCasillas &Aspecto);
     double ACompensar();
-    // Box 85 closed while a territory split holds; otherwise open, and the
-    // percentages and box 93 closed while 85 holds an amount.
-    void pintarReparto(bool Reparto);
-    // The amount typed in a box, read from its text: false when the box is
-    // empty or (then cleared) unreadable.
-    bool leerTexto(TqvDBEdit *Edit, double &Valor);
-    void qvDBEdit79Enter(TqvDBEdit *Edit);
-    void qvDBEdit79Exit(TqvDBEdit *Edit);
-    void qvDBEdit378Exit(TqvDBEdit *Edit);
-    void qvDBEdit_CompensacionExit(TqvDBEdit *Edit);
-    void qvDBEdit_TerritorioComunExit(TqvDBEdit *Edit);
-    void qvDBEdit_93Exit(TqvDBEdit *Edit);
-    void qvDBEdit_EntregasIntraCoExentasExit(TqvDBEdit *Edit);
-    double BaseAnterior = 0;
-    QList<TqvDBEdit *> m_porcentajes; // 87 to 91
-    TqvDBEdit *qvDBEdit_Compensacion = nullptr;
-    TqvDBEdit *qvDBEdit_93 = nullptr;
+    void entrarCasilla(TqvDBEdit *Edit);
+    void salirCasilla(TqvDBEdit *Edit, const QString &Texto);
+    // A stored return opened, or a new one loaded: what the rules remember
+    // and how page 6 shows.
+    void declaracionAbierta();
+    void liquidacionCargada(const ResultadoPagina6 &Resultado);
     QSet<QObject *> m_tecladoImporte; // 93, 103, 104 and 112
 
     TDatosModelo390 &m_datos;
     const DisenoModelo390 &m_diseno;
     const ReglasModelo390Anterior &m_reglas;
+    std::unique_ptr<EdicionModelo390Anterior> m_edicion;
+    QHash<QString, TqvDBEdit *> m_editsCasillas; // pages 2 to 7, by field
     xmlds::XmlRecordDataSet m_registro;
     ds::DataSource m_fuente;
-    bool m_mostrada = false;
     QString NIF_Empresa;
 
     // The unbound controls by their key (the first "Por poder," block's

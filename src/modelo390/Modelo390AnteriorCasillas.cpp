@@ -1,69 +1,38 @@
-// The box editing of the 2012 and 2011 return windows: leaving a changed box
-// runs the layout's rules (RecalculoModelo390Anterior with the layout's
-// differences, RepartoTerritorioModelo390Anterior) over the record's
-// amounts, and what changed is written back.
+// The box editing of the 2012 and 2011 return windows: the editing model
+// (EdicionModelo390Anterior) runs the layout's rules over the record's
+// amounts; here the boxes are read from the record, what the rules changed
+// is written back, and the boxes they open, close or colour are shown so.
 #include "modelo390/Modelo390Anterior.h"
 
-#include "app/FormatoNumerico.h"
 #include "app/ModuloDatosModelo390.h"
-#include "app/Varios.h"
 #include "components/qvDBEdit.h"
-#include "modelo390/ColoresModelo390.h"
+#include "modelo390/PaginaCasillas.h"
 #include "modelo390/engine/CargaModelo390Anterior.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/DisenoModelo390.h"
-#include "modelo390/engine/RecalculoModelo390Anterior.h"
 #include "modelo390/engine/RepartoTerritorioModelo390Anterior.h"
 #include "modelo390/engine/ValoresCasillas.h"
-#include "modelo390/engine/ValoresTrabajoModelo390Anterior.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
 
 #include <QKeyEvent>
 
-namespace {
-
-constexpr int PaginaLiquidacion = 6;
-
-} // namespace
-
 void TFormModelo390Anterior::conectarCasilla(TqvDBEdit *Edit, const Casilla &c)
 {
-    if (c.soloLectura)
+    m_editsCasillas.insert(c.columna, Edit);
+    const RolCasilla rol = m_edicion->Rol(c.clave);
+    if (rol == RolCasilla::Ninguno)
         return;
-    const auto alSalir = [this, Edit](void (TFormModelo390Anterior::*Regla)(TqvDBEdit *)) {
-        // Closing the window closes the pages first: the box then left has
-        // nothing to recompute.
-        connect(Edit, &TqvDBEdit::Exit, this, ui::guarded([this, Edit, Regla] {
-                    if (Edit->Field())
-                        (this->*Regla)(Edit);
-                }));
-    };
-    const int pagina = c.clave.pagina;
-    const QString &n = c.clave.casilla;
-    if (pagina < 2 || pagina > PaginaLiquidacion || pagina == 5)
-        return;
-    connect(Edit, &TqvDBEdit::Enter, this, ui::guarded([this, Edit] { qvDBEdit79Enter(Edit); }));
-    if (pagina <= 4) {
-        if (recalculaAlSalir(c))
-            alSalir(&TFormModelo390Anterior::qvDBEdit79Exit);
-    } else if (n == QLatin1String("85")) {
-        qvDBEdit_Compensacion = Edit;
-        alSalir(&TFormModelo390Anterior::qvDBEdit_CompensacionExit);
-    } else if (c.tipo == TipoCasilla::Porcentaje) {
-        m_porcentajes << Edit;
-        alSalir(&TFormModelo390Anterior::qvDBEdit_TerritorioComunExit);
-    } else if (n == QLatin1String("93")) {
-        qvDBEdit_93 = Edit;
+    connect(Edit, &TqvDBEdit::Enter, this, ui::guarded([this, Edit] { entrarCasilla(Edit); }));
+    // Closing the window closes the pages first: the box then left has
+    // nothing to recompute.
+    connect(Edit, &TqvDBEdit::Exit, this, ui::guarded([this, Edit](const QString &Texto) {
+                if (Edit->Field())
+                    salirCasilla(Edit, Texto);
+            }));
+    if (rol == RolCasilla::CuotasTerritorioComun || rol == RolCasilla::EntregaExenta) {
         m_tecladoImporte.insert(Edit);
         Edit->installEventFilter(this);
-        alSalir(&TFormModelo390Anterior::qvDBEdit_93Exit);
-    } else if (c.tag >= 1 && c.tag <= 3 && (c.reglas & ReglaPagina6)) {
-        m_tecladoImporte.insert(Edit);
-        Edit->installEventFilter(this);
-        alSalir(&TFormModelo390Anterior::qvDBEdit_EntregasIntraCoExentasExit);
-    } else if (n == QLatin1String("110") && salida110()) {
-        alSalir(&TFormModelo390Anterior::qvDBEdit378Exit);
     }
 }
 
@@ -82,6 +51,34 @@ bool TFormModelo390Anterior::teclaImporte(QObject *Edit, QKeyEvent *Tecla)
         return false;
     static_cast<TqvDBEdit *>(Edit)->insert(QString(tecla));
     return true;
+}
+
+void TFormModelo390Anterior::entrarCasilla(TqvDBEdit *Edit)
+{
+    const Casilla *c = m_diseno.catalogo.buscarColumna(Edit->DataField());
+    const ds::Field *campo = Edit->Field();
+    if (c)
+        m_edicion->Entrar(c->clave, campo && !campo->isNull() ? std::optional<double>(importeCampo(*campo))
+                                                              : std::nullopt);
+}
+
+void TFormModelo390Anterior::salirCasilla(TqvDBEdit *Edit, const QString &Texto)
+{
+    const Casilla *c = m_diseno.catalogo.buscarColumna(Edit->DataField());
+    if (!c)
+        return;
+    const bool enEdicion = ds::isEditState(m_registro.state());
+    // Leaving box 110 re-adds the volume and leaves the record being edited.
+    if (m_edicion->Rol(c->clave) == RolCasilla::Volumen)
+        editarRegistro();
+    AspectoCasillas aspecto;
+    aplicarReglas([&](ValoresCasillas &v) { aspecto = m_edicion->Salir(c->clave, Texto, v, enEdicion); });
+    mostrarAspecto(aspecto);
+}
+
+void TFormModelo390Anterior::mostrarAspecto(const AspectoCasillas &Aspecto)
+{
+    MostrarAspectoCasillas(Aspecto, m_diseno.catalogo, m_editsCasillas);
 }
 
 ValoresCasillas TFormModelo390Anterior::leerValores() const
@@ -107,150 +104,31 @@ void TFormModelo390Anterior::escribirValores(const ValoresCasillas &Valores)
     }
 }
 
-ValoresTrabajoModelo390Anterior TFormModelo390Anterior::trabajo() const
-{
-    ValoresTrabajoModelo390Anterior t;
-    t.ComCuotasEjercicioAnteriorTC = ComCuotasEjercicioAnteriorTC;
-    t.EntregasIntracomunitariasExentas = EntregasIntracomunitariasExentas;
-    t.ExportacionesExentasConDrchoDedu = ExportacionesExentasConDrchoDedu;
-    t.EntregasBienesInstalacionOtrosEM = EntregasBienesInstalacionOtrosEM;
-    return t;
-}
-
-void TFormModelo390Anterior::trabajoDelRegistro()
-{
-    const ValoresCasillas valores = leerValores();
-    ponerTrabajo(ValoresTrabajoDeCasillas(valores));
-    pintarReparto(HayRepartoTerritorioAnterior(valores, ComCuotasEjercicioAnteriorTC));
-}
-
-void TFormModelo390Anterior::ponerTrabajo(const ValoresTrabajoModelo390Anterior &Trabajo)
-{
-    ComCuotasEjercicioAnteriorTC = Trabajo.ComCuotasEjercicioAnteriorTC;
-    EntregasIntracomunitariasExentas = Trabajo.EntregasIntracomunitariasExentas;
-    ExportacionesExentasConDrchoDedu = Trabajo.ExportacionesExentasConDrchoDedu;
-    EntregasBienesInstalacionOtrosEM = Trabajo.EntregasBienesInstalacionOtrosEM;
-}
-
-void TFormModelo390Anterior::aplicarReglas(
-    const std::function<void(ValoresCasillas &, ValoresTrabajoModelo390Anterior &)> &Reglas)
+void TFormModelo390Anterior::aplicarReglas(const std::function<void(ValoresCasillas &)> &Reglas)
 {
     // What a rule wrote before it failed is kept, as a rule that writes
     // field by field would keep it.
     ValoresCasillas valores = leerValores();
-    ValoresTrabajoModelo390Anterior t = trabajo();
     try {
-        Reglas(valores, t);
+        Reglas(valores);
     } catch (...) {
         escribirValores(valores);
-        ponerTrabajo(t);
         throw;
     }
     escribirValores(valores);
-    ponerTrabajo(t);
+}
+
+void TFormModelo390Anterior::declaracionAbierta()
+{
+    mostrarAspecto(m_edicion->DeclaracionAbierta(leerValores()));
+}
+
+void TFormModelo390Anterior::liquidacionCargada(const ResultadoPagina6 &Resultado)
+{
+    mostrarAspecto(m_edicion->NuevaLiquidacion(leerValores(), Resultado));
 }
 
 double TFormModelo390Anterior::ACompensar()
 {
     return CompensacionLibroAnterior(*m_datos.qConsultas.database(), *m_datos.qConsultas.transaction());
-}
-
-void TFormModelo390Anterior::pintarReparto(bool Reparto)
-{
-    if (qvDBEdit_Compensacion)
-        PintarDisponible(qvDBEdit_Compensacion, !Reparto);
-    const bool bloqueados = !Reparto && TerritoriosBloqueadosAnterior(leerValores());
-    for (TqvDBEdit *e : m_porcentajes)
-        PintarDisponible(e, !bloqueados);
-    if (qvDBEdit_93)
-        PintarDisponible(qvDBEdit_93, !bloqueados);
-}
-
-bool TFormModelo390Anterior::leerTexto(TqvDBEdit *Edit, double &Valor)
-{
-    const QString texto = Edit->text().trimmed();
-    if (texto.isEmpty())
-        return false;
-    const std::optional<double> valor = LeerImporte(texto);
-    if (!valor) {
-        Edit->clear();
-        return false;
-    }
-    Valor = *valor;
-    return true;
-}
-
-void TFormModelo390Anterior::qvDBEdit79Enter(TqvDBEdit *Edit)
-{
-    const ds::Field *campo = Edit->Field();
-    BaseAnterior = campo ? importeCampo(*campo) : 0.0;
-}
-
-void TFormModelo390Anterior::qvDBEdit79Exit(TqvDBEdit *Edit)
-{
-    const ds::Field *campo = Edit->Field();
-    if (!ds::isEditState(m_registro.state()) || (!campo->isNull() && importeCampo(*campo) == BaseAnterior))
-        return;
-    const Casilla *casilla = m_diseno.catalogo.buscarColumna(Edit->DataField());
-    if (!casilla)
-        return;
-    aplicarReglas([&](ValoresCasillas &v, ValoresTrabajoModelo390Anterior &t) {
-        RecalcularCasillaModelo390Anterior(m_reglas, v, casilla->clave, t, Decimales);
-    });
-}
-
-void TFormModelo390Anterior::qvDBEdit378Exit(TqvDBEdit *)
-{
-    // Every exit re-adds the volume, changed or not, and leaves the record
-    // being edited.
-    editarRegistro();
-    aplicarReglas([this](ValoresCasillas &v, ValoresTrabajoModelo390Anterior &t) {
-        CargarTotalesPagina6Anterior(m_reglas, v, t);
-    });
-}
-
-void TFormModelo390Anterior::qvDBEdit_CompensacionExit(TqvDBEdit *Edit)
-{
-    const ds::Field *campo = Edit->Field();
-    if (importeCampo(*campo) == BaseAnterior)
-        return;
-    aplicarReglas([](ValoresCasillas &v, ValoresTrabajoModelo390Anterior &) { SalirCompensacionAnterior(v); });
-    pintarReparto(false);
-}
-
-void TFormModelo390Anterior::qvDBEdit_TerritorioComunExit(TqvDBEdit *Edit)
-{
-    const ds::Field *campo = Edit->Field();
-    if (importeCampo(*campo) == BaseAnterior)
-        return;
-    bool reparto = false;
-    aplicarReglas([&](ValoresCasillas &v, ValoresTrabajoModelo390Anterior &t) {
-        reparto = SalirPorcentajeTerritorioAnterior(v, t.ComCuotasEjercicioAnteriorTC, [this] { return ACompensar(); });
-    });
-    pintarReparto(reparto);
-}
-
-void TFormModelo390Anterior::qvDBEdit_93Exit(TqvDBEdit *Edit)
-{
-    double valor = 0;
-    if (!leerTexto(Edit, valor) || valor == BaseAnterior)
-        return;
-    const double anterior = BaseAnterior;
-    bool reparto = false;
-    aplicarReglas([&](ValoresCasillas &v, ValoresTrabajoModelo390Anterior &t) {
-        reparto = SalirCasilla93Anterior(v, t, valor, anterior, [this] { return ACompensar(); });
-    });
-    pintarReparto(reparto);
-}
-
-void TFormModelo390Anterior::qvDBEdit_EntregasIntraCoExentasExit(TqvDBEdit *Edit)
-{
-    double valor = 0;
-    if (!leerTexto(Edit, valor))
-        return;
-    const Casilla *casilla = m_diseno.catalogo.buscarColumna(Edit->DataField());
-    const double anterior = BaseAnterior;
-    aplicarReglas([&](ValoresCasillas &v, ValoresTrabajoModelo390Anterior &t) {
-        SalirEntregaExentaAnterior(m_reglas, v, t, casilla->tag, valor, anterior);
-    });
 }

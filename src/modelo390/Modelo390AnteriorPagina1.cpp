@@ -169,14 +169,15 @@ void TFormModelo390Anterior::grupoRepresentante(QWidget *Contenido, QVBoxLayout 
                   {"Provincia", "CodProv", 30},  {"Código postal", "CPostal", 60}};
     int i = 0;
     for (const auto &c : campos) {
-        l->addWidget(rotulo(g, QString::fromUtf8(c.rotulo)), i / 4, (i % 4) * 2);
+        // Three to a row, so that the group fits the window's width.
+        l->addWidget(rotulo(g, QString::fromUtf8(c.rotulo)), i / 3, (i % 3) * 2);
         TqvDBEdit *e = editCampo(g, QStringLiteral("qvDBEdit_") + QString::fromLatin1(c.campo), QString::fromLatin1(c.campo), c.ancho);
-        l->addWidget(e, i / 4, (i % 4) * 2 + 1, Qt::AlignLeft);
+        l->addWidget(e, i / 3, (i % 3) * 2 + 1, Qt::AlignLeft);
         ++i;
         if (QLatin1String(c.campo) == QLatin1String("Telefono2"))
             connect(e, &QLineEdit::textEdited, this, [this](const QString &t) { ui::guardEvent([&] { qvDBEdit69Change(t); }); });
     }
-    l->setColumnStretch(8, 1);
+    l->setColumnStretch(6, 1);
 }
 
 void TFormModelo390Anterior::grupoFirma(QWidget *Contenido, QVBoxLayout *Columna)

@@ -6,7 +6,7 @@
 
 #include "app/ModuloDatosModelo390.h"
 #include "components/qvDBEdit.h"
-#include "modelo390/ColoresModelo390.h"
+#include "modelo390/PaginaCasillas.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/CompensacionPeriodos.h"
 #include "modelo390/engine/DisenoModelo390.h"
@@ -26,7 +26,7 @@ void TFormModelo390::conectarCasilla(TqvDBEdit *Edit, const Casilla &c)
     connect(Edit, &TqvDBEdit::Enter, this, ui::guarded([this, Edit] { entrarCasilla(Edit); }));
     // Closing the window closes the pages first: the box then left has
     // nothing to recompute.
-    connect(Edit, &TqvDBEdit::Exit, this, ui::guarded([this, Edit] {
+    connect(Edit, &TqvDBEdit::Exit, this, ui::guarded([this, Edit](const QString &) {
                 if (Edit->Field())
                     salirCasilla(Edit);
             }));
@@ -57,24 +57,7 @@ void TFormModelo390::salirCasilla(TqvDBEdit *Edit)
 
 void TFormModelo390::mostrarAspecto(const AspectoCasillas &Aspecto)
 {
-    const auto edit = [this](const ClaveCasilla &Clave) -> TqvDBEdit * {
-        const Casilla *c = m_diseno.catalogo.buscar(Clave);
-        return c ? m_editsCasillas.value(c->columna) : nullptr;
-    };
-    for (const auto &[clave, disponible] : Aspecto.disponibles) {
-        if (TqvDBEdit *e = edit(clave))
-            PintarDisponible(e, disponible);
-    }
-    for (const auto &[clave, rojo] : Aspecto.enRojo) {
-        TqvDBEdit *e = edit(clave);
-        if (!e)
-            continue;
-        QPalette paleta = e->palette();
-        const QColor color = rojo ? QColor(Qt::red) : QColor(0x80, 0, 0);
-        paleta.setColor(QPalette::Text, color);
-        paleta.setColor(QPalette::Disabled, QPalette::Text, color);
-        e->setPalette(paleta);
-    }
+    MostrarAspectoCasillas(Aspecto, m_diseno.catalogo, m_editsCasillas);
 }
 
 ValoresCasillas TFormModelo390::leerValores() const

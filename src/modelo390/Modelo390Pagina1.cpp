@@ -92,7 +92,7 @@ bool TFormModelo390::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return TFormVentanaModelo390::eventFilter(watched, event);
 }
 
 QWidget *TFormModelo390::construirPagina1()

@@ -125,7 +125,7 @@ void TFormModelo390_2011::FormShow()
             asignar(QStringLiteral("RegDevMensual"), QStringLiteral("X"));
     }
     abrirGrupo();
-    trabajoDelRegistro();
+    declaracionAbierta();
 }
 
 void TFormModelo390_2011::abrirDeclaracion()
@@ -205,16 +205,7 @@ void TFormModelo390_2011::cargarImportes()
         throw;
     }
     escribir();
-    // A new return owes nothing to box 93 of the return shown before.
-    ComCuotasEjercicioAnteriorTC = 0;
-    EntregasIntracomunitariasExentas = resultado.EntregasIntracomunitariasExentas;
-    ExportacionesExentasConDrchoDedu = resultado.ExportacionesExentasConDrchoDedu;
-    EntregasBienesInstalacionOtrosEM = resultado.EntregasBienesInstalacionOtrosEM;
-}
-
-bool TFormModelo390_2011::recalculaAlSalir(const Casilla &c) const
-{
-    return c.tipo == TipoCasilla::Base && c.tag != 0;
+    liquidacionCargada(resultado);
 }
 
 QVariant TFormModelo390_2011::valorCampo(const Casilla &c, const QVariant &Valor) const
@@ -240,10 +231,10 @@ void TFormModelo390_2011::qvBotonConfirmarDeclaracionClick()
             const char *campo;
             const char *casilla;
             double valor;
-        } trabajo[] = {{"ComCuotasEjercicioAnteriorTerrC", "93", ComCuotasEjercicioAnteriorTC},
-                       {"EntregasIntracomunitariasExenta", "103", EntregasIntracomunitariasExentas},
-                       {"ExportacionesExentasConDrchoDe", "104", ExportacionesExentasConDrchoDedu},
-                       {"EntregasBienesInstalacionOtrosE", "112", EntregasBienesInstalacionOtrosEM}};
+        } trabajo[] = {{"ComCuotasEjercicioAnteriorTerrC", "93", Trabajo().ComCuotasEjercicioAnteriorTC},
+                       {"EntregasIntracomunitariasExenta", "103", Trabajo().EntregasIntracomunitariasExentas},
+                       {"ExportacionesExentasConDrchoDe", "104", Trabajo().ExportacionesExentasConDrchoDedu},
+                       {"EntregasBienesInstalacionOtrosE", "112", Trabajo().EntregasBienesInstalacionOtrosEM}};
         for (const auto &t : trabajo)
             asignar(QString::fromLatin1(t.campo), TextoImporteModelo390_2011(t.valor, QString::fromLatin1(t.casilla)));
         m_registro.post();

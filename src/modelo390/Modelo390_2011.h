@@ -45,10 +45,7 @@ protected:
     void marcaClick(const QString &Clave) override;
     void qvDBComboBoxActividad_2CloseUp(QComboBox *Lista) override;
     void qvDBComboBoxClaveCloseUp(QComboBox *Lista) override;
-    // Only the rate rows' bases recompute; box 110 has no handler; amounts
-    // are the record's texts, and a rule's number is written as one.
-    bool recalculaAlSalir(const Casilla &c) const override;
-    bool salida110() const override { return false; }
+    // Amounts are the record's texts, and a rule's number is written as one.
     QVariant valorCasilla(const Casilla &, const QVariant &Campo) const override { return Campo; }
     QVariant valorCampo(const Casilla &c, const QVariant &Valor) const override;
     bool mismoValor(const Casilla &, const QVariant &Campo, const QVariant &Valor) const override

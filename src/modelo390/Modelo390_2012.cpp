@@ -19,7 +19,6 @@
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
 #include "modelo390/engine/RecalculoModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
-#include "modelo390/engine/RepartoTerritorioModelo390Anterior.h"
 #include "modelo390/engine/ClaveCasilla.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
@@ -151,7 +150,7 @@ void TFormModelo390_2012::FormShow()
         m_marcas.asignar(QStringLiteral("RegDevMensual"), QStringLiteral("X"));
         mostrarMarcas();
     }
-    trabajoDelRegistro();
+    declaracionAbierta();
 }
 
 void TFormModelo390_2012::abrirDeclaracion()
@@ -189,7 +188,6 @@ void TFormModelo390_2012::qvBotonNuevaLiquidacionClick()
     ponerPrimerPoder();
     FiltrarCartateres(CamposFiltrarCartateres());
     tipoEmpresa();
-    pintarReparto(HayRepartoTerritorioAnterior(leerValores(), ComCuotasEjercicioAnteriorTC));
 }
 
 void TFormModelo390_2012::cargarImportes()
@@ -215,11 +213,7 @@ void TFormModelo390_2012::cargarImportes()
         throw;
     }
     escribir();
-    // A new return owes nothing to box 93 of the return shown before.
-    ComCuotasEjercicioAnteriorTC = 0;
-    EntregasIntracomunitariasExentas = resultado.EntregasIntracomunitariasExentas;
-    ExportacionesExentasConDrchoDedu = resultado.ExportacionesExentasConDrchoDedu;
-    EntregasBienesInstalacionOtrosEM = resultado.EntregasBienesInstalacionOtrosEM;
+    liquidacionCargada(resultado);
 }
 
 void TFormModelo390_2012::LeerDatosAdicionales()
@@ -230,6 +224,8 @@ void TFormModelo390_2012::LeerDatosAdicionales()
     for (auto it = valores.begin(); it != valores.end(); ++it) {
         if (it.key() == QLatin1String("JustDecAnterior") || it.key() == QLatin1String("NIFEntidadDominante"))
             asignar(it.key(), it.value().isEmpty() ? QVariant() : QVariant(it.value()));
+        else if (CamposImporteOtrosXml().contains(it.key()) && !it.value().isEmpty())
+            asignar(it.key(), ImporteOtrosXml(it.value()));
         else if (QLineEdit *e = m_libres.value(it.key()))
             e->setText(it.value());
         m_marcas.asignar(it.key(), it.value());
@@ -247,6 +243,8 @@ void TFormModelo390_2012::CargarDatosAdicionales()
     }
     valores.insert(QStringLiteral("JustDecAnterior"), qvDBEdit_Num_Decl_Anter->text());
     valores.insert(QStringLiteral("NIFEntidadDominante"), qvDBEdit_Nif_Dominante->text());
+    for (const QString &campo : CamposImporteOtrosXml())
+        valores.insert(campo, TextoImporteOtrosXml(m_registro.fieldByName(campo).value()));
     GuardarOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0), valores);
 }
 
@@ -254,10 +252,10 @@ void TFormModelo390_2012::qvBotonConfirmarDeclaracionClick()
 {
     try {
         editarRegistro();
-        m_registro.fieldByName(QStringLiteral("ComCuotasEjercicioAnteriorTerrC")).setAsFloat(ComCuotasEjercicioAnteriorTC);
-        m_registro.fieldByName(QStringLiteral("EntregasIntracomunitariasExenta")).setAsFloat(EntregasIntracomunitariasExentas);
-        m_registro.fieldByName(QStringLiteral("ExportacionesExentasConDrchoDed")).setAsFloat(ExportacionesExentasConDrchoDedu);
-        m_registro.fieldByName(QStringLiteral("EntregasBienesInstalacionOtrosE")).setAsFloat(EntregasBienesInstalacionOtrosEM);
+        m_registro.fieldByName(QStringLiteral("ComCuotasEjercicioAnteriorTerrC")).setAsFloat(Trabajo().ComCuotasEjercicioAnteriorTC);
+        m_registro.fieldByName(QStringLiteral("EntregasIntracomunitariasExenta")).setAsFloat(Trabajo().EntregasIntracomunitariasExentas);
+        m_registro.fieldByName(QStringLiteral("ExportacionesExentasConDrchoDed")).setAsFloat(Trabajo().ExportacionesExentasConDrchoDedu);
+        m_registro.fieldByName(QStringLiteral("EntregasBienesInstalacionOtrosE")).setAsFloat(Trabajo().EntregasBienesInstalacionOtrosEM);
         m_registro.fieldByName(QStringLiteral("IdDoc_Ejercicio")).setAsString(Ejercicio_0);
         m_registro.post();
         ConfirmarCambios();

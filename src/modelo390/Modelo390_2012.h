@@ -24,8 +24,9 @@ public:
     // amount 0, the amounts of the company's books and its identification.
     // Nothing is written to disk.
     void qvBotonNuevaLiquidacionClick();
-    // Writes the answers of page 1 and the rows of pages 1 and 7 that the
-    // record does not hold into "OtrosXML.ini"; IniFileError when it cannot.
+    // Writes the answers of page 1, the rows of pages 1 and 7 and the 16 %
+    // boxes 194 and 195 that the filing document does not hold into
+    // "OtrosXML.ini"; IniFileError when it cannot.
     void CargarDatosAdicionales();
     // "  Confirmar y Validar Declaración": the working values and the year
     // into the record, posted, then ConfirmarCambios. A failure shows its
@@ -71,8 +72,6 @@ private:
     QVariant valorCampo(const Casilla &c, const QVariant &Valor) const override;
     bool mismoValor(const Casilla &c, const QVariant &Campo, const QVariant &Valor) const override;
     double importeCampo(const ds::Field &Campo) const override;
-    bool recalculaAlSalir(const Casilla &) const override { return true; }
-    bool salida110() const override { return true; }
 
     MarcasModelo390_2012 m_marcas;
     TqvBoton *qvBoton2 = nullptr;

@@ -1,6 +1,7 @@
 #include "modelo390/PaginaCasillas.h"
 
 #include "components/qvDBEdit.h"
+#include "modelo390/engine/AspectoCasillas.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/ColoresModelo390.h"
 #include "modelo390/engine/RotulosModelo390.h"
@@ -93,15 +94,16 @@ QHash<QString, TqvDBEdit *> ConstruirPaginaCasillas(QWidget *Contenedor, const C
             // A row of a table (the pro-rata rows): its short caption and its
             // boxes in one line of their own, so that the captions above keep
             // their width.
+            // The caption wraps, so that the row fits the page's width.
             auto *linea = new QHBoxLayout;
             linea->setSpacing(4);
-            linea->addWidget(rotulo);
+            rotulo->setWordWrap(true);
+            linea->addWidget(rotulo, 1);
             for (const Casilla *c : f.casillas)
                 casilla(*c, [&](QLabel *numero, TqvDBEdit *edit) {
                     linea->addWidget(numero);
                     linea->addWidget(edit);
                 });
-            linea->addStretch(1);
             grid->addLayout(linea, ++fila, 0, 1, -1);
             continue;
         }
@@ -117,4 +119,21 @@ QHash<QString, TqvDBEdit *> ConstruirPaginaCasillas(QWidget *Contenedor, const C
     }
     grid->setRowStretch(fila + 1, 1);
     return edits;
+}
+
+void MostrarAspectoCasillas(const AspectoCasillas &Aspecto, const CatalogoCasillas &Catalogo,
+                            const QHash<QString, TqvDBEdit *> &Edits)
+{
+    const auto edit = [&](const ClaveCasilla &Clave) -> TqvDBEdit * {
+        const Casilla *c = Catalogo.buscar(Clave);
+        return c ? Edits.value(c->columna) : nullptr;
+    };
+    for (const auto &[clave, disponible] : Aspecto.disponibles) {
+        if (TqvDBEdit *e = edit(clave))
+            PintarDisponible(e, disponible);
+    }
+    for (const auto &[clave, rojo] : Aspecto.enRojo) {
+        if (TqvDBEdit *e = edit(clave))
+            PintarEnRojo(e, rojo);
+    }
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 class CatalogoCasillas;
+struct AspectoCasillas;
 class QWidget;
 class TqvDBEdit;
 struct RotuloFila;
@@ -22,3 +23,8 @@ class DataSource;
 QHash<QString, TqvDBEdit *> ConstruirPaginaCasillas(QWidget *Contenedor, const CatalogoCasillas &Catalogo,
                                                     int Pagina, const std::vector<RotuloFila> &Rotulos,
                                                     ds::DataSource *Fuente);
+
+// Shows the boxes as an editing event answered: open or closed, red or in
+// their own colour; Edits gives the box's edit by column name.
+void MostrarAspectoCasillas(const AspectoCasillas &Aspecto, const CatalogoCasillas &Catalogo,
+                            const QHash<QString, TqvDBEdit *> &Edits);

@@ -293,6 +293,28 @@ TEST(ControlesDatos, TypedTextIsInTheFieldWhenTheExitHandlerRuns)
     EXPECT_EQ(f.datos.state(), ds::DataSetState::Edit);
 }
 
+TEST(ControlesDatos, TheExitTellsTheTextTheBoxWasLeftWithThoughItsFieldShowsOtherwise)
+{
+    Formulario f;
+    // A field that shows 0 as an empty box, as the return windows do.
+    f.datos.fieldByName(QStringLiteral("IMPORTE")).onGetText = [](ds::Field &c, QString &Texto, bool) {
+        Texto = c.isNull() || c.asFloat() == 0 ? QString() : c.asString();
+    };
+    QString tecleado = QStringLiteral("(sin salida)");
+    QString mostrado;
+    QObject::connect(f.importe, &TqvDBEdit::Exit, [&](const QString &Texto) {
+        tecleado = Texto;
+        mostrado = f.importe->text();
+    });
+    f.importe->setFocus();
+    f.importe->selectAll();
+    QTest::keyClicks(f.importe, QStringLiteral("0"));
+    Formulario::pulsar(f.importe, Qt::Key_Return);
+    EXPECT_EQ(tecleado, QStringLiteral("0"));
+    EXPECT_EQ(mostrado, QString());
+    EXPECT_FALSE(f.datos.fieldByName(QStringLiteral("IMPORTE")).isNull());
+}
+
 struct Tecleo {
     const char *campo;
     const char *teclas;

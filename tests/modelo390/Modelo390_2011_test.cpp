@@ -240,8 +240,8 @@ TEST(FormModelo390_2011, ANewReturnHoldsWhatTheLoadersGiveForEveryBox)
         conImporte += esperado.importe(c.clave) != 0;
     }
     EXPECT_GT(conImporte, 5) << "the books gave amounts";
-    EXPECT_DOUBLE_EQ(ventana.EntregasBienesInstalacionOtrosEM, pagina6.EntregasBienesInstalacionOtrosEM);
-    EXPECT_DOUBLE_EQ(ventana.ComCuotasEjercicioAnteriorTC, 0.0);
+    EXPECT_DOUBLE_EQ(ventana.Trabajo().EntregasBienesInstalacionOtrosEM, pagina6.EntregasBienesInstalacionOtrosEM);
+    EXPECT_DOUBLE_EQ(ventana.Trabajo().ComCuotasEjercicioAnteriorTC, 0.0);
     EXPECT_TRUE(empresa.dialogos.kinds().isEmpty());
 }
 
@@ -410,11 +410,26 @@ TEST(EdicionCasillas2011, AnExemptSupplyReaddsTheVolumeAndAPercentageSplitsTheRe
     TFormModelo390_2011 ventana(empresa.datos);
     abrir(ventana);
     TeclearCasilla(ventana, QStringLiteral("EntregasIntracomunitariasExenta"), QStringLiteral("250"));
-    EXPECT_DOUBLE_EQ(ventana.EntregasIntracomunitariasExentas, 250.0);
+    EXPECT_DOUBLE_EQ(ventana.Trabajo().EntregasIntracomunitariasExentas, 250.0);
     EXPECT_EQ(texto(ventana, "TotalVolOp"), QStringLiteral("1250"));
     TeclearCasilla(ventana, QStringLiteral("Comun"), QStringLiteral("60"));
     EXPECT_EQ(texto(ventana, "ResTerrComun"), QStringLiteral("180"));
     EXPECT_FALSE(ventana.control<QWidget>(QStringLiteral("qvDBEdit_CompCuotasEjercicioAnterior"))->isEnabled());
+}
+
+TEST(EdicionCasillas2011, TheLockRuleHoldsAfterANewReturn)
+{
+    EmpresaModelo390 empresa(opciones());
+    empresa.ejecutar(QStringLiteral("INSERT INTO CUENTASAUXILIARES (IDCUENTASAUXILIARES_CTA, CODIGO_CTA, "
+                                    "INICIALDEBE_CTA, INICIALHABER_CTA) VALUES (990001, '47000099', 980.15, 0)"));
+    conPlantilla(empresa);
+    TFormModelo390_2011 ventana(empresa.datos);
+    abrir(ventana);
+    ventana.qvBotonNuevaLiquidacionClick();
+    EXPECT_EQ(texto(ventana, "CompCuotasEjercicioAnterior").left(6), QStringLiteral("980,15"));
+    EXPECT_TRUE(ventana.control<QWidget>(QStringLiteral("qvDBEdit_CompCuotasEjercicioAnterior"))->isEnabled());
+    for (const char *c : {"Comun", "Alava", "Guipuzcoa", "Vizcaya", "Navarra", "ComCuotasEjercicioAnteriorTerrC"})
+        EXPECT_FALSE(ventana.control<QWidget>(QStringLiteral("qvDBEdit_") + QLatin1String(c))->isEnabled()) << c;
 }
 
 TEST(CapturasModelo390_2011, EachPageOfANewReturn)
@@ -424,6 +439,7 @@ TEST(CapturasModelo390_2011, EachPageOfANewReturn)
     TFormModelo390_2011 ventana(empresa.datos);
     abrir(ventana);
     ventana.qvBotonNuevaLiquidacionClick();
+    PaginasCabenAlAncho(ventana.PageControl1());
     CapturarPaginas(ventana, ventana.PageControl1(), QStringLiteral("Modelo390_2011"));
     EXPECT_TRUE(empresa.dialogos.kinds().isEmpty());
 }

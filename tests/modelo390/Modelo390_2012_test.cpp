@@ -1,7 +1,8 @@
 // The 2012 return window over a generated company: a new return from the
 // template with the company's identification, a stored return opened from
-// its file (long names left short, amounts shown by the form's display, the
-// working values of page 6 kept), a file that does not read left alone, the
+// its file (long names read as the short ones, the file left as it was,
+// amounts shown by the form's display, the working values of page 6 kept),
+// a file that does not read left alone, the
 // page-1 answers kept in "OtrosXML.ini", and pictures of the pages.
 #include "capturas_paginas.h"
 #include "empresa_modelo390.h"
@@ -143,12 +144,12 @@ TEST(FormModelo390_2012, ANewReturnTakesWhatTheLoadersGiveForEveryBox)
         conImporte += f.asFloat() != 0;
     }
     EXPECT_GT(conImporte, 5) << "the books gave amounts";
-    EXPECT_DOUBLE_EQ(ventana.EntregasIntracomunitariasExentas, pagina6.EntregasIntracomunitariasExentas);
-    EXPECT_DOUBLE_EQ(ventana.ComCuotasEjercicioAnteriorTC, 0.0);
+    EXPECT_DOUBLE_EQ(ventana.Trabajo().EntregasIntracomunitariasExentas, pagina6.EntregasIntracomunitariasExentas);
+    EXPECT_DOUBLE_EQ(ventana.Trabajo().ComCuotasEjercicioAnteriorTC, 0.0);
     EXPECT_TRUE(empresa.dialogos.kinds().isEmpty());
 }
 
-TEST(FormModelo390_2012, AStoredReturnOpensWithItsValuesAndTheFileKeepsTheShortNames)
+TEST(FormModelo390_2012, AStoredReturnOpensWithItsValuesAndItsFileIsLeftAsItWas)
 {
     EmpresaModelo390 empresa(opciones(true));
     const QString carpeta = conPlantilla(empresa);
@@ -178,15 +179,16 @@ TEST(FormModelo390_2012, AStoredReturnOpensWithItsValuesAndTheFileKeepsTheShortN
     EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo21_BI1"))->text(), QStringLiteral("1.234,50"));
     EXPECT_EQ(r.fieldByName(QStringLiteral("ResRegGeneral")).asString(), QStringLiteral("1500,25"));
     EXPECT_EQ(r.fieldByName(QStringLiteral("ResRegGeneral")).displayText(), QStringLiteral("1.500,25"));
-    EXPECT_DOUBLE_EQ(ventana.ComCuotasEjercicioAnteriorTC, 80.0);
-    EXPECT_DOUBLE_EQ(ventana.EntregasIntracomunitariasExentas, 10.5);
+    EXPECT_DOUBLE_EQ(ventana.Trabajo().ComCuotasEjercicioAnteriorTC, 80.0);
+    EXPECT_DOUBLE_EQ(ventana.Trabajo().EntregasIntracomunitariasExentas, 10.5);
     // A natural person: the strips show surnames and name.
     EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_RazonSocial_2"))->text(), QStringLiteral("PEREZ GIL ANA"));
     EXPECT_FALSE(ventana.control<QWidget>(QStringLiteral("qvDBEdit_Ape11"))->isHidden());
 
+    // The file stays the filing document it was.
     const QByteArray ahora = leer(guardada);
-    EXPECT_TRUE(ahora.contains("<ComCuotasEjercicioAnteriorTerrC>80</ComCuotasEjercicioAnteriorTerrC>"));
-    EXPECT_FALSE(ahora.contains("ComCuotasEjercicioAnteriorTerrComun"));
+    EXPECT_TRUE(ahora.contains("<ComCuotasEjercicioAnteriorTerrComun>80</ComCuotasEjercicioAnteriorTerrComun>"));
+    EXPECT_EQ(ahora, ContenidoXmlModelo390_2012(v, {}, QStringLiteral("2012")));
 }
 
 TEST(FormModelo390_2012, AFileThatDoesNotReadIsShownAndLeftAsItWas)
@@ -255,6 +257,33 @@ TEST(FormModelo390_2012, ThePageOneAnswersAreKeptForTheCompanyAndYear)
     EXPECT_TRUE(otra.value(QStringLiteral("GrupoEntidades")).isEmpty());
 }
 
+TEST(FormModelo390_2012, ANewReturnPaintsTheLockRuleAndANegativeBox110InRed)
+{
+    EmpresaModelo390 empresa(opciones());
+    empresa.ejecutar(QStringLiteral("INSERT INTO CUENTASAUXILIARES (IDCUENTASAUXILIARES_CTA, CODIGO_CTA, "
+                                    "INICIALDEBE_CTA, INICIALHABER_CTA) VALUES (990001, '47000099', 980.15, 0)"));
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO303 (IDMODELO303_303, PERIODONUMERO_303, IMPORTEINGRESO_303, "
+                                    "C42_ENTREGASINTRA_303, C43_EXPORTACIONES_303, C44_OPERACIONESNOSUJETAS_303, "
+                                    "C49_IMPORTECOMPENSAR_303, C50_IMPORTEDEVOLUCION_303, DEVOLUCIONMENSUAL_303) "
+                                    "VALUES (990001, 0, 0, 0, 0, -9999999, 0, 0, 0)"));
+    conPlantilla(empresa);
+    TFormModelo390_2012 ventana(empresa.datos);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    ventana.qvBotonNuevaLiquidacionClick();
+    xmlds::XmlRecordDataSet &r = ventana.tcModelo390_2012();
+    EXPECT_GT(r.fieldByName(QStringLiteral("CompCuotasEjercicioAnterior")).asFloat(), 980.0);
+    EXPECT_TRUE(ventana.control<QWidget>(QStringLiteral("qvDBEdit_CompCuotasEjercicioAnterior"))->isEnabled());
+    for (const char *c : {"Comun", "ArabaAlava", "Gipuzkoa", "Bizkaia", "Navarra", "ComCuotasEjercicioAnteriorTerrC"})
+        EXPECT_FALSE(ventana.control<QWidget>(QStringLiteral("qvDBEdit_") + QLatin1String(c))->isEnabled()) << c;
+
+    auto *caja110 = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_OpNoSujetas"));
+    ASSERT_LT(r.fieldByName(QStringLiteral("OpNoSujetas")).asFloat(), 0.0);
+    EXPECT_EQ(caja110->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_OpRegGeneral"))->palette().color(QPalette::Text),
+              QColor(0x80, 0, 0));
+}
+
 TEST(CapturasModelo390_2012, EachPageOfANewReturn)
 {
     EmpresaModelo390 empresa(opciones());
@@ -264,6 +293,7 @@ TEST(CapturasModelo390_2012, EachPageOfANewReturn)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
     ventana.qvBotonNuevaLiquidacionClick();
 
+    PaginasCabenAlAncho(ventana.PageControl1());
     CapturarPaginas(ventana, ventana.PageControl1(), QStringLiteral("Modelo390_2012"));
     EXPECT_TRUE(empresa.dialogos.kinds().isEmpty());
 }

@@ -5,6 +5,7 @@
 // "capturas" in the build folder as Prefijo + "_Pagina" + number.
 #include <QDir>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -24,5 +25,22 @@ inline void CapturarPaginas(QWidget &Ventana, QTabWidget *Tabs, const QString &P
         auto *scroll = qobject_cast<QScrollArea *>(Tabs->widget(i));
         ASSERT_NE(scroll, nullptr);
         EXPECT_TRUE(scroll->widget()->grab().save(nombre + QStringLiteral(".png")));
+    }
+}
+
+// Every visible page fits the window's width: the page scrolls down, never
+// sideways.
+inline void PaginasCabenAlAncho(QTabWidget *Tabs)
+{
+    for (int i = 0; i < Tabs->count(); ++i) {
+        if (!Tabs->isTabVisible(i))
+            continue;
+        Tabs->setCurrentIndex(i);
+        QTest::qWait(20);
+        auto *scroll = qobject_cast<QScrollArea *>(Tabs->widget(i));
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width())
+            << "Página " << i + 1;
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "Página " << i + 1;
     }
 }

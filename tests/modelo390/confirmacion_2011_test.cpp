@@ -4,8 +4,11 @@
 // decimal point while the record keeps its commas, the validator gets the
 // copy and the PDF is offered; a copy that cannot be written shows only its
 // error and leaves the stored return as it was; a record not being edited
-// confirms nothing.
+// confirms nothing; a 0 typed over an exempt supply is filed; a legal
+// person's copy carries its first "Por poder," row as its legal
+// representative.
 #include "instalacion_xml_modelo390.h"
+#include "teclear_casilla.h"
 
 #include "app/Varios.h"
 #include "modelo390/Modelo390_2011.h"
@@ -14,6 +17,8 @@
 #include "platform/xmldataset/XmlRecordLayout.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,7 +71,7 @@ TEST(Confirmacion2011, TheLastReturnIsFiledWithAPointAndTheRecordKeepsItsCommas)
     ventana.tcModelo390().fieldByName(QStringLiteral("NumGrupo")).setAsString(QStringLiteral("VIEJA"));
     ventana.qvBotonNuevaLiquidacionClick();
     ventana.tcModelo390().fieldByName(QStringLiteral("Tipo16_BI1")).setAsString(QStringLiteral("1234,5"));
-    ventana.EntregasIntracomunitariasExentas = 10.25;
+    TeclearCasilla(ventana, QStringLiteral("EntregasIntracomunitariasExenta"), QStringLiteral("10,25"));
     ventana.qvBotonConfirmarDeclaracionClick();
 
     EXPECT_EQ(ventana.tcModelo390().state(), ds::DataSetState::Browse);
@@ -107,6 +112,52 @@ TEST(Confirmacion2011, ACopyThatCannotBeWrittenShowsOnlyItsErrorAndKeepsTheStore
     EXPECT_EQ(empresa390::leerFichero(i.guardada()), antes);
     EXPECT_FALSE(QFile::exists(i.carpetaValidador.filePath(QStringLiteral("recibido.txt")))) << "no validator runs";
     EXPECT_FALSE(texto(ventana, "CodModelo").isEmpty());
+}
+
+TEST(Confirmacion2011, AZeroTypedOverAnExemptSupplyIsFiled)
+{
+    Instalacion i;
+    TFormModelo390_2011 ventana(i.empresa.datos);
+    abrir(ventana);
+    ventana.qvBotonNuevaLiquidacionClick();
+    TeclearCasilla(ventana, QStringLiteral("ExportacionesExentasConDrchoDe"), QStringLiteral("2000"));
+    EXPECT_DOUBLE_EQ(ventana.Trabajo().ExportacionesExentasConDrchoDedu, 2000.0);
+    QString con2000 = texto(ventana, "TotalVolOp");
+    TeclearCasilla(ventana, QStringLiteral("ExportacionesExentasConDrchoDe"), QStringLiteral("0"));
+    EXPECT_DOUBLE_EQ(ventana.Trabajo().ExportacionesExentasConDrchoDedu, 0.0);
+    EXPECT_DOUBLE_EQ(texto(ventana, "TotalVolOp").replace(',', '.').toDouble(),
+                     con2000.replace(',', '.').toDouble() - 2000);
+    ventana.qvBotonConfirmarDeclaracionClick();
+    EXPECT_EQ(texto(ventana, "ExportacionesExentasConDrchoDe"), QStringLiteral("0"));
+    const ds::RecordValues leidos = xmlds::readXmlRecordFile(RegistroModelo390_2011(), i.guardada());
+    EXPECT_EQ(leidos[RegistroModelo390_2011().indexOf(QStringLiteral("ExportacionesExentasConDrchoDe"))].toString(),
+              QStringLiteral("0"));
+}
+
+TEST(Confirmacion2011, ALegalPersonsCopyCarriesItsFirstPorPoderRowAndNoGroupOfBlanks)
+{
+    Instalacion i;
+    i.empresa.ejecutar(QStringLiteral("UPDATE EMPRESAS SET TIPOEMPRESA_EMP = 'J', "
+                                      "REPRESENTANTE_NOMBREFISCAL_EMP = 'ANA GIL', "
+                                      "REPRESENTANTE_NIF_EMP = '00000001R', HACIENDA_DELEGACION_EMP = 'MADRID'"));
+    i.empresa.empresa.close();
+    i.empresa.empresa.open();
+    TFormModelo390_2011 ventana(i.empresa.datos);
+    abrir(ventana);
+    ventana.qvBotonNuevaLiquidacionClick();
+    // The new return gives the natural representative blanks only.
+    EXPECT_EQ(texto(ventana, "Ident_NIF2").trimmed(), QString());
+    EXPECT_EQ(ventana.control<QLineEdit>(QStringLiteral("qvDBEditNif_1"))->text(), QStringLiteral("00000001R"));
+    ventana.qvBotonConfirmarDeclaracionClick();
+
+    const QString copia = QString::fromLatin1(empresa390::leerFichero(i.copia()));
+    EXPECT_TRUE(copia.contains(QStringLiteral("  <RepresentanteJuridica>\r\n    <Nombre>ANA GIL</Nombre>\r\n"
+                                              "    <NIF>00000001R</NIF>\r\n    <Notaria>MADRID</Notaria>\r\n"
+                                              "  </RepresentanteJuridica>")))
+        << copia.toStdString();
+    EXPECT_FALSE(copia.contains(QStringLiteral("RepresentanteFisica")));
+    // No element holds blanks only.
+    EXPECT_FALSE(copia.contains(QRegularExpression(QStringLiteral("<([^/>]+)> +</\\1>"))));
 }
 
 } // namespace

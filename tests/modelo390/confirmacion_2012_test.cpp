@@ -4,10 +4,14 @@
 // write nothing however often pressed; a confirmation whose file cannot be
 // written opens nothing, shows only its error and keeps no additional data;
 // a host setting that is not secure stops it before anything is written; a
-// reopened return keeps its four stored amounts.
+// reopened return keeps its four stored amounts and its 16 % boxes; a 0
+// typed over an exempt supply is filed; a confirmation that fails leaves
+// the stored return in the filing form.
 #include "instalacion_xml_modelo390.h"
+#include "teclear_casilla.h"
 
 #include "components/qvBoton.h"
+#include "components/qvDBEdit.h"
 #include "modelo390/Modelo390_2012.h"
 #include "modelo390/engine/FicheroXmlModelo390_2012.h"
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
@@ -186,6 +190,89 @@ TEST(Confirmacion2012, AReopenedReturnConfirmedKeepsItsFourStoredAmounts)
     for (const auto &c : importes)
         EXPECT_EQ(leido[registro.indexOf(QString::fromLatin1(c.campo))].toDouble(), c.importe) << c.campo;
     EXPECT_EQ(leido[registro.indexOf(QStringLiteral("IdDoc_Ejercicio"))].toInt(), 2012);
+}
+
+TEST(Confirmacion2012, AZeroTypedOverAnExemptSupplyIsFiled)
+{
+    Instalacion i;
+    TFormModelo390_2012 ventana(i.empresa.datos);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    ventana.qvBotonNuevaLiquidacionClick();
+    xmlds::XmlRecordDataSet &r = ventana.tcModelo390_2012();
+    const double cargado = ventana.Trabajo().ExportacionesExentasConDrchoDedu;
+    const double volumen = r.fieldByName(QStringLiteral("TotalVolOp")).asFloat();
+    TeclearCasilla(ventana, QStringLiteral("ExportacionesExentasConDrchoDed"), QStringLiteral("2000"));
+    EXPECT_DOUBLE_EQ(r.fieldByName(QStringLiteral("TotalVolOp")).asFloat(), volumen - cargado + 2000);
+    TeclearCasilla(ventana, QStringLiteral("ExportacionesExentasConDrchoDed"), QStringLiteral("0"));
+    EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_ExportacionesExentasConDrchoDed"))->text(), QString());
+    EXPECT_DOUBLE_EQ(ventana.Trabajo().ExportacionesExentasConDrchoDedu, 0.0);
+    EXPECT_DOUBLE_EQ(r.fieldByName(QStringLiteral("TotalVolOp")).asFloat(), volumen - cargado);
+    pulsar(ventana, "qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+
+    const xmlds::XmlRecordLayout &registro = RegistroModelo390_2012();
+    const ds::RecordValues leido = xmlds::readXmlRecordFile(registro, i.guardada());
+    EXPECT_EQ(leido[registro.indexOf(QStringLiteral("ExportacionesExentasConDrchoDed"))].toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(leido[registro.indexOf(QStringLiteral("TotalVolOp"))].toDouble(), volumen - cargado);
+}
+
+TEST(Confirmacion2012, TheSixteenPerCentBoxesComeBackWhenTheReturnIsReopened)
+{
+    Instalacion i;
+    {
+        TFormModelo390_2012 ventana(i.empresa.datos);
+        ventana.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        ventana.qvBotonNuevaLiquidacionClick();
+        TeclearCasilla(ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("1000,5"));
+        xmlds::XmlRecordDataSet &r = ventana.tcModelo390_2012();
+        EXPECT_DOUBLE_EQ(r.fieldByName(QStringLiteral("Tipo16_Cuota1")).asFloat(), 160.08);
+        pulsar(ventana, "qvBotonConfirmarDeclaracion");
+        ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    }
+    // The filing document has no element for them; the section keeps them.
+    EXPECT_FALSE(empresa390::leerFichero(i.guardada()).contains("1000.5"));
+    TFormModelo390_2012 ventana(i.empresa.datos);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    xmlds::XmlRecordDataSet &r = ventana.tcModelo390_2012();
+    EXPECT_DOUBLE_EQ(r.fieldByName(QStringLiteral("Tipo16_BI1")).asFloat(), 1000.5);
+    EXPECT_DOUBLE_EQ(r.fieldByName(QStringLiteral("Tipo16_Cuota1")).asFloat(), 160.08);
+    EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo16_BI1"))->text(), QStringLiteral("1.000,50"));
+    // A change on the page re-adds the totals with them.
+    const double total = r.fieldByName(QStringLiteral("Total_Cuota1")).asFloat();
+    const double cuota4 = r.fieldByName(QStringLiteral("Tipo4_Cuota7")).asFloat();
+    TeclearCasilla(ventana, QStringLiteral("Tipo4_BI7"), QStringLiteral("100"));
+    EXPECT_NEAR(r.fieldByName(QStringLiteral("Total_Cuota1")).asFloat(), total - cuota4 + 4, 0.001);
+    EXPECT_GE(total, 160.08);
+}
+
+TEST(Confirmacion2012, AConfirmationThatFailsLeavesTheStoredReturnInTheFilingForm)
+{
+    Instalacion i;
+    const xmlds::XmlRecordLayout &registro = RegistroModelo390_2012();
+    ds::RecordValues v(int(registro.fields().size()));
+    v[registro.indexOf(QStringLiteral("EntregasIntracomunitariasExenta"))] = 103.25;
+    v[registro.indexOf(QStringLiteral("ComCuotasEjercicioAnteriorTerrC"))] = 93.5;
+    const QByteArray confirmada = ContenidoXmlModelo390_2012(v, {}, QStringLiteral("2012"));
+    ASSERT_TRUE(confirmada.contains("<EntregasIntracomunitariasExentas>103.25</EntregasIntracomunitariasExentas>"));
+    {
+        QFile f(i.guardada());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(confirmada);
+    }
+    TFormModelo390_2012 ventana(i.empresa.datos);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    // Opening reads the document as it is.
+    EXPECT_EQ(empresa390::leerFichero(i.guardada()), confirmada);
+    TeclearCasilla(ventana, QStringLiteral("Tipo21_BI1"), QStringLiteral("100"));
+    // The agency folder takes nothing more.
+    ASSERT_TRUE(QDir().mkpath(i.copia() + QStringLiteral("/ocupado")));
+    pulsar(ventana, "qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("ShowMessage")});
+    EXPECT_EQ(empresa390::leerFichero(i.guardada()), confirmada);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The stored return of the 2012 layout: its fields in record order and type,
 // its file in the program folder, whose long element names the filing
-// document writes in full and the opening leaves short, and our template.
+// document writes in full and the opening reads as the short ones, leaving
+// the file as it was, and our template.
 #include "modelo390/engine/DeclaracionModelo390_2012.h"
 #include "modelo390/engine/FicheroXmlModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
@@ -87,7 +88,7 @@ protected:
     QString anterior;
 };
 
-TEST_F(FicheroDeclaracion2012, AStoredFileWithTheLongNamesOpensAndIsLeftWithTheShortOnes)
+TEST_F(FicheroDeclaracion2012, AStoredFileWithTheLongNamesOpensAndIsLeftAsItWas)
 {
     const QString ruta = RutaDeclaracionModelo390(QStringLiteral("B12345678"), QStringLiteral("2012"));
     EXPECT_EQ(ruta, dir.path() + QStringLiteral("/Mod_Oficiales/Modelo390/MOD390_B12345678_2012.xml"));
@@ -109,11 +110,10 @@ TEST_F(FicheroDeclaracion2012, AStoredFileWithTheLongNamesOpensAndIsLeftWithTheS
     EXPECT_FALSE(abierto.fromTemplate);
     for (int i = 0; i < abierto.record->size(); ++i)
         EXPECT_EQ((*abierto.record)[i], escrito[i]) << campos()[size_t(i)].name.toStdString();
+    // The file stays the filing document it was.
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray ahora = f.readAll();
-    for (const QString &corto : largos)
-        EXPECT_EQ(ahora.count((corto + QLatin1Char('>')).toLatin1()), 2) << corto.toStdString();
+    EXPECT_EQ(f.readAll(), bytes);
 }
 
 TEST(PlantillaModelo390_2012, TheBuildInstallsItInTheProgramFolderAndItReadsAsNoRecord)

@@ -183,4 +183,15 @@ TEST_F(EdicionCasillas, PageSixSplitsTheSettlementAndKeepsTheVolumeTotal)
     EXPECT_TRUE(empresa.dialogos.kinds().isEmpty()) << empresa.dialogos.kinds().join(' ').toStdString();
 }
 
+TEST_F(EdicionCasillas, AZeroTypedOverAnExemptSupplyIsKeptAndTheVolumeFallsBack)
+{
+    teclear(QStringLiteral("P6_104_390"), QStringLiteral("2000"));
+    const double total = valor("P6_108_390");
+    teclear(QStringLiteral("P6_104_390"), QStringLiteral("0"));
+    EXPECT_DOUBLE_EQ(valor("P6_104_390"), 0.0);
+    EXPECT_NEAR(valor("P6_108_390"), total - 2000, 1e-6);
+    EXPECT_EQ(ventana.EditCasilla(QStringLiteral("P6_104_390"))->text(), QString());
+    EXPECT_TRUE(empresa.dialogos.kinds().isEmpty()) << empresa.dialogos.kinds().join(' ').toStdString();
+}
+
 } // namespace

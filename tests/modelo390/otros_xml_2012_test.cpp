@@ -1,4 +1,5 @@
-// "OtrosXML.ini": the 59 answers of a 2012 return written and read back, one
+// "OtrosXML.ini": the 59 answers of a 2012 return and its two 16 % boxes
+// written and read back, one
 // section per company and year; a write that fails leaves the file as it
 // was, and two programs writing their sections at once both keep theirs.
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
@@ -23,11 +24,11 @@ QHash<QString, QString> valores(const QString &marca)
     return v;
 }
 
-TEST(OtrosXmlModelo390_2012, TheFiftyNineKeysInTheirOrder)
+TEST(OtrosXmlModelo390_2012, TheSixtyOneKeysInTheirOrder)
 {
     const QStringList &claves = ClavesOtrosXml();
-    ASSERT_EQ(claves.size(), 59);
-    EXPECT_EQ(QSet<QString>(claves.begin(), claves.end()).size(), 59);
+    ASSERT_EQ(claves.size(), 61);
+    EXPECT_EQ(QSet<QString>(claves.begin(), claves.end()).size(), 61);
     EXPECT_EQ(claves.first(), QStringLiteral("DecSustitutiva"));
     EXPECT_EQ(claves.at(13), QStringLiteral("FechaPoder_1"));
     EXPECT_EQ(claves.at(14), QStringLiteral("Nombre_2"));
@@ -35,8 +36,23 @@ TEST(OtrosXmlModelo390_2012, TheFiftyNineKeysInTheirOrder)
     EXPECT_EQ(claves.at(34), QStringLiteral("ConcursoAcreedores_1"));
     EXPECT_EQ(claves.at(36), QStringLiteral("CNAE_2"));
     EXPECT_EQ(claves.at(41), QStringLiteral("Pro_Actividad_3"));
-    EXPECT_EQ(claves.last(), QStringLiteral("Pro_PocProrrata_5"));
+    EXPECT_EQ(claves.at(58), QStringLiteral("Pro_PocProrrata_5"));
+    EXPECT_EQ(claves.mid(59), CamposImporteOtrosXml());
+    EXPECT_EQ(CamposImporteOtrosXml(), (QStringList{QStringLiteral("Tipo16_BI1"), QStringLiteral("Tipo16_Cuota1")}));
     EXPECT_EQ(SeccionOtrosXml(QStringLiteral("B12345678"), QStringLiteral("2012")), QStringLiteral("OTROS_B12345678_2012"));
+}
+
+TEST(OtrosXmlModelo390_2012, AnAmountIsKeptInPlainNotationAndReadsBack)
+{
+    const struct {
+        QVariant importe;
+        const char *texto;
+    } casos[] = {{1234.5, "1234.5"}, {-0.1, "-0.1"}, {1000.0, "1000"}, {0.0, "0"}, {QVariant(), ""}};
+    for (const auto &c : casos) {
+        EXPECT_EQ(TextoImporteOtrosXml(c.importe), QLatin1String(c.texto)) << c.texto;
+        EXPECT_EQ(ImporteOtrosXml(QLatin1String(c.texto)), c.importe) << c.texto;
+    }
+    EXPECT_FALSE(ImporteOtrosXml(QStringLiteral("12a")).isValid());
 }
 
 TEST(OtrosXmlModelo390_2012, CompaniesAndYearsKeepSectionsOfTheirOwn)

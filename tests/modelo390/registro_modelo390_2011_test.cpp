@@ -1,7 +1,7 @@
 // The 2011 stored return: its fields against the box catalogue, our template
 // against the document of an empty record, the stored file read and written
 // back byte for byte (nested datasets included, long names read in any case
-// and the file left with the short ones), and the texts of its amounts as
+// and the file left as it was), and the texts of its amounts as
 // they are written, held, shown and filed.
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/CatalogoModelo390_2011.h"
@@ -162,12 +162,8 @@ TEST(RegistroModelo390_2011, AStoredFileReadsAndIsWrittenBackByteForByte)
     EXPECT_EQ(leidos, valores);
     EXPECT_EQ(VolcadoXmlModelo390_2011(leidos), documento);
 
-    // The file keeps the short names from its first reading on.
-    const QByteArray corto = leerFichero(ruta);
-    for (const char *largo : {"ComCuotasEjercicioAnteriorTerrComun", "EntregasIntracomunitariasExentas",
-                              "ExportacionesExentasConDrchoDeduccion", "EntregasBienesInstalacionOtrosEM"})
-        EXPECT_FALSE(corto.contains(largo)) << largo;
-    EXPECT_TRUE(corto.contains("<ExportacionesExentasConDrchoDe>"));
+    // Reading leaves the file the document it was.
+    EXPECT_EQ(leerFichero(ruta), documento);
     EXPECT_EQ(xmlds::readXmlRecordFile(registro(), ruta), valores);
 }
 
@@ -184,7 +180,7 @@ TEST(RegistroModelo390_2011, LongNamesReadInAnyCase)
     const QString ruta = dir.filePath(QStringLiteral("MOD390_B12345678_2011.xml"));
     escribirFichero(ruta, documento);
     EXPECT_EQ(xmlds::readXmlRecordFile(registro(), ruta), valores);
-    EXPECT_TRUE(leerFichero(ruta).contains("<ComCuotasEjercicioAnteriorTerrC>12.5</ComCuotasEjercicioAnteriorTerrC>"));
+    EXPECT_EQ(leerFichero(ruta), documento);
 }
 
 TEST(RegistroModelo390_2011, AFileOfAnotherYearIsRefusedAndLeftAsItWas)
@@ -200,23 +196,26 @@ TEST(RegistroModelo390_2011, AFileOfAnotherYearIsRefusedAndLeftAsItWas)
     EXPECT_EQ(leerFichero(ruta), documento);
 }
 
-TEST(ImportesModelo390_2011, AnAmountIsWrittenPlainWithADecimalCommaAndNeverCut)
+TEST(ImportesModelo390_2011, AnAmountIsWrittenInTheGeneralFormatWithADecimalCommaAndNeverCut)
 {
     const struct {
         double valor;
         const char *texto;
     } casos[] = {
         {1234.5, "1234,5"},         {0, "0"},
-        {-0.00001, "0"},            {0.1 + 0.2, "0,3"},
-        {12.34567, "12,3457"},      {-12.3, "-12,3"},
-        {1000, "1000"},             {1e-5, "0"},
+        {-0.00001, "-0,00001"},     {0.1 + 0.2, "0,3"},
+        {12.34567, "12,34567"},     {-12.3, "-12,3"},
+        {1000, "1000"},             {1e-5, "0,00001"},
         {33.3333, "33,3333"},       {99999999999999, "99999999999999"},
         {-9999999999999, "-9999999999999"}, {1e13, "10000000000000"},
+        {411.482181, "411,482181"}, {1234567.891234, "1234567,891234"},
+        {1.5e-7, "1,5E-7"},         {1e20, "1E20"},
+        {-2.5e-6, "-2,5E-6"},
     };
     for (const auto &c : casos)
         EXPECT_EQ(TextoImporteModelo390_2011(c.valor, QStringLiteral("01")), QString::fromLatin1(c.texto)) << c.texto;
 
-    for (double demasiado : {123456789012345.0, -99999999999999.0, 1e20, 1234567890.12345,
+    for (double demasiado : {123456789012345.0, -99999999999999.0, 1.0 / 3.0, 1234567890.12345,
                              std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         try {
             TextoImporteModelo390_2011(demasiado, QStringLiteral("527"));
@@ -297,7 +296,7 @@ TEST(ImportesModelo390_2011, LoadedBoxesAreWrittenAsTextsOrNameTheBoxThatDoesNot
     EXPECT_TRUE(v[indice("Tipo4_Cuota1")].isNull());
     EXPECT_EQ(v[indice("Comun")], QVariant(QStringLiteral("100")));
 
-    valores.asignar(3, QStringLiteral("190"), 1e15);
+    valores.asignar(3, QStringLiteral("190"), 123456789012345.0);
     try {
         EscribirCasillasModelo390_2011(valores, v);
         ADD_FAILURE();

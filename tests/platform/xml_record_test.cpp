@@ -184,7 +184,7 @@ protected:
     QString plantilla;
 };
 
-TEST_F(XmlRecordFileTest, LongNamesInAnyCaseOpenAndTheFileIsLeftWithTheShortOnes)
+TEST_F(XmlRecordFileTest, LongNamesInAnyCaseOpenAndTheFileIsLeftAsItsWriterMadeIt)
 {
     const QByteArray largo =
         documento(QStringLiteral("<Adm><COMCUOTASEJERCICIOANTERIORTERRCOMUN>12.5</comcuotasejercicioanteriorterrcomun>"
@@ -194,12 +194,8 @@ TEST_F(XmlRecordFileTest, LongNamesInAnyCaseOpenAndTheFileIsLeftWithTheShortOnes
     const ds::RecordValues v = readXmlRecordFile(layout(), path);
     EXPECT_DOUBLE_EQ(v[5].toDouble(), 12.5);
     EXPECT_EQ(v[0].toString(), QStringLiteral("Mañan"));
-    const QByteArray ahora = leer(path);
-    EXPECT_FALSE(ahora.contains("TERRCOMUN")) << ahora.constData();
-    EXPECT_FALSE(ahora.toLower().contains("terrcomun"));
-    EXPECT_EQ(ahora.count("ComCuotasEjercicioAnteriorTerrC>"), 2);
-    EXPECT_TRUE(ahora.contains("Ma\xF1" "ana")) << "kept in ISO-8859-1";
-    EXPECT_TRUE(ahora.contains("\r\n"));
+    EXPECT_EQ(leer(path), largo);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file left";
     EXPECT_EQ(readXmlRecordFile(layout(), path), v);
 }
 
@@ -249,14 +245,17 @@ TEST_F(XmlRecordFileTest, TemplateProblemsLeaveNoStoredFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("MOD390_2012.xml")});
 }
 
-TEST_F(XmlRecordFileTest, AFailedRewriteKeepsTheFileWithItsLongNames)
+TEST_F(XmlRecordFileTest, ReadingOnAFullDiskWritesNothingAndKeepsTheFileWithItsLongNames)
 {
     const QByteArray largo =
         documento(QStringLiteral("<Adm><ComCuotasEjercicioAnteriorTerrComun>3</ComCuotasEjercicioAnteriorTerrComun></Adm>"))
             .toLatin1();
     escribir(path, largo);
     ReplacementFile::setWriteFailureForTests(ENOSPC);
-    EXPECT_THROW(readXmlRecordFile(layout(), path), XmlRecordError);
+    ds::RecordValues v;
+    EXPECT_NO_THROW(v = readXmlRecordFile(layout(), path));
+    ReplacementFile::setWriteFailureForTests(0);
+    EXPECT_DOUBLE_EQ(v[5].toDouble(), 3.0);
     EXPECT_EQ(leer(path), largo);
 }
 

@@ -207,11 +207,17 @@ private:
     bool contiene(const QString &Texto) const { return linea().contains(Texto); }
     bool contiene(const char *Texto) const { return linea().contains(QLatin1String(Texto)); }
     void copiar() { s << linea(); }
-    // Copied unless it is the element's empty form ("<Clave></Clave>").
+    // Copied unless the element is empty ("<Clave></Clave>") or holds
+    // blanks only.
     void copiarConValor(const char *Elemento)
     {
-        if (!contiene(etiqueta(Elemento) + fin(Elemento)))
-            copiar();
+        const QString l = linea();
+        const QString abre = etiqueta(Elemento);
+        const int desde = l.indexOf(abre);
+        const int hasta = desde < 0 ? -1 : l.indexOf(fin(Elemento), desde + abre.size());
+        if (hasta >= 0 && l.mid(desde + abre.size(), hasta - desde - abre.size()).trimmed().isEmpty())
+            return;
+        copiar();
     }
 
     QString campo(const QString &Nombre) const
@@ -219,7 +225,8 @@ private:
         const QVariant v = m_registro.value(RegistroModelo390_2011().indexOf(Nombre));
         return v.isNull() ? QString() : v.toString();
     }
-    bool vacio(const QString &Nombre) const { return campo(Nombre).isEmpty(); }
+    // A text of blanks only is empty, as in the 2012 document.
+    bool vacio(const QString &Nombre) const { return campo(Nombre).trimmed().isEmpty(); }
     bool vacio(const char *Nombre) const { return vacio(QLatin1String(Nombre)); }
     // Only the text "0" is zero: "0.00" is an amount that was written.
     bool cero(const QString &Nombre) const { return campo(Nombre) == QLatin1String("0"); }
@@ -426,7 +433,7 @@ private:
             const std::pair<const char *, const QString &> hojas[] = {
                 {"Nombre", p.Nombre}, {"NIF", p.Nif}, {"FechaPoder", p.FechaPoder}, {"Notaria", p.Notaria}};
             for (const auto &[elemento, valor] : hojas) {
-                if (valor.isEmpty())
+                if (valor.trimmed().isEmpty())
                     continue;
                 TextoIso88591(valor, QStringLiteral("El dato %1 del representante %2").arg(QLatin1String(elemento)).arg(i + 1));
                 s << QStringLiteral("    ") + etiqueta(elemento) + EscaparXml(valor) + fin(elemento);

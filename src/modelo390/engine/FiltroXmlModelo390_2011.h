@@ -15,7 +15,12 @@ struct PoderModelo390_2011 {
     QString FechaPoder;
     QString Notaria;
 
-    bool vacio() const { return Nombre.isEmpty() && Nif.isEmpty() && FechaPoder.isEmpty() && Notaria.isEmpty(); }
+    // Blanks only count as nothing typed.
+    bool vacio() const
+    {
+        return Nombre.trimmed().isEmpty() && Nif.trimmed().isEmpty() && FechaPoder.trimmed().isEmpty()
+               && Notaria.trimmed().isEmpty();
+    }
 };
 
 using PoderesModelo390_2011 = std::array<PoderModelo390_2011, 3>;
@@ -23,7 +28,8 @@ using PoderesModelo390_2011 = std::array<PoderModelo390_2011, 3>;
 // The agency's filter of the 2011 filing document, line by line: Lineas is
 // the full document (VolcadoXmlModelo390_2011 split at its line breaks, the
 // last line empty); Registro the record it was made from, amounts as filed;
-// TipoEmpresa the company's TIPOEMPRESA_EMP ("F" a natural person). It
+// TipoEmpresa the company's TIPOEMPRESA_EMP ("F" a natural person). A text
+// of blanks only counts as empty wherever the filter asks for a value. It
 // keeps the identification and every group that carries data, drops empty
 // elements and groups whose amounts are all "0" ("0.00" is no zero), turns
 // the yes/no marks into empty elements, writes the legal representatives

@@ -21,6 +21,33 @@ QString texto(const QVariant &Valor)
     return Valor.isNull() ? QString() : Valor.toString();
 }
 
+// The general format of a number, with "." before the decimals: its 15
+// significant digits, trailing zeros dropped; plain notation from 0.00001
+// up to 15 digits before the point, otherwise mantissa and exponent
+// ("1.5E-7", "1E20").
+QString TextoGeneral(double Valor)
+{
+    if (Valor == 0)
+        return QStringLiteral("0");
+    // The 15 significant digits first, so that a binary residue (0.1 + 0.2)
+    // is the decimal value it stands for.
+    const QString cientifico = QString::number(Valor, 'e', 14);
+    const int e = cientifico.indexOf(QLatin1Char('e'));
+    const int exponente = cientifico.mid(e + 1).toInt();
+    const auto sinCeros = [](QString t) {
+        if (t.contains(Punto)) {
+            while (t.endsWith(QLatin1Char('0')))
+                t.chop(1);
+            if (t.endsWith(Punto))
+                t.chop(1);
+        }
+        return t;
+    };
+    if (exponente >= -5 && exponente < 15)
+        return sinCeros(QString::number(cientifico.toDouble(), 'f', 14 - exponente));
+    return sinCeros(cientifico.left(e)) + QLatin1Char('E') + QString::number(exponente);
+}
+
 } // namespace
 
 QString TextoImporteModelo390_2011(double Valor, const QString &Casilla)
@@ -28,10 +55,7 @@ QString TextoImporteModelo390_2011(double Valor, const QString &Casilla)
     if (!std::isfinite(Valor))
         throw ErrorModelo390(
             QStringLiteral("La casilla %1 no tiene un importe que se pueda guardar").arg(Casilla).toStdString());
-    // The 15 significant digits first, so that a binary residue (0.1 + 0.2)
-    // is the decimal value it stands for.
-    const double quince = QString::number(Valor, 'g', 15).toDouble();
-    const QString resultado = FormatearNumero(QStringLiteral("0.####"), quince, Coma, Punto);
+    const QString resultado = TextoGeneral(Valor).replace(Punto, Coma);
     if (resultado.size() > AnchoImporteModelo390_2011)
         throw ErrorModelo390(QStringLiteral("La casilla %1 tiene un importe (%2) que no cabe en los %3 caracteres "
                                             "que guarda la declaración")

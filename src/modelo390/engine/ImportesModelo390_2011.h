@@ -12,9 +12,11 @@ class ValoresCasillas;
 // decimal comma while the window works on it. These rules read and write
 // those texts; none reads or changes the process-wide number format.
 
-// The amount as the record holds it: plain notation, at most four decimals,
-// "," before them, no thousands separator, never an exponent, "-" before a
-// negative value (1234.5 -> "1234,5", 0 -> "0"). ErrorModelo390 naming the
+// The amount as the record holds it, in the general format: up to 15
+// significant digits, "," before the decimals, no thousands separator, "-"
+// before a negative value, plain notation from 0,00001 up to 15 digits
+// before the comma and an exponent beyond (1234.5 -> "1234,5", 0 -> "0",
+// 12.34567 -> "12,34567", 1.5e-7 -> "1,5E-7"). ErrorModelo390 naming the
 // box (Casilla) when the text would not fit 14 characters, or the value is
 // not a finite number: it is never cut.
 QString TextoImporteModelo390_2011(double Valor, const QString &Casilla);

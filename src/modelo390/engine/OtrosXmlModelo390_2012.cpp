@@ -25,9 +25,29 @@ const QStringList &ClavesOtrosXml()
             for (const char *k : {"CNAE_", "Pro_ImporteTotal_", "Pro_ImporteDeucc_", "Pro_Tipo_", "Pro_PocProrrata_"})
                 c << QString::fromLatin1(k) + QString::number(i);
         }
-        return c;
+        return c + CamposImporteOtrosXml();
     }();
     return claves;
+}
+
+const QStringList &CamposImporteOtrosXml()
+{
+    static const QStringList campos = {QStringLiteral("Tipo16_BI1"), QStringLiteral("Tipo16_Cuota1")};
+    return campos;
+}
+
+QString TextoImporteOtrosXml(const QVariant &Valor)
+{
+    if (!Valor.isValid() || Valor.isNull())
+        return QString();
+    return QString::number(Valor.toDouble(), 'g', 15);
+}
+
+QVariant ImporteOtrosXml(const QString &Texto)
+{
+    bool leido = false;
+    const double valor = Texto.trimmed().toDouble(&leido);
+    return leido ? QVariant(valor) : QVariant();
 }
 
 QString SeccionOtrosXml(const QString &Nif, const QString &Ejercicio)

@@ -6,7 +6,7 @@
 
 const ReglasModelo390Anterior &ReglasModelo390_2011()
 {
-    static const ReglasModelo390Anterior reglas{CatalogoModelo390_2011(), false, false, false};
+    static const ReglasModelo390Anterior reglas{CatalogoModelo390_2011(), false, false, false, true, false};
     return reglas;
 }
 

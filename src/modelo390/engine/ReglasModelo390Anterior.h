@@ -15,4 +15,11 @@ struct ReglasModelo390Anterior {
     // Boxes 97 and 98 are both set to 0 before the one the result's sign
     // chooses takes it; without it the other keeps its value.
     bool anula97y98;
+    // Of the boxes of pages 2 to 4, only the rate rows' bases (a base with
+    // a rate) recompute when left; otherwise every box open to the user (a
+    // quota typed by hand is kept and re-added).
+    bool soloBasesConTipo;
+    // Leaving box 110 re-adds the volume (108), and a negative box 110 shows
+    // in red; without it the box has no rule.
+    bool casilla110;
 };

@@ -29,11 +29,7 @@ QByteArray readBytes(const QString &path)
 ds::RecordValues readXmlRecordFile(const XmlRecordLayout &layout, const QString &path)
 {
     const QString text = QString::fromLatin1(readBytes(path));
-    const QString renamed = layout.toShortNames(text);
-    const ds::RecordValues values = readXmlRecord(layout, renamed, QDir::toNativeSeparators(path));
-    if (renamed != text)
-        writeXmlRecordFile(path, renamed.toLatin1());
-    return values;
+    return readXmlRecord(layout, layout.toShortNames(text), QDir::toNativeSeparators(path));
 }
 
 void writeXmlRecordFile(const QString &path, const QByteArray &bytes)

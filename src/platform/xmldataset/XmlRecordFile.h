@@ -13,11 +13,10 @@ class XmlRecordLayout;
 
 // The file of a stored record: single-byte ISO-8859-1 text.
 
-// Reads the record of the file at Path. The long element names are first
-// replaced by their short ones (ignoring case); when that changed the text,
-// and the text reads as a record, the file is rewritten with the short
-// names (temporary file and rename). XmlRecordError when the file cannot be
-// read or is not the layout's document: the file is then left as it was.
+// Reads the record of the file at Path. The long element names are read as
+// their short ones (ignoring case); the file itself is never rewritten, so
+// it stays the document its writer made. XmlRecordError when the file
+// cannot be read or is not the layout's document.
 ds::RecordValues readXmlRecordFile(const XmlRecordLayout &layout, const QString &path);
 
 // What opening a stored record found.

@@ -1,0 +1,194 @@
+#include "modelo390/engine/EdicionModelo390Anterior.h"
+
+#include "app/FormatoNumerico.h"
+#include "modelo390/engine/CargaPagina6.h"
+#include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/RecalculoModelo390Anterior.h"
+#include "modelo390/engine/ReglasModelo390Anterior.h"
+#include "modelo390/engine/RepartoTerritorioModelo390Anterior.h"
+#include "modelo390/engine/ValoresCasillas.h"
+
+
+namespace {
+
+constexpr int PaginaLiquidacion = 6;
+
+ClaveCasilla casilla6(const char *Numero)
+{
+    return {PaginaLiquidacion, QString::fromLatin1(Numero)};
+}
+
+bool nulo(const QVariant &Valor)
+{
+    return !Valor.isValid() || Valor.isNull();
+}
+
+} // namespace
+
+EdicionModelo390Anterior::EdicionModelo390Anterior(const ReglasModelo390Anterior &Reglas, int Decimales,
+                                                   LeerACompensar ACompensar)
+    : m_reglas(Reglas), m_decimales(Decimales), m_aCompensar(std::move(ACompensar))
+{
+}
+
+RolCasilla EdicionModelo390Anterior::Rol(const ClaveCasilla &Clave) const
+{
+    const Casilla *c = m_reglas.catalogo.buscar(Clave);
+    if (!c || c->soloLectura)
+        return RolCasilla::Ninguno;
+    const int pagina = Clave.pagina;
+    if (pagina >= 2 && pagina <= 4) {
+        if (!m_reglas.soloBasesConTipo)
+            return RolCasilla::Base;
+        return c->tipo == TipoCasilla::Base && c->tag != 0 ? RolCasilla::Base : RolCasilla::Ninguno;
+    }
+    if (pagina != PaginaLiquidacion)
+        return RolCasilla::Ninguno;
+    if (Clave == casilla6("85"))
+        return RolCasilla::Compensacion;
+    if (c->tipo == TipoCasilla::Porcentaje)
+        return RolCasilla::Porcentaje;
+    if (Clave == casilla6("93"))
+        return RolCasilla::CuotasTerritorioComun;
+    if (c->tag >= 1 && c->tag <= 3 && (c->reglas & ReglaPagina6))
+        return RolCasilla::EntregaExenta;
+    if (Clave == casilla6("110") && m_reglas.casilla110)
+        return RolCasilla::Volumen;
+    return RolCasilla::Ninguno;
+}
+
+void EdicionModelo390Anterior::Entrar(const ClaveCasilla &Clave, std::optional<double> Valor)
+{
+    if (Rol(Clave) == RolCasilla::Ninguno)
+        return;
+    m_baseAnterior = Valor.value_or(0.0);
+    m_entradaVacia = !Valor;
+}
+
+bool EdicionModelo390Anterior::cambiada(const ClaveCasilla &Clave, const ValoresCasillas &Valores,
+                                        bool EnEdicion) const
+{
+    // A field emptied by the user always counts as changed (the 2011 record
+    // keeps an emptied amount as "0", which reads as the amount it is). A
+    // box passed through empty changes nothing: closing a box that holds
+    // the focus moves it on, and the boxes of a stored return may all be
+    // empty.
+    if (!EnEdicion)
+        return false;
+    if (nulo(Valores.valor(Clave)))
+        return !m_entradaVacia;
+    return Valores.importe(Clave) != m_baseAnterior;
+}
+
+AspectoCasillas EdicionModelo390Anterior::Salir(const ClaveCasilla &Clave, const QString &Texto,
+                                                ValoresCasillas &Valores, bool EnEdicion)
+{
+    const RolCasilla rol = Rol(Clave);
+    switch (rol) {
+    case RolCasilla::Ninguno:
+    case RolCasilla::Cuota:
+        return {};
+    case RolCasilla::Base:
+        if (cambiada(Clave, Valores, EnEdicion))
+            RecalcularCasillaModelo390Anterior(m_reglas, Valores, Clave, m_trabajo, m_decimales);
+        return {};
+    case RolCasilla::Compensacion:
+        if (!cambiada(Clave, Valores, EnEdicion))
+            return {};
+        SalirCompensacionAnterior(Valores);
+        return reparto(Valores, false);
+    case RolCasilla::Porcentaje: {
+        if (!cambiada(Clave, Valores, EnEdicion))
+            return {};
+        const bool split =
+            SalirPorcentajeTerritorioAnterior(Valores, m_trabajo.ComCuotasEjercicioAnteriorTC, m_aCompensar);
+        return reparto(Valores, split);
+    }
+    case RolCasilla::Volumen: {
+        // Every exit, changed or not.
+        CargarTotalesPagina6Anterior(m_reglas, Valores, m_trabajo);
+        AspectoCasillas aspecto;
+        rojo110(Valores, aspecto);
+        return aspecto;
+    }
+    case RolCasilla::CuotasTerritorioComun:
+    case RolCasilla::EntregaExenta:
+        break;
+    }
+    if (Texto.trimmed().isEmpty())
+        return {};
+    QString texto = Texto.trimmed();
+    texto.remove(QLatin1Char('.'));
+    const std::optional<double> valor = LeerImporte(texto);
+    if (!valor)
+        return {};
+    const int tag = m_reglas.catalogo.buscar(Clave)->tag;
+    if (rol == RolCasilla::EntregaExenta) {
+        SalirEntregaExentaAnterior(m_reglas, Valores, m_trabajo, tag, *valor,
+                                   anterior(*valor, trabajoExento(tag)));
+        return {};
+    }
+    const double antes = anterior(*valor, m_trabajo.ComCuotasEjercicioAnteriorTC);
+    const bool split = SalirCasilla93Anterior(Valores, m_trabajo, *valor, antes, m_aCompensar);
+    return *valor == antes ? AspectoCasillas{} : reparto(Valores, split);
+}
+
+double EdicionModelo390Anterior::anterior(double Valor, double Trabajo) const
+{
+    // A box emptied and entered again shows nothing while its working value
+    // still holds an amount: a value that differs from that amount is a
+    // change too, or a 0 typed then would never be filed.
+    return Valor != Trabajo ? Trabajo : m_baseAnterior;
+}
+
+double EdicionModelo390Anterior::trabajoExento(int Tag) const
+{
+    switch (Tag) {
+    case 1:
+        return m_trabajo.EntregasIntracomunitariasExentas;
+    case 2:
+        return m_trabajo.ExportacionesExentasConDrchoDedu;
+    default:
+        return m_trabajo.EntregasBienesInstalacionOtrosEM;
+    }
+}
+
+AspectoCasillas EdicionModelo390Anterior::NuevaLiquidacion(const ValoresCasillas &Valores,
+                                                           const ResultadoPagina6 &Resultado)
+{
+    m_trabajo = ValoresTrabajoModelo390Anterior{};
+    m_trabajo.EntregasIntracomunitariasExentas = Resultado.EntregasIntracomunitariasExentas;
+    m_trabajo.ExportacionesExentasConDrchoDedu = Resultado.ExportacionesExentasConDrchoDedu;
+    m_trabajo.EntregasBienesInstalacionOtrosEM = Resultado.EntregasBienesInstalacionOtrosEM;
+    return pagina6(Valores);
+}
+
+AspectoCasillas EdicionModelo390Anterior::DeclaracionAbierta(const ValoresCasillas &Valores)
+{
+    m_trabajo = ValoresTrabajoDeCasillas(Valores);
+    return pagina6(Valores);
+}
+
+AspectoCasillas EdicionModelo390Anterior::reparto(const ValoresCasillas &Valores, bool Reparto) const
+{
+    AspectoCasillas aspecto;
+    aspecto.disponibles.emplace_back(casilla6("85"), !Reparto);
+    const bool bloqueados = !Reparto && TerritoriosBloqueadosAnterior(Valores);
+    for (const char *c : {"87", "88", "89", "90", "91", "93"})
+        aspecto.disponibles.emplace_back(casilla6(c), !bloqueados);
+    return aspecto;
+}
+
+AspectoCasillas EdicionModelo390Anterior::pagina6(const ValoresCasillas &Valores) const
+{
+    AspectoCasillas aspecto =
+        reparto(Valores, HayRepartoTerritorioAnterior(Valores, m_trabajo.ComCuotasEjercicioAnteriorTC));
+    rojo110(Valores, aspecto);
+    return aspecto;
+}
+
+void EdicionModelo390Anterior::rojo110(const ValoresCasillas &Valores, AspectoCasillas &Aspecto) const
+{
+    if (m_reglas.casilla110)
+        Aspecto.enRojo.emplace_back(casilla6("110"), Valores.importe(casilla6("110")) < 0);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "modelo390/engine/AspectoCasillas.h"
+#include "modelo390/engine/RolCasilla.h"
+#include "modelo390/engine/ValoresTrabajoModelo390Anterior.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class ValoresCasillas;
+struct ClaveCasilla;
+struct ReglasModelo390Anterior;
+struct ResultadoPagina6;
+
+// The editing of the boxes of the 2012 and 2011 returns, without widgets:
+// the rules that run when the user enters and leaves a box, and what they
+// remember between events (the value a box was entered with, and the
+// working values of boxes 93, 103, 104 and 112, which the confirmation
+// files). The window tells it what happened and applies what it answers:
+// the boxes' new values, written into the ValoresCasillas it passes, and
+// which boxes open, close or turn red.
+//
+// Each layout brings its rules (ReglasModelo390Anterior): the recalculation
+// of RecalculoModelo390Anterior and the territory split of
+// RepartoTerritorioModelo390Anterior. A rule that fails midway leaves in the
+// values, and in the working values, what it wrote before the failure.
+class EdicionModelo390Anterior {
+public:
+    // The compensation of earlier years in the ledger, read only when a rule
+    // goes back to the annual settlement.
+    using LeerACompensar = std::function<double()>;
+
+    EdicionModelo390Anterior(const ReglasModelo390Anterior &Reglas, int Decimales, LeerACompensar ACompensar);
+
+    // The rule a box runs when left; Ninguno for a box without one.
+    RolCasilla Rol(const ClaveCasilla &Clave) const;
+
+    // The user enters a box whose field holds Valor (nullopt when empty).
+    void Entrar(const ClaveCasilla &Clave, std::optional<double> Valor);
+
+    // The user leaves a box with the text Texto in it (what was typed, or
+    // the box's own text). Valores holds the return's boxes as stored, the
+    // box left already with what its field took from the text; EnEdicion
+    // tells whether the record is being edited or inserted.
+    //   - A base of pages 2 to 4, box 85 or a percentage runs only while
+    //     the record is being edited, and only when its value differs from
+    //     the one it was entered with; a field emptied since always
+    //     differs (one empty from the start and left so does not).
+    //   - Box 93 and the exempt supplies (103, 104, 112) read the typed
+    //     amount ("." as thousands separator); an empty or unreadable text
+    //     runs nothing and the working value stays. An amount runs its rule
+    //     when it differs from the value the box was entered with or from
+    //     the working value (a box emptied before shows nothing, yet its
+    //     working value holds an amount).
+    AspectoCasillas Salir(const ClaveCasilla &Clave, const QString &Texto, ValoresCasillas &Valores, bool EnEdicion);
+
+    // A new return was loaded (Valores as the loaders left them): box 93 of
+    // the return shown before is forgotten, the exempt supplies are kept as
+    // loaded, and page 6 is shown by the lock rule.
+    AspectoCasillas NuevaLiquidacion(const ValoresCasillas &Valores, const ResultadoPagina6 &Resultado);
+    // A stored return is opened: the working values are its stored boxes (a
+    // reopened return never files 0 over them), and page 6 is shown as its
+    // boxes stand.
+    AspectoCasillas DeclaracionAbierta(const ValoresCasillas &Valores);
+
+    const ValoresTrabajoModelo390Anterior &Trabajo() const { return m_trabajo; }
+
+private:
+    bool cambiada(const ClaveCasilla &Clave, const ValoresCasillas &Valores, bool EnEdicion) const;
+    // The value a box 93 or an exempt supply left with Valor is taken to
+    // change from, given its working value Trabajo.
+    double anterior(double Valor, double Trabajo) const;
+    double trabajoExento(int Tag) const;
+    // Box 85 closed while a split holds; otherwise open, and the percentages
+    // and box 93 closed while box 85 holds an amount (the lock rule).
+    AspectoCasillas reparto(const ValoresCasillas &Valores, bool Reparto) const;
+    AspectoCasillas pagina6(const ValoresCasillas &Valores) const;
+    void rojo110(const ValoresCasillas &Valores, AspectoCasillas &Aspecto) const;
+
+    const ReglasModelo390Anterior &m_reglas;
+    int m_decimales;
+    LeerACompensar m_aCompensar;
+    double m_baseAnterior = 0;
+    bool m_entradaVacia = false;
+    ValoresTrabajoModelo390Anterior m_trabajo;
+};
