@@ -109,11 +109,7 @@ public:
                           .arg(o.cuenta)
                           .arg(QLatin1String(o.nombre), QLatin1String(o.pais), QLatin1String(o.nif));
         db.run(script, TempDatabase::adminName());
-        {
-            SesionSinPlantillas administrador;
-            db.open(administrador.BaseDatos, TempDatabase::adminName());
-            administrador.ActualizarBD();
-        }
+        actualizar(db);
         // A return of the year before that already holds some invoices.
         ejecutar(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, "
                                 "PERIODO_349, FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) "
@@ -152,16 +148,13 @@ public:
         conectar();
     }
 
-    // A generated company of the demo options, upgraded the same way.
-    explicit EmpresaModelo349(const fixtures::DemoCompanyOptions &demo) : db(demo)
+    // A generated company of the demo options, upgraded the same way: a copy
+    // of one made once per options.
+    explicit EmpresaModelo349(const fixtures::DemoCompanyOptions &demo)
+        : db(demo, QStringLiteral("upgraded"), [this](const TempDatabase &nueva) { actualizar(nueva); })
     {
         places::setProgramFolder(carpeta.path());
         opciones.ejercicio = demo.fiscalYear;
-        {
-            SesionSinPlantillas administrador;
-            db.open(administrador.BaseDatos, TempDatabase::adminName());
-            administrador.ActualizarBD();
-        }
         conectar();
     }
 
@@ -181,6 +174,15 @@ public:
                                           .arg(idModelo)))
             ids << f.at(0).toInt();
         return ids;
+    }
+
+    // The program's upgrade, as the administrator.
+    void actualizar(const TempDatabase &base)
+    {
+        places::setProgramFolder(carpeta.path());
+        SesionSinPlantillas administrador;
+        base.open(administrador.BaseDatos, TempDatabase::adminName());
+        administrador.ActualizarBD();
     }
 
     // The program's connection, as an ordinary user.

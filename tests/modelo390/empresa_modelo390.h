@@ -32,14 +32,11 @@ public:
 
 class EmpresaModelo390 {
 public:
-    explicit EmpresaModelo390(const fixtures::DemoCompanyOptions &opciones) : db(opciones)
+    // The upgraded company is a copy of one made once per options.
+    explicit EmpresaModelo390(const fixtures::DemoCompanyOptions &opciones)
+        : db(opciones, QStringLiteral("upgraded"), [this](const TempDatabase &nueva) { actualizar(nueva); })
     {
         places::setProgramFolder(carpeta.path());
-        {
-            SesionSinPlantillas administrador;
-            db.open(administrador.BaseDatos, TempDatabase::adminName());
-            administrador.ActualizarBD();
-        }
         db.open(sesion.BaseDatos);
         empresa.setSql(QStringLiteral("SELECT * FROM EMPRESAS "));
         empresa.setDatabase(&sesion.BaseDatos);
@@ -57,6 +54,15 @@ public:
     void ejecutar(const QString &sql) const { db.run(sql + QLatin1Char(';'), TempDatabase::adminName()); }
 
     QList<fb::Row> filas(const QString &sql) const { return db.rows(sql); }
+
+    // The program's upgrade of a new company, as its administrator.
+    void actualizar(const TempDatabase &nueva)
+    {
+        places::setProgramFolder(carpeta.path());
+        SesionSinPlantillas administrador;
+        nueva.open(administrador.BaseDatos, TempDatabase::adminName());
+        administrador.ActualizarBD();
+    }
 
     QTemporaryDir carpeta;
     ScriptedDialogs dialogos;

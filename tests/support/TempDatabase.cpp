@@ -1,5 +1,6 @@
 #include "support/TempDatabase.h"
 
+#include "support/DatabaseTemplates.h"
 #include "support/ErrorBaseDatos.h"
 
 #include "DemoCompany.h"
@@ -10,7 +11,9 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
+#include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <stdexcept>
@@ -24,6 +27,38 @@ QString freshPath(const QTemporaryDir &dir)
     return dir.filePath(QStringLiteral("company.fdb"));
 }
 
+// Names every option, so that no two companies share a template.
+QString templateKey(const fixtures::DemoCompanyOptions &options)
+{
+    // An option added to the struct stops this from building until it joins the key.
+    const auto &[seed, fiscalYear, vatBookEntries, cashMovements, periodReturns, cashCriterion, naturalPerson] = options;
+    return QStringLiteral("company-s%1-y%2-e%3-c%4-r%5-cc%6-np%7")
+        .arg(seed)
+        .arg(fiscalYear)
+        .arg(vatBookEntries)
+        .arg(cashMovements)
+        .arg(periodReturns)
+        .arg(int(cashCriterion))
+        .arg(int(naturalPerson));
+}
+
+QByteArray keptSummary(const fixtures::DemoCompanySummary &summary)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << summary.companyName << summary.companyTaxId << summary.rowsPerTable;
+    return bytes;
+}
+
+fixtures::DemoCompanySummary summaryOf(const QByteArray &kept, const QString &path)
+{
+    fixtures::DemoCompanySummary summary;
+    QDataStream in(kept);
+    in >> summary.companyName >> summary.companyTaxId >> summary.rowsPerTable;
+    summary.path = path;
+    return summary;
+}
+
 } // namespace
 
 QString TempDatabase::carpetaTemporal()
@@ -35,13 +70,34 @@ QString TempDatabase::carpetaTemporal()
 
 TempDatabase::TempDatabase() : m_path(freshPath(m_dir))
 {
-    SinErrorBaseDatos([&] { fixtures::createSuiteDatabase(m_path); });
+    DatabaseTemplates::copy(QStringLiteral("schema"), m_path, [](const QString &path) {
+        SinErrorBaseDatos([&] { fixtures::createSuiteDatabase(path); });
+        return QByteArray();
+    });
     m_summary.path = m_path;
 }
 
 TempDatabase::TempDatabase(const fixtures::DemoCompanyOptions &options) : m_path(freshPath(m_dir))
 {
-    SinErrorBaseDatos([&] { m_summary = fixtures::createDemoCompany(m_path, options); });
+    const QByteArray kept = DatabaseTemplates::copy(templateKey(options), m_path, [&](const QString &path) {
+        return keptSummary(SinErrorBaseDatos([&] { return fixtures::createDemoCompany(path, options); }));
+    });
+    m_summary = summaryOf(kept, m_path);
+}
+
+TempDatabase::TempDatabase(const fixtures::DemoCompanyOptions &options, const QString &preparation,
+                           const Preparation &prepare)
+    : m_path(freshPath(m_dir))
+{
+    const QString key = preparation + QLatin1Char('-') + templateKey(options);
+    const QByteArray kept = DatabaseTemplates::copy(key, m_path, [&](const QString &path) {
+        const TempDatabase made(options);
+        prepare(made);
+        if (!QFile::copy(made.path(), path))
+            throw std::runtime_error("Could not copy the prepared database to " + path.toStdString());
+        return keptSummary(made.summary());
+    });
+    m_summary = summaryOf(kept, m_path);
 }
 
 TempDatabase::~TempDatabase()

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace fb {
@@ -18,7 +19,8 @@ using Row = QList<QVariant>;
 
 // A fresh company database in a temporary folder, made with the embedded
 // engine (the suite schema alone, or a demo company) and dropped when the
-// guard goes. With the embedded engine any user name opens it without a
+// guard goes. Each is a copy of a template this build of the test program
+// made once (DatabaseTemplates), so a test's own rows never reach another. With the embedded engine any user name opens it without a
 // password and rights come from the PUBLIC grants, so tests connect as an
 // ordinary user, as the program does after start-up.
 //
@@ -31,6 +33,12 @@ public:
     TempDatabase();
     // A demo company of these options.
     explicit TempDatabase(const fixtures::DemoCompanyOptions &options);
+    // A demo company of these options that prepare has then worked on (the
+    // program's upgrade, say). The result is kept as the template of the
+    // preparation's name and the options, so prepare must always do the same
+    // under one name; it closes the connections it opens.
+    using Preparation = std::function<void(const TempDatabase &)>;
+    TempDatabase(const fixtures::DemoCompanyOptions &options, const QString &preparation, const Preparation &prepare);
     ~TempDatabase();
     TempDatabase(const TempDatabase &) = delete;
     TempDatabase &operator=(const TempDatabase &) = delete;
