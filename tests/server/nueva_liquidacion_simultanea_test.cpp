@@ -110,10 +110,13 @@ TEST_F(NuevaLiquidacionSimultaneaTest, NeverTwoReturnsOfOneYearAndPeriod)
     };
     EXPECT_EQ(segundo.nuevaLiquidacion(), QString());
     segundo.datos.tModelo349.onBeforePost = nullptr;
-    // The lock-conflict explanation, then the engine's own text.
-    ASSERT_EQ(dialogos.kinds(), (QStringList{QStringLiteral("AvisoError"), QStringLiteral("Aviso")}));
+    // One notice: the lock-conflict explanation, the engine's own text its
+    // last line.
+    ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("AvisoError")});
     EXPECT_TRUE(dialogos.shown()[0].details.startsWith(QStringLiteral("Coincidencia en el uso del registro.\rOtro "
                                                                       "usuario lo tiene en uso.\rInténtelo de nuevo.")))
+        << dialogos.shown()[0].details.toStdString();
+    EXPECT_TRUE(dialogos.shown()[0].details.contains(QStringLiteral("\rError InterBase: (")))
         << dialogos.shown()[0].details.toStdString();
     EXPECT_EQ(segundo.datos.tModelo349.state(), ds::DataSetState::Browse);
     primero.sesion.IBTransaccion.commit();
