@@ -132,8 +132,9 @@ TEST(Boton, ColorFadeRunsFromStartToStopInBandsOfAtLeastOnePixel)
             DrawColorFade(p, QColor(0, 0, 0), QColor(248, 124, 62), 0, 0, 4, altura);
         }
         // Below 31 pixels later bands cover the first rows.
-        if (altura > 31)
+        if (altura > 31) {
             EXPECT_EQ(imagen.pixelColor(0, 0), QColor(0, 0, 0));
+        }
         // Band 31 starts at the bottom edge, so band 30 is the last one seen.
         EXPECT_EQ(imagen.pixelColor(3, altura - 1), QColor(240, 120, 60)) << altura;
         for (int y = 1; y < altura; ++y)

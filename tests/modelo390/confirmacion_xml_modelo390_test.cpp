@@ -149,7 +149,7 @@ TEST(ConfirmacionXmlModelo390, GeneratedCompanyFileInBothPlaces)
 // the writer's own refusal, naming the field, is shown over page rows.
 TEST(ConfirmacionXmlModelo390, ACharacterOutsideTheSetStoresAndWritesNothing)
 {
-    for (const QString nombre : {QStringLiteral("CAFÉ 10 €"), QStringLiteral("TIENDA ") + QString::fromUcs4(U"\U0001F600")}) {
+    for (const QString &nombre : {QStringLiteral("CAFÉ 10 €"), QStringLiteral("TIENDA ") + QString::fromUcs4(U"\U0001F600")}) {
         QTemporaryDir aeat;
         Instalacion instalacion(aeat.path());
         Ventana v;

@@ -64,8 +64,9 @@ TEST(RegistroModelo390_2012, FieldsInRecordOrderWithTheirTypes)
         const XmlRecordField &f = campos()[size_t(c.numero - 1)];
         EXPECT_EQ(f.name, QString::fromLatin1(c.nombre)) << c.numero;
         EXPECT_EQ(f.kind, c.tipo) << c.nombre;
-        if (c.tipo == XmlValueKind::Text)
+        if (c.tipo == XmlValueKind::Text) {
             EXPECT_EQ(f.size, c.tamano) << c.nombre;
+        }
     }
     int enteros = 0;
     for (const XmlRecordField &f : campos())

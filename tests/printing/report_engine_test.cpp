@@ -225,10 +225,12 @@ TEST_F(ReportEngineTest, EveryExportTypeWritesItsFile)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.extension;
         const QByteArray data = file.readAll();
         EXPECT_GT(data.size(), 100) << c.extension;
-        if (c.extension != std::string("txt"))
+        if (c.extension != std::string("txt")) {
             EXPECT_TRUE(data.startsWith(c.start)) << c.extension;
-        if (c.contains)
+        }
+        if (c.contains) {
             EXPECT_TRUE(data.contains(c.contains)) << c.extension;
+        }
     }
     EXPECT_FALSE(exportFilterForExtension(QStringLiteral("DOC")));
     EXPECT_EQ(exportFilterForExtension(QStringLiteral("html")), ExportFilter::Html);

@@ -88,8 +88,9 @@ TEST_F(NuevaLiquidacionSimultaneaTest, NeverTwoReturnsOfOneYearAndPeriod)
     // second posts: the second takes the next quarter.
     bool hecho = false;
     segundo.datos.tModelo349.onBeforePost = [&](ds::DataSet &) {
-        if (!std::exchange(hecho, true))
+        if (!std::exchange(hecho, true)) {
             EXPECT_EQ(primero.nuevaLiquidacion(), QStringLiteral("1T"));
+        }
     };
     EXPECT_EQ(segundo.nuevaLiquidacion(), QStringLiteral("2T"));
     EXPECT_TRUE(dialogos.shown().empty()) << dialogos.kinds().join(QLatin1Char(' ')).toStdString();
