@@ -6,6 +6,7 @@
 #include "modelo390/engine/DocumentoModelo390_2011.h"
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/RegistroModelo390_2011.h"
+#include "modelo390/engine/ValorXml.h"
 #include "modelo390/engine/ValoresCasillas.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
 
@@ -19,33 +20,6 @@ const QChar Punto = QLatin1Char('.');
 QString texto(const QVariant &Valor)
 {
     return Valor.isNull() ? QString() : Valor.toString();
-}
-
-// The general format of a number, with "." before the decimals: its 15
-// significant digits, trailing zeros dropped; plain notation from 0.00001
-// up to 15 digits before the point, otherwise mantissa and exponent
-// ("1.5E-7", "1E20").
-QString TextoGeneral(double Valor)
-{
-    if (Valor == 0)
-        return QStringLiteral("0");
-    // The 15 significant digits first, so that a binary residue (0.1 + 0.2)
-    // is the decimal value it stands for.
-    const QString cientifico = QString::number(Valor, 'e', 14);
-    const int e = cientifico.indexOf(QLatin1Char('e'));
-    const int exponente = cientifico.mid(e + 1).toInt();
-    const auto sinCeros = [](QString t) {
-        if (t.contains(Punto)) {
-            while (t.endsWith(QLatin1Char('0')))
-                t.chop(1);
-            if (t.endsWith(Punto))
-                t.chop(1);
-        }
-        return t;
-    };
-    if (exponente >= -5 && exponente < 15)
-        return sinCeros(QString::number(cientifico.toDouble(), 'f', 14 - exponente));
-    return sinCeros(cientifico.left(e)) + QLatin1Char('E') + QString::number(exponente);
 }
 
 } // namespace

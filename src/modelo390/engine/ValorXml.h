@@ -19,6 +19,12 @@ enum class FormaValorXml {
 // 1e-7 -> "0.0000001", -0 -> "0"). ErrorModelo390 for infinities and NaN.
 QString ImporteXml(double Valor);
 
+// The general format with "." before the decimals, as the 2011 return keeps
+// its amounts: rounded to 15 significant digits, no trailing zeros, plain
+// notation from 0.00001 up to 15 digits before the point, otherwise mantissa
+// and exponent ("1.5E-7", "1E20"). Finite values only.
+QString TextoGeneral(double Valor);
+
 // The stored value as the document writes it; empty for NULL.
 QString ValorXml(const QVariant &Valor, FormaValorXml Forma);
 
