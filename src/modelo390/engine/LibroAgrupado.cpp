@@ -7,8 +7,7 @@
 #include <QHash>
 
 #include <cstring>
-#include <string>
-#include <unordered_map>
+#include <functional>
 
 namespace
 {
@@ -78,6 +77,28 @@ void anadirSigno(std::string &clave, const QVariant &v)
     clave += d < 0 ? '-' : (d > 0 ? '+' : '0');
 }
 
+// The link of a movement to the base line it collects or pays.
+const QString enlace = QStringLiteral("LCAJA.ID_BASELIBROIVA_LCAJA");
+
+// Runs the select of those columns and hands each row over as it comes.
+void leer(fb::Database &baseDatos, fb::Transaction &transaccion, const QStringList &columnas,
+          const QStringList &origen, const std::function<void(const fb::Row &)> &cadaFila)
+{
+    fb::Statement s(&baseDatos, &transaccion);
+    s.setSql(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) + QLatin1Char(' ')
+             + origen.join(QLatin1Char(' ')));
+    s.execute(cadaFila);
+}
+
+// How many movements of the cash book carry a link to a base line.
+qlonglong movimientosEnlazados(fb::Database &baseDatos, fb::Transaction &transaccion)
+{
+    fb::Statement s(&baseDatos, &transaccion);
+    s.setSql(QStringLiteral("SELECT COUNT(*) FROM LIBROCAJA LCAJA WHERE (LCAJA.ID_BASELIBROIVA_LCAJA IS NOT NULL)"));
+    s.execute();
+    return s.rows().front().front().toLongLong();
+}
+
 } // namespace
 
 QString sinBlancosFinales(const QString &texto)
@@ -90,64 +111,119 @@ LibroAgrupado::LibroAgrupado(QStringList claves, QStringList importes)
 {
 }
 
+LibroAgrupado LibroAgrupado::iva()
+{
+    return LibroAgrupado(clavesLibroIva, importesLibroIva);
+}
+
+LibroAgrupado LibroAgrupado::caja()
+{
+    return LibroAgrupado(QStringList{QStringLiteral("LCAJA.SOPOR_REPER_LCAJA"), QStringLiteral("LCAJA.PORCENTAJEIVA_LCAJA")}
+                             + clavesLibroIva,
+                         QStringList{QStringLiteral("LCAJA.BASEIMPONIBLE_LCAJA"), QStringLiteral("LCAJA.IMPORTEIVA_LCAJA")}
+                             + importesLibroIva);
+}
+
 LibroAgrupado LibroAgrupado::libroIva(fb::Database &baseDatos, fb::Transaction &transaccion)
 {
-    LibroAgrupado libro(clavesLibroIva, importesLibroIva);
-    libro.leer(baseDatos, transaccion, LibroIvaSql::origen().join(QLatin1Char(' ')));
-    libro.unirTiposIva(baseDatos, transaccion);
-    return libro;
-}
-
-LibroAgrupado LibroAgrupado::libroCaja(fb::Database &baseDatos, fb::Transaction &transaccion)
-{
-    LibroAgrupado libro(QStringList{QStringLiteral("LCAJA.SOPOR_REPER_LCAJA"), QStringLiteral("LCAJA.PORCENTAJEIVA_LCAJA")}
-                            + clavesLibroIva,
-                        QStringList{QStringLiteral("LCAJA.BASEIMPONIBLE_LCAJA"), QStringLiteral("LCAJA.IMPORTEIVA_LCAJA")}
-                            + importesLibroIva);
-    libro.leer(baseDatos, transaccion, LibroIvaSql::origenLibroCaja().join(QLatin1Char(' ')));
-    libro.unirTiposIva(baseDatos, transaccion);
-    return libro;
-}
-
-void LibroAgrupado::leer(fb::Database &baseDatos, fb::Transaction &transaccion, const QString &origen)
-{
-    fb::Statement s(&baseDatos, &transaccion);
-    s.setSql(QStringLiteral("SELECT ") + (m_claves + m_importes).join(QStringLiteral(", ")) + QLatin1Char(' ')
-             + origen);
-    const int nClaves = int(m_claves.size());
-    const int nImportes = int(m_importes.size());
-    std::unordered_map<std::string, std::size_t> indice;
-    std::string clave;
-    s.execute([&](const fb::Row &fila) {
-        clave.clear();
-        for (int i = 0; i < nClaves; ++i)
-            anadirClave(clave, fila.at(i));
-        for (int i = 0; i < nImportes; ++i)
-            anadirSigno(clave, fila.at(nClaves + i));
-        auto [it, nuevo] = indice.try_emplace(clave, m_grupos.size());
-        if (nuevo) {
-            Grupo g;
-            for (int i = 0; i < nClaves; ++i)
-                g.clave.push_back(fila.at(i).isNull() ? QVariant() : fila.at(i));
-            for (int i = 0; i < nImportes; ++i)
-                g.clave.push_back(signo(fila.at(nClaves + i)));
-            g.sumas.assign(nImportes, 0.0L);
-            g.sumado.assign(nImportes, false);
-            m_grupos.push_back(std::move(g));
-        }
-        Grupo &g = m_grupos[it->second];
-        for (int i = 0; i < nImportes; ++i) {
-            const QVariant &v = fila.at(nClaves + i);
-            if (v.isValid() && !v.isNull()) {
-                g.sumas[i] += static_cast<long double>(v.toDouble());
-                g.sumado[i] = true;
-            }
-        }
+    LibroAgrupado libro = iva();
+    const QStringList columnas = libro.columnas();
+    const std::vector<int> posiciones = libro.posiciones(columnas);
+    leer(baseDatos, transaccion, columnas, LibroIvaSql::origen(), [&](const fb::Row &fila) {
+        libro.anadir(fila, posiciones);
     });
+    libro.unirTiposIva(baseDatos, transaccion);
+    return libro;
+}
+
+std::pair<LibroAgrupado, LibroAgrupado> LibroAgrupado::libroIvaYCaja(fb::Database &baseDatos,
+                                                                     fb::Transaction &transaccion)
+{
+    LibroAgrupado libroIva = iva();
+    LibroAgrupado libroCaja = caja();
+    // Each base line with every movement that links to it: a line that
+    // several movements collect comes once per movement, those rows one after
+    // another (the line drives the join), and the VAT book takes only the
+    // first. A line without movements comes once, without a link.
+    const QStringList columnas = QStringList{enlace} + libroCaja.columnas();
+    const std::vector<int> enIva = libroIva.posiciones(columnas);
+    const std::vector<int> enCaja = libroCaja.posiciones(columnas);
+    QVariant anterior;
+    qlonglong enlazados = 0;
+    leer(baseDatos, transaccion, columnas,
+         LibroIvaSql::origen() << QStringLiteral("LEFT OUTER JOIN LIBROCAJA LCAJA ON (LCAJA.ID_BASELIBROIVA_LCAJA = "
+                                                 "BIVA.IDBASESLIBROIVA_BIVA)"),
+         [&](const fb::Row &fila) {
+             const QVariant &base = fila.at(0);
+             if (base.isNull()) {
+                 libroIva.anadir(fila, enIva);
+                 anterior = QVariant();
+                 return;
+             }
+             if (base != anterior)
+                 libroIva.anadir(fila, enIva);
+             libroCaja.anadir(fila, enCaja);
+             anterior = base;
+             ++enlazados;
+         });
+    // The movements the join did not reach: those without a link, and, when
+    // some link leads to no base line, those too.
+    const QStringList columnasCaja = libroCaja.columnas();
+    const std::vector<int> posiciones = libroCaja.posiciones(columnasCaja);
+    leer(baseDatos, transaccion, columnasCaja,
+         LibroIvaSql::origenLibroCaja()
+             << (movimientosEnlazados(baseDatos, transaccion) == enlazados
+                     ? QStringLiteral("WHERE (LCAJA.ID_BASELIBROIVA_LCAJA IS NULL)")
+                     : QStringLiteral("WHERE (BIVA.IDBASESLIBROIVA_BIVA IS NULL)")),
+         [&](const fb::Row &fila) { libroCaja.anadir(fila, posiciones); });
+    libroIva.unirTiposIva(baseDatos, transaccion);
+    libroCaja.unirTiposIva(baseDatos, transaccion);
+    return {std::move(libroIva), std::move(libroCaja)};
+}
+
+std::vector<int> LibroAgrupado::posiciones(const QStringList &leidas) const
+{
+    std::vector<int> r;
+    for (const QString &c : columnas())
+        r.push_back(int(leidas.indexOf(c)));
+    return r;
+}
+
+void LibroAgrupado::anadir(const fb::Row &fila, const std::vector<int> &posiciones)
+{
+    const std::size_t nClaves = std::size_t(m_claves.size());
+    const std::size_t nImportes = std::size_t(m_importes.size());
+    m_clave.clear();
+    for (std::size_t i = 0; i < nClaves; ++i)
+        anadirClave(m_clave, fila.at(posiciones[i]));
+    for (std::size_t i = 0; i < nImportes; ++i)
+        anadirSigno(m_clave, fila.at(posiciones[nClaves + i]));
+    auto [it, nuevo] = m_indice.try_emplace(m_clave, m_grupos.size());
+    if (nuevo) {
+        Grupo g;
+        for (std::size_t i = 0; i < nClaves; ++i) {
+            const QVariant &v = fila.at(posiciones[i]);
+            g.clave.push_back(v.isNull() ? QVariant() : v);
+        }
+        for (std::size_t i = 0; i < nImportes; ++i)
+            g.clave.push_back(signo(fila.at(posiciones[nClaves + i])));
+        g.sumas.assign(nImportes, 0.0L);
+        g.sumado.assign(nImportes, false);
+        m_grupos.push_back(std::move(g));
+    }
+    Grupo &g = m_grupos[it->second];
+    for (std::size_t i = 0; i < nImportes; ++i) {
+        const QVariant &v = fila.at(posiciones[nClaves + i]);
+        if (v.isValid() && !v.isNull()) {
+            g.sumas[i] += static_cast<long double>(v.toDouble());
+            g.sumado[i] = true;
+        }
+    }
 }
 
 void LibroAgrupado::unirTiposIva(fb::Database &baseDatos, fb::Transaction &transaccion)
 {
+    m_indice = {};
     fb::Statement s(&baseDatos, &transaccion);
     s.setSql(QStringLiteral("SELECT IDTABLAIVA_IVA, MOD303_CASILLA_44_SN_IVA FROM TABLAIVA"));
     s.execute();
