@@ -6,8 +6,10 @@
 
 #include <QHash>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace
 {
@@ -27,14 +29,6 @@ const QStringList importesLibroIva = {QStringLiteral("BIVA.BASEIMPONIBLE_BIVA"),
 const QString idTabla = QStringLiteral("TIVA.IDTABLAIVA_IVA");
 const QString casilla44 = QStringLiteral("TIVA.MOD303_CASILLA_44_SN_IVA");
 
-QVariant signo(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return QVariant();
-    const double d = v.toDouble();
-    return d < 0 ? -1 : (d > 0 ? 1 : 0);
-}
-
 qsizetype largoSinBlancos(const QString &texto)
 {
     qsizetype n = texto.size();
@@ -44,20 +38,23 @@ qsizetype largoSinBlancos(const QString &texto)
 }
 
 // The bytes that tell one key from another: NULL, text without its trailing
-// blanks (CHAR columns compare so) or a number; an amount by its sign.
-void anadirClave(std::string &clave, const QVariant &v)
+// blanks (CHAR columns compare so) or a number.
+void anadirClave(std::string &clave, const fb::RowView &fila, int columna)
 {
-    if (!v.isValid() || v.isNull()) {
+    if (fila.isNull(columna)) {
         clave += 'N';
-    } else if (v.typeId() == QMetaType::QString) {
-        const QString texto = v.toString();
-        const qsizetype n = largoSinBlancos(texto);
+    } else if (fila.isText(columna)) {
+        QByteArrayView texto = fila.text(columna);
+        while (texto.endsWith(' '))
+            texto.chop(1);
+        const auto largo = std::uint32_t(texto.size());
+        char bytes[sizeof largo];
+        std::memcpy(bytes, &largo, sizeof largo);
         clave += 'S';
-        clave.append(reinterpret_cast<const char *>(texto.utf16()), std::size_t(n) * sizeof(char16_t));
-        clave += '\0';
-        clave += '\0';
+        clave.append(bytes, sizeof largo);
+        clave.append(texto.data(), std::size_t(texto.size()));
     } else {
-        double d = v.toDouble();
+        double d = fila.number(columna);
         if (d == 0)
             d = 0; // -0.0 groups with 0.0
         char bytes[sizeof d];
@@ -67,14 +64,27 @@ void anadirClave(std::string &clave, const QVariant &v)
     }
 }
 
-void anadirSigno(std::string &clave, const QVariant &v)
+// An amount stands in the key by its sign.
+char signo(const fb::RowView &fila, int columna)
 {
-    if (!v.isValid() || v.isNull()) {
-        clave += 'N';
-        return;
+    if (fila.isNull(columna))
+        return 'N';
+    const double d = fila.number(columna);
+    return d < 0 ? '-' : (d > 0 ? '+' : '0');
+}
+
+QVariant valorSigno(char signo)
+{
+    switch (signo) {
+    case '-':
+        return -1;
+    case '+':
+        return 1;
+    case '0':
+        return 0;
+    default:
+        return QVariant();
     }
-    const double d = v.toDouble();
-    clave += d < 0 ? '-' : (d > 0 ? '+' : '0');
 }
 
 // The link of a movement to the base line it collects or pays.
@@ -82,7 +92,7 @@ const QString enlace = QStringLiteral("LCAJA.ID_BASELIBROIVA_LCAJA");
 
 // Runs the select of those columns and hands each row over as it comes.
 void leer(fb::Database &baseDatos, fb::Transaction &transaccion, const QStringList &columnas,
-          const QStringList &origen, const std::function<void(const fb::Row &)> &cadaFila)
+          const QStringList &origen, const std::function<void(const fb::RowView &)> &cadaFila)
 {
     fb::Statement s(&baseDatos, &transaccion);
     s.setSql(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) + QLatin1Char(' ')
@@ -129,7 +139,7 @@ LibroAgrupado LibroAgrupado::libroIva(fb::Database &baseDatos, fb::Transaction &
     LibroAgrupado libro = iva();
     const QStringList columnas = libro.columnas();
     const std::vector<int> posiciones = libro.posiciones(columnas);
-    leer(baseDatos, transaccion, columnas, LibroIvaSql::origen(), [&](const fb::Row &fila) {
+    leer(baseDatos, transaccion, columnas, LibroIvaSql::origen(), [&](const fb::RowView &fila) {
         libro.anadir(fila, posiciones);
     });
     libro.unirTiposIva(baseDatos, transaccion);
@@ -148,18 +158,18 @@ std::pair<LibroAgrupado, LibroAgrupado> LibroAgrupado::libroIvaYCaja(fb::Databas
     const QStringList columnas = QStringList{enlace} + libroCaja.columnas();
     const std::vector<int> enIva = libroIva.posiciones(columnas);
     const std::vector<int> enCaja = libroCaja.posiciones(columnas);
-    QVariant anterior;
+    std::optional<double> anterior;
     qlonglong enlazados = 0;
     leer(baseDatos, transaccion, columnas,
          LibroIvaSql::origen() << QStringLiteral("LEFT OUTER JOIN LIBROCAJA LCAJA ON (LCAJA.ID_BASELIBROIVA_LCAJA = "
                                                  "BIVA.IDBASESLIBROIVA_BIVA)"),
-         [&](const fb::Row &fila) {
-             const QVariant &base = fila.at(0);
-             if (base.isNull()) {
+         [&](const fb::RowView &fila) {
+             if (fila.isNull(0)) {
                  libroIva.anadir(fila, enIva);
-                 anterior = QVariant();
+                 anterior.reset();
                  return;
              }
+             const double base = fila.number(0);
              if (base != anterior)
                  libroIva.anadir(fila, enIva);
              libroCaja.anadir(fila, enCaja);
@@ -175,7 +185,7 @@ std::pair<LibroAgrupado, LibroAgrupado> LibroAgrupado::libroIvaYCaja(fb::Databas
              << (movimientosEnlazados(baseDatos, transaccion) == enlazados
                      ? QStringLiteral("WHERE (LCAJA.ID_BASELIBROIVA_LCAJA IS NULL)")
                      : QStringLiteral("WHERE (BIVA.IDBASESLIBROIVA_BIVA IS NULL)")),
-         [&](const fb::Row &fila) { libroCaja.anadir(fila, posiciones); });
+         [&](const fb::RowView &fila) { libroCaja.anadir(fila, posiciones); });
     libroIva.unirTiposIva(baseDatos, transaccion);
     libroCaja.unirTiposIva(baseDatos, transaccion);
     return {std::move(libroIva), std::move(libroCaja)};
@@ -189,33 +199,32 @@ std::vector<int> LibroAgrupado::posiciones(const QStringList &leidas) const
     return r;
 }
 
-void LibroAgrupado::anadir(const fb::Row &fila, const std::vector<int> &posiciones)
+void LibroAgrupado::anadir(const fb::RowView &fila, const std::vector<int> &posiciones)
 {
     const std::size_t nClaves = std::size_t(m_claves.size());
     const std::size_t nImportes = std::size_t(m_importes.size());
     m_clave.clear();
     for (std::size_t i = 0; i < nClaves; ++i)
-        anadirClave(m_clave, fila.at(posiciones[i]));
+        anadirClave(m_clave, fila, posiciones[i]);
+    const std::size_t signos = m_clave.size();
     for (std::size_t i = 0; i < nImportes; ++i)
-        anadirSigno(m_clave, fila.at(posiciones[nClaves + i]));
+        m_clave += signo(fila, posiciones[nClaves + i]);
     auto [it, nuevo] = m_indice.try_emplace(m_clave, m_grupos.size());
     if (nuevo) {
         Grupo g;
-        for (std::size_t i = 0; i < nClaves; ++i) {
-            const QVariant &v = fila.at(posiciones[i]);
-            g.clave.push_back(v.isNull() ? QVariant() : v);
-        }
+        for (std::size_t i = 0; i < nClaves; ++i)
+            g.clave.push_back(fila.value(posiciones[i]));
         for (std::size_t i = 0; i < nImportes; ++i)
-            g.clave.push_back(signo(fila.at(posiciones[nClaves + i])));
+            g.clave.push_back(valorSigno(m_clave[signos + i]));
         g.sumas.assign(nImportes, 0.0L);
         g.sumado.assign(nImportes, false);
         m_grupos.push_back(std::move(g));
     }
     Grupo &g = m_grupos[it->second];
     for (std::size_t i = 0; i < nImportes; ++i) {
-        const QVariant &v = fila.at(posiciones[nClaves + i]);
-        if (v.isValid() && !v.isNull()) {
-            g.sumas[i] += static_cast<long double>(v.toDouble());
+        const int c = posiciones[nClaves + i];
+        if (!fila.isNull(c)) {
+            g.sumas[i] += static_cast<long double>(fila.number(c));
             g.sumado[i] = true;
         }
     }

@@ -11,6 +11,7 @@
 
 namespace fb {
 class Database;
+class RowView;
 class Transaction;
 }
 
@@ -55,7 +56,7 @@ private:
     // Where each of the book's columns (its keys, then its amounts) stands
     // in a row of those columns.
     std::vector<int> posiciones(const QStringList &leidas) const;
-    void anadir(const QList<QVariant> &fila, const std::vector<int> &posiciones);
+    void anadir(const fb::RowView &fila, const std::vector<int> &posiciones);
     void unirTiposIva(fb::Database &baseDatos, fb::Transaction &transaccion);
 
     QStringList m_claves;

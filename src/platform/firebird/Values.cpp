@@ -272,6 +272,53 @@ void bindInput(XSQLVAR &var, const DescribedParam &described, const QVariant &va
     }
 }
 
+namespace {
+
+// A fixed-point value: its integer over ten to its scale.
+double scaledNumber(qint64 raw, short scale)
+{
+    return double(raw) / std::pow(10.0, -scale);
+}
+
+} // namespace
+
+bool readNumber(const XSQLVAR &var, double &number)
+{
+    const char *data = var.sqldata;
+    switch (var.sqltype & ~1) {
+    case SQL_SHORT: {
+        short v;
+        std::memcpy(&v, data, sizeof v);
+        number = var.sqlscale < 0 ? scaledNumber(v, var.sqlscale) : double(v);
+        return true;
+    }
+    case SQL_LONG: {
+        ISC_LONG v;
+        std::memcpy(&v, data, sizeof v);
+        number = var.sqlscale < 0 ? scaledNumber(v, var.sqlscale) : double(v);
+        return true;
+    }
+    case SQL_INT64: {
+        ISC_INT64 v;
+        std::memcpy(&v, data, sizeof v);
+        number = var.sqlscale < 0 ? scaledNumber(v, var.sqlscale) : double(v);
+        return true;
+    }
+    case SQL_FLOAT: {
+        float v;
+        std::memcpy(&v, data, sizeof v);
+        number = double(v);
+        return true;
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        std::memcpy(&number, data, sizeof number);
+        return true;
+    default:
+        return false;
+    }
+}
+
 QVariant readOutput(const XSQLVAR &var, const BlobContext &blobs, const QString &sql)
 {
     if ((var.sqltype & 1) && var.sqlind && *var.sqlind == -1)
@@ -280,7 +327,7 @@ QVariant readOutput(const XSQLVAR &var, const BlobContext &blobs, const QString 
     const auto scaled = [&](qint64 raw) -> QVariant {
         if (var.sqlscale >= 0)
             return raw;
-        return double(raw) / std::pow(10.0, -var.sqlscale);
+        return scaledNumber(raw, var.sqlscale);
     };
     switch (var.sqltype & ~1) {
     case SQL_TEXT:
