@@ -176,8 +176,9 @@ std::pair<LibroAgrupado, LibroAgrupado> LibroAgrupado::libroIvaYCaja(fb::Databas
              anterior = base;
              ++enlazados;
          });
-    // The movements the join did not reach: those without a link, and, when
-    // some link leads to no base line, those too.
+    // The movements the join did not reach: those without a link when every
+    // link found its line (as many linked movements as the join gave), else
+    // also those whose link leads to no line.
     const QStringList columnasCaja = libroCaja.columnas();
     const std::vector<int> posiciones = libroCaja.posiciones(columnasCaja);
     leer(baseDatos, transaccion, columnasCaja,
@@ -232,7 +233,7 @@ void LibroAgrupado::anadir(const fb::RowView &fila, const std::vector<int> &posi
 
 void LibroAgrupado::unirTiposIva(fb::Database &baseDatos, fb::Transaction &transaccion)
 {
-    m_indice = {};
+    m_indice = {}; // the book is read
     fb::Statement s(&baseDatos, &transaccion);
     s.setSql(QStringLiteral("SELECT IDTABLAIVA_IVA, MOD303_CASILLA_44_SN_IVA FROM TABLAIVA"));
     s.execute();

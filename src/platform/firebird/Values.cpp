@@ -280,39 +280,38 @@ double scaledNumber(qint64 raw, short scale)
     return double(raw) / std::pow(10.0, -scale);
 }
 
+// An integer column, or a fixed-point one stored in that integer type.
+template <typename Integer>
+double integerNumber(const XSQLVAR &var)
+{
+    Integer v;
+    std::memcpy(&v, var.sqldata, sizeof v);
+    return var.sqlscale < 0 ? scaledNumber(v, var.sqlscale) : double(v);
+}
+
 } // namespace
 
 bool readNumber(const XSQLVAR &var, double &number)
 {
-    const char *data = var.sqldata;
     switch (var.sqltype & ~1) {
-    case SQL_SHORT: {
-        short v;
-        std::memcpy(&v, data, sizeof v);
-        number = var.sqlscale < 0 ? scaledNumber(v, var.sqlscale) : double(v);
+    case SQL_SHORT:
+        number = integerNumber<short>(var);
         return true;
-    }
-    case SQL_LONG: {
-        ISC_LONG v;
-        std::memcpy(&v, data, sizeof v);
-        number = var.sqlscale < 0 ? scaledNumber(v, var.sqlscale) : double(v);
+    case SQL_LONG:
+        number = integerNumber<ISC_LONG>(var);
         return true;
-    }
-    case SQL_INT64: {
-        ISC_INT64 v;
-        std::memcpy(&v, data, sizeof v);
-        number = var.sqlscale < 0 ? scaledNumber(v, var.sqlscale) : double(v);
+    case SQL_INT64:
+        number = integerNumber<ISC_INT64>(var);
         return true;
-    }
     case SQL_FLOAT: {
         float v;
-        std::memcpy(&v, data, sizeof v);
+        std::memcpy(&v, var.sqldata, sizeof v);
         number = double(v);
         return true;
     }
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
-        std::memcpy(&number, data, sizeof number);
+        std::memcpy(&number, var.sqldata, sizeof number);
         return true;
     default:
         return false;
