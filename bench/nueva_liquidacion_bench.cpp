@@ -199,6 +199,11 @@ Tiempos medir(const QString &ruta, bool criterioCaja, bool mostrarIndices)
         "SUM(LCAJA.BASEIMPONIBLE_LCAJA), SUM(LCAJA.IMPORTEIVA_LCAJA) FROM LIBROCAJA LCAJA "
         "LEFT OUTER JOIN BASESLIBROIVA BIVA ON (LCAJA.ID_BASELIBROIVA_LCAJA = BIVA.IDBASESLIBROIVA_BIVA) "
         "GROUP BY 1, 2, 3, 4"));
+    TFormModelo390 ventana(datos);
+    ventana.show();
+    QApplication::processEvents();
+    // The floor and the new return take turns, so that a change in the
+    // machine's load while they run weighs on both alike.
     std::vector<double> tiemposSuelo, tiemposCarga;
     for (int i = 0; i < Repeticiones; ++i) {
         QElapsedTimer t;
@@ -207,13 +212,7 @@ Tiempos medir(const QString &ruta, bool criterioCaja, bool mostrarIndices)
         if (criterioCaja)
             sueloCaja.execute();
         tiemposSuelo.push_back(t.nsecsElapsed() / 1e6);
-    }
 
-    TFormModelo390 ventana(datos);
-    ventana.show();
-    QApplication::processEvents();
-    for (int i = 0; i < Repeticiones; ++i) {
-        QElapsedTimer t;
         t.start();
         ventana.qvBotonNuevaLiquidacionClick();
         QApplication::processEvents();

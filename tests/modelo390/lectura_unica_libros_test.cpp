@@ -171,6 +171,41 @@ INSTANTIATE_TEST_SUITE_P(AniosYRegimenes, LecturaUnicaLibrosEmpresa,
                                     + (i.param.criterioCaja ? "CriterioCaja" : "RegimenGeneral");
                          });
 
+// The cash book read from the base lines: a line that several movements
+// collect counts once in the VAT book, and a movement whose line is gone is
+// read with those that have no link.
+TEST(LecturaUnicaLibros, LinesCollectedSeveralTimesAndMovementsWhoseLineIsGone)
+{
+    fixtures::DemoCompanyOptions opciones;
+    opciones.seed = 5;
+    opciones.fiscalYear = 2016;
+    opciones.vatBookEntries = 120;
+    opciones.cashMovements = 900;
+    opciones.cashCriterion = true;
+    const TempDatabase db(opciones);
+    db.run(QStringLiteral("INSERT INTO LIBROCAJA (IDLIBROCAJA_LCAJA, ID_BASELIBROIVA_LCAJA, SOPOR_REPER_LCAJA, "
+                          "BASEIMPONIBLE_LCAJA, PORCENTAJEIVA_LCAJA, IMPORTEIVA_LCAJA) "
+                          "VALUES (100001, 999999, 'R', 1000.00, 21.00, 210.00);\n"
+                          "INSERT INTO LIBROCAJA (IDLIBROCAJA_LCAJA, ID_BASELIBROIVA_LCAJA, SOPOR_REPER_LCAJA, "
+                          "BASEIMPONIBLE_LCAJA, PORCENTAJEIVA_LCAJA, IMPORTEIVA_LCAJA) "
+                          "VALUES (100002, 999998, 'S', 400.00, 10.00, 40.00);\n"),
+           TempDatabase::adminName());
+    libro390::enLectura(db, [&](fb::Database &conexion, fb::Transaction &transaccion) {
+        fb::Statement varias(&conexion, &transaccion);
+        varias.setSql(QStringLiteral("SELECT COUNT(*) FROM (SELECT ID_BASELIBROIVA_LCAJA FROM LIBROCAJA "
+                                     "WHERE ID_BASELIBROIVA_LCAJA IS NOT NULL GROUP BY 1 HAVING COUNT(*) > 1)"));
+        varias.execute();
+        ASSERT_GT(varias.rows().front().front().toInt(), 10);
+        Carga referencia;
+        {
+            SentenciaASentencia unaAUna;
+            const LecturaUnicaLibros ambito(unaAUna);
+            referencia = cargar(DisenoModelo390Actual(), conexion, transaccion, true);
+        }
+        comparar(cargar(DisenoModelo390Actual(), conexion, transaccion, true), referencia);
+    });
+}
+
 // Statements of other tables go to the database; a test of an amount against
 // anything but zero, a column the groups do not keep, a join or a clause not
 // understood here are refused instead of answered wrongly.

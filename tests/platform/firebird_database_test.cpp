@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -130,6 +131,55 @@ TEST_F(FirebirdDatabaseTest, ValuesRoundTripWithTheirTypesAndNulls)
     EXPECT_EQ(columns[4].type, fb::ColumnType::Numeric);
     EXPECT_EQ(columns[5].type, fb::ColumnType::Timestamp);
     EXPECT_EQ(columns[6].type, fb::ColumnType::TextBlob);
+}
+
+// A select streamed row by row reads in place what rows() keeps: numbers to
+// the bit (sums over a streamed book must equal sums over kept rows), text as
+// stored, CHAR padding included, NULL as NULL.
+TEST_F(FirebirdDatabaseTest, StreamedRowsReadInPlaceWhatKeptRowsHold)
+{
+    fb::Statement insert(&db, &tr);
+    insert.setSql(QStringLiteral("INSERT INTO T (ID, NOMBRE, CODIGO, IMPORTE, PEQUENO, FECHA, CUENTA)"
+                                 " VALUES (:ID, :NOMBRE, :CODIGO, :IMPORTE, :PEQUENO, :FECHA, :CUENTA)"));
+    insert.setParam(QStringLiteral("ID"), 1);
+    insert.setParam(QStringLiteral("NOMBRE"), QStringLiteral("Peña "));
+    insert.setParam(QStringLiteral("CODIGO"), QStringLiteral("R"));
+    insert.setParam(QStringLiteral("IMPORTE"), -1234.57);
+    insert.setParam(QStringLiteral("PEQUENO"), 0.07);
+    insert.setParam(QStringLiteral("FECHA"), QDateTime(QDate(2016, 5, 1), QTime(0, 0)));
+    insert.setParam(QStringLiteral("CUENTA"), -3);
+    insert.execute();
+    insert.clearParams();
+    insert.setParam(QStringLiteral("ID"), 2);
+    insert.execute();
+
+    fb::Statement select(&db, &tr);
+    select.setSql(QStringLiteral("SELECT ID, NOMBRE, CODIGO, IMPORTE, PEQUENO, FECHA, CUENTA, IMPORTE * 3 FROM T "
+                                 "ORDER BY ID"));
+    select.execute();
+    const std::vector<fb::Row> guardadas = select.takeRows();
+    ASSERT_EQ(guardadas.size(), 2u);
+    std::size_t fila = 0;
+    select.execute([&](const fb::RowView &vista) {
+        ASSERT_LT(fila, guardadas.size());
+        const fb::Row &guardada = guardadas[fila++];
+        ASSERT_EQ(vista.count(), guardada.size());
+        for (int i = 0; i < vista.count(); ++i) {
+            EXPECT_EQ(vista.isNull(i), !guardada[i].isValid()) << fila << "/" << i;
+            EXPECT_EQ(vista.value(i), guardada[i]) << fila << "/" << i;
+            EXPECT_EQ(vista.isText(i), i == 1 || i == 2) << i;
+            if (vista.isNull(i))
+                continue;
+            if (vista.isText(i)) {
+                EXPECT_EQ(QString::fromLatin1(vista.text(i)), guardada[i].toString()) << fila << "/" << i;
+            } else {
+                const double enSitio = vista.number(i), guardado = guardada[i].toDouble();
+                EXPECT_EQ(std::memcmp(&enSitio, &guardado, sizeof enSitio), 0) << fila << "/" << i;
+            }
+        }
+    });
+    EXPECT_EQ(fila, guardadas.size());
+    EXPECT_TRUE(select.rows().empty());
 }
 
 TEST_F(FirebirdDatabaseTest, DateTextAndDoubleQuotedLiteralsFollowDialectOne)

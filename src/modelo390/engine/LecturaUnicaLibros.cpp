@@ -27,13 +27,22 @@ public:
     }
 
 private:
+    // The cash book is read with the VAT book, which is then kept unless
+    // already read; the VAT book alone when it comes first.
     const LibroAgrupado &libro(SentenciaLibro::Libro cual)
     {
-        std::optional<LibroAgrupado> &l = cual == SentenciaLibro::Libro::Caja ? m_caja : m_iva;
-        if (!l)
-            l = cual == SentenciaLibro::Libro::Caja ? LibroAgrupado::libroCaja(m_baseDatos, m_transaccion)
-                                                    : LibroAgrupado::libroIva(m_baseDatos, m_transaccion);
-        return *l;
+        if (cual == SentenciaLibro::Libro::Caja) {
+            if (!m_caja) {
+                auto [iva, caja] = LibroAgrupado::libroIvaYCaja(m_baseDatos, m_transaccion);
+                m_caja = std::move(caja);
+                if (!m_iva)
+                    m_iva = std::move(iva);
+            }
+            return *m_caja;
+        }
+        if (!m_iva)
+            m_iva = LibroAgrupado::libroIva(m_baseDatos, m_transaccion);
+        return *m_iva;
     }
 
     fb::Database &m_baseDatos;

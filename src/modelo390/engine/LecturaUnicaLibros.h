@@ -23,8 +23,9 @@ public:
                                                               const QVariantMap &parametros) = 0;
 };
 
-// The books of that connection read once each, when a statement first needs
-// it, and every statement over them worked out in memory.
+// The books of that connection read when a statement first needs them (the
+// cash book together with the VAT book, whose lines lead to its movements),
+// and every statement over them worked out in memory.
 std::unique_ptr<FuenteLibros> LibrosEnMemoria(fb::Database &baseDatos, fb::Transaction &transaccion);
 
 // While one lives, the loaders' queries on its connection answer their

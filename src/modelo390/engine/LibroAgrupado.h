@@ -4,10 +4,14 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace fb {
 class Database;
+class RowView;
 class Transaction;
 }
 
@@ -30,9 +34,13 @@ public:
 
     // Base lines of the VAT book with their entries and VAT types.
     static LibroAgrupado libroIva(fb::Database &baseDatos, fb::Transaction &transaccion);
-    // Movements of the cash book with the base lines and entries they collect
-    // or pay, and those lines' VAT types (any of them may be missing).
-    static LibroAgrupado libroCaja(fb::Database &baseDatos, fb::Transaction &transaccion);
+    // That VAT book and the cash book's movements, each with the base line
+    // and entry it collects or pays and the line's VAT type (any of them may
+    // be missing), read together: the movements are reached from their base
+    // lines, in the order the book keeps those lines, and only the movements
+    // without a base line are read on their own.
+    static std::pair<LibroAgrupado, LibroAgrupado> libroIvaYCaja(fb::Database &baseDatos,
+                                                                 fb::Transaction &transaccion);
 
     // Where the column stands in a group's key (an amount: its sign), or -1.
     int clave(const QString &columna) const;
@@ -42,10 +50,18 @@ public:
 
 private:
     LibroAgrupado(QStringList claves, QStringList importes);
-    void leer(fb::Database &baseDatos, fb::Transaction &transaccion, const QString &origen);
+    static LibroAgrupado iva();
+    static LibroAgrupado caja();
+    QStringList columnas() const { return m_claves + m_importes; }
+    // Where each of the book's columns (its keys, then its amounts) stands
+    // in a row of those columns.
+    std::vector<int> posiciones(const QStringList &leidas) const;
+    void anadir(const fb::RowView &fila, const std::vector<int> &posiciones);
     void unirTiposIva(fb::Database &baseDatos, fb::Transaction &transaccion);
 
     QStringList m_claves;
     QStringList m_importes;
     std::vector<Grupo> m_grupos;
+    std::unordered_map<std::string, std::size_t> m_indice; // each key's group, while reading
+    std::string m_clave;
 };

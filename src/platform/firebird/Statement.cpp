@@ -351,15 +351,21 @@ std::vector<Row> Statement::takeRows()
 
 void Statement::execute()
 {
-    run([this](Row &&row) { m_rows.push_back(std::move(row)); });
+    run([this](const RowView &view) {
+        Row row;
+        row.reserve(view.count());
+        for (int i = 0; i < view.count(); ++i)
+            row << view.value(i);
+        m_rows.push_back(std::move(row));
+    });
 }
 
-void Statement::execute(const std::function<void(const Row &)> &eachRow)
+void Statement::execute(const std::function<void(const RowView &)> &eachRow)
 {
-    run([&eachRow](Row &&row) { eachRow(row); });
+    run(eachRow);
 }
 
-void Statement::run(const std::function<void(Row &&)> &eachRow)
+void Statement::run(const std::function<void(const RowView &)> &eachRow)
 {
     requireConnection(executeOperation);
     m_transaction->ensureStarted();
@@ -401,11 +407,7 @@ void Statement::run(const std::function<void(Row &&)> &eachRow)
                 isc_dsql_free_statement(closeStatus.get(), &p.handle, DSQL_close);
                 status.check(fetchOperation, m_sql);
             }
-            Row row;
-            row.reserve(p.output.count());
-            for (int i = 0; i < p.output.count(); ++i)
-                row << detail::readOutput(p.output.var(i), blobs, m_sql);
-            eachRow(std::move(row));
+            eachRow(RowView(p.output.get(), blobs, m_sql));
             ++fetched;
         }
         isc_dsql_free_statement(status.get(), &p.handle, DSQL_close);
@@ -417,12 +419,8 @@ void Statement::run(const std::function<void(Row &&)> &eachRow)
     XSQLDA *out = p.output.count() > 0 ? p.output.get() : nullptr;
     isc_dsql_execute2(status.get(), tr, &p.handle, sqlDialect, in, out);
     status.check(executeOperation, m_sql);
-    if (out) {
-        Row row;
-        for (int i = 0; i < p.output.count(); ++i)
-            row << detail::readOutput(p.output.var(i), blobs, m_sql);
-        eachRow(std::move(row));
-    }
+    if (out)
+        eachRow(RowView(out, blobs, m_sql));
 
     // How many rows the statement touched.
     const char request[] = {isc_info_sql_records};

@@ -2,6 +2,7 @@
 
 #include "platform/firebird/Column.h"
 #include "platform/firebird/Database.h"
+#include "platform/firebird/RowView.h"
 
 #include <QList>
 #include <QString>
@@ -64,10 +65,10 @@ public:
     // Runs the statement (prepares it first when needed, starts the
     // transaction when it is not active).
     void execute();
-    // Runs a select and hands each row to eachRow as it is fetched, keeping
-    // none (rows() stays empty): a long result passes through in constant
-    // memory.
-    void execute(const std::function<void(const Row &)> &eachRow);
+    // Runs a select and hands each row to eachRow as it is fetched, read in
+    // place and kept nowhere (rows() stays empty): a long result passes
+    // through in constant memory.
+    void execute(const std::function<void(const RowView &)> &eachRow);
 
     // Result columns (after prepare) and rows (after execute of a select or
     // of a statement that returns values).
@@ -83,7 +84,7 @@ public:
 
 private:
     int parameterIndex(const QString &name) const;
-    void run(const std::function<void(Row &&)> &eachRow);
+    void run(const std::function<void(const RowView &)> &eachRow);
     void requireConnection(const QString &operation) const;
 
     Database *m_database = nullptr;

@@ -272,6 +272,52 @@ void bindInput(XSQLVAR &var, const DescribedParam &described, const QVariant &va
     }
 }
 
+namespace {
+
+// A fixed-point value: its integer over ten to its scale.
+double scaledNumber(qint64 raw, short scale)
+{
+    return double(raw) / std::pow(10.0, -scale);
+}
+
+// An integer column, or a fixed-point one stored in that integer type.
+template <typename Integer>
+double integerNumber(const XSQLVAR &var)
+{
+    Integer v;
+    std::memcpy(&v, var.sqldata, sizeof v);
+    return var.sqlscale < 0 ? scaledNumber(v, var.sqlscale) : double(v);
+}
+
+} // namespace
+
+bool readNumber(const XSQLVAR &var, double &number)
+{
+    switch (var.sqltype & ~1) {
+    case SQL_SHORT:
+        number = integerNumber<short>(var);
+        return true;
+    case SQL_LONG:
+        number = integerNumber<ISC_LONG>(var);
+        return true;
+    case SQL_INT64:
+        number = integerNumber<ISC_INT64>(var);
+        return true;
+    case SQL_FLOAT: {
+        float v;
+        std::memcpy(&v, var.sqldata, sizeof v);
+        number = double(v);
+        return true;
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        std::memcpy(&number, var.sqldata, sizeof number);
+        return true;
+    default:
+        return false;
+    }
+}
+
 QVariant readOutput(const XSQLVAR &var, const BlobContext &blobs, const QString &sql)
 {
     if ((var.sqltype & 1) && var.sqlind && *var.sqlind == -1)
@@ -280,7 +326,7 @@ QVariant readOutput(const XSQLVAR &var, const BlobContext &blobs, const QString 
     const auto scaled = [&](qint64 raw) -> QVariant {
         if (var.sqlscale >= 0)
             return raw;
-        return double(raw) / std::pow(10.0, -var.sqlscale);
+        return scaledNumber(raw, var.sqlscale);
     };
     switch (var.sqltype & ~1) {
     case SQL_TEXT:

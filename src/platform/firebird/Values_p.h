@@ -32,6 +32,9 @@ void bindInput(XSQLVAR &var, const DescribedParam &described, const QVariant &va
                const QString &name, const QString &sql);
 
 QVariant readOutput(const XSQLVAR &var, const BlobContext &blobs, const QString &sql);
+// An integer, fixed-point or floating column that is not NULL, as the
+// double its readOutput() value converts to; false for any other type.
+bool readNumber(const XSQLVAR &var, double &number);
 
 // Days between the engine's day zero (17 November 1858) and a date.
 ISC_DATE encodeDate(const QDate &date);
