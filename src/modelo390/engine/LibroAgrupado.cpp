@@ -4,8 +4,6 @@
 
 #include "platform/firebird/Statement.h"
 
-#include <QHash>
-
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -142,7 +140,7 @@ LibroAgrupado LibroAgrupado::libroIva(fb::Database &baseDatos, fb::Transaction &
     leer(baseDatos, transaccion, columnas, LibroIvaSql::origen(), [&](const fb::RowView &fila) {
         libro.anadir(fila, posiciones);
     });
-    libro.unirTiposIva(baseDatos, transaccion);
+    libro.unirTiposIva(tiposIva(baseDatos, transaccion));
     return libro;
 }
 
@@ -187,8 +185,9 @@ std::pair<LibroAgrupado, LibroAgrupado> LibroAgrupado::libroIvaYCaja(fb::Databas
                      ? QStringLiteral("WHERE (LCAJA.ID_BASELIBROIVA_LCAJA IS NULL)")
                      : QStringLiteral("WHERE (BIVA.IDBASESLIBROIVA_BIVA IS NULL)")),
          [&](const fb::RowView &fila) { libroCaja.anadir(fila, posiciones); });
-    libroIva.unirTiposIva(baseDatos, transaccion);
-    libroCaja.unirTiposIva(baseDatos, transaccion);
+    const TiposIva tipos = tiposIva(baseDatos, transaccion);
+    libroIva.unirTiposIva(tipos);
+    libroCaja.unirTiposIva(tipos);
     return {std::move(libroIva), std::move(libroCaja)};
 }
 
@@ -231,15 +230,20 @@ void LibroAgrupado::anadir(const fb::RowView &fila, const std::vector<int> &posi
     }
 }
 
-void LibroAgrupado::unirTiposIva(fb::Database &baseDatos, fb::Transaction &transaccion)
+LibroAgrupado::TiposIva LibroAgrupado::tiposIva(fb::Database &baseDatos, fb::Transaction &transaccion)
 {
-    m_indice = {}; // the book is read
     fb::Statement s(&baseDatos, &transaccion);
     s.setSql(QStringLiteral("SELECT IDTABLAIVA_IVA, MOD303_CASILLA_44_SN_IVA FROM TABLAIVA"));
     s.execute();
-    QHash<qlonglong, QVariant> tipos;
+    TiposIva tipos;
     for (const fb::Row &f : s.rows())
         tipos.insert(f.at(0).toLongLong(), f.at(1).isNull() ? QVariant() : f.at(1));
+    return tipos;
+}
+
+void LibroAgrupado::unirTiposIva(const TiposIva &tipos)
+{
+    m_indice = {}; // the book is read
     // The amounts' signs follow the key columns: the type's columns go after them.
     const int tabla = int(m_claves.indexOf(QStringLiteral("BIVA.ID_TABLAIVA_BIVA")));
     m_claves << idTabla << casilla44;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
 
@@ -57,7 +58,10 @@ private:
     // in a row of those columns.
     std::vector<int> posiciones(const QStringList &leidas) const;
     void anadir(const fb::RowView &fila, const std::vector<int> &posiciones);
-    void unirTiposIva(fb::Database &baseDatos, fb::Transaction &transaccion);
+    // Each VAT type's flag of box 44, by the type's id.
+    using TiposIva = QHash<qlonglong, QVariant>;
+    static TiposIva tiposIva(fb::Database &baseDatos, fb::Transaction &transaccion);
+    void unirTiposIva(const TiposIva &tipos);
 
     QStringList m_claves;
     QStringList m_importes;

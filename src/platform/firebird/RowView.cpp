@@ -2,8 +2,6 @@
 
 #include "platform/firebird/Values_p.h"
 
-#include <cstring>
-
 namespace fb {
 
 namespace {
@@ -22,8 +20,7 @@ int RowView::count() const
 
 bool RowView::isNull(int column) const
 {
-    const XSQLVAR &v = variable(m_sqlda, column);
-    return (v.sqltype & 1) && v.sqlind && *v.sqlind == -1;
+    return detail::isNull(variable(m_sqlda, column));
 }
 
 bool RowView::isText(int column) const
@@ -34,12 +31,7 @@ bool RowView::isText(int column) const
 
 QByteArrayView RowView::text(int column) const
 {
-    const XSQLVAR &v = variable(m_sqlda, column);
-    if ((v.sqltype & ~1) == SQL_TEXT)
-        return QByteArrayView(v.sqldata, v.sqllen);
-    short length;
-    std::memcpy(&length, v.sqldata, sizeof length);
-    return QByteArrayView(v.sqldata + 2, length);
+    return detail::textBytes(variable(m_sqlda, column));
 }
 
 double RowView::number(int column) const

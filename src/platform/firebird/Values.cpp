@@ -318,9 +318,23 @@ bool readNumber(const XSQLVAR &var, double &number)
     }
 }
 
+bool isNull(const XSQLVAR &var)
+{
+    return (var.sqltype & 1) && var.sqlind && *var.sqlind == -1;
+}
+
+QByteArrayView textBytes(const XSQLVAR &var)
+{
+    if ((var.sqltype & ~1) == SQL_TEXT)
+        return QByteArrayView(var.sqldata, var.sqllen);
+    short length;
+    std::memcpy(&length, var.sqldata, sizeof length);
+    return QByteArrayView(var.sqldata + 2, length);
+}
+
 QVariant readOutput(const XSQLVAR &var, const BlobContext &blobs, const QString &sql)
 {
-    if ((var.sqltype & 1) && var.sqlind && *var.sqlind == -1)
+    if (isNull(var))
         return {};
     const char *data = var.sqldata;
     const auto scaled = [&](qint64 raw) -> QVariant {
@@ -330,11 +344,9 @@ QVariant readOutput(const XSQLVAR &var, const BlobContext &blobs, const QString 
     };
     switch (var.sqltype & ~1) {
     case SQL_TEXT:
-        return dialect::fromDatabase(data, var.sqllen);
     case SQL_VARYING: {
-        short length;
-        std::memcpy(&length, data, sizeof length);
-        return dialect::fromDatabase(data + 2, length);
+        const QByteArrayView bytes = textBytes(var);
+        return dialect::fromDatabase(bytes.data(), int(bytes.size()));
     }
     case SQL_SHORT: {
         short v;

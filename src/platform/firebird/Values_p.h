@@ -5,6 +5,7 @@
 #include <ibase.h>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QVariant>
 
 namespace fb::detail {
@@ -32,6 +33,10 @@ void bindInput(XSQLVAR &var, const DescribedParam &described, const QVariant &va
                const QString &name, const QString &sql);
 
 QVariant readOutput(const XSQLVAR &var, const BlobContext &blobs, const QString &sql);
+// Whether an output column holds NULL.
+bool isNull(const XSQLVAR &var);
+// The bytes of a CHAR or VARCHAR output column, trailing blanks included.
+QByteArrayView textBytes(const XSQLVAR &var);
 // An integer, fixed-point or floating column that is not NULL, as the
 // double its readOutput() value converts to; false for any other type.
 bool readNumber(const XSQLVAR &var, double &number);
