@@ -3,9 +3,11 @@
 // the activity and key pickers.
 #include "modelo390/Modelo390Anterior.h"
 
+#include "components/qvDBComboBox.h"
 #include "components/qvDBEdit.h"
 #include "modelo390/ColoresModelo390.h"
 #include "modelo390/PaginasModelo390.h"
+#include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
 
@@ -17,9 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QStringList Meses = {"ENERO", "FEBRERO", "MARZO",      "ABRIL",   "MAYO",      "JUNIO",
-                           "JULIO", "AGOSTO",  "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
 
 QLabel *rotulo(QWidget *padre, const QString &texto)
 {
@@ -189,8 +188,13 @@ void TFormModelo390Anterior::grupoFirma(QWidget *Contenido, QVBoxLayout *Columna
     l->addWidget(rotulo(g, QStringLiteral("Día")), 0, 2);
     l->addWidget(editCampo(g, QStringLiteral("qvDBEdit_Dia"), QStringLiteral("Dia"), 40), 0, 3);
     l->addWidget(rotulo(g, QStringLiteral("Mes")), 0, 4);
-    TqvDBEdit *mes = editCampo(g, QStringLiteral("qvDBEdit_Mes"), QStringLiteral("Mes"), 110);
-    mes->setToolTip(Meses.join(QLatin1Char(' ')));
+    // The month is picked from its names, as the document writes it.
+    auto *mes = new TqvDBComboBox(g);
+    mes->setObjectName(QStringLiteral("qvDBComboBox_Mes"));
+    mes->setItems(MesesFirmaModelo390());
+    mes->setDataSource(&m_fuente);
+    mes->setDataField(QStringLiteral("Mes"));
+    mes->setFixedWidth(120);
     l->addWidget(mes, 0, 5);
     l->addWidget(rotulo(g, QStringLiteral("Año")), 0, 6);
     l->addWidget(editCampo(g, QStringLiteral("qvDBEdit_Anno"), QStringLiteral("Anno"), 60), 0, 7);

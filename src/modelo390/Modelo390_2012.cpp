@@ -19,6 +19,7 @@
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
 #include "modelo390/engine/RecalculoModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
+#include "modelo390/engine/ValorXml.h"
 #include "modelo390/engine/ClaveCasilla.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
@@ -29,6 +30,8 @@
 
 #include <QLineEdit>
 #include <QUrl>
+
+#include <cmath>
 
 TFormModelo390_2012 *FormModelo390_2012 = nullptr;
 
@@ -49,11 +52,15 @@ QVariant importeDeTexto(const QVariant &Valor)
     return texto.toDouble();
 }
 
+// In the general format, as every other amount is written: the four
+// decimals the record's amounts keep, no trailing zeros, a decimal comma
+// (-2152.4234 -> "-2152,4234").
 QVariant textoDeImporte(const QVariant &Valor)
 {
     if (Valor.isNull())
         return Valor;
-    return QString::number(Valor.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    const double importe = std::round(Valor.toDouble() * 10000.0) / 10000.0;
+    return TextoGeneral(importe).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 } // namespace
@@ -135,10 +142,10 @@ void TFormModelo390_2012::construirBotones()
 void TFormModelo390_2012::FormShow()
 {
     abrirActividades();
-    abrirDeclaracion();
+    const bool guardada = abrirDeclaracion();
     tipoEmpresa();
     try {
-        LeerDatosAdicionales();
+        LeerDatosAdicionales(guardada);
     } catch (const std::exception &e) {
         // The answers stay empty; the return itself is there to work on.
         Aviso(QStringLiteral("Aviso"), QString::fromUtf8(e.what()));
@@ -153,12 +160,13 @@ void TFormModelo390_2012::FormShow()
     declaracionAbierta();
 }
 
-void TFormModelo390_2012::abrirDeclaracion()
+bool TFormModelo390_2012::abrirDeclaracion()
 {
     if (!abrirRegistro())
-        return;
+        return false;
     normalizarImporteTexto(QStringLiteral("ResRegGeneral"));
     ponerPrimerPoder();
+    return true;
 }
 
 void TFormModelo390_2012::qvBotonNuevaLiquidacionClick()
@@ -216,17 +224,21 @@ void TFormModelo390_2012::cargarImportes()
     liquidacionCargada(resultado);
 }
 
-void TFormModelo390_2012::LeerDatosAdicionales()
+void TFormModelo390_2012::LeerDatosAdicionales(bool Guardada)
 {
     editarRegistro();
     const QHash<QString, QString> valores =
         LeerOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0));
+    const xmlds::XmlRecordLayout &registro = m_registro.layout();
     for (auto it = valores.begin(); it != valores.end(); ++it) {
         if (it.key() == QLatin1String("JustDecAnterior") || it.key() == QLatin1String("NIFEntidadDominante"))
             asignar(it.key(), it.value().isEmpty() ? QVariant() : QVariant(it.value()));
-        else if (CamposImporteOtrosXml().contains(it.key()) && !it.value().isEmpty())
-            asignar(it.key(), ImporteOtrosXml(it.value()));
-        else if (QLineEdit *e = m_libres.value(it.key()))
+        else if (CamposSinElementoOtrosXml().contains(it.key())) {
+            // A key missing (a section kept before the field was) leaves the
+            // field as the stored file gave it.
+            if (Guardada && !it.value().isEmpty())
+                asignar(it.key(), ValorCampoOtrosXml(registro.fields()[size_t(registro.indexOf(it.key()))], it.value()));
+        } else if (QLineEdit *e = m_libres.value(it.key()))
             e->setText(it.value());
         m_marcas.asignar(it.key(), it.value());
     }
@@ -243,8 +255,10 @@ void TFormModelo390_2012::CargarDatosAdicionales()
     }
     valores.insert(QStringLiteral("JustDecAnterior"), qvDBEdit_Num_Decl_Anter->text());
     valores.insert(QStringLiteral("NIFEntidadDominante"), qvDBEdit_Nif_Dominante->text());
-    for (const QString &campo : CamposImporteOtrosXml())
-        valores.insert(campo, TextoImporteOtrosXml(m_registro.fieldByName(campo).value()));
+    const xmlds::XmlRecordLayout &registro = m_registro.layout();
+    for (const QString &campo : CamposSinElementoOtrosXml())
+        valores.insert(campo, TextoCampoOtrosXml(registro.fields()[size_t(registro.indexOf(campo))],
+                                                  m_registro.fieldByName(campo).value()));
     GuardarOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0), valores);
 }
 

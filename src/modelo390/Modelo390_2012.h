@@ -55,8 +55,11 @@ protected:
 
 private:
     void formatoImportes();
-    void abrirDeclaracion();
-    void LeerDatosAdicionales();
+    // True when the stored return was read from its file.
+    bool abrirDeclaracion();
+    // Guardada: the kept fields go into the record only when it is the
+    // stored return they belong to.
+    void LeerDatosAdicionales(bool Guardada);
     void cargarImportes();
     // The boxes of page 1 as the answers say: texts, states and colours.
     void mostrarMarcas();

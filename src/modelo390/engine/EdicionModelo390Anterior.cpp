@@ -115,11 +115,11 @@ AspectoCasillas EdicionModelo390Anterior::Salir(const ClaveCasilla &Clave, const
     case RolCasilla::EntregaExenta:
         break;
     }
-    if (Texto.trimmed().isEmpty())
-        return {};
+    // An emptied box counts as 0: the window shows nothing, so nothing but 0
+    // is filed for it.
     QString texto = Texto.trimmed();
     texto.remove(QLatin1Char('.'));
-    const std::optional<double> valor = LeerImporte(texto);
+    const std::optional<double> valor = texto.isEmpty() ? std::optional<double>(0.0) : LeerImporte(texto);
     if (!valor)
         return {};
     const int tag = m_reglas.catalogo.buscar(Clave)->tag;
@@ -135,9 +135,8 @@ AspectoCasillas EdicionModelo390Anterior::Salir(const ClaveCasilla &Clave, const
 
 double EdicionModelo390Anterior::anterior(double Valor, double Trabajo) const
 {
-    // A box emptied and entered again shows nothing while its working value
-    // still holds an amount: a value that differs from that amount is a
-    // change too, or a 0 typed then would never be filed.
+    // The working value is what is filed: a value that differs from it is a
+    // change, whatever the box showed when it was entered.
     return Valor != Trabajo ? Trabajo : m_baseAnterior;
 }
 

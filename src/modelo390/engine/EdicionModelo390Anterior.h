@@ -49,11 +49,11 @@ public:
     //     the one it was entered with; a field emptied since always
     //     differs (one empty from the start and left so does not).
     //   - Box 93 and the exempt supplies (103, 104, 112) read the typed
-    //     amount ("." as thousands separator); an empty or unreadable text
-    //     runs nothing and the working value stays. An amount runs its rule
-    //     when it differs from the value the box was entered with or from
-    //     the working value (a box emptied before shows nothing, yet its
-    //     working value holds an amount).
+    //     amount ("." as thousands separator), an empty text as 0; an
+    //     unreadable text runs nothing and the working value stays. An
+    //     amount runs its rule when it differs from the value the box was
+    //     entered with or from the working value; a box entered empty and
+    //     left empty, its working value 0, runs nothing.
     AspectoCasillas Salir(const ClaveCasilla &Clave, const QString &Texto, ValoresCasillas &Valores, bool EnEdicion);
 
     // A new return was loaded (Valores as the loaders left them): box 93 of
