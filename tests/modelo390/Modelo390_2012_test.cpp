@@ -20,6 +20,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -112,6 +113,38 @@ TEST(FormModelo390_2012, ANewReturnFromTheTemplateTakesTheCompanysIdentification
 
     // Nothing goes to disk: the file is still the template.
     EXPECT_EQ(leer(guardada), leer(carpeta + QStringLiteral("MOD390_2012.xml")));
+}
+
+TEST(FormModelo390_2012, PageSevensFirstProrrataRowShowsTheMainActivity)
+{
+    EmpresaModelo390 empresa(opciones());
+    conPlantilla(empresa);
+    TFormModelo390_2012 ventana(empresa.datos);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    pulsar(ventana.control<QWidget>(QStringLiteral("qvBotonNuevaLiquidacion")));
+    // The main activity picked on page 1 with the keys.
+    auto *lista = ventana.control<QComboBox>(QStringLiteral("qvDBComboBoxActividad_1"));
+    ASSERT_GT(lista->count(), 0);
+    lista->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lista->hasFocus(); }));
+    QTest::keyClick(lista, Qt::Key_Down);
+    const QString actividad = ventana.tcModelo390_2012().fieldByName(QStringLiteral("Pral_Descripcion")).asString();
+    ASSERT_FALSE(actividad.isEmpty());
+
+    ventana.PageControl1()->setCurrentIndex(6);
+    auto *fila1 = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Pro_Actividad_1"));
+    auto *cnae = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_CNAE"));
+    ASSERT_NE(fila1, nullptr);
+    EXPECT_TRUE(ventana.PageControl1()->widget(6)->isAncestorOf(fila1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fila1->isVisible(); }));
+    EXPECT_EQ(fila1->text(), actividad);
+    EXPECT_FALSE(fila1->isEnabled());
+    // On the row of boxes 114 to 118, before them.
+    const QRect r1(fila1->mapTo(&ventana, QPoint()), fila1->size());
+    const QRect r114(cnae->mapTo(&ventana, QPoint()), cnae->size());
+    EXPECT_LT(r1.right(), r114.left());
+    EXPECT_TRUE(r1.top() < r114.bottom() && r114.top() < r1.bottom()) << r1.top() << " " << r114.top();
 }
 
 TEST(FormModelo390_2012, ANewReturnTakesWhatTheLoadersGiveForEveryBox)
