@@ -36,7 +36,9 @@ inline void VaciarEdit(QTabWidget *paginas, TqvDBEdit *edit, Qt::Key borrar)
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); })) << edit->objectName().toStdString();
     // Ctrl+A with the control character the platforms give it.
     QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_A, QString(QChar(0x01)), Qt::ControlModifier);
-    QTest::keyClick(edit, borrar);
+    // Delete with the DEL character X11 gives it.
+    QTest::sendKeyEvent(QTest::Click, edit, borrar, borrar == Qt::Key_Delete ? QString(QChar(0x7f)) : QStringLiteral("\b"),
+                        Qt::NoModifier);
     ASSERT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
     QTest::keyClick(edit, Qt::Key_Tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !edit->hasFocus(); })) << edit->objectName().toStdString();
