@@ -183,7 +183,6 @@ TEST(Confirmacion2011, TheSignaturesMonthPickedIsFiledAndReadBack)
         abrir(ventana);
         pulsar(ventana, "qvBotonNuevaLiquidacion");
         elegido = anterior390::ElegirOtroMes(ventana);
-        EXPECT_EQ(texto(ventana, "Mes"), elegido);
         pulsar(ventana, "qvBotonConfirmarDeclaracion");
         ASSERT_EQ(i.empresa.dialogos.kinds(), (QStringList{QStringLiteral("Aviso"), QStringLiteral("AvisoNew")}));
     }

@@ -7,6 +7,7 @@
 
 #include "components/qvDBComboBox.h"
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
+#include "platform/dataset/Field.h"
 
 #include <QDate>
 
@@ -64,7 +65,7 @@ inline void VaciarEntregasYCasilla93(TFormModelo390Anterior &Ventana, const QStr
 
 // The month's picker after a new return: the twelve names, this month's
 // chosen; the next one (the one before in December) picked with the arrow
-// keys goes into the record. The picked name.
+// keys goes into the record's field. The picked name.
 inline QString ElegirOtroMes(TFormModelo390Anterior &Ventana)
 {
     auto *mes = Ventana.control<TqvDBComboBox>(QStringLiteral("qvDBComboBox_Mes"));
@@ -83,6 +84,7 @@ inline QString ElegirOtroMes(TFormModelo390Anterior &Ventana)
     QTest::keyClick(mes, hoy == 12 ? Qt::Key_Up : Qt::Key_Down);
     const QString elegido = MesesFirmaModelo390().at(hoy == 12 ? 10 : hoy);
     EXPECT_EQ(mes->currentText(), elegido);
+    EXPECT_EQ(mes->Field() ? mes->Field()->asString() : QString(), elegido);
     QTest::keyClick(mes, Qt::Key_Tab);
     return elegido;
 }
