@@ -248,6 +248,11 @@ void TFormModelo390_2012::LeerDatosAdicionales(bool Guardada)
 
 void TFormModelo390_2012::CargarDatosAdicionales()
 {
+    GuardarOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0), datosAdicionales());
+}
+
+QHash<QString, QString> TFormModelo390_2012::datosAdicionales() const
+{
     QHash<QString, QString> valores;
     for (const QString &clave : ClavesOtrosXml()) {
         if (QLineEdit *e = m_libres.value(clave))
@@ -259,7 +264,7 @@ void TFormModelo390_2012::CargarDatosAdicionales()
     for (const QString &campo : CamposSinElementoOtrosXml())
         valores.insert(campo, TextoCampoOtrosXml(registro.fields()[size_t(registro.indexOf(campo))],
                                                   m_registro.fieldByName(campo).value()));
-    GuardarOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0), valores);
+    return valores;
 }
 
 void TFormModelo390_2012::qvBotonConfirmarDeclaracionClick()
@@ -283,6 +288,9 @@ void TFormModelo390_2012::ConfirmarCambios()
     // The link first: a host setting that does not serve stops the
     // confirmation before anything is written.
     const QUrl enlace = EnlaceCopiaAgenciaModelo390_2012(ServicioWebModelo390_2012::Validar, NIF_Empresa, Ejercicio_0);
+    // The return is kept in both files: what the additional data cannot take
+    // stops it before the filing document replaces the stored one.
+    ComprobarOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0), datosAdicionales());
     const DestinosFicheroXml destinos =
         GenerarficheroXMLModelo390_2012(m_registro.currentValues(), textosControles(), NIF_Empresa, Ejercicio_0);
     CargarDatosAdicionales();

@@ -9,7 +9,8 @@
 // exempt supply is filed, and so is an emptied one or an emptied box 93 as
 // 0; box 65 is filed in the general format, as box 84; the signature's
 // month picked is filed; a confirmation that fails leaves the stored return
-// in the filing form.
+// in the filing form, and one whose additional data cannot be kept writes
+// neither file.
 #include "instalacion_xml_modelo390.h"
 #include "teclado_anterior.h"
 
@@ -405,6 +406,40 @@ TEST(Confirmacion2012, EveryStoredFieldReadsBackAsItWasConfirmed)
         ++comparados;
     }
     EXPECT_EQ(comparados, 416);
+}
+
+TEST(Confirmacion2012, AKeptTextTheAdditionalDataCannotTakeStopsItBeforeAnythingIsWritten)
+{
+    Instalacion i;
+    TFormModelo390_2012 ventana(i.empresa.datos);
+    abrir(ventana);
+    pulsar(ventana, "qvBotonNuevaLiquidacion");
+    pulsar(ventana, "qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    const QByteArray guardada = empresa390::leerFichero(i.guardada());
+    const QByteArray copia = empresa390::leerFichero(i.copia());
+    const QByteArray otros = empresa390::leerFichero(RutaOtrosXml());
+    i.empresa.dialogos.clear();
+    i.navegador.clear();
+
+    // The joint filing's name, which only the additional data keep, takes a
+    // character their file cannot hold; box 200 changes too.
+    TeclearCasilla(ventana, QStringLiteral("Tipo16_BI3"), QStringLiteral("1000"));
+    auto *razon = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_RazonSocial2"));
+    ventana.PageControl1()->setCurrentIndex(0);
+    razon->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return razon->hasFocus(); }));
+    QTest::keyClicks(razon, QStringLiteral("ACME "));
+    QTest::sendKeyEvent(QTest::Click, razon, Qt::Key_unknown, QStringLiteral("Ω"), Qt::NoModifier);
+    QTest::keyClick(razon, Qt::Key_Tab);
+    ASSERT_EQ(ventana.tcModelo390_2012().fieldByName(QStringLiteral("RazonSocial2")).asString(), QStringLiteral("ACME Ω"));
+    pulsar(ventana, "qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("ShowMessage")});
+    EXPECT_TRUE(i.textos(QStringLiteral("ShowMessage")).front().contains(QStringLiteral("Ω")));
+    EXPECT_TRUE(i.navegador.opened().isEmpty());
+    EXPECT_EQ(empresa390::leerFichero(i.guardada()), guardada);
+    EXPECT_EQ(empresa390::leerFichero(i.copia()), copia);
+    EXPECT_EQ(empresa390::leerFichero(RutaOtrosXml()), otros);
 }
 
 TEST(Confirmacion2012, Box65IsKeptAndFiledInTheGeneralFormatAsBox84)

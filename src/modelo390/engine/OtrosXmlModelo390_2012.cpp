@@ -91,6 +91,13 @@ void GuardarOtrosXml(const QString &Ruta, const QString &Seccion, const QHash<QS
     });
 }
 
+void ComprobarOtrosXml(const QString &Ruta, const QString &Seccion, const QHash<QString, QString> &Valores)
+{
+    IniFile ini(Ruta);
+    for (const QString &clave : ClavesOtrosXml())
+        ini.writeString(Seccion, clave, Valores.value(clave));
+}
+
 QHash<QString, QString> LeerOtrosXml(const QString &Ruta, const QString &Seccion)
 {
     const IniFile ini(Ruta);

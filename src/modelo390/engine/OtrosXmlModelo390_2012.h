@@ -43,6 +43,10 @@ QString RutaOtrosXml();
 // whole, and another section written at the same time is kept. IniFileError
 // when it cannot be written; the file is then as it was.
 void GuardarOtrosXml(const QString &Ruta, const QString &Seccion, const QHash<QString, QString> &Valores);
-// The section's 61 values; a missing file, section or key reads empty.
+// What GuardarOtrosXml would refuse in those values (a character the
+// file's code page lacks), told before anything is written: IniFileError.
+// Nothing is written.
+void ComprobarOtrosXml(const QString &Ruta, const QString &Seccion, const QHash<QString, QString> &Valores);
+// The section's values; a missing file, section or key reads empty.
 // IniFileError when the file cannot be read.
 QHash<QString, QString> LeerOtrosXml(const QString &Ruta, const QString &Seccion);
