@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,6 +98,10 @@ TFormImprimirFormulario::TFormImprimirFormulario(TDatos &Datos, TDatosInformes &
     qvDBLookupComboFormulario->installEventFilter(this);
     LabelFormulario->setObjectName(QStringLiteral("LabelFormulario"));
     LabelFormulario->setBuddy(qvDBLookupComboFormulario);
+    // Wide enough in bold that lighting it moves nothing.
+    QFont negrita = LabelFormulario->font();
+    negrita.setBold(true);
+    LabelFormulario->setMinimumWidth(QFontMetrics(negrita).horizontalAdvance(LabelFormulario->text()) + 2);
     connect(qvDBLookupComboFormulario, &QComboBox::activated, this, ui::guarded([this](int indice) {
                 ElegirFormulario(qvDBLookupComboFormulario->itemData(indice).toInt());
             }));
