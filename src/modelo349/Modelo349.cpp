@@ -587,6 +587,7 @@ QWidget *TFormMantenimientoModelo349::construirLineas(TqvDBGrid *&Grid, ds::Data
     Grid->setObjectName(Rectificaciones ? QStringLiteral("qvDBGridRectificaciones") : QStringLiteral("qvDBGridResumen"));
     Grid->setGuardarColumnas(false);
     Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     ResaltarFilaActiva(Grid);
     Grid->setSelected(Columnas);
     Grid->setDataSource(&Fuente);
