@@ -264,7 +264,9 @@ void TqvDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &pr
     ds::DataSet *set = DataSet();
     if (m_applying || !set || !set->active() || !current.isValid() || current.row() == m_model->currentRow())
         return;
+    m_model->setMoviendoCursor(true);
     ui::guardEvent([&]() { set->setRecNo(current.row() + 1); });
+    m_model->setMoviendoCursor(false);
     // A record that could not be left keeps the cursor.
     if (m_model->currentRow() != current.row())
         followDataSet();
