@@ -88,7 +88,7 @@ struct Pagina {
         edit->setFocus();
     }
 
-    int desplazado() const { return scroll->verticalScrollBar()->value(); }
+    int desplazado() const { return rueda::Desplazamiento(combo); }
     QString campo(const char *nombre) { return datos.fieldByName(QString::fromLatin1(nombre)).asString(); }
 };
 
