@@ -189,10 +189,13 @@ QString TqvDBGrid::NombreFormulario() const
 {
     if (!m_nombreFormulario.isEmpty())
         return m_nombreFormulario;
+    // A window of the program is named as the variable that holds it: its
+    // class without the leading "T" (TFormMantenimientoFormularios is the
+    // form FormMantenimientoFormularios), whatever its object name says.
     for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
         const QString className = QString::fromLatin1(w->metaObject()->className());
         if (className.startsWith(QLatin1String("TForm")))
-            return w->objectName().isEmpty() ? className.mid(1) : w->objectName();
+            return className.mid(1);
     }
     return window() == this ? QString() : window()->objectName();
 }

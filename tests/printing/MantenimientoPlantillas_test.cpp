@@ -11,7 +11,9 @@
 #include "components/qvDBEdit.h"
 #include "components/qvDBGrid.h"
 #include "components/qvDBMemo.h"
+#include "components/qvDBGrid.h"
 #include "platform/report/ReportDesignerWindow.h"
+#include "platform/system/Places.h"
 #include "platform/ui/EventGuard.h"
 #include "printing/ImprimirFormulario.h"
 #include "printing/MantenimientoFormularios.h"
@@ -558,6 +560,41 @@ TEST_F(MantenimientoPlantillasTest, NotesTypedPutTheRowInEditingAndAreStoredWith
 
 // Pictures for a person to look at: the form window on its Modelo 349 tab,
 // the new-template dialog, the folder chooser and the export's panel.
+TEST_F(MantenimientoPlantillasTest, AGridLayoutStoredByTheSuiteIsReadUnderTheFormsName)
+{
+    QTemporaryDir programa;
+    places::setProgramFolder(programa.path());
+    const QString rejillas = programa.filePath(QStringLiteral("Rejillas.ini"));
+    {
+        // As the suite stores it: the form's name and the grid's, together.
+        QFile f(rejillas);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[FormMantenimientoFormulariosqvDBGridFormularios]\r\nNOMBRE=20;;Plantilla;;T\r\n");
+    }
+    TFormMantenimientoFormularios &v = formularios();
+    EXPECT_EQ(v.findChild<TqvDBGrid *>(QStringLiteral("qvDBGridLista"))->SeccionRejillas(),
+              QStringLiteral("FormMantenimientoFormulariosqvDBGridLista"));
+    TqvDBGrid *rejilla = v.qvDBGridPlantillas;
+    QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {},
+                      rejilla->visualRect(rejilla->model()->index(0, 0)).center());
+    ASSERT_TRUE(rejilla->hasFocus());
+    EXPECT_EQ(rejilla->Selected(), QStringList{QStringLiteral("NOMBRE\t20\tPlantilla\tT")});
+    EXPECT_EQ(rejilla->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Plantilla"));
+
+    // Leaving the grid stores its layout in the same section, and nowhere else.
+    QTest::mouseClick(v.qvDBEditNombre, Qt::LeftButton);
+    const QByteArray guardado = readFile(rejillas);
+    EXPECT_TRUE(guardado.contains("[FormMantenimientoFormulariosqvDBGridFormularios]\r\nNOMBRE=20;;Plantilla;;T\r\n"))
+        << guardado.toStdString();
+    EXPECT_FALSE(guardado.contains("[TForm")) << guardado.toStdString();
+    ventana.reset();
+
+    // The listing window names its grids after its own form.
+    auto listados = std::make_unique<TFormMantenimientoListados>(datos, informes);
+    EXPECT_EQ(listados->qvDBGridPlantillas->SeccionRejillas(), QStringLiteral("FormMantenimientoListadosqvDBGridListados"));
+    places::setProgramFolder({});
+}
+
 TEST_F(MantenimientoPlantillasTest, Capturas)
 {
     TFormMantenimientoFormularios &v = formularios();
