@@ -47,13 +47,10 @@ fixtures::DemoCompanyOptions opciones(bool PersonaFisica = false)
     return o;
 }
 
-QStringList textos(const ScriptedDialogs &d, const QString &tipo)
+// The notices that name a written file.
+int avisos(const ScriptedDialogs &d)
 {
-    QStringList t;
-    for (const ui::DialogRequest &r : d.shown())
-        if (r.kind == tipo)
-            t << r.text;
-    return t;
+    return int(d.kinds().count(QStringLiteral("Aviso")));
 }
 
 QString columna(const ClaveCasilla &c)
@@ -179,10 +176,10 @@ TEST(LimitesCasillas, ABoxWrittenWithoutSignRefusesANegativeWhereTypedAndAtTheCo
         const QVariant antes = w.campo(col).value();
         w.campo(col).setAsFloat(-0.01);
         w.pulsar("qvBotonConfirmarDeclaracion");
-        EXPECT_TRUE(textos(w.empresa.dialogos, QStringLiteral("Aviso")).isEmpty());
-        const QStringList errores = textos(w.empresa.dialogos, QStringLiteral("ShowMessage"));
-        ASSERT_EQ(errores.size(), 1);
-        EXPECT_TRUE(errores[0].startsWith(nombre + QStringLiteral("-0,01"))) << errores[0].toStdString();
+        EXPECT_EQ(avisos(w.empresa.dialogos), 0);
+        const std::vector<ui::DialogRequest> &errores = w.empresa.dialogos.shown();
+        ASSERT_EQ(errores.size(), 1u);
+        EXPECT_TRUE(errores[0].text.startsWith(nombre + QStringLiteral("-0,01"))) << errores[0].text.toStdString();
         EXPECT_EQ(w.guardada(), (fb::Row{QStringLiteral("B00000000"), 1000.0, 1}));
         EXPECT_TRUE(QDir(w.aeat.path()).isEmpty());
         w.campo(col).setValue(antes);
@@ -193,8 +190,7 @@ TEST(LimitesCasillas, ABoxWrittenWithoutSignRefusesANegativeWhereTypedAndAtTheCo
 
     // Zero and the boxes as loaded are filed.
     w.pulsar("qvBotonConfirmarDeclaracion");
-    EXPECT_EQ(textos(w.empresa.dialogos, QStringLiteral("Aviso")).size(), 1)
-        << textos(w.empresa.dialogos, QStringLiteral("ShowMessage")).join(' ').toStdString();
+    EXPECT_EQ(avisos(w.empresa.dialogos), 1) << w.empresa.dialogos.kinds().join(' ').toStdString();
 }
 
 // A text box takes no more characters than its field of the file writes,
@@ -251,8 +247,7 @@ TEST(LimitesCasillas, ATextBoxTakesNoMoreThanItsFileFieldAndFilesWhatItShows)
     EXPECT_TRUE(w.empresa.dialogos.kinds().isEmpty()) << w.empresa.dialogos.kinds().join(' ').toStdString();
 
     w.pulsar("qvBotonConfirmarDeclaracion");
-    ASSERT_EQ(textos(w.empresa.dialogos, QStringLiteral("Aviso")).size(), 1)
-        << textos(w.empresa.dialogos, QStringLiteral("ShowMessage")).join(' ').toStdString();
+    ASSERT_EQ(avisos(w.empresa.dialogos), 1) << w.empresa.dialogos.kinds().join(' ').toStdString();
     const QString fichero = QString::fromLatin1(w.fichero());
     ASSERT_EQ(fichero.size(), 6061);
     // Each typed text stands whole in its field, upper-cased as the file
@@ -304,7 +299,7 @@ TEST(LimitesCasillas, ANewReturnShowsAndFilesItsOwnInsolvencyAnswer)
     EXPECT_EQ(no->text(), QStringLiteral("X"));
     EXPECT_TRUE(w.campo(QStringLiteral("P1_1_DECLCONCURSOACREEDORES_390")).isNull());
     w.pulsar("qvBotonConfirmarDeclaracion");
-    ASSERT_EQ(textos(w.empresa.dialogos, QStringLiteral("Aviso")).size(), 1);
+    ASSERT_EQ(avisos(w.empresa.dialogos), 1);
     EXPECT_EQ(w.fichero().mid(inicioRegistro(1) + 130 - 1, 1), QByteArray("2"));
 
     // Answered yes again by a click, it is filed "1".
@@ -313,7 +308,7 @@ TEST(LimitesCasillas, ANewReturnShowsAndFilesItsOwnInsolvencyAnswer)
     EXPECT_EQ(si->text(), QStringLiteral("X"));
     w.empresa.dialogos.clear();
     w.pulsar("qvBotonConfirmarDeclaracion");
-    ASSERT_EQ(textos(w.empresa.dialogos, QStringLiteral("Aviso")).size(), 1);
+    ASSERT_EQ(avisos(w.empresa.dialogos), 1);
     EXPECT_EQ(w.fichero().mid(inicioRegistro(1) + 130 - 1, 1), QByteArray("1"));
 }
 
