@@ -10,6 +10,7 @@
 #include "app/Varios.h"
 #include "components/qvBoton.h"
 #include "components/qvDBEdit.h"
+#include "modelo390/engine/ArbolXmlModelo390.h"
 #include "modelo390/engine/CargaIvaDeducible.h"
 #include "modelo390/engine/CargaIvaDeducibleRECC.h"
 #include "modelo390/engine/CargaIvaDevengado.h"
@@ -290,6 +291,9 @@ void TFormModelo390::tipoEmpresa()
 void TFormModelo390::limitarTextos(bool Entidad)
 {
     static const char *const Propio = "limiteTecleoPropio";
+    // The year's filing file: the XML one before 2015.
+    const bool xml = AnioXml();
+    const std::vector<NodoXml> arbol = xml ? ArbolXmlModelo390(Ejercicio_0) : std::vector<NodoXml>();
     for (TqvDBEdit *e : findChildren<TqvDBEdit *>()) {
         const Casilla *c = m_diseno.catalogo.buscarColumna(e->DataField());
         const ds::Field *campo = e->Field();
@@ -298,7 +302,8 @@ void TFormModelo390::limitarTextos(bool Entidad)
         // A limit of the box's own (the representatives' names) stays.
         if (!e->property(Propio).isValid())
             e->setProperty(Propio, e->LimiteTecleo());
-        int limite = LimiteTexto(m_diseno, c->clave, Entidad, campo->size());
+        int limite = xml ? LimiteTextoXml(arbol, c->clave, campo->size())
+                         : LimiteTexto(m_diseno, c->clave, Entidad, campo->size());
         const int propio = e->property(Propio).toInt();
         if (propio > 0)
             limite = limite > 0 ? std::min(limite, propio) : propio;

@@ -37,12 +37,12 @@ namespace {
 
 using empresa390::EmpresaModelo390;
 
-fixtures::DemoCompanyOptions opciones(bool PersonaFisica = false)
+fixtures::DemoCompanyOptions opciones(bool PersonaFisica = false, int Ejercicio = 2016)
 {
     fixtures::DemoCompanyOptions o;
     o.seed = 4242;
     o.vatBookEntries = 60;
-    o.fiscalYear = 2016;
+    o.fiscalYear = Ejercicio;
     o.naturalPerson = PersonaFisica;
     return o;
 }
@@ -79,7 +79,8 @@ int inicioRegistro(int Pagina)
 // The company's window over a stored return of B00000000 for 2016 (box 01
 // at 1000), a new return on screen, the AEAT folder a folder of the test.
 struct Ventana {
-    explicit Ventana(bool PersonaFisica = false) : empresa(opciones(PersonaFisica)), ventana(empresa.datos)
+    explicit Ventana(bool PersonaFisica = false, int Ejercicio = 2016)
+        : empresa(opciones(PersonaFisica, Ejercicio)), ventana(empresa.datos)
     {
         QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, ajustes.path());
         GuardarClaveRegistro(ClaveRegistroPrograma, QStringLiteral("NifDesarrollador"), QStringLiteral("A1234567B"),
@@ -280,6 +281,31 @@ TEST(LimitesCasillas, ANaturalPersonsNameTakesTwentyCharacters)
     // The surnames' field of 60 is wider than their column of 50.
     TeclearCasilla(w.ventana, QStringLiteral("P1_1_APELLIDO1_390"), QString(70, QLatin1Char('A')));
     EXPECT_EQ(w.campo(QStringLiteral("P1_1_APELLIDO1_390")).asString(), QString(50, QLatin1Char('A')));
+}
+
+// Before 2015 the XML file is filed: its elements set the limits (the
+// activity code goes whole, the column's 6 characters).
+TEST(LimitesCasillas, BeforeTwoThousandFifteenTheXmlFileSetsTheLimits)
+{
+    Ventana w(false, 2014);
+    w.nueva();
+    const struct {
+        const char *columna;
+        int admitidos;
+    } casos[] = {
+        {"P7_114_390", 6},
+        {"P7_ACTIVIDAD_1_390", 50},
+        {"P1_3_A_DESCRIPCION_1_390", 40},
+        {"P1_4_PJ_NOTARIA_1_390", 12},
+        {"P1_1_NUMERO_GRUPO_390", 8},
+    };
+    w.ventana.PageControl1()->setCurrentIndex(0);
+    QTest::mouseClick(w.ventana.findChild<TqvDBEdit *>(QStringLiteral("qvDBEdit_Reg_Esp")), Qt::LeftButton);
+    for (const auto &c : casos) {
+        const QString col = QString::fromLatin1(c.columna);
+        TeclearCasilla(w.ventana, col, QString(60, QLatin1Char('7')));
+        EXPECT_EQ(w.campo(col).asString(), QString(c.admitidos, QLatin1Char('7'))) << c.columna;
+    }
 }
 
 // A stored return that answers yes to the insolvency question: a new return

@@ -7,6 +7,7 @@
 #include "modelo390/engine/DisenoFicheroModelo390.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/ErrorModelo390.h"
+#include "modelo390/engine/ArbolXml.h"
 #include "modelo390/engine/ValoresCasillas.h"
 
 #include <algorithm>
@@ -38,6 +39,20 @@ QString texto(double Importe, int Decimales)
     if (!std::isfinite(Importe) || std::fabs(Importe) >= 1e18)
         return QString::number(Importe, 'g', 17);
     return FormatearNumero(QStringLiteral("#,##0.") + QString(Decimales, QLatin1Char('0')), Importe);
+}
+
+int menor(int Limite, int Ancho)
+{
+    return Limite > 0 ? std::min(Limite, Ancho) : Ancho;
+}
+
+void limiteXml(const std::vector<NodoXml> &Nodos, const ClaveCasilla &Clave, int &Limite)
+{
+    for (const NodoXml &n : Nodos) {
+        if (n.ancho > 0 && n.campo == Clave)
+            Limite = menor(Limite, n.ancho);
+        limiteXml(n.hijos, Clave, Limite);
+    }
 }
 
 bool textual(ReglaCampo Regla)
@@ -124,7 +139,7 @@ int LimiteTexto(const DisenoModelo390 &Diseno, const ClaveCasilla &Clave, bool E
             if ((campo.Condicion == CondicionCampo::Persona && Entidad)
                 || (campo.Condicion == CondicionCampo::Entidad && !Entidad))
                 continue;
-            limite = limite > 0 ? std::min(limite, campo.Ancho) : campo.Ancho;
+            limite = menor(limite, campo.Ancho);
         }
     }
     return limite;
@@ -149,6 +164,13 @@ void ComprobarImportesModelo390(const DisenoModelo390 &Diseno, const DatosFicher
         if (!limite.admite(importe))
             throw ErrorModelo390(MensajeLimite(c.clave, importe, limite).toStdString());
     }
+}
+
+int LimiteTextoXml(const std::vector<NodoXml> &Arbol, const ClaveCasilla &Clave, int Columna)
+{
+    int limite = Columna;
+    limiteXml(Arbol, Clave, limite);
+    return limite;
 }
 
 void ComprobarImportesModelo390Anterior(const CatalogoCasillas &Catalogo, const ValoresCasillas &Valores)

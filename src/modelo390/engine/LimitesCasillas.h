@@ -6,12 +6,14 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 class CatalogoCasillas;
 class DatosFicheroModelo390;
 class ValoresCasillas;
 struct CampoFichero;
 struct DisenoModelo390;
+struct NodoXml;
 
 // The amounts a box can hold: what its stored column keeps to the cent and
 // every field of the fixed-width filing file that carries it can write.
@@ -63,3 +65,7 @@ void ComprobarImportesModelo390Anterior(const CatalogoCasillas &Catalogo, const 
 // limit) and those of every field of the filing file that writes it for a
 // company of this kind (Entidad: "J"); 0 when nothing limits it.
 int LimiteTexto(const DisenoModelo390 &Diseno, const ClaveCasilla &Clave, bool Entidad, int Columna);
+
+// The same for the XML filing file of the years before 2015 (Arbol, its
+// element tree): the characters of every element that writes the box.
+int LimiteTextoXml(const std::vector<NodoXml> &Arbol, const ClaveCasilla &Clave, int Columna);
