@@ -5,6 +5,7 @@
 
 #include "components/qvDBComboBox.h"
 #include "components/qvDBEdit.h"
+#include "components/qvRuedaSinFoco.h"
 #include "modelo390/ColoresModelo390.h"
 #include "modelo390/PaginasModelo390.h"
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
@@ -123,6 +124,7 @@ QComboBox *TFormModelo390Anterior::listaActividad(QWidget *Padre, const QString 
     actividad->setObjectName(Nombre);
     actividad->setProperty("Tag", Tag);
     actividad->setFixedWidth(200);
+    TqvRuedaSinFoco::Instalar(actividad);
     m_actividades << actividad;
     connect(actividad, &QComboBox::activated, this,
             [this, actividad] { ui::guardEvent([&] { qvDBComboBoxActividad_2CloseUp(actividad); }); });
@@ -137,6 +139,7 @@ QComboBox *TFormModelo390Anterior::listaClave(QWidget *Padre, const QString &Nom
         clave->addItem(item.section(QLatin1Char('\t'), 0, 0));
     clave->setCurrentIndex(-1);
     clave->setFixedWidth(160);
+    TqvRuedaSinFoco::Instalar(clave);
     m_claves << clave;
     connect(clave, &QComboBox::activated, this, [this, clave] { ui::guardEvent([&] { qvDBComboBoxClaveCloseUp(clave); }); });
     return clave;

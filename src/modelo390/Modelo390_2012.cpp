@@ -270,6 +270,8 @@ QHash<QString, QString> TFormModelo390_2012::datosAdicionales() const
 void TFormModelo390_2012::qvBotonConfirmarDeclaracionClick()
 {
     try {
+        // An amount the return cannot hold stops it before anything is kept.
+        comprobarImportes();
         editarRegistro();
         m_registro.fieldByName(QStringLiteral("ComCuotasEjercicioAnteriorTerrC")).setAsFloat(Trabajo().ComCuotasEjercicioAnteriorTC);
         m_registro.fieldByName(QStringLiteral("EntregasIntracomunitariasExenta")).setAsFloat(Trabajo().EntregasIntracomunitariasExentas);
