@@ -298,6 +298,83 @@ TEST_F(VentanaModelo349, EveryWayOutOfTheConfirmationButAceptarConfirmsNothing)
     EXPECT_TRUE(ventana.ImageConfirmada->isVisible());
 }
 
+// A loaded line corrected in the grid and stored, then deleted with F8:
+// the invoices it was loaded for leave the return whatever was corrected,
+// and the next return declares them.
+TEST_F(VentanaModelo349, ADeletedLineUnlinksItsInvoicesAfterItsNameOrKeyWasCorrected)
+{
+    struct Caso {
+        const char *que;
+        std::function<void(TqvDBGrid *)> corregir;
+    };
+    const Caso casos[] = {
+        {"name",
+         [](TqvDBGrid *g) {
+             g->setSelectedIndex(3);
+             QTest::keyClick(g, Qt::Key_F2);
+             QWidget *editor = QApplication::focusWidget();
+             ASSERT_TRUE(qobject_cast<TqvDBEdit *>(editor));
+             QTest::keyClick(editor, Qt::Key_End);
+             QTest::keyClicks(editor, QStringLiteral(" SA"));
+             QTest::keyClick(editor, Qt::Key_Tab);
+         }},
+        {"key",
+         [](TqvDBGrid *g) {
+             g->setSelectedIndex(4);
+             QTest::keyClick(g, Qt::Key_F2);
+             auto *claves = qobject_cast<QComboBox *>(QApplication::focusWidget());
+             ASSERT_TRUE(claves);
+             // A, then S, then I.
+             QTest::keyClick(claves, Qt::Key_Down);
+             QTest::keyClick(claves, Qt::Key_Down);
+             ASSERT_EQ(claves->currentData().toString(), QStringLiteral("I"));
+             QTest::keyClick(claves, Qt::Key_Tab);
+         }},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.que);
+        ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetDeclaracion);
+        empresa.ejecutar(QStringLiteral("DELETE FROM MODELO_349 WHERE EJERCICIO_349 = 2016"));
+        empresa.datos.tModelo349.close();
+        empresa.datos.tModelo349.open();
+        nuevaLiquidacion();
+        const int primero = id();
+        ASSERT_EQ(empresa.enlazadas(primero), (QList<int>{1, 2, 3, 4, 5}));
+
+        ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetOperaciones);
+        TqvDBGrid *operadores = ventana.qvDBGridResumen;
+        TqvIBDataSet &o = empresa.datos.tOpeIntracomunitarias349;
+        ASSERT_TRUE(o.locate(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349"), QStringLiteral("FR11111111111")));
+        operadores->setFocus();
+        caso.corregir(operadores);
+        // Down to the next line stores it.
+        QTest::keyClick(operadores, Qt::Key_Down);
+        ASSERT_EQ(o.state(), ds::DataSetState::Browse) << empresa.dialogos.kinds().join(QLatin1Char(' ')).toStdString();
+        const QList<fb::Row> guardada = empresa.filas(
+            QStringLiteral("SELECT NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349 FROM OPE_INTRACOMUNITARIAS_MOD_349 "
+                           "WHERE NIF_OPE_INTRACOMUNITARTIO_349 = 'FR11111111111'"));
+        ASSERT_EQ(guardada.size(), 1);
+        EXPECT_TRUE(guardada[0].at(0).toString() == QStringLiteral("ALPHA SARL SA") ||
+                    guardada[0].at(1).toString() == QStringLiteral("I"));
+
+        empresa.dialogos.clear();
+        ASSERT_TRUE(o.locate(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349"), QStringLiteral("FR11111111111")));
+        operadores->setFocus();
+        QTest::keyClick(operadores, Qt::Key_F8);
+        EXPECT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("AvisoNew")});
+        // Invoice 1 goes; the credit note behind the rectification stays.
+        EXPECT_EQ(empresa.enlazadas(primero), (QList<int>{2, 3, 4, 5}));
+
+        // The next return declares it.
+        nuevaLiquidacion();
+        EXPECT_EQ(empresa.enlazadas(id()), QList<int>{1});
+        ASSERT_EQ(o.recordCount(), 1);
+        EXPECT_EQ(o.fieldByName(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349")).asString(),
+                  QStringLiteral("FR11111111111"));
+        EXPECT_DOUBLE_EQ(o.fieldByName(QStringLiteral("BASE_IMPONIBLE_349")).asFloat(), 1000);
+    }
+}
+
 TEST_F(VentanaModelo349, ALineTypedByHandInEachGridIsCountedAndFiled)
 {
     nuevaLiquidacion();
