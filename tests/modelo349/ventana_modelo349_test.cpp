@@ -8,12 +8,15 @@
 #include "app/DBNavegador.h"
 #include "app/EntradaDatos.h"
 #include "app/ExportacionExcell.h"
+#include "app/GuardaEventos.h"
+#include "platform/ui/EventGuard.h"
 #include "app/PanelListasEmparejadas.h"
 #include "components/qvBoton.h"
 #include "components/qvDBDateTimePicker.h"
 #include "components/qvDBEdit.h"
 #include "components/qvDBGrid.h"
 #include "modelo349/ConfirmarModelo349.h"
+#include "modelo349/ElegirFecha.h"
 #include "modelo349/ExportacionModelo349.h"
 #include "modelo349/Modelo349.h"
 #include "platform/dataset/DataSetError.h"
@@ -26,7 +29,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -296,6 +301,91 @@ TEST_F(VentanaModelo349, EveryWayOutOfTheConfirmationButAceptarConfirmsNothing)
                   .toString(),
               QStringLiteral("911223344"));
     EXPECT_TRUE(ventana.ImageConfirmada->isVisible());
+}
+
+// "  Nueva Liquidación" left at the period dialog, failing before its
+// commit, or refused for a period another return holds: nothing of it is
+// stored, no empty header stays, and the next one is clean.
+TEST_F(VentanaModelo349, ANewReturnLeftOrFailingBeforeItsCommitStoresNothing)
+{
+    const auto guardado = [this] {
+        return empresa.filas(QStringLiteral("SELECT COUNT(*) FROM MODELO_349 WHERE EJERCICIO_349 = 2016"))[0].at(0).toInt() +
+               empresa.filas(QStringLiteral("SELECT COUNT(*) FROM OPE_INTRACOMUNITARIAS_MOD_349"))[0].at(0).toInt() +
+               empresa.filas(QStringLiteral("SELECT COUNT(*) FROM RECTIFICA_PERI_ANTE_MOD_349"))[0].at(0).toInt() +
+               empresa.filas(QStringLiteral("SELECT COUNT(*) FROM LIBROIVA WHERE ID_MODELO349_LIVA IS NOT NULL "
+                                            "AND ID_MODELO349_LIVA <> 900"))[0].at(0).toInt();
+    };
+    TqvIBDataSet &t = empresa.datos.tModelo349;
+    // Errors reach the program's own notices.
+    InstalarGuardaEventos();
+    const auto sinGuarda = qScopeGuard([] { ui::setExceptionReporter({}); });
+
+    // The period dialog closed without "&Aceptar".
+    empresa.dialogos.queueAnswer(QDialog::Rejected);
+    ventana.qvBotonNuevaLiquidacion->Click();
+    EXPECT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("TFormElegirFecha")});
+    EXPECT_EQ(guardado(), 0);
+    EXPECT_EQ(t.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("IDMODELO_349")).asInteger(), 900);
+
+    // The totals fail to be written, after the lines and the links: one
+    // notice, and nothing of the return stays.
+    empresa.ejecutar(QStringLiteral("CREATE EXCEPTION TOTALES_FALLAN 'Los totales no se pueden grabar'"));
+    empresa.ejecutar(QStringLiteral("GRANT USAGE ON EXCEPTION TOTALES_FALLAN TO PUBLIC"));
+    empresa.ejecutar(QStringLiteral("SET TERM ^ ;\nCREATE TRIGGER TOTALES_FALLAN FOR MODELO_349 BEFORE UPDATE AS BEGIN "
+                                    "IF (NEW.NUM_TOTAL_OPER_INTRA_349 > 0) THEN EXCEPTION TOTALES_FALLAN; END^\n"
+                                    "SET TERM ; ^"));
+    empresa.dialogos.clear();
+    ventana.qvBotonNuevaLiquidacion->Click();
+    EXPECT_EQ(empresa.dialogos.kinds(), (QStringList{QStringLiteral("TFormElegirFecha"), QStringLiteral("Aviso")}))
+        << empresa.dialogos.kinds().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(empresa.dialogos.shown().back().text.contains(QStringLiteral("Los totales no se pueden grabar")));
+    EXPECT_FALSE(empresa.dialogos.shown().back().text.contains(QStringLiteral("PROCESO TERMINADO")));
+    EXPECT_EQ(guardado(), 0);
+    EXPECT_EQ(t.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("IDMODELO_349")).asInteger(), 900);
+    EXPECT_EQ(empresa.datos.tOpeIntracomunitarias349.recordCount(), 0);
+
+    // Once it can be, the same button stores the whole return.
+    empresa.ejecutar(QStringLiteral("DROP TRIGGER TOTALES_FALLAN"));
+    empresa.dialogos.clear();
+    ventana.qvBotonNuevaLiquidacion->Click();
+    EXPECT_EQ(empresa.dialogos.kinds(), (QStringList{QStringLiteral("TFormElegirFecha"), QStringLiteral("Aviso")}));
+    EXPECT_TRUE(empresa.dialogos.shown().back().text.contains(QStringLiteral("PROCESO TERMINADO")));
+    EXPECT_EQ(ventana.LabelPeriodo->text(), QStringLiteral("1T"));
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT PERIODO_349, NUM_TOTAL_OPER_INTRA_349 FROM MODELO_349 "
+                                           "WHERE EJERCICIO_349 = 2016"))
+                  .size(),
+              1);
+    EXPECT_EQ(empresa.enlazadas(id()), (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(int(t.fieldByName(QStringLiteral("NUM_TOTAL_OPER_INTRA_349")).asFloat()), 4);
+
+    // The next one proposed is "2T"; going down to the first quarter in the
+    // dialog asks for the stored one's period: refused as a record in use,
+    // no empty "2T" left behind.
+    empresa.dialogos.clear();
+    empresa.dialogos.queueAction([](const ui::DialogRequest &request) {
+        QTimer::singleShot(0, [] {
+            auto *d = qobject_cast<TFormElegirFecha *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            d->RxSpinEditTrimestre->setFocus();
+            QTest::keyClick(d->RxSpinEditTrimestre, Qt::Key_Down);
+            d->BitBtnAceptar->click();
+        });
+        return request.run();
+    });
+    const int primero = id();
+    ventana.qvBotonNuevaLiquidacion->Click();
+    ASSERT_EQ(empresa.dialogos.kinds(), (QStringList{QStringLiteral("TFormElegirFecha"), QStringLiteral("AvisoError")}))
+        << empresa.dialogos.kinds().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(empresa.dialogos.shown().back().details.startsWith(
+        QStringLiteral("Coincidencia en el uso del registro.\rOtro usuario lo tiene en uso.")));
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*) FROM MODELO_349 WHERE EJERCICIO_349 = 2016"))[0].at(0).toInt(),
+              1);
+    EXPECT_EQ(t.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(id(), primero);
+    EXPECT_EQ(empresa.enlazadas(primero), (QList<int>{1, 2, 3, 4, 5}));
 }
 
 // A loaded line corrected in the grid and stored, then deleted with F8:
