@@ -303,6 +303,108 @@ TEST_F(VentanaModelo349, EveryWayOutOfTheConfirmationButAceptarConfirmsNothing)
     EXPECT_TRUE(ventana.ImageConfirmada->isVisible());
 }
 
+// An amount that its field of the filing file cannot hold is refused where
+// it is typed into a line grid, once, naming the column; the value before
+// stays. One that fits is taken.
+TEST_F(VentanaModelo349, AnAmountTooLongForItsFileFieldIsRefusedOnceWhereItIsTyped)
+{
+    nuevaLiquidacion();
+    InstalarGuardaEventos();
+    const auto sinGuarda = qScopeGuard([] { ui::setExceptionReporter({}); });
+    ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetOperaciones);
+    TqvDBGrid *operadores = ventana.qvDBGridResumen;
+    TqvIBDataSet &o = empresa.datos.tOpeIntracomunitarias349;
+    const auto base = [&o] { return o.fieldByName(QStringLiteral("BASE_IMPONIBLE_349")).asFloat(); };
+    // Types into the base cell of the current line as a person does.
+    const auto teclear = [operadores](const QString &texto, int columna = 5) {
+        operadores->setFocus();
+        operadores->setSelectedIndex(columna);
+        QTest::keyClick(operadores, texto.at(0).toLatin1());
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(qobject_cast<TqvDBEdit *>(editor));
+        QTest::keyClicks(editor, texto.mid(1));
+        QTest::keyClick(editor, Qt::Key_Tab);
+    };
+    const auto avisos = [this](const QString &columna, const QString &importe) {
+        // Nothing shows again from the focus or the repaint the notice causes.
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(10);
+        }
+        int n = 0;
+        for (const ui::DialogRequest &d : empresa.dialogos.shown()) {
+            ++n;
+            EXPECT_TRUE(d.text.contains(QStringLiteral("La columna \"%1\" no admite el importe %2").arg(columna, importe)))
+                << d.text.toStdString();
+        }
+        empresa.dialogos.clear();
+        return n;
+    };
+
+    // A name and twenty digits into a new line, then Tab and Up: the line
+    // is kept, with the base it had.
+    o.last();
+    operadores->setFocus();
+    QTest::keyClick(operadores, Qt::Key_Down);
+    ASSERT_EQ(o.state(), ds::DataSetState::Insert);
+    empresa.dialogos.clear();
+    teclear(QStringLiteral("EPSILON SA"), 3);
+    teclear(QStringLiteral("99999999999999999999"));
+    QTest::keyClick(operadores, Qt::Key_Up);
+    EXPECT_EQ(avisos(QStringLiteral("Base Imponible"), QStringLiteral("1e+20")), 1);
+    EXPECT_EQ(o.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(o.recordCount(), 5);
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT BASE_IMPONIBLE_349 FROM OPE_INTRACOMUNITARIAS_MOD_349 "
+                                           "WHERE NOMBRE_RAZONSOC_OPE_INTRA_349 = 'EPSILON SA'"))
+                  .value(0)
+                  .value(0)
+                  .toDouble(),
+              0.0);
+    EXPECT_TRUE(empresa.filas(QStringLiteral("SELECT 1 FROM OPE_INTRACOMUNITARIAS_MOD_349 "
+                                             "WHERE BASE_IMPONIBLE_349 > 100000"))
+                    .isEmpty());
+
+    // Into a loaded line: twelve digits do not fit, eleven do; a negative
+    // keeps one position for its sign.
+    struct Caso {
+        const char *tecleado;
+        bool admitido;
+        double guardado;
+        const char *mostrado;
+    };
+    const Caso casos[] = {
+        {"999999999999", false, 1000, "999.999.999.999,00"},
+        {"123456789012", false, 1000, "123.456.789.012,00"},
+        {"99999999999,99", true, 99999999999.99, ""},
+        {"-9999999999,99", true, -9999999999.99, ""},
+        {"-99999999999", false, -9999999999.99, "-99.999.999.999,00"},
+    };
+    ASSERT_TRUE(o.locate(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349"), QStringLiteral("FR11111111111")));
+    const QVariant fila = o.fieldByName(QStringLiteral("IDOPE_INTRACOMUNITARIAS_MOD_349")).value();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        ASSERT_TRUE(o.locate(QStringLiteral("IDOPE_INTRACOMUNITARIAS_MOD_349"), fila));
+        teclear(QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(avisos(QStringLiteral("Base Imponible"), QString::fromUtf8(c.mostrado)), c.admitido ? 0 : 1);
+        if (o.state() != ds::DataSetState::Browse)
+            o.post();
+        EXPECT_DOUBLE_EQ(base(), c.guardado);
+    }
+
+    // The header's sum on the sheet: fifteen positions.
+    ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetDeclaracion);
+    auto *casilla = ventana.findChild<TqvDBEdit *>(QStringLiteral("qvDBEditCasilla02"));
+    ASSERT_NE(casilla, nullptr);
+    const double antes = empresa.datos.tModelo349.fieldByName(QStringLiteral("IMPORTE_OPER_INTRA_349")).asFloat();
+    casilla->setFocus();
+    casilla->selectAll();
+    QTest::keyClicks(casilla, QStringLiteral("1234567890123456"));
+    QTest::keyClick(casilla, Qt::Key_Tab);
+    EXPECT_EQ(avisos(QStringLiteral("Importe Operaciones"), QStringLiteral("1.234.567.890.123.456,00")), 1);
+    EXPECT_DOUBLE_EQ(empresa.datos.tModelo349.fieldByName(QStringLiteral("IMPORTE_OPER_INTRA_349")).asFloat(), antes);
+    EXPECT_EQ(casilla->text(), empresa.datos.tModelo349.fieldByName(QStringLiteral("IMPORTE_OPER_INTRA_349")).text());
+}
+
 // "  Nueva Liquidación" left at the period dialog, failing before its
 // commit, or refused for a period another return holds: nothing of it is
 // stored, no empty header stays, and the next one is clean.
