@@ -3,6 +3,8 @@
 // year and period. A period that the other program stored meanwhile makes
 // the second take the next one; a period the other program is still storing
 // is refused with the program's lock-conflict notice, and nothing is stored.
+// A whole new return is made by one program at a time, and one killed while
+// making it leaves nothing stored.
 #include "empresa_servidor.h"
 #include "support/ScriptedDialogs.h"
 
@@ -19,7 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <csignal>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -247,6 +254,61 @@ TEST_F(NuevaLiquidacionSimultaneaTest, TwoNewReturnsAtOnceDeclareNoInvoiceTwice)
     EXPECT_DOUBLE_EQ(declarado(segundo.id()), 300);
     EXPECT_EQ(enlazadas(trimestre2), (QList<int>{2, 3}));
     EXPECT_EQ(enlazadas(trimestre1), QList<int>{1});
+}
+
+// The program that the next test kills: its "  Nueva Liquidación" dies in
+// the middle of the loading, two lines posted and nothing committed. Only
+// run by that test (it names the database).
+TEST(NuevaLiquidacionInterrumpida, ProgramaQueMuere)
+{
+    const QString base = qEnvironmentVariable("NUBRA_349_BASE_A_MATAR");
+    const std::optional<FirebirdServer> servidor = FirebirdServer::fromEnvironment();
+    if (base.isEmpty() || !servidor)
+        GTEST_SKIP() << "run by KilledWhileLoadingLeavesNothingAndTheNextReturnIsClean";
+    ScriptedDialogs dialogos;
+    Decimales = 2;
+    ParIdUsuario = 7;
+    Programa programa(*servidor, base);
+    int lineas = 0;
+    programa.datos.tOpeIntracomunitarias349.onAfterPost = [&](ds::DataSet &) {
+        if (++lineas == 2)
+            ::raise(SIGKILL);
+    };
+    programa.nuevaLiquidacionCompleta();
+    ADD_FAILURE() << "the loading ended";
+}
+
+// Killed during the loading of a new return, before its commit: nothing of
+// it is stored (no header, lines or links), and the next "  Nueva
+// Liquidación" makes the same period whole.
+TEST_F(NuevaLiquidacionSimultaneaTest, KilledWhileLoadingLeavesNothingAndTheNextReturnIsClean)
+{
+    factura(1, "S", "2016-02-10", "ALPHA SARL", "FR11111111111", 1000, 210);
+    factura(2, "R", "2016-03-15", "GAMMA SRL", "IT33333333333", 5000, 0);
+    factura(3, "S", "2016-03-20", "BETA GMBH", "DE222222222", 300, 63);
+
+    QProcess hijo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("NUBRA_349_BASE_A_MATAR"), m_base);
+    entorno.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    entorno.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    hijo.setProcessEnvironment(entorno);
+    hijo.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=NuevaLiquidacionInterrumpida.ProgramaQueMuere")});
+    ASSERT_TRUE(hijo.waitForFinished(120000));
+    ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << hijo.readAllStandardOutput().toStdString();
+
+    EXPECT_TRUE(periodos().isEmpty());
+    EXPECT_TRUE(filasServidor(QStringLiteral("SELECT 1 FROM OPE_INTRACOMUNITARIAS_MOD_349")).empty());
+    EXPECT_TRUE(filasServidor(QStringLiteral("SELECT 1 FROM LIBROIVA WHERE ID_MODELO349_LIVA IS NOT NULL")).empty());
+
+    Programa programa(server(), m_base);
+    ASSERT_TRUE(programa.nuevaLiquidacionCompleta());
+    EXPECT_EQ(dialogos.kinds(), (QStringList{QStringLiteral("TFormElegirFecha"), QStringLiteral("Aviso")}));
+    EXPECT_EQ(periodos(), QStringList{QStringLiteral("1T")});
+    EXPECT_EQ(enlazadas(programa.id()), (QList<int>{1, 2, 3}));
+    EXPECT_DOUBLE_EQ(declarado(programa.id()), 6300);
+    EXPECT_EQ(programa.datos.tModelo349.fieldByName(QStringLiteral("NUM_TOTAL_OPER_INTRA_349")).asInteger(), 3);
 }
 
 } // namespace
