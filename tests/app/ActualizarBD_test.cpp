@@ -51,6 +51,20 @@ protected:
         return sesion.Importadas;
     }
 
+    // A database upgraded before the list Sin existed: every other list run.
+    void upgradeWithout(const QStringList *Sin)
+    {
+        SesionPrueba sesion;
+        company.open(sesion.BaseDatos, TempDatabase::adminName());
+        for (const VersionBD &version : VersionesBD()) {
+            if (!version.Sentencias || version.Sentencias == Sin)
+                continue;
+            for (const QString &sentencia : *version.Sentencias) {
+                ASSERT_TRUE(sesion.Actualizacion_BD(sentencia).isEmpty()) << sentencia.toStdString();
+            }
+        }
+    }
+
     QList<QVariantList> query(const QString &sql, const QString &user = TempDatabase::adminName())
     {
         auto db = company.connect(user);
@@ -304,17 +318,9 @@ TEST_F(ActualizarBDTest, AnOrdinaryUserKeepsModelo349ReturnsAndDeletingOneUnlink
 TEST_F(ActualizarBDTest, TheEarlierReturnsNumberWidensToThirteenDigitsKeepingItsValue)
 {
     // A database upgraded before the number was widened, with a number stored.
-    {
-        SesionPrueba sesion;
-        company.open(sesion.BaseDatos, TempDatabase::adminName());
-        for (const VersionBD &version : VersionesBD()) {
-            if (!version.Sentencias || version.Sentencias == &Lista_Actualizaciones_11)
-                continue;
-            for (const QString &sentencia : *version.Sentencias) {
-                ASSERT_TRUE(sesion.Actualizacion_BD(sentencia).isEmpty()) << sentencia.toStdString();
-            }
-        }
-    }
+    upgradeWithout(&Lista_Actualizaciones_11);
+    if (HasFatalFailure())
+        return;
     company.run(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, NIF_349, FECHAPRESENTACION_349, "
                                "FECHAALTA_349, USUARIOALTA_349, DECL_ANT_NUMIDENTIFICATIVO_349) "
                                "VALUES (1, \"B12345678\", \"NOW\", \"NOW\", 1, 2147483647);"),
@@ -333,17 +339,9 @@ TEST_F(ActualizarBDTest, TheEarlierReturnsNumberWidensToThirteenDigitsKeepingIts
 // unlinks, when deleted, the invoices it was loaded for.
 TEST_F(ActualizarBDTest, LinesStoredBeforeKeepWhatTheyShowAndACorrectionNoLongerHidesTheirInvoices)
 {
-    {
-        SesionPrueba sesion;
-        company.open(sesion.BaseDatos, TempDatabase::adminName());
-        for (const VersionBD &version : VersionesBD()) {
-            if (!version.Sentencias || version.Sentencias == &Lista_Actualizaciones_14)
-                continue;
-            for (const QString &sentencia : *version.Sentencias) {
-                ASSERT_TRUE(sesion.Actualizacion_BD(sentencia).isEmpty()) << sentencia.toStdString();
-            }
-        }
-    }
+    upgradeWithout(&Lista_Actualizaciones_14);
+    if (HasFatalFailure())
+        return;
     company.run(QStringLiteral(
                     "INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, NIF_349, PERIODO_349, FECHAPRESENTACION_349, "
                     "FECHAALTA_349, USUARIOALTA_349, FECHADESDESOPOR_349, FECHADESDEREPER_349) "

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <iostream>
 
 namespace {
@@ -359,6 +361,19 @@ protected:
     }
     ~ExportacionPrimerTrimestre() override { places::setAeatFolder(QString()); }
 
+    // "&Aceptar" of the export dialog, the desktop opening the log with
+    // Abrir: the one notice it ends with.
+    QString exportar(const std::function<bool(const QUrl &)> &Abrir)
+    {
+        desktop::setUrlOpener(Abrir);
+        e.dialogos.clear();
+        TFormExportacionModelo349 dialogo(e.datos);
+        dialogo.BitBtnAceptarClick();
+        desktop::setUrlOpener({});
+        EXPECT_EQ(e.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+        return e.dialogos.shown().empty() ? QString() : e.dialogos.shown().front().text;
+    }
+
     empresa349::EmpresaModelo349 e{std::vector<empresa349::Factura>{}};
     QTemporaryDir aeat;
 };
@@ -375,16 +390,10 @@ TEST_F(ExportacionPrimerTrimestre, TheFinalNoticeTellsTheIncidencesAndALogThatDi
 
     QStringList abiertos;
     for (const bool abre : {true, false}) {
-        desktop::setUrlOpener([&abiertos, abre](const QUrl &url) {
+        const QString aviso = exportar([&abiertos, abre](const QUrl &url) {
             abiertos << url.toLocalFile();
             return abre;
         });
-        e.dialogos.clear();
-        TFormExportacionModelo349 dialogo(e.datos);
-        dialogo.BitBtnAceptarClick();
-        desktop::setUrlOpener({});
-        ASSERT_EQ(e.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
-        const QString aviso = e.dialogos.shown().front().text;
         EXPECT_TRUE(aviso.contains(QStringLiteral("¡ Proceso de Exportación finalizado !"))) << aviso.toStdString();
         EXPECT_TRUE(aviso.contains(QStringLiteral("Se han encontrado 2 incidencias, anotadas en: ") + log))
             << aviso.toStdString();
@@ -457,13 +466,7 @@ TEST_F(ExportacionPrimerTrimestre, AStoredAmountTooLongForItsFieldWritesNoFile)
         ASSERT_TRUE(e.datos.tModelo349.locate(QStringLiteral("IDMODELO_349"), id));
         e.datos.AbrirLineasModelo349();
 
-        desktop::setUrlOpener([](const QUrl &) { return true; });
-        e.dialogos.clear();
-        TFormExportacionModelo349 dialogo(e.datos);
-        dialogo.BitBtnAceptarClick();
-        desktop::setUrlOpener({});
-        ASSERT_EQ(e.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
-        const QString aviso = e.dialogos.shown().front().text;
+        const QString aviso = exportar([](const QUrl &) { return true; });
         EXPECT_TRUE(aviso.contains(QStringLiteral("No se ha generado el fichero"))) << aviso.toStdString();
         EXPECT_FALSE(aviso.contains(QStringLiteral("finalizado"))) << aviso.toStdString();
         EXPECT_EQ(QDir(aeat.path()).entryList(QDir::Files), QStringList{});

@@ -103,31 +103,17 @@ protected:
         return result;
     }
 
-    // A statement as SYSDBA, committed.
-    void ejecutarServidor(const QString &Sql) const
-    {
-        fb::Database db;
-        db.setDatabaseName(m_base);
-        db.params() = FirebirdServer::connectParams(QStringLiteral("SYSDBA"), server().sysdbaPassword());
-        db.open();
-        fb::Transaction tr(&db);
-        fb::Statement s(&db, &tr);
-        s.setSql(Sql);
-        s.execute();
-        tr.commit();
-    }
-
     // One invoice of the VAT book with one intra-community base line.
     void factura(int Id, const char *Lado, const char *Fecha, const char *Nombre, const char *Nif, double Base,
                  double Iva)
     {
-        ejecutarServidor(QStringLiteral("INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, SOPOR_REPER_LIVA, TIPOX_LIVA, "
+        filasServidor(QStringLiteral("INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, SOPOR_REPER_LIVA, TIPOX_LIVA, "
                                         "FECHAFACTURA_LIVA, NOMBRE_LIVA, CODIGOPAIS_LIVA, NUM_IDENT_PAIS_RESI_LIVA) "
                                         "VALUES (%1, \"%2\", 0, \"%3\", \"%4\", \"%5\", \"%6\")")
                              .arg(Id)
                              .arg(QLatin1String(Lado), QLatin1String(Fecha), QLatin1String(Nombre),
                                   QLatin1String(Nif).left(2), QLatin1String(Nif)));
-        ejecutarServidor(QStringLiteral("INSERT INTO BASESLIBROIVA (IDBASESLIBROIVA_BIVA, ID_LIBROIVA_BIVA, "
+        filasServidor(QStringLiteral("INSERT INTO BASESLIBROIVA (IDBASESLIBROIVA_BIVA, ID_LIBROIVA_BIVA, "
                                         "BASEIMPONIBLE_BIVA, IMPORTEIVA_BIVA, CLASEIVA_BIVA, DEDUCIBLESN_BIVA, "
                                         "BIEN_O_SERVICIO_BIVA) VALUES (%1, %1, %2, %3, 5, 1, \"B\")")
                              .arg(Id)
