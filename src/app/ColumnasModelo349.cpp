@@ -1,5 +1,9 @@
 #include "app/ColumnasModelo349.h"
 
+#include "app/FormatoNumerico.h"
+
+#include <cmath>
+
 namespace {
 
 using T = ds::FieldType;
@@ -79,3 +83,47 @@ const ColumnaModelo349 rectificaciones[] = {
 const std::span<const ColumnaModelo349> ColumnasModelo349 = cabecera;
 const std::span<const ColumnaModelo349> ColumnasOperadores349 = operadores;
 const std::span<const ColumnaModelo349> ColumnasRectificaciones349 = rectificaciones;
+
+int PosicionesImporte349(const QString &Columna)
+{
+    if (Columna == QLatin1String("IMPORTE_OPER_INTRA_349") || Columna == QLatin1String("IMPORTE_RECTIFICACIONES_349"))
+        return 15;
+    if (Columna == QLatin1String("BASE_IMPONIBLE_349") || Columna == QLatin1String("RECT_BASEIMPONIBLE_RECTIFIC_349") ||
+        Columna == QLatin1String("RECT_BASEIMPONIBLE_ANTERIOR_349"))
+        return 13;
+    return 0;
+}
+
+namespace {
+
+// The largest number of cents in that many digits.
+double maximo(int Digitos)
+{
+    return (std::pow(10.0, Digitos) - 1) / 100.0;
+}
+
+QString texto(double Importe)
+{
+    if (!std::isfinite(Importe) || std::fabs(Importe) >= 1e17)
+        return QString::number(Importe, 'g', 17);
+    return FormatearNumero(QStringLiteral("#,##0.00"), Importe);
+}
+
+} // namespace
+
+bool ImporteCabe349(double Importe, int Posiciones)
+{
+    // Beyond 10^17 a double holds no cents at all (and no file field takes it).
+    if (!std::isfinite(Importe) || std::fabs(Importe) >= 1e17)
+        return false;
+    const long long centimos = std::llround(std::fabs(Importe) * 100.0);
+    const int digitos = Importe < 0 && centimos != 0 ? Posiciones - 1 : Posiciones;
+    return QString::number(centimos).size() <= digitos;
+}
+
+QString MensajeImporte349(const QString &Columna, double Importe, int Posiciones)
+{
+    return QStringLiteral("La columna \"%1\" no admite el importe %2: el fichero de la Agencia Tributaria solo "
+                          "admite importes entre %3 y %4.")
+        .arg(Columna, texto(Importe), texto(-maximo(Posiciones - 1)), texto(maximo(Posiciones)));
+}

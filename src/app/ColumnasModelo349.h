@@ -2,6 +2,8 @@
 
 #include "platform/dataset/FieldType.h"
 
+#include <QString>
+
 #include <span>
 
 // A column of one of the Modelo 349 tables as its dataset declares it: type,
@@ -21,3 +23,15 @@ extern const std::span<const ColumnaModelo349> ColumnasModelo349;
 extern const std::span<const ColumnaModelo349> ColumnasOperadores349;
 // RECTIFICA_PERI_ANTE_MOD_349, one line per rectification.
 extern const std::span<const ColumnaModelo349> ColumnasRectificaciones349;
+
+// The positions of the filing file's field that writes an amount column of
+// the return or of its lines (15 for the header's sums, 13 for a line's
+// bases), 0 for any other column.
+int PosicionesImporte349(const QString &Columna);
+// Whether the amount, rounded to cents, fits a signed amount field of the
+// filing file of that many positions: its cents in as many digits, or in
+// one fewer after the "N" of a negative amount.
+bool ImporteCabe349(double Importe, int Posiciones);
+// The refusal of an amount that such a field cannot hold, naming the column
+// (its label) and the amounts the field admits.
+QString MensajeImporte349(const QString &Columna, double Importe, int Posiciones);

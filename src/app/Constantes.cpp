@@ -9,7 +9,7 @@ const QStringList Actualizar_Version = {
     QStringLiteral("115210"), QStringLiteral("119211"), QStringLiteral("131110"), QStringLiteral("135215"),
     QStringLiteral("137325"), QStringLiteral("1411392"), QStringLiteral("14721"), QStringLiteral("15112"),
     QStringLiteral("157340"), QStringLiteral("16620"), QStringLiteral("20112"), QStringLiteral("261214"),
-    QStringLiteral("261215"), QStringLiteral("2612349"),
+    QStringLiteral("261215"), QStringLiteral("2612349"), QStringLiteral("2612350"),
 };
 
 const QString VersionTablasModelo390 = Actualizar_Version[5];
@@ -732,8 +732,8 @@ VALUES (GEN_ID(GENIDBDN7, 1), 20112, "Act. ENERO 2020 Mod. 390", "NOW"))sql"),
 // invoices behind it.
 const QStringList Lista_Actualizaciones_11 = {
     QString::fromUtf8(R"sql(ALTER TABLE MODELO_349 ALTER COLUMN DECL_ANT_NUMIDENTIFICATIVO_349 TYPE TQVNJUSTIFICANTE)sql"),
-    TriggerDesenlaceOperadores349(),
-    TriggerDesenlaceRectificaciones349(),
+    TriggerDesenlaceOperadores349(ColumnasDesenlace349::Actuales),
+    TriggerDesenlaceRectificaciones349(ColumnasDesenlace349::Actuales),
     QString::fromUtf8(R"sql(INSERT INTO BDN7 (OBJID, VER, NOMBRE, FECHAALTA)
 VALUES (GEN_ID(GENIDBDN7, 1), 261214, "Act. Diciembre 2026 Mod. 349", "NOW"))sql"),
 };
@@ -749,13 +749,24 @@ VALUES (GEN_ID(GENIDBDN7, 1), 261215, "Act. Diciembre 2026 Borrador 349", "NOW")
 // per year and period (a database that already holds two keeps them, and
 // the failed statement is logged).
 const QStringList Lista_Actualizaciones_13 = {
-    TriggerDesenlaceOperadores349(),
-    TriggerDesenlaceRectificaciones349(),
+    TriggerDesenlaceOperadores349(ColumnasDesenlace349::Actuales),
+    TriggerDesenlaceRectificaciones349(ColumnasDesenlace349::Actuales),
     QString::fromUtf8(R"sql(ALTER TABLE MODELO_349 ADD CONSTRAINT UNQMODELO_349_PERIODO
 UNIQUE (EJERCICIO_349, PERIODO_349))sql"),
     QString::fromUtf8(R"sql(INSERT INTO BDN7 (OBJID, VER, NOMBRE, FECHAALTA)
 VALUES (GEN_ID(GENIDBDN7, 1), 2612349, "Act. Diciembre 2026 Períodos Mod. 349", "NOW"))sql"),
 };
+
+// A deleted line unlinks the invoices it was loaded for, whatever the user
+// corrected in it since (its name, EU id, country or key).
+const QStringList Lista_Actualizaciones_14 = [] {
+    QStringList lista = IdentidadOrigen349();
+    lista << TriggerDesenlaceOperadores349(ColumnasDesenlace349::Origen)
+          << TriggerDesenlaceRectificaciones349(ColumnasDesenlace349::Origen)
+          << QString::fromUtf8(R"sql(INSERT INTO BDN7 (OBJID, VER, NOMBRE, FECHAALTA)
+VALUES (GEN_ID(GENIDBDN7, 1), 2612350, "Act. Diciembre 2026 Líneas Mod. 349", "NOW"))sql");
+    return lista;
+}();
 
 const QList<VersionBD> &VersionesBD()
 {
@@ -774,6 +785,7 @@ const QList<VersionBD> &VersionesBD()
         {Actualizar_Version[11], &Lista_Actualizaciones_11, QStringLiteral("Actualizacion_Valtrin_11.log")},
         {Actualizar_Version[12], &Lista_Actualizaciones_12, QStringLiteral("Actualizacion_Valtrin_12.log")},
         {Actualizar_Version[13], &Lista_Actualizaciones_13, QStringLiteral("Actualizacion_Valtrin_13.log")},
+        {Actualizar_Version[14], &Lista_Actualizaciones_14, QStringLiteral("Actualizacion_Valtrin_14.log")},
     };
     return versiones;
 }

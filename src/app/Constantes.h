@@ -19,6 +19,7 @@ extern const QStringList Lista_Actualizaciones_10;
 extern const QStringList Lista_Actualizaciones_11;
 extern const QStringList Lista_Actualizaciones_12;
 extern const QStringList Lista_Actualizaciones_13;
+extern const QStringList Lista_Actualizaciones_14;
 
 // The generators of the Modelo 349 tables, which every user needs to use.
 extern const QStringList GeneradoresModelo349;

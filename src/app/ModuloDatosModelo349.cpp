@@ -19,14 +19,33 @@
 
 namespace {
 
-// The return's amounts: 0 shows empty, anything else by its descriptor.
+// The return's amounts: 0 shows empty, anything else by its descriptor; an
+// amount too large to round to cents (stored by other means) as it is, so
+// that showing it never fails.
 void importeGetText(ds::Field &Sender, QString &Text, bool DisplayText)
 {
     if (Sender.isNull() || Sender.asFloat() == 0.0) {
         Text.clear();
         return;
     }
+    const double importe = Sender.asFloat();
+    if (!std::isfinite(importe) || std::fabs(importe) >= 1e15) {
+        Text = QString::number(importe, 'g', 17);
+        return;
+    }
     qvGetText(Sender, Text, DisplayText);
+}
+
+// An amount the filing file's field cannot hold is refused as it is set:
+// the field keeps the value it had.
+void importeValidate(ds::Field &Sender)
+{
+    const int posiciones = PosicionesImporte349(Sender.fieldName());
+    if (Sender.isNull() || posiciones == 0)
+        return;
+    const double importe = Sender.asFloat();
+    if (!ImporteCabe349(importe, posiciones))
+        throw ds::DataSetError(MensajeImporte349(Sender.displayLabel(), importe, posiciones));
 }
 
 QStringList nombres(std::span<const ColumnaModelo349> columnas)
@@ -170,6 +189,7 @@ void TDatosModelo349::SetqvCamposModelo349(TqvIBDataSet &DataSet, int Decimales)
         DataSet.SetqvCampo(&campo, qvTipoImporte, qvNoCambiarNivelAcceso, QStringLiteral("*"), 1.0, Decimales, true,
                            QString(), QString(), true);
         campo.onGetText = importeGetText;
+        campo.onValidate = importeValidate;
     }
 }
 

@@ -102,7 +102,17 @@ void TqvDBEdit::UpdateRecord()
     ds::Field *field = m_link->field();
     if (!m_modified || !field)
         return;
-    field->setText(text());
+    try {
+        field->setText(text());
+    } catch (...) {
+        // Refused once: the field keeps the value it had, and so does the
+        // box, so that no later write (leaving it, a post, a scroll) brings
+        // the refused text back with its notice.
+        m_modified = false;
+        showField();
+        selectAll();
+        throw;
+    }
     m_modified = false;
 }
 

@@ -1,5 +1,6 @@
 #include "modelo349/CargaModelo349.h"
 
+#include "app/Constantes.h"
 #include "app/DialogoAviso.h"
 #include "app/ModuloDatosModelo349.h"
 #include "app/Principal.h"
@@ -60,9 +61,133 @@ QString campo(const ds::DataSet &d, const char *nombre)
     return d.fieldByName(QString::fromLatin1(nombre)).asString();
 }
 
+// A period refused because another return holds it, told as a record in use.
+fb::Error conflicto(const fb::Error &e)
+{
+    return fb::Error(e.operation(), e.engineMessage(), fb::codes::LockConflict, e.sqlCode(), e.sql(),
+                     QList<long>{fb::codes::LockConflict} + e.engineCodes());
+}
+
+bool periodoOcupado(const fb::Error &e)
+{
+    return !e.isLockConflict() && e.engineCodes().contains(fb::codes::UniqueKeyViolation);
+}
+
+// Every user's loading of a return takes the row of the Modelo 349 tables'
+// version first and keeps it until its commit: a second user is refused at
+// once (no wait) as a record in use. A database without that row takes the
+// company record instead.
+void reservarCarga(TDatosModelo349 &d)
+{
+    fb::Statement version(d.tModelo349.database(), d.tModelo349.transaction());
+    version.setSql(QStringLiteral("SELECT VER FROM BDN7 WHERE VER = :VER WITH LOCK"));
+    version.setParam(QStringLiteral("VER"), Actualizar_Version.first().toInt());
+    version.execute();
+    if (!version.rows().empty())
+        return;
+    fb::Statement empresa(d.tModelo349.database(), d.tModelo349.transaction());
+    empresa.setSql(QStringLiteral("SELECT NOMBRE_EMP FROM EMPRESAS WITH LOCK"));
+    empresa.execute();
+}
+
 } // namespace
 
+// The loading's own transaction: what the datasets and queries would commit
+// on their own while it lasts is held, and the loading is reserved against
+// every other user's. Left without its commit, everything is rolled back and
+// the datasets show the stored returns again. Inside another, it is part of
+// that one.
+class CargaModelo349::Transaccion {
+public:
+    explicit Transaccion(TDatosModelo349 &Datos)
+        : m_datos(Datos), m_transaccion(*Datos.tModelo349.transaction()), m_propia(!m_transaccion.commitsHeld())
+    {
+        if (!m_propia)
+            return;
+        const TqvIBDataSet &t = m_datos.tModelo349;
+        if (t.active() && !t.isEmpty())
+            m_anterior = t.fieldByName(QStringLiteral("IDMODELO_349")).value();
+        m_transaccion.ensureStarted();
+        m_transaccion.setCommitsHeld(true);
+        try {
+            reservarCarga(m_datos);
+        } catch (...) {
+            deshacer();
+            throw;
+        }
+    }
+
+    ~Transaccion()
+    {
+        if (m_propia && !m_hecha)
+            deshacer();
+    }
+
+    Transaccion(const Transaccion &) = delete;
+    Transaccion &operator=(const Transaccion &) = delete;
+
+    void commit()
+    {
+        if (!m_propia)
+            return;
+        m_transaccion.setCommitsHeld(false);
+        try {
+            m_transaccion.commitRetaining();
+        } catch (...) {
+            m_transaccion.setCommitsHeld(true);
+            throw;
+        }
+        m_hecha = true;
+    }
+
+private:
+    void deshacer() noexcept
+    {
+        for (TqvIBDataSet *d :
+             {&m_datos.tModelo349, &m_datos.tOpeIntracomunitarias349, &m_datos.tRectificacionesAnteriores349}) {
+            if (d->state() == ds::DataSetState::Edit || d->state() == ds::DataSetState::Insert) {
+                try {
+                    d->cancel();
+                } catch (...) {
+                }
+            }
+        }
+        m_transaccion.setCommitsHeld(false);
+        try {
+            if (m_transaccion.active())
+                m_transaccion.rollbackRetaining();
+            // Back on the return shown before.
+            TqvIBDataSet &t = m_datos.tModelo349;
+            t.close();
+            t.open();
+            if (!m_anterior.isValid() || !t.locate(QStringLiteral("IDMODELO_349"), m_anterior))
+                t.last();
+            m_datos.AbrirLineasModelo349();
+        } catch (...) {
+            // The error that stopped the loading is the one to tell.
+        }
+    }
+
+    TDatosModelo349 &m_datos;
+    fb::Transaction &m_transaccion;
+    const bool m_propia;
+    bool m_hecha = false;
+    QVariant m_anterior;
+};
+
 CargaModelo349::CargaModelo349(TDatosModelo349 &Datos) : m_datos(Datos) {}
+
+bool CargaModelo349::NuevaLiquidacion(int Ejercicio, const std::function<bool(const QString &)> &ElegirPeriodo)
+{
+    Transaccion transaccion(m_datos);
+    const QString etiqueta = NuevaDeclaracion(Ejercicio);
+    if (!ElegirPeriodo(etiqueta))
+        return false;
+    cargar();
+    transaccion.commit();
+    avisarTerminado();
+    return true;
+}
 
 int CargaModelo349::idModelo() const
 {
@@ -110,11 +235,10 @@ QString CargaModelo349::NuevaDeclaracion(int Ejercicio)
         } catch (const fb::Error &e) {
             const QString periodo = t.fieldByName(QStringLiteral("PERIODO_349")).asString();
             t.cancel();
-            if (e.isLockConflict() || !e.engineCodes().contains(fb::codes::UniqueKeyViolation))
+            if (!periodoOcupado(e))
                 throw;
             if (periodo == rechazado)
-                throw fb::Error(e.operation(), e.engineMessage(), fb::codes::LockConflict, e.sqlCode(), e.sql(),
-                                QList<long>{fb::codes::LockConflict} + e.engineCodes());
+                throw conflicto(e);
             rechazado = periodo;
         }
     }
@@ -292,6 +416,14 @@ void CargaModelo349::guardarRangos()
 
 void CargaModelo349::Aceptar()
 {
+    Transaccion transaccion(m_datos);
+    cargar();
+    transaccion.commit();
+    avisarTerminado();
+}
+
+void CargaModelo349::cargar()
+{
     AbrirConsulta();
     editarCabecera();
     m_datos.tModelo349.fieldByName(QStringLiteral("PERIODO_349"))
@@ -299,12 +431,27 @@ void CargaModelo349::Aceptar()
     // The ranges go in with the period: deleting a line tells the invoices of
     // the period from those of the rectifications by them.
     guardarRangos();
-    m_datos.tModelo349.post();
+    try {
+        m_datos.tModelo349.post();
+    } catch (const fb::Error &e) {
+        // The period chosen (or the change of periodicity) is another
+        // return's: one per year and period.
+        if (periodoOcupado(e))
+            throw conflicto(e);
+        throw;
+    }
     CargarDeclarantes();
     CargarRectificativas();
     EnlazarLibroIVA();
     EliminarFacturasNegativas();
     GuardarTotales();
+}
+
+void CargaModelo349::avisarTerminado()
+{
+    Aviso(QStringLiteral("Aviso"), QStringLiteral("\n\n¡¡ PROCESO TERMINADO !!\n\n"
+                                                  "Verificar los datos relativos a las Rectificaciones en la Pestaña:\n\n"
+                                                  "Rectificaciones de períodos anteriores"));
 }
 
 namespace {
@@ -369,9 +516,6 @@ void CargaModelo349::CargarRectificativas()
                      c.lado == Lado::Adquisiciones ? m_datos.TextoSelectSoporAnteriores
                                                    : m_datos.TextoSelectReperAnteriores,
                      QStringLiteral("AND (LIVA.ID_MODELO349_LIVA IS NULL)"), idModelo(), true);
-    Aviso(QStringLiteral("Aviso"), QStringLiteral("\n\n¡¡ PROCESO TERMINADO !!\n\n"
-                                                  "Verificar los datos relativos a las Rectificaciones en la Pestaña:\n\n"
-                                                  "Rectificaciones de períodos anteriores"));
 }
 
 void CargaModelo349::EnlazarLibroIVA()

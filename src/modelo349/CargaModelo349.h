@@ -3,16 +3,31 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 class TDatosModelo349;
 
 // The work behind "  Nueva Liquidación" and the period dialog, apart from
 // any widget: the new header, the period's ranges and amounts, the change
 // of periodicity, and the loading of a period from the VAT book. It works
 // on the data module's datasets and work state; database errors reach the
-// caller where they happen (every line posted so far stays).
+// caller where they happen.
+//
+// A new return is stored whole or not at all: header, lines, links and
+// totals in one transaction, committed before "¡¡ PROCESO TERMINADO !!" is
+// shown. The loading of one user excludes every other user's (the second
+// is refused as a record in use), so no invoice is declared twice.
 class CargaModelo349 {
 public:
     explicit CargaModelo349(TDatosModelo349 &Datos);
+
+    // "  Nueva Liquidación" whole: the header of the next period, then
+    // ElegirPeriodo (given the interim period's label; true when the period
+    // dialog was accepted), then the loading and the commit, then the
+    // notice. False, with nothing stored, when the dialog was left; any
+    // error leaves nothing stored either, the datasets showing the stored
+    // returns again.
+    bool NuevaLiquidacion(int Ejercicio, const std::function<bool(const QString &Etiqueta)> &ElegirPeriodo);
 
     // Appends and posts the header of the next period of the year (with the
     // company's declarant data) and sets PeriodoTipo and PeriodoNumero.
@@ -41,7 +56,10 @@ public:
 
     // "&Aceptar": stores the period code and the ranges, loads the operator
     // and rectification lines, links their invoices and removes the lines
-    // whose base is 0 or less. Then the header's counts, sums and ranges.
+    // whose base is 0 or less. Then the header's counts, sums and ranges,
+    // all committed together (with the header when it is part of
+    // NuevaLiquidacion), then the notice. A period that another return
+    // holds is refused as a record in use.
     void Aceptar();
     void CargarDeclarantes();
     void CargarRectificativas();
@@ -61,7 +79,11 @@ public:
     // Ejercicio of the company record (reopened when empty).
     int EjercicioEmpresa();
 
+    class Transaccion;
+
 private:
+    void cargar();
+    void avisarTerminado();
     QString nuevaCabecera(int Ejercicio);
     void editarCabecera();
     void guardarRangos();

@@ -186,7 +186,7 @@ void TFormElegirFecha::FechaCambiada(QDateEdit *Picker)
     });
 }
 
-void ElegirFechaModelo349(TDatosModelo349 &Datos)
+bool ElegirFechaModelo349(TDatosModelo349 &Datos)
 {
     CargaModelo349 carga(Datos);
     const bool mes = Datos.PeriodoTipo != QLatin1String("T");
@@ -200,6 +200,5 @@ void ElegirFechaModelo349(TDatosModelo349 &Datos)
         TFormElegirFecha dialogo(Datos, tipo, numero, QApplication::activeWindow());
         return dialogo.exec();
     };
-    if (ui::showDialog(request) == QDialog::Accepted)
-        carga.Aceptar();
+    return ui::showDialog(request) == QDialog::Accepted;
 }

@@ -52,6 +52,7 @@ private:
 };
 
 // Runs the period dialog for the new return that is current: the default
-// ranges of the work state's period first; when it closes with OK, the
-// period is stored and loaded from the VAT book with its totals and ranges.
-void ElegirFechaModelo349(TDatosModelo349 &Datos);
+// ranges of the work state's period first. True when it closes with OK,
+// the chosen period and ranges then in the work state for the loading
+// (CargaModelo349::NuevaLiquidacion loads and stores it).
+bool ElegirFechaModelo349(TDatosModelo349 &Datos);

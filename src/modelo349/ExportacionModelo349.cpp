@@ -71,8 +71,12 @@ ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematic
     r.Ruta = RutaFichero349(Datos);
     FicheroModelo349 fichero = GenerarFichero349(LeerDeclaracion349(Datos), Telematica, Decimales, Avance);
     Datos.TipoDeclaracion = fichero.TipoDeclaracion;
-    // Whole or nothing: each file takes its name only once written.
-    FicheroAgencia(r.Ruta, TextoFichero349(fichero.Registros, fichero.Incidencias)).Confirmar();
+    // Whole or nothing: each file takes its name only once written. A file
+    // with an amount cut short is not made at all.
+    const QString texto = TextoFichero349(fichero.Registros, fichero.Incidencias);
+    r.Generado = fichero.ImportesQueNoCaben == 0;
+    if (r.Generado)
+        FicheroAgencia(r.Ruta, texto).Confirmar();
     r.Incidencias = fichero.Incidencias;
     if (!r.Incidencias.isEmpty()) {
         r.RutaIncidencias = places::programFolder() + nombreIncidencias;
@@ -168,6 +172,14 @@ void TFormExportacionModelo349::BitBtnAceptarClick()
         const bool abierto = desktop::openDocument(r.RutaIncidencias);
         incidencias =
             textoAvisoIncidencias(int(r.Incidencias.size()), QDir::toNativeSeparators(r.RutaIncidencias), abierto);
+    }
+    if (!r.Generado) {
+        ProgressBar->setVisible(false);
+        Aviso(QStringLiteral("Aviso"),
+              QStringLiteral("\n\nNo se ha generado el fichero: hay importes que no caben en sus campos del fichero "
+                             "de la Agencia Tributaria.%1")
+                  .arg(incidencias));
+        return;
     }
     Aviso(QStringLiteral("Aviso"),
           QStringLiteral("\n\n¡ Proceso de Exportación finalizado !%1\n\nFichero Generaro en: %2\n\n"

@@ -14,17 +14,20 @@ class QPushButton;
 class QRadioButton;
 class TDatosModelo349;
 
-// What the export left: the file and, with incidences, the log.
+// What the export left: the file and, with incidences, the log. Generado
+// is false when an amount did not fit its field: only the log is written.
 struct ResultadoExportacion349 {
     QString Ruta;
     QString RutaIncidencias; // empty without incidences
     QStringList Incidencias;
+    bool Generado = true;
 };
 
 // Writes the current return's filing file into the AEAT folder through a
 // temporary file renamed when complete, and the incidence log
 // "Incidencias_Chequeo_349.txt" in the program folder when there are
-// incidences. PlaceError when the folder or the name cannot be made;
+// incidences. An amount that its field cannot hold writes no file (the
+// log tells it). PlaceError when the folder or the name cannot be made;
 // ErrorFicheroAgencia when a file cannot be written (nothing is left under
 // its name).
 ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematica,

@@ -1,5 +1,6 @@
 #include "modelo349/FicheroModelo349.h"
 
+#include "app/ColumnasModelo349.h"
 #include "app/FiltrarCampos.h"
 #include "app/ModuloDatosModelo349.h"
 #include "app/Varios.h"
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -26,10 +28,21 @@ QString alfanumerico(const QString &texto)
     return r;
 }
 
+// Rounded as the company rounds; an amount too large to round (no field of
+// the file holds it, and the file is then refused) as it is.
+double redondeado(double valor, int decimales)
+{
+    if (!std::isfinite(valor) || std::fabs(valor) >= 1e15)
+        return valor;
+    return Redondear(valor, decimales);
+}
+
 // The amount as text with two decimals, its sign taken from the value
 // rounded to cents.
 QString textoImporte(double valor)
 {
+    if (!std::isfinite(valor) || std::fabs(valor) >= 1e15)
+        return QString::number(valor, 'f', 2);
     const double centimos = Redondear(valor, 2);
     return QString::number(centimos == 0 ? 0.0 : centimos, 'f', 2);
 }
@@ -196,8 +209,21 @@ void comprobarOperador(const LineaFichero349 &l, QStringList &textos)
 
 void comprobarNegativo(double importe, const QString &que, QStringList &textos)
 {
-    if (Redondear(importe, 2) < 0)
+    if (redondeado(importe, 2) < 0)
         textos << QStringLiteral(" -  El importe de %1 es negativo.").arg(que);
+}
+
+// An amount that its field of Posiciones cannot hold: written cut short it
+// would declare another amount, so it is told and the file is not made.
+void comprobarCabe(double importe, int posiciones, const QString &que, QStringList &textos, int &noCaben)
+{
+    if (ImporteCabe349(importe, posiciones))
+        return;
+    ++noCaben;
+    textos << QStringLiteral(" -  El importe de %1 (%2) no cabe en las %3 posiciones de su campo: no se genera el "
+                             "fichero.")
+                  .arg(que, QString::number(importe, 'f', 2))
+                  .arg(posiciones);
 }
 
 } // namespace
@@ -246,17 +272,19 @@ FicheroModelo349 GenerarFichero349(const DeclaracionFichero349 &d, bool Telemati
     if (d.NumeroOperadores != d.Operadores.size())
         textos << QStringLiteral(" -  No coincide el Número total de personas y entidades relacionadas en las hojas "
                                  "interiores o soporte.");
-    if (Redondear(d.ImporteOperadores, Decimales) != Redondear(sumaOperadores, Decimales))
+    if (redondeado(d.ImporteOperadores, Decimales) != redondeado(sumaOperadores, Decimales))
         textos << QStringLiteral(" -  No coincide el Importe total de las operaciones realizadas en las hojas "
                                  "interiores o soporte.");
     if (d.NumeroRectificaciones != d.Rectificaciones.size())
         textos << QStringLiteral(" -  No coincide el Número total de rectificaciones con los registros de "
                                  "rectificación.");
-    if (Redondear(d.ImporteRectificaciones, Decimales) != Redondear(sumaRectificaciones, Decimales))
+    if (redondeado(d.ImporteRectificaciones, Decimales) != redondeado(sumaRectificaciones, Decimales))
         textos << QStringLiteral(" -  No coincide el Importe total de las rectificaciones con los registros de "
                                  "rectificación.");
     comprobarNegativo(d.ImporteOperadores, QStringLiteral("las operaciones"), textos);
     comprobarNegativo(d.ImporteRectificaciones, QStringLiteral("las rectificaciones"), textos);
+    comprobarCabe(d.ImporteOperadores, 15, QStringLiteral("las operaciones"), textos, f.ImportesQueNoCaben);
+    comprobarCabe(d.ImporteRectificaciones, 15, QStringLiteral("las rectificaciones"), textos, f.ImportesQueNoCaben);
     anotar(textos);
 
     for (const LineaFichero349 &l : d.Rectificaciones) {
@@ -270,10 +298,13 @@ FicheroModelo349 GenerarFichero349(const DeclaracionFichero349 &d, bool Telemati
             textos << QStringLiteral(" -  Falta el Período de Rectificación.");
         else if (!periodoValido(l.RectPeriodo))
             textos << QStringLiteral(" -  El Período de Rectificación %1 no es válido.").arg(l.RectPeriodo);
-        if (Redondear(l.RectAnterior, 2) == 0)
+        if (redondeado(l.RectAnterior, 2) == 0)
             textos << QStringLiteral(" -  Falta la Base Imponible declarada anteriormente.");
         comprobarNegativo(l.RectBase, QStringLiteral("la Base Imponible Rectificada"), textos);
         comprobarNegativo(l.RectAnterior, QStringLiteral("la Base Imponible declarada anteriormente"), textos);
+        comprobarCabe(l.RectBase, 13, QStringLiteral("la Base Imponible Rectificada"), textos, f.ImportesQueNoCaben);
+        comprobarCabe(l.RectAnterior, 13, QStringLiteral("la Base Imponible declarada anteriormente"), textos,
+                      f.ImportesQueNoCaben);
         anotar(textos);
     }
 
@@ -292,6 +323,7 @@ FicheroModelo349 GenerarFichero349(const DeclaracionFichero349 &d, bool Telemati
         if (!claveValida)
             textos << QStringLiteral(" -  La Clave de Operación \"%1\" no es válida.").arg(l.Clave);
         comprobarNegativo(l.Base, QStringLiteral("la Base Imponible"), textos);
+        comprobarCabe(l.Base, 13, QStringLiteral("la Base Imponible"), textos, f.ImportesQueNoCaben);
         const QString clave = l.Pais.toUpper() + QLatin1Char('|') + nifOperador(l) + QLatin1Char('|') + l.Clave.toUpper();
         if (vistos.contains(clave))
             textos << QStringLiteral(" -  El operador %1 con la Clave %2 está repetido.").arg(nifOperador(l), l.Clave);

@@ -42,11 +42,13 @@ struct DeclaracionFichero349 {
 };
 
 // The 500-character records of the agency's design and the incidences the
-// checks found (never blocking).
+// checks found. Only an amount that its field cannot hold blocks the file:
+// it is an incidence, counted in ImportesQueNoCaben, and no file is written.
 struct FicheroModelo349 {
     QStringList Registros;
     QStringList Incidencias;
     QString TipoDeclaracion; // positions 121-122 of the first record
+    int ImportesQueNoCaben = 0;
 };
 
 // The current return of the data module with its lines, in their datasets'

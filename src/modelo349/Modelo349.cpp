@@ -725,11 +725,16 @@ void TFormMantenimientoModelo349::CargarDatos()
     for (TqvDBEdit *casilla : CasillasSoporte)
         casilla->setText(QString());
     CargaModelo349 carga(m_datos);
-    LabelPeriodo->setText(carga.NuevaDeclaracion(Ejercicio_0.toInt()));
-    CasillasSoporte[0]->setText(QStringLiteral("X"));
-    ElegirFechaModelo349(m_datos);
+    // Left or failed, nothing is stored and the window shows the stored
+    // returns again.
+    const bool cargada = carga.NuevaLiquidacion(Ejercicio_0.toInt(), [this](const QString &Etiqueta) {
+        LabelPeriodo->setText(Etiqueta);
+        CasillasSoporte[0]->setText(QStringLiteral("X"));
+        return ElegirFechaModelo349(m_datos);
+    });
     qvDBEditIDFichaChange();
-    LabelPeriodo->setText(m_datos.PeriodoNumero + m_datos.PeriodoTipo);
+    if (cargada)
+        LabelPeriodo->setText(m_datos.PeriodoNumero + m_datos.PeriodoTipo);
 }
 
 void TFormMantenimientoModelo349::qvBoton5Click()

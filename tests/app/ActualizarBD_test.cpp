@@ -51,6 +51,20 @@ protected:
         return sesion.Importadas;
     }
 
+    // A database upgraded before the list Sin existed: every other list run.
+    void upgradeWithout(const QStringList *Sin)
+    {
+        SesionPrueba sesion;
+        company.open(sesion.BaseDatos, TempDatabase::adminName());
+        for (const VersionBD &version : VersionesBD()) {
+            if (!version.Sentencias || version.Sentencias == Sin)
+                continue;
+            for (const QString &sentencia : *version.Sentencias) {
+                ASSERT_TRUE(sesion.Actualizacion_BD(sentencia).isEmpty()) << sentencia.toStdString();
+            }
+        }
+    }
+
     QList<QVariantList> query(const QString &sql, const QString &user = TempDatabase::adminName())
     {
         auto db = company.connect(user);
@@ -127,6 +141,7 @@ TEST_F(ActualizarBDTest, FreshDatabaseRunsTheSixListsInOrderAndASecondStartNothi
         {261214, QStringLiteral("Act. Diciembre 2026 Mod. 349")},
         {261215, QStringLiteral("Act. Diciembre 2026 Borrador 349")},
         {2612349, QStringLiteral("Act. Diciembre 2026 Períodos Mod. 349")},
+        {2612350, QStringLiteral("Act. Diciembre 2026 Líneas Mod. 349")},
     };
     ASSERT_EQ(rows.size(), expected.size());
     for (int i = 0; i < rows.size(); ++i) {
@@ -139,8 +154,8 @@ TEST_F(ActualizarBDTest, FreshDatabaseRunsTheSixListsInOrderAndASecondStartNothi
     // Tables with every column their lists give them.
     const QList<std::pair<QString, int>> tables = {
         {QStringLiteral("MODELO_349"), 29},
-        {QStringLiteral("OPE_INTRACOMUNITARIAS_MOD_349"), 13 + 1},
-        {QStringLiteral("RECTIFICA_PERI_ANTE_MOD_349"), 16 + 1},
+        {QStringLiteral("OPE_INTRACOMUNITARIAS_MOD_349"), 13 + 1 + 4},
+        {QStringLiteral("RECTIFICA_PERI_ANTE_MOD_349"), 16 + 1 + 4},
         {QStringLiteral("MODELO390_P1"), 82 + 4},
         {QStringLiteral("MODELO390_P2"), 79 + 8},
         {QStringLiteral("MODELO390_P3"), 80},
@@ -163,9 +178,10 @@ TEST_F(ActualizarBDTest, FreshDatabaseRunsTheSixListsInOrderAndASecondStartNothi
                                     "RDB$TRIGGER_NAME IN (\"TROPE_INTRACOM_MOD349_1\", \"TROPE_INTRACOM_MOD349_2\", "
                                     "\"TROPE_INTRACOM_MOD349_3\", \"TRMODELO_349_1\", \"TRMODELO_349_2\", "
                                     "\"TRMODELO_349_3\", \"TRRECTIFICAPERIANTEMOD349_1\", "
-                                    "\"TRRECTIFICAPERIANTEMOD349_2\", \"TRRECTIFICAPERIANTEMOD349_3\")"))
+                                    "\"TRRECTIFICAPERIANTEMOD349_2\", \"TRRECTIFICAPERIANTEMOD349_3\", "
+                                    "\"TROPE_INTRACOM_MOD349_4\", \"TRRECTIFICAPERIANTEMOD349_4\")"))
                   .toInt(),
-              9);
+              11);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME IN "
                                     "(\"GENIDMODELO_349\", \"GENIDRECTIFICA_PERI_ANTE_MOD349\", "
                                     "\"GENIDOPE_INTRACOMUNITARI_MOD349\")"))
@@ -180,7 +196,7 @@ TEST_F(ActualizarBDTest, FreshDatabaseRunsTheSixListsInOrderAndASecondStartNothi
     // The second start finds every list applied.
     EXPECT_EQ(upgrade(), (QStringList{QStringLiteral("131110"), QStringLiteral("135215"), QStringLiteral("137325"),
                                       QStringLiteral("14721"), QStringLiteral("157340"), QStringLiteral("16620")}));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BDN7")).toInt(), 8);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BDN7")).toInt(), 9);
     // The program's own draft template, written once.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM FORMULARIOS WHERE NOMBRE = \"Borrador Modelo 349\" "
                                     "AND TIPOFORMULARIO = 349 AND FORMULARIO IS NOT NULL"))
@@ -302,17 +318,9 @@ TEST_F(ActualizarBDTest, AnOrdinaryUserKeepsModelo349ReturnsAndDeletingOneUnlink
 TEST_F(ActualizarBDTest, TheEarlierReturnsNumberWidensToThirteenDigitsKeepingItsValue)
 {
     // A database upgraded before the number was widened, with a number stored.
-    {
-        SesionPrueba sesion;
-        company.open(sesion.BaseDatos, TempDatabase::adminName());
-        for (const VersionBD &version : VersionesBD()) {
-            if (!version.Sentencias || version.Sentencias == &Lista_Actualizaciones_11)
-                continue;
-            for (const QString &sentencia : *version.Sentencias) {
-                ASSERT_TRUE(sesion.Actualizacion_BD(sentencia).isEmpty()) << sentencia.toStdString();
-            }
-        }
-    }
+    upgradeWithout(&Lista_Actualizaciones_11);
+    if (HasFatalFailure())
+        return;
     company.run(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, NIF_349, FECHAPRESENTACION_349, "
                                "FECHAALTA_349, USUARIOALTA_349, DECL_ANT_NUMIDENTIFICATIVO_349) "
                                "VALUES (1, \"B12345678\", \"NOW\", \"NOW\", 1, 2147483647);"),
@@ -324,6 +332,44 @@ TEST_F(ActualizarBDTest, TheEarlierReturnsNumberWidensToThirteenDigitsKeepingIts
     company.run(QStringLiteral("UPDATE MODELO_349 SET DECL_ANT_NUMIDENTIFICATIVO_349 = \"3490123456789\";"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT DECL_ANT_NUMIDENTIFICATIVO_349 FROM MODELO_349")).toString(),
               QStringLiteral("3490123456789"));
+}
+
+// A database upgraded before the lines kept what they were stored with: its
+// lines take what they show, and from then on a corrected line still
+// unlinks, when deleted, the invoices it was loaded for.
+TEST_F(ActualizarBDTest, LinesStoredBeforeKeepWhatTheyShowAndACorrectionNoLongerHidesTheirInvoices)
+{
+    upgradeWithout(&Lista_Actualizaciones_14);
+    if (HasFatalFailure())
+        return;
+    company.run(QStringLiteral(
+                    "INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, NIF_349, PERIODO_349, FECHAPRESENTACION_349, "
+                    "FECHAALTA_349, USUARIOALTA_349, FECHADESDESOPOR_349, FECHADESDEREPER_349) "
+                    "VALUES (1, 2016, \"B12345678\", \"1T\", \"NOW\", \"NOW\", 1, \"2016-01-01\", \"2016-01-01\");\n"
+                    "INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, SOPOR_REPER_LIVA, TIPOX_LIVA, FECHAFACTURA_LIVA, "
+                    "NOMBRE_LIVA, CODIGOPAIS_LIVA, NUM_IDENT_PAIS_RESI_LIVA, ID_MODELO349_LIVA) "
+                    "VALUES (1, \"S\", 0, \"2016-02-10\", \"ALPHA SARL\", \"FR\", \"FR11111111111\", 1);\n"
+                    "INSERT INTO BASESLIBROIVA (IDBASESLIBROIVA_BIVA, ID_LIBROIVA_BIVA, BASEIMPONIBLE_BIVA, "
+                    "IMPORTEIVA_BIVA, CLASEIVA_BIVA, DEDUCIBLESN_BIVA, BIEN_O_SERVICIO_BIVA) "
+                    "VALUES (1, 1, 1000, 210, 5, 1, \"B\");\n"
+                    "INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, ID_MODELO_349, "
+                    "NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, "
+                    "BASE_IMPONIBLE_349, CODIGO_PAIS_349, FECHAALTA_349, USUARIOALTA_349) "
+                    "VALUES (1, 1, \"FR11111111111\", \"ALPHA SARL\", \"A\", 1000, \"FR\", \"NOW\", 1);"),
+                TempDatabase::adminName());
+    upgrade();
+    EXPECT_TRUE(logFiles().isEmpty()) << logFiles().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(query(QStringLiteral("SELECT NOMBRE_ORIGEN_349, CLAVE_ORIGEN_349 FROM OPE_INTRACOMUNITARIAS_MOD_349")),
+              (QList<QVariantList>{{QStringLiteral("ALPHA SARL"), QStringLiteral("A")}}));
+
+    // Corrected, then deleted, by an ordinary user.
+    company.run(QStringLiteral("UPDATE OPE_INTRACOMUNITARIAS_MOD_349 SET NOMBRE_RAZONSOC_OPE_INTRA_349 = "
+                               "\"ALPHA SARL FRANCE\", CLAVE_OPERACION_349 = \"I\", NOMBRE_ORIGEN_349 = \"OTRO\";"),
+                TempDatabase::userName());
+    EXPECT_EQ(query(QStringLiteral("SELECT NOMBRE_ORIGEN_349, CLAVE_ORIGEN_349 FROM OPE_INTRACOMUNITARIAS_MOD_349")),
+              (QList<QVariantList>{{QStringLiteral("ALPHA SARL"), QStringLiteral("A")}}));
+    company.run(QStringLiteral("DELETE FROM OPE_INTRACOMUNITARIAS_MOD_349;"), TempDatabase::userName());
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT ID_MODELO349_LIVA FROM LIBROIVA")).isNull());
 }
 
 } // namespace

@@ -72,7 +72,8 @@ TEST(ElegirFecha, TheSecondQuarterShowsFirstAndThenItsChangeOfPeriodicity)
         });
         return request.run();
     });
-    ElegirFechaModelo349(e.datos);
+    ASSERT_TRUE(ElegirFechaModelo349(e.datos));
+    carga.Aceptar();
     ASSERT_EQ(e.dialogos.kinds().value(0), QStringLiteral("TFormElegirFecha"));
 
     for (const Vista &v : {alAbrir, trasTrimestre}) {

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <iostream>
 
 namespace {
@@ -359,6 +361,19 @@ protected:
     }
     ~ExportacionPrimerTrimestre() override { places::setAeatFolder(QString()); }
 
+    // "&Aceptar" of the export dialog, the desktop opening the log with
+    // Abrir: the one notice it ends with.
+    QString exportar(const std::function<bool(const QUrl &)> &Abrir)
+    {
+        desktop::setUrlOpener(Abrir);
+        e.dialogos.clear();
+        TFormExportacionModelo349 dialogo(e.datos);
+        dialogo.BitBtnAceptarClick();
+        desktop::setUrlOpener({});
+        EXPECT_EQ(e.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+        return e.dialogos.shown().empty() ? QString() : e.dialogos.shown().front().text;
+    }
+
     empresa349::EmpresaModelo349 e{std::vector<empresa349::Factura>{}};
     QTemporaryDir aeat;
 };
@@ -375,16 +390,10 @@ TEST_F(ExportacionPrimerTrimestre, TheFinalNoticeTellsTheIncidencesAndALogThatDi
 
     QStringList abiertos;
     for (const bool abre : {true, false}) {
-        desktop::setUrlOpener([&abiertos, abre](const QUrl &url) {
+        const QString aviso = exportar([&abiertos, abre](const QUrl &url) {
             abiertos << url.toLocalFile();
             return abre;
         });
-        e.dialogos.clear();
-        TFormExportacionModelo349 dialogo(e.datos);
-        dialogo.BitBtnAceptarClick();
-        desktop::setUrlOpener({});
-        ASSERT_EQ(e.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
-        const QString aviso = e.dialogos.shown().front().text;
         EXPECT_TRUE(aviso.contains(QStringLiteral("¡ Proceso de Exportación finalizado !"))) << aviso.toStdString();
         EXPECT_TRUE(aviso.contains(QStringLiteral("Se han encontrado 2 incidencias, anotadas en: ") + log))
             << aviso.toStdString();
@@ -418,6 +427,53 @@ TEST_F(ExportacionPrimerTrimestre, AFileThatCannotBeWrittenStopsWithOneMessage)
     dialogo.BitBtnAceptarClick();
     ASSERT_EQ(e.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
     EXPECT_TRUE(e.dialogos.shown().front().text.startsWith(QStringLiteral("Error: ")));
+}
+
+// A stored amount that its field of the file cannot hold (stored by other
+// means, or before the refusal at typing) is not filed cut short: the
+// export tells it as an incidence and writes no file.
+TEST_F(ExportacionPrimerTrimestre, AStoredAmountTooLongForItsFieldWritesNoFile)
+{
+    const int id = e.datos.tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).asInteger();
+    struct Caso {
+        const char *sql;
+        const char *incidencia;
+    };
+    const Caso casos[] = {
+        {"INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, ID_MODELO_349, "
+         "NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, BASE_IMPONIBLE_349, "
+         "CODIGO_PAIS_349, FECHAALTA_349, USUARIOALTA_349) VALUES (1, %1, 'FR11111111111', 'ALPHA SARL', 'A', "
+         "999999999999, 'FR', '2016-04-01', 1)",
+         "El importe de la Base Imponible (999999999999.00) no cabe en las 13 posiciones de su campo"},
+        {"INSERT INTO RECTIFICA_PERI_ANTE_MOD_349 (IDRECTIFICA_PERI_ANTE_MOD_349, ID_MODELO_349, "
+         "NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, CODIGO_PAIS_349, "
+         "RECT_EJERCICIO_349, RECT_PERIODO_349, RECT_BASEIMPONIBLE_RECTIFIC_349, RECT_BASEIMPONIBLE_ANTERIOR_349, "
+         "FECHAALTA_349, USUARIOALTA_349) VALUES (1, %1, 'FR11111111111', 'ALPHA SARL', 'A', 'FR', '2015', '4T', 10, "
+         "1e20, '2016-04-01', 1)",
+         "El importe de la Base Imponible declarada anteriormente (100000000000000000000.00) no cabe en las 13 "
+         "posiciones de su campo"},
+        {"UPDATE MODELO_349 SET IMPORTE_OPER_INTRA_349 = 10000000000000 WHERE IDMODELO_349 = %1",
+         "El importe de las operaciones (10000000000000.00) no cabe en las 15 posiciones de su campo"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.incidencia);
+        e.ejecutar(QStringLiteral("DELETE FROM OPE_INTRACOMUNITARIAS_MOD_349"));
+        e.ejecutar(QStringLiteral("DELETE FROM RECTIFICA_PERI_ANTE_MOD_349"));
+        e.ejecutar(QStringLiteral("UPDATE MODELO_349 SET IMPORTE_OPER_INTRA_349 = 0"));
+        e.ejecutar(QString::fromLatin1(c.sql).arg(id));
+        e.datos.tModelo349.close();
+        e.datos.tModelo349.open();
+        ASSERT_TRUE(e.datos.tModelo349.locate(QStringLiteral("IDMODELO_349"), id));
+        e.datos.AbrirLineasModelo349();
+
+        const QString aviso = exportar([](const QUrl &) { return true; });
+        EXPECT_TRUE(aviso.contains(QStringLiteral("No se ha generado el fichero"))) << aviso.toStdString();
+        EXPECT_FALSE(aviso.contains(QStringLiteral("finalizado"))) << aviso.toStdString();
+        EXPECT_EQ(QDir(aeat.path()).entryList(QDir::Files), QStringList{});
+        QFile log(places::programFolder() + QStringLiteral("Incidencias_Chequeo_349.txt"));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromLatin1(log.readAll()).contains(QString::fromLatin1(c.incidencia)));
+    }
 }
 
 } // namespace

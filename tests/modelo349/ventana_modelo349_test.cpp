@@ -8,12 +8,15 @@
 #include "app/DBNavegador.h"
 #include "app/EntradaDatos.h"
 #include "app/ExportacionExcell.h"
+#include "app/GuardaEventos.h"
+#include "platform/ui/EventGuard.h"
 #include "app/PanelListasEmparejadas.h"
 #include "components/qvBoton.h"
 #include "components/qvDBDateTimePicker.h"
 #include "components/qvDBEdit.h"
 #include "components/qvDBGrid.h"
 #include "modelo349/ConfirmarModelo349.h"
+#include "modelo349/ElegirFecha.h"
 #include "modelo349/ExportacionModelo349.h"
 #include "modelo349/Modelo349.h"
 #include "platform/dataset/DataSetError.h"
@@ -26,8 +29,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSet>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -298,6 +303,270 @@ TEST_F(VentanaModelo349, EveryWayOutOfTheConfirmationButAceptarConfirmsNothing)
                   .toString(),
               QStringLiteral("911223344"));
     EXPECT_TRUE(ventana.ImageConfirmada->isVisible());
+}
+
+// An amount that its field of the filing file cannot hold is refused where
+// it is typed into a line grid, once, naming the column; the value before
+// stays. One that fits is taken.
+TEST_F(VentanaModelo349, AnAmountTooLongForItsFileFieldIsRefusedOnceWhereItIsTyped)
+{
+    nuevaLiquidacion();
+    InstalarGuardaEventos();
+    const auto sinGuarda = qScopeGuard([] { ui::setExceptionReporter({}); });
+    ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetOperaciones);
+    TqvDBGrid *operadores = ventana.qvDBGridResumen;
+    TqvIBDataSet &o = empresa.datos.tOpeIntracomunitarias349;
+    const auto base = [&o] { return o.fieldByName(QStringLiteral("BASE_IMPONIBLE_349")).asFloat(); };
+    // Types into the base cell of the current line as a person does.
+    const auto teclear = [operadores](const QString &texto, int columna = 5) {
+        operadores->setFocus();
+        operadores->setSelectedIndex(columna);
+        QTest::keyClick(operadores, texto.at(0).toLatin1());
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(qobject_cast<TqvDBEdit *>(editor));
+        QTest::keyClicks(editor, texto.mid(1));
+        QTest::keyClick(editor, Qt::Key_Tab);
+    };
+    const auto avisos = [this](const QString &columna, const QString &importe) {
+        // Nothing shows again from the focus or the repaint the notice causes.
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(10);
+        }
+        int n = 0;
+        for (const ui::DialogRequest &d : empresa.dialogos.shown()) {
+            ++n;
+            EXPECT_TRUE(d.text.contains(QStringLiteral("La columna \"%1\" no admite el importe %2").arg(columna, importe)))
+                << d.text.toStdString();
+        }
+        empresa.dialogos.clear();
+        return n;
+    };
+
+    // A name and twenty digits into a new line, then Tab and Up: the line
+    // is kept, with the base it had.
+    o.last();
+    operadores->setFocus();
+    QTest::keyClick(operadores, Qt::Key_Down);
+    ASSERT_EQ(o.state(), ds::DataSetState::Insert);
+    empresa.dialogos.clear();
+    teclear(QStringLiteral("EPSILON SA"), 3);
+    teclear(QStringLiteral("99999999999999999999"));
+    QTest::keyClick(operadores, Qt::Key_Up);
+    EXPECT_EQ(avisos(QStringLiteral("Base Imponible"), QStringLiteral("1e+20")), 1);
+    EXPECT_EQ(o.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(o.recordCount(), 5);
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT BASE_IMPONIBLE_349 FROM OPE_INTRACOMUNITARIAS_MOD_349 "
+                                           "WHERE NOMBRE_RAZONSOC_OPE_INTRA_349 = 'EPSILON SA'"))
+                  .value(0)
+                  .value(0)
+                  .toDouble(),
+              0.0);
+    EXPECT_TRUE(empresa.filas(QStringLiteral("SELECT 1 FROM OPE_INTRACOMUNITARIAS_MOD_349 "
+                                             "WHERE BASE_IMPONIBLE_349 > 100000"))
+                    .isEmpty());
+
+    // Into a loaded line: twelve digits do not fit, eleven do; a negative
+    // keeps one position for its sign.
+    struct Caso {
+        const char *tecleado;
+        bool admitido;
+        double guardado;
+        const char *mostrado;
+    };
+    const Caso casos[] = {
+        {"999999999999", false, 1000, "999.999.999.999,00"},
+        {"123456789012", false, 1000, "123.456.789.012,00"},
+        {"99999999999,99", true, 99999999999.99, ""},
+        {"-9999999999,99", true, -9999999999.99, ""},
+        {"-99999999999", false, -9999999999.99, "-99.999.999.999,00"},
+    };
+    ASSERT_TRUE(o.locate(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349"), QStringLiteral("FR11111111111")));
+    const QVariant fila = o.fieldByName(QStringLiteral("IDOPE_INTRACOMUNITARIAS_MOD_349")).value();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        ASSERT_TRUE(o.locate(QStringLiteral("IDOPE_INTRACOMUNITARIAS_MOD_349"), fila));
+        teclear(QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(avisos(QStringLiteral("Base Imponible"), QString::fromUtf8(c.mostrado)), c.admitido ? 0 : 1);
+        if (o.state() != ds::DataSetState::Browse)
+            o.post();
+        EXPECT_DOUBLE_EQ(base(), c.guardado);
+    }
+
+    // The header's sum on the sheet: fifteen positions.
+    ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetDeclaracion);
+    auto *casilla = ventana.findChild<TqvDBEdit *>(QStringLiteral("qvDBEditCasilla02"));
+    ASSERT_NE(casilla, nullptr);
+    const double antes = empresa.datos.tModelo349.fieldByName(QStringLiteral("IMPORTE_OPER_INTRA_349")).asFloat();
+    casilla->setFocus();
+    casilla->selectAll();
+    QTest::keyClicks(casilla, QStringLiteral("1234567890123456"));
+    QTest::keyClick(casilla, Qt::Key_Tab);
+    EXPECT_EQ(avisos(QStringLiteral("Importe Operaciones"), QStringLiteral("1.234.567.890.123.456,00")), 1);
+    EXPECT_DOUBLE_EQ(empresa.datos.tModelo349.fieldByName(QStringLiteral("IMPORTE_OPER_INTRA_349")).asFloat(), antes);
+    EXPECT_EQ(casilla->text(), empresa.datos.tModelo349.fieldByName(QStringLiteral("IMPORTE_OPER_INTRA_349")).text());
+}
+
+// "  Nueva Liquidación" left at the period dialog, failing before its
+// commit, or refused for a period another return holds: nothing of it is
+// stored, no empty header stays, and the next one is clean.
+TEST_F(VentanaModelo349, ANewReturnLeftOrFailingBeforeItsCommitStoresNothing)
+{
+    const auto guardado = [this] {
+        return empresa.filas(QStringLiteral("SELECT COUNT(*) FROM MODELO_349 WHERE EJERCICIO_349 = 2016"))[0].at(0).toInt() +
+               empresa.filas(QStringLiteral("SELECT COUNT(*) FROM OPE_INTRACOMUNITARIAS_MOD_349"))[0].at(0).toInt() +
+               empresa.filas(QStringLiteral("SELECT COUNT(*) FROM RECTIFICA_PERI_ANTE_MOD_349"))[0].at(0).toInt() +
+               empresa.filas(QStringLiteral("SELECT COUNT(*) FROM LIBROIVA WHERE ID_MODELO349_LIVA IS NOT NULL "
+                                            "AND ID_MODELO349_LIVA <> 900"))[0].at(0).toInt();
+    };
+    TqvIBDataSet &t = empresa.datos.tModelo349;
+    // Errors reach the program's own notices.
+    InstalarGuardaEventos();
+    const auto sinGuarda = qScopeGuard([] { ui::setExceptionReporter({}); });
+
+    // The period dialog closed without "&Aceptar".
+    empresa.dialogos.queueAnswer(QDialog::Rejected);
+    ventana.qvBotonNuevaLiquidacion->Click();
+    EXPECT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("TFormElegirFecha")});
+    EXPECT_EQ(guardado(), 0);
+    EXPECT_EQ(t.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("IDMODELO_349")).asInteger(), 900);
+
+    // The totals fail to be written, after the lines and the links: one
+    // notice, and nothing of the return stays.
+    empresa.ejecutar(QStringLiteral("CREATE EXCEPTION TOTALES_FALLAN 'Los totales no se pueden grabar'"));
+    empresa.ejecutar(QStringLiteral("GRANT USAGE ON EXCEPTION TOTALES_FALLAN TO PUBLIC"));
+    empresa.ejecutar(QStringLiteral("SET TERM ^ ;\nCREATE TRIGGER TOTALES_FALLAN FOR MODELO_349 BEFORE UPDATE AS BEGIN "
+                                    "IF (NEW.NUM_TOTAL_OPER_INTRA_349 > 0) THEN EXCEPTION TOTALES_FALLAN; END^\n"
+                                    "SET TERM ; ^"));
+    empresa.dialogos.clear();
+    ventana.qvBotonNuevaLiquidacion->Click();
+    EXPECT_EQ(empresa.dialogos.kinds(), (QStringList{QStringLiteral("TFormElegirFecha"), QStringLiteral("Aviso")}))
+        << empresa.dialogos.kinds().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(empresa.dialogos.shown().back().text.contains(QStringLiteral("Los totales no se pueden grabar")));
+    EXPECT_FALSE(empresa.dialogos.shown().back().text.contains(QStringLiteral("PROCESO TERMINADO")));
+    EXPECT_EQ(guardado(), 0);
+    EXPECT_EQ(t.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("IDMODELO_349")).asInteger(), 900);
+    EXPECT_EQ(empresa.datos.tOpeIntracomunitarias349.recordCount(), 0);
+
+    // Once it can be, the same button stores the whole return.
+    empresa.ejecutar(QStringLiteral("DROP TRIGGER TOTALES_FALLAN"));
+    empresa.dialogos.clear();
+    ventana.qvBotonNuevaLiquidacion->Click();
+    EXPECT_EQ(empresa.dialogos.kinds(), (QStringList{QStringLiteral("TFormElegirFecha"), QStringLiteral("Aviso")}));
+    EXPECT_TRUE(empresa.dialogos.shown().back().text.contains(QStringLiteral("PROCESO TERMINADO")));
+    EXPECT_EQ(ventana.LabelPeriodo->text(), QStringLiteral("1T"));
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT PERIODO_349, NUM_TOTAL_OPER_INTRA_349 FROM MODELO_349 "
+                                           "WHERE EJERCICIO_349 = 2016"))
+                  .size(),
+              1);
+    EXPECT_EQ(empresa.enlazadas(id()), (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(int(t.fieldByName(QStringLiteral("NUM_TOTAL_OPER_INTRA_349")).asFloat()), 4);
+
+    // The next one proposed is "2T"; going down to the first quarter in the
+    // dialog asks for the stored one's period: refused as a record in use,
+    // no empty "2T" left behind.
+    empresa.dialogos.clear();
+    empresa.dialogos.queueAction([](const ui::DialogRequest &request) {
+        QTimer::singleShot(0, [] {
+            auto *d = qobject_cast<TFormElegirFecha *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            d->RxSpinEditTrimestre->setFocus();
+            QTest::keyClick(d->RxSpinEditTrimestre, Qt::Key_Down);
+            d->BitBtnAceptar->click();
+        });
+        return request.run();
+    });
+    const int primero = id();
+    ventana.qvBotonNuevaLiquidacion->Click();
+    ASSERT_EQ(empresa.dialogos.kinds(), (QStringList{QStringLiteral("TFormElegirFecha"), QStringLiteral("AvisoError")}))
+        << empresa.dialogos.kinds().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(empresa.dialogos.shown().back().details.startsWith(
+        QStringLiteral("Coincidencia en el uso del registro.\rOtro usuario lo tiene en uso.")));
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*) FROM MODELO_349 WHERE EJERCICIO_349 = 2016"))[0].at(0).toInt(),
+              1);
+    EXPECT_EQ(t.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(id(), primero);
+    EXPECT_EQ(empresa.enlazadas(primero), (QList<int>{1, 2, 3, 4, 5}));
+}
+
+// A loaded line corrected in the grid and stored, then deleted with F8:
+// the invoices it was loaded for leave the return whatever was corrected,
+// and the next return declares them.
+TEST_F(VentanaModelo349, ADeletedLineUnlinksItsInvoicesAfterItsNameOrKeyWasCorrected)
+{
+    struct Caso {
+        const char *que;
+        std::function<void(TqvDBGrid *)> corregir;
+    };
+    const Caso casos[] = {
+        {"name",
+         [](TqvDBGrid *g) {
+             g->setSelectedIndex(3);
+             QTest::keyClick(g, Qt::Key_F2);
+             QWidget *editor = QApplication::focusWidget();
+             ASSERT_TRUE(qobject_cast<TqvDBEdit *>(editor));
+             QTest::keyClick(editor, Qt::Key_End);
+             QTest::keyClicks(editor, QStringLiteral(" SA"));
+             QTest::keyClick(editor, Qt::Key_Tab);
+         }},
+        {"key",
+         [](TqvDBGrid *g) {
+             g->setSelectedIndex(4);
+             QTest::keyClick(g, Qt::Key_F2);
+             auto *claves = qobject_cast<QComboBox *>(QApplication::focusWidget());
+             ASSERT_TRUE(claves);
+             // A, then S, then I.
+             QTest::keyClick(claves, Qt::Key_Down);
+             QTest::keyClick(claves, Qt::Key_Down);
+             ASSERT_EQ(claves->currentData().toString(), QStringLiteral("I"));
+             QTest::keyClick(claves, Qt::Key_Tab);
+         }},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.que);
+        ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetDeclaracion);
+        empresa.ejecutar(QStringLiteral("DELETE FROM MODELO_349 WHERE EJERCICIO_349 = 2016"));
+        empresa.datos.tModelo349.close();
+        empresa.datos.tModelo349.open();
+        nuevaLiquidacion();
+        const int primero = id();
+        ASSERT_EQ(empresa.enlazadas(primero), (QList<int>{1, 2, 3, 4, 5}));
+
+        ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetOperaciones);
+        TqvDBGrid *operadores = ventana.qvDBGridResumen;
+        TqvIBDataSet &o = empresa.datos.tOpeIntracomunitarias349;
+        ASSERT_TRUE(o.locate(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349"), QStringLiteral("FR11111111111")));
+        operadores->setFocus();
+        caso.corregir(operadores);
+        // Down to the next line stores it.
+        QTest::keyClick(operadores, Qt::Key_Down);
+        ASSERT_EQ(o.state(), ds::DataSetState::Browse) << empresa.dialogos.kinds().join(QLatin1Char(' ')).toStdString();
+        const QList<fb::Row> guardada = empresa.filas(
+            QStringLiteral("SELECT NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349 FROM OPE_INTRACOMUNITARIAS_MOD_349 "
+                           "WHERE NIF_OPE_INTRACOMUNITARTIO_349 = 'FR11111111111'"));
+        ASSERT_EQ(guardada.size(), 1);
+        EXPECT_TRUE(guardada[0].at(0).toString() == QStringLiteral("ALPHA SARL SA") ||
+                    guardada[0].at(1).toString() == QStringLiteral("I"));
+
+        empresa.dialogos.clear();
+        ASSERT_TRUE(o.locate(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349"), QStringLiteral("FR11111111111")));
+        operadores->setFocus();
+        QTest::keyClick(operadores, Qt::Key_F8);
+        EXPECT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("AvisoNew")});
+        // Invoice 1 goes; the credit note behind the rectification stays.
+        EXPECT_EQ(empresa.enlazadas(primero), (QList<int>{2, 3, 4, 5}));
+
+        // The next return declares it.
+        nuevaLiquidacion();
+        EXPECT_EQ(empresa.enlazadas(id()), QList<int>{1});
+        ASSERT_EQ(o.recordCount(), 1);
+        EXPECT_EQ(o.fieldByName(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349")).asString(),
+                  QStringLiteral("FR11111111111"));
+        EXPECT_DOUBLE_EQ(o.fieldByName(QStringLiteral("BASE_IMPONIBLE_349")).asFloat(), 1000);
+    }
 }
 
 TEST_F(VentanaModelo349, ALineTypedByHandInEachGridIsCountedAndFiled)

@@ -3,6 +3,8 @@
 // year and period. A period that the other program stored meanwhile makes
 // the second take the next one; a period the other program is still storing
 // is refused with the program's lock-conflict notice, and nothing is stored.
+// A whole new return is made by one program at a time, and one killed while
+// making it leaves nothing stored.
 #include "empresa_servidor.h"
 #include "support/ScriptedDialogs.h"
 
@@ -11,6 +13,7 @@
 #include "app/Principal.h"
 #include "app/Varios.h"
 #include "modelo349/CargaModelo349.h"
+#include "modelo349/ElegirFecha.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
@@ -18,6 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <csignal>
+#include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -37,6 +46,24 @@ struct Programa : empresa_servidor::Sesion {
         ui::guardEvent([&] { etiqueta = CargaModelo349(datos).NuevaDeclaracion(2016); });
         return etiqueta;
     }
+
+    // "  Nueva Liquidación" whole, as the window runs it; Periodo runs while
+    // the period dialog (accepted as it opens) would be on screen.
+    bool nuevaLiquidacionCompleta(const std::function<void()> &Periodo = {})
+    {
+        bool cargada = false;
+        ui::guardEvent([&] {
+            cargada = CargaModelo349(datos).NuevaLiquidacion(2016, [&](const QString &) {
+                if (Periodo)
+                    Periodo();
+                return ElegirFechaModelo349(datos);
+            });
+        });
+        return cargada;
+    }
+
+    QString periodo() const { return datos.tModelo349.fieldByName(QStringLiteral("PERIODO_349")).asString(); }
+    int id() const { return datos.tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).asInteger(); }
 
     TDatosModelo349 datos;
 };
@@ -74,6 +101,46 @@ protected:
                  "SELECT PERIODO_349 FROM MODELO_349 WHERE EJERCICIO_349 = 2016 ORDER BY PERIODO_349")))
             result << fila.at(0).toString();
         return result;
+    }
+
+    // One invoice of the VAT book with one intra-community base line.
+    void factura(int Id, const char *Lado, const char *Fecha, const char *Nombre, const char *Nif, double Base,
+                 double Iva)
+    {
+        filasServidor(QStringLiteral("INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, SOPOR_REPER_LIVA, TIPOX_LIVA, "
+                                        "FECHAFACTURA_LIVA, NOMBRE_LIVA, CODIGOPAIS_LIVA, NUM_IDENT_PAIS_RESI_LIVA) "
+                                        "VALUES (%1, \"%2\", 0, \"%3\", \"%4\", \"%5\", \"%6\")")
+                             .arg(Id)
+                             .arg(QLatin1String(Lado), QLatin1String(Fecha), QLatin1String(Nombre),
+                                  QLatin1String(Nif).left(2), QLatin1String(Nif)));
+        filasServidor(QStringLiteral("INSERT INTO BASESLIBROIVA (IDBASESLIBROIVA_BIVA, ID_LIBROIVA_BIVA, "
+                                        "BASEIMPONIBLE_BIVA, IMPORTEIVA_BIVA, CLASEIVA_BIVA, DEDUCIBLESN_BIVA, "
+                                        "BIEN_O_SERVICIO_BIVA) VALUES (%1, %1, %2, %3, 5, 1, \"B\")")
+                             .arg(Id)
+                             .arg(Base, 0, 'f', 2)
+                             .arg(Iva, 0, 'f', 2));
+    }
+
+    // The invoices linked to a return, by id.
+    QList<int> enlazadas(int IdModelo) const
+    {
+        QList<int> ids;
+        for (const fb::Row &f : filasServidor(QStringLiteral("SELECT IDLIBROIVA_LIVA FROM LIBROIVA "
+                                                             "WHERE ID_MODELO349_LIVA = %1 ORDER BY 1")
+                                                  .arg(IdModelo)))
+            ids << f.at(0).toInt();
+        return ids;
+    }
+
+    // The sum of the operator lines of a return.
+    double declarado(int IdModelo) const
+    {
+        return filasServidor(QStringLiteral("SELECT SUM(BASE_IMPONIBLE_349) FROM OPE_INTRACOMUNITARIAS_MOD_349 "
+                                            "WHERE ID_MODELO_349 = %1")
+                                 .arg(IdModelo))
+            .at(0)
+            .at(0)
+            .toDouble();
     }
 
     ScriptedDialogs dialogos;
@@ -127,6 +194,107 @@ TEST_F(NuevaLiquidacionSimultaneaTest, NeverTwoReturnsOfOneYearAndPeriod)
     dialogos.clear();
     EXPECT_EQ(segundo.nuevaLiquidacion(), QStringLiteral("4T"));
     EXPECT_TRUE(dialogos.shown().empty());
+}
+
+// Both press "  Nueva Liquidación" together after the first quarter: the
+// second is refused as a record in use while the first one's return is
+// being made, and what it loads when tried again leaves out every invoice
+// the first one's return holds.
+TEST_F(NuevaLiquidacionSimultaneaTest, TwoNewReturnsAtOnceDeclareNoInvoiceTwice)
+{
+    factura(1, "S", "2016-02-10", "ALPHA SARL", "FR11111111111", 1000, 210);
+    factura(2, "R", "2016-04-15", "GAMMA SRL", "IT33333333333", 5000, 0);
+    factura(3, "R", "2016-05-20", "GAMMA SRL", "IT33333333333", 700, 0);
+    factura(4, "S", "2016-08-10", "ALPHA SARL", "FR11111111111", 300, 63);
+    Programa primero(server(), m_base);
+    Programa segundo(server(), m_base);
+    ASSERT_TRUE(primero.nuevaLiquidacionCompleta());
+    ASSERT_EQ(primero.periodo(), QStringLiteral("1T"));
+    const int trimestre1 = primero.id();
+    EXPECT_EQ(enlazadas(trimestre1), QList<int>{1});
+
+    dialogos.clear();
+    bool rechazado = false;
+    ASSERT_TRUE(primero.nuevaLiquidacionCompleta([&] {
+        // The first one's period dialog is open: the second presses too.
+        rechazado = !segundo.nuevaLiquidacionCompleta();
+    }));
+    EXPECT_TRUE(rechazado);
+    // The second saw one notice, the record in use, and no dialog.
+    ASSERT_EQ(dialogos.kinds(), (QStringList{QStringLiteral("AvisoError"), QStringLiteral("TFormElegirFecha"),
+                                             QStringLiteral("Aviso")}))
+        << dialogos.kinds().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(dialogos.shown()[0].details.startsWith(QStringLiteral("Coincidencia en el uso del registro.")));
+    EXPECT_EQ(segundo.datos.tModelo349.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(primero.periodo(), QStringLiteral("2T"));
+    const int trimestre2 = primero.id();
+    EXPECT_EQ(enlazadas(trimestre2), (QList<int>{2, 3}));
+    EXPECT_DOUBLE_EQ(declarado(trimestre2), 5700);
+    EXPECT_EQ(periodos(), (QStringList{QStringLiteral("1T"), QStringLiteral("2T")}));
+
+    // Tried again, the second gets the next quarter and only what is left.
+    dialogos.clear();
+    ASSERT_TRUE(segundo.nuevaLiquidacionCompleta());
+    EXPECT_EQ(segundo.periodo(), QStringLiteral("3T"));
+    EXPECT_EQ(enlazadas(segundo.id()), QList<int>{4});
+    EXPECT_DOUBLE_EQ(declarado(segundo.id()), 300);
+    EXPECT_EQ(enlazadas(trimestre2), (QList<int>{2, 3}));
+    EXPECT_EQ(enlazadas(trimestre1), QList<int>{1});
+}
+
+// The program that the next test kills: its "  Nueva Liquidación" dies in
+// the middle of the loading, two lines posted and nothing committed. Only
+// run by that test (it names the database).
+TEST(NuevaLiquidacionInterrumpida, ProgramaQueMuere)
+{
+    const QString base = qEnvironmentVariable("NUBRA_349_BASE_A_MATAR");
+    const std::optional<FirebirdServer> servidor = FirebirdServer::fromEnvironment();
+    if (base.isEmpty() || !servidor)
+        GTEST_SKIP() << "run by KilledWhileLoadingLeavesNothingAndTheNextReturnIsClean";
+    ScriptedDialogs dialogos;
+    Decimales = 2;
+    ParIdUsuario = 7;
+    Programa programa(*servidor, base);
+    int lineas = 0;
+    programa.datos.tOpeIntracomunitarias349.onAfterPost = [&](ds::DataSet &) {
+        if (++lineas == 2)
+            ::raise(SIGKILL);
+    };
+    programa.nuevaLiquidacionCompleta();
+    ADD_FAILURE() << "the loading ended";
+}
+
+// Killed during the loading of a new return, before its commit: nothing of
+// it is stored (no header, lines or links), and the next "  Nueva
+// Liquidación" makes the same period whole.
+TEST_F(NuevaLiquidacionSimultaneaTest, KilledWhileLoadingLeavesNothingAndTheNextReturnIsClean)
+{
+    factura(1, "S", "2016-02-10", "ALPHA SARL", "FR11111111111", 1000, 210);
+    factura(2, "R", "2016-03-15", "GAMMA SRL", "IT33333333333", 5000, 0);
+    factura(3, "S", "2016-03-20", "BETA GMBH", "DE222222222", 300, 63);
+
+    QProcess hijo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("NUBRA_349_BASE_A_MATAR"), m_base);
+    entorno.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    entorno.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    hijo.setProcessEnvironment(entorno);
+    hijo.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=NuevaLiquidacionInterrumpida.ProgramaQueMuere")});
+    ASSERT_TRUE(hijo.waitForFinished(120000));
+    ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << hijo.readAllStandardOutput().toStdString();
+
+    EXPECT_TRUE(periodos().isEmpty());
+    EXPECT_TRUE(filasServidor(QStringLiteral("SELECT 1 FROM OPE_INTRACOMUNITARIAS_MOD_349")).empty());
+    EXPECT_TRUE(filasServidor(QStringLiteral("SELECT 1 FROM LIBROIVA WHERE ID_MODELO349_LIVA IS NOT NULL")).empty());
+
+    Programa programa(server(), m_base);
+    ASSERT_TRUE(programa.nuevaLiquidacionCompleta());
+    EXPECT_EQ(dialogos.kinds(), (QStringList{QStringLiteral("TFormElegirFecha"), QStringLiteral("Aviso")}));
+    EXPECT_EQ(periodos(), QStringList{QStringLiteral("1T")});
+    EXPECT_EQ(enlazadas(programa.id()), (QList<int>{1, 2, 3}));
+    EXPECT_DOUBLE_EQ(declarado(programa.id()), 6300);
+    EXPECT_EQ(programa.datos.tModelo349.fieldByName(QStringLiteral("NUM_TOTAL_OPER_INTRA_349")).asInteger(), 3);
 }
 
 } // namespace

@@ -89,6 +89,8 @@ void Transaction::commit()
 
 void Transaction::commitRetaining()
 {
+    if (m_commitsHeld)
+        return;
     const QString operation = QStringLiteral("Error al confirmar la transacción");
     requireActive(operation);
     detail::StatusVector status;

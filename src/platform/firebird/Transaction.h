@@ -29,6 +29,11 @@ public:
     void commit();
     void commitRetaining();
     void rollback();
+    // While held, commitRetaining() does nothing: a unit of work spread over
+    // several datasets (each committing after its own post, open or delete)
+    // is committed once, by its holder, after releasing it, or rolled back.
+    void setCommitsHeld(bool held) { m_commitsHeld = held; }
+    bool commitsHeld() const { return m_commitsHeld; }
     void rollbackRetaining();
 
     // Client-library handle (an isc_tr_handle), for the layer's own classes.
@@ -43,6 +48,7 @@ private:
 
     Database *m_database = nullptr;
     QStringList m_params;
+    bool m_commitsHeld = false;
     struct Handle;
     std::unique_ptr<Handle> m_handle;
 };
