@@ -1,5 +1,7 @@
 #include "app/DBNavegador.h"
 
+#include "components/qvControlDatos.h"
+
 #include "platform/dataset/DataLink.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QToolButton>
 
@@ -50,9 +53,33 @@ const DatosBoton kBotones[TDBNavegador::NumBotones] = {
 
 const QSize kTamanoImagen(32, 32);
 
-QToolButton *nuevoBoton(QWidget *parent, const QString &nombre, const QString &hint, const QIcon &icono)
+// A button of the bar: it takes no focus, so before its click acts the box
+// being typed in is left as Tab would leave it; a value the box refuses
+// ends the click there.
+class BotonNavegador : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+    // Off for the cancel button: what was typed is thrown away, and a value
+    // the box refuses must not keep the user from throwing it away.
+    bool DejarControl = true;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (DejarControl && event->button() == Qt::LeftButton && isDown()
+            && hitButton(event->position().toPoint()) && !TqvControlDatos::SalirDelControlActivo(this)) {
+            setDown(false);
+            event->accept();
+            return;
+        }
+        QToolButton::mouseReleaseEvent(event);
+    }
+};
+
+BotonNavegador *nuevoBoton(QWidget *parent, const QString &nombre, const QString &hint, const QIcon &icono)
 {
-    auto *boton = new QToolButton(parent);
+    auto *boton = new BotonNavegador(parent);
     boton->setObjectName(nombre);
     boton->setToolTip(hint);
     boton->setIcon(icono);
@@ -90,6 +117,7 @@ TDBNavegador::TDBNavegador(QWidget *parent) : QWidget(parent), m_enlace(std::mak
                                   QString::fromUtf8(datos.hint), style()->standardIcon(datos.icono));
         layout->addWidget(m_botones[i]);
         const auto b = Boton(i);
+        static_cast<BotonNavegador *>(m_botones[i])->DejarControl = b != nbCancel;
         connect(m_botones[i], &QToolButton::clicked, this, [this, b]() { ui::guardEvent([this, b]() { accion(b); }); });
     }
     layout->addStretch(1);
@@ -119,8 +147,11 @@ QToolButton *TDBNavegador::AnadirBoton(const QString &nombre, const QString &hin
 
 void TDBNavegador::BtnClick(Boton b)
 {
-    if (m_botones[b]->isEnabled())
-        m_botones[b]->click();
+    if (!m_botones[b]->isEnabled())
+        return;
+    if (b != nbCancel && !TqvControlDatos::SalirDelControlActivo(m_botones[b]))
+        return;
+    m_botones[b]->click();
 }
 
 void TDBNavegador::ActualizarBotones()
