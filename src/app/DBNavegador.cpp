@@ -68,10 +68,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (DejarControl && event->button() == Qt::LeftButton && isDown()
-            && hitButton(event->position().toPoint()) && !TqvControlDatos::SalirDelControlActivo(this)) {
-            setDown(false);
-            event->accept();
-            return;
+            && hitButton(event->position().toPoint())) {
+            if (!TqvControlDatos::SalirDelControlActivo(this)) {
+                setDown(false);
+                event->accept();
+                return;
+            }
+            // The focus given back to the box took the pressed look away.
+            setDown(true);
         }
         QToolButton::mouseReleaseEvent(event);
     }

@@ -790,11 +790,12 @@ void TFormMantenimientoModelo349::InsertarLinea(TqvDBGrid *Grid, bool AlFinal)
 
 void TFormMantenimientoModelo349::qvBotonConfirmarDeclaracionClick()
 {
-    // What was typed on the sheet is stored first: leaving the dialog
-    // without confirming cancels only the dialog's own edit.
-    const ds::DataSetState estado = m_datos.tModelo349.state();
-    if (estado == ds::DataSetState::Edit || estado == ds::DataSetState::Insert)
-        m_datos.tModelo349.post();
+    // What was typed on the sheet and in the lines is stored first: leaving
+    // the dialog without confirming cancels only the dialog's own edit.
+    for (TqvIBDataSet *t : {&m_datos.tModelo349, &m_datos.tOpeIntracomunitarias349,
+                            &m_datos.tRectificacionesAnteriores349})
+        if (t->state() == ds::DataSetState::Edit || t->state() == ds::DataSetState::Insert)
+            t->post();
     const bool confirmada = m_datos.Modelo349Confirmado();
     const ds::DataSet &empresa = *m_datos.EmpresaModelo349();
     if (confirmada && empresa.fieldByName(QStringLiteral("CLAVESN_EMP")).asInteger() == 1) {
