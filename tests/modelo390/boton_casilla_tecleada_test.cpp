@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -119,8 +120,10 @@ struct DeclaracionGuardada {
         }
         EXPECT_EQ(textos(empresa.dialogos, QStringLiteral("Aviso")).size(), 1)
             << empresa.dialogos.kinds().join(' ').toStdString();
-        const QString nif = empresa.datos.tModelo390_P1.fieldByName(QStringLiteral("P1_1_NIF_390")).asString();
-        ruta = QDir(aeat.path()).filePath(QStringLiteral("OPE.") + nif + QStringLiteral(".390.2016"));
+        // The filing file, the only file of the AEAT folder.
+        const QStringList ficheros = QDir(aeat.path()).entryList(QDir::Files);
+        EXPECT_EQ(ficheros.size(), 1) << ficheros.join(' ').toStdString();
+        ruta = QDir(aeat.path()).filePath(ficheros.value(0));
         empresa.dialogos.clear();
     }
     ~DeclaracionGuardada() { places::setAeatFolder(QString()); }
@@ -228,8 +231,9 @@ TEST(BotonCasillaTecleada, TheCurrentLayoutConfirmsNothingWhenTheBoxRefusesTheAm
     EXPECT_EQ(QApplication::focusWidget(), casilla);
 }
 
-// The 2012 layout: the box typed into and the confirmation clicked; its
-// filing file holds the amount. An amount the box cannot read stops it.
+// The 2012 layout: the box typed into and the confirmation clicked; the
+// box's rule has run (the volume re-added) and the filing file holds both.
+// An amount the box cannot read stops it.
 TEST(BotonCasillaTecleada, The2012LayoutFilesTheBoxBeingTypedInAndARefusalStopsIt)
 {
     empresa390::InstalacionXmlModelo390 i(2012, QStringLiteral("B12345678"));
@@ -238,17 +242,21 @@ TEST(BotonCasillaTecleada, The2012LayoutFilesTheBoxBeingTypedInAndARefusalStopsI
     ventana.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
     ventana.qvBotonNuevaLiquidacionClick();
-    auto *casilla = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo21_BI1"));
-    ASSERT_NE(casilla, nullptr);
-    teclearSinSalir(ventana.PageControl1(), casilla, QStringLiteral("2000"));
+    const double cargado = ventana.Trabajo().ExportacionesExentasConDrchoDedu;
+    const double volumen = ventana.tcModelo390_2012().fieldByName(QStringLiteral("TotalVolOp")).asFloat();
+    auto *exportaciones = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_ExportacionesExentasConDrchoDed"));
+    ASSERT_NE(exportaciones, nullptr);
+    teclearSinSalir(ventana.PageControl1(), exportaciones, QStringLiteral("2000"));
     pulsar(ventana.control<TqvBoton>(QStringLiteral("qvBotonConfirmarDeclaracion")));
     ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
     const xmlds::XmlRecordLayout &registro = RegistroModelo390_2012();
     const ds::RecordValues leido = xmlds::readXmlRecordFile(registro, i.guardada());
-    EXPECT_EQ(leido[registro.indexOf(QStringLiteral("Tipo21_BI1"))].toDouble(), 2000.0);
-    EXPECT_EQ(casilla->text(), casilla->Field()->displayText());
-    EXPECT_EQ(casilla->Field()->asFloat(), 2000.0);
+    EXPECT_EQ(leido[registro.indexOf(QStringLiteral("ExportacionesExentasConDrchoDed"))].toDouble(), 2000.0);
+    EXPECT_DOUBLE_EQ(leido[registro.indexOf(QStringLiteral("TotalVolOp"))].toDouble(), volumen - cargado + 2000);
+    EXPECT_EQ(exportaciones->text(), exportaciones->Field()->displayText());
 
+    auto *casilla = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo21_BI1"));
+    ASSERT_NE(casilla, nullptr);
     i.empresa.dialogos.clear();
     navegador.clear();
     const QByteArray antes = empresa390::leerFichero(i.guardada());
@@ -283,18 +291,25 @@ TEST(BotonCasillaTecleada, The2011LayoutFilesTheBoxBeingTypedInAndARefusalStopsI
     ventana.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
     ventana.qvBotonNuevaLiquidacionClick();
-    auto *casilla = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo16_BI1"));
-    ASSERT_NE(casilla, nullptr);
-    teclearSinSalir(ventana.PageControl1(), casilla, QStringLiteral("2000,5"));
+    const auto numero = [](QString texto) { return texto.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(); };
+    const double cargado = ventana.Trabajo().ExportacionesExentasConDrchoDedu;
+    const double volumen = numero(ventana.tcModelo390().fieldByName(QStringLiteral("TotalVolOp")).asString());
+    auto *exportaciones = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_ExportacionesExentasConDrchoDe"));
+    ASSERT_NE(exportaciones, nullptr);
+    teclearSinSalir(ventana.PageControl1(), exportaciones, QStringLiteral("2000,5"));
     pulsar(ventana.control<TqvBoton>(QStringLiteral("qvBotonConfirmarDeclaracion")));
     EXPECT_TRUE(textos(i.empresa.dialogos, QStringLiteral("ShowMessage")).isEmpty())
         << i.empresa.dialogos.kinds().join(' ').toStdString();
-    EXPECT_EQ(ventana.tcModelo390().fieldByName(QStringLiteral("Tipo16_BI1")).asString(), QStringLiteral("2000,5"));
-    const ds::RecordValues leidos = xmlds::readXmlRecordFile(RegistroModelo390_2011(), i.guardada());
-    EXPECT_EQ(leidos[RegistroModelo390_2011().indexOf(QStringLiteral("Tipo16_BI1"))].toString().replace(',', '.').toDouble(),
-              2000.5);
-    EXPECT_TRUE(empresa390::leerFichero(i.copia()).contains("<Tipo16_BI1>2000.5</Tipo16_BI1>"));
+    const xmlds::XmlRecordLayout &registro = RegistroModelo390_2011();
+    const ds::RecordValues leidos = xmlds::readXmlRecordFile(registro, i.guardada());
+    EXPECT_EQ(numero(leidos[registro.indexOf(QStringLiteral("ExportacionesExentasConDrchoDe"))].toString()), 2000.5);
+    EXPECT_NEAR(numero(leidos[registro.indexOf(QStringLiteral("TotalVolOp"))].toString()), volumen - cargado + 2000.5,
+                0.005);
+    // The agency's copy carries it with a point.
+    EXPECT_TRUE(empresa390::leerFichero(i.copia()).contains(">2000.5<"));
 
+    auto *casilla = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo16_BI1"));
+    ASSERT_NE(casilla, nullptr);
     i.empresa.dialogos.clear();
     const QByteArray antes = empresa390::leerFichero(i.guardada());
     teclearSinSalir(ventana.PageControl1(), casilla, QStringLiteral("1,2,3"));
@@ -305,6 +320,61 @@ TEST(BotonCasillaTecleada, The2011LayoutFilesTheBoxBeingTypedInAndARefusalStopsI
         << i.empresa.dialogos.shown()[0].text.toStdString();
     EXPECT_EQ(empresa390::leerFichero(i.guardada()), antes);
     EXPECT_EQ(QApplication::focusWidget(), casilla);
+}
+
+// The refusal of an amount box 01 cannot hold, shown as a real notice while
+// Tab takes the focus on: the box the focus went to is lit and readable,
+// every other box of the page keeps its own colours.
+TEST(BotonCasillaTecleada, ARefusedAmountLeavesTheNextBoxInItsOwnColours)
+{
+    DeclaracionGuardada d;
+    TFormModelo390 ventana(d.empresa.datos);
+    ventana.resize(1100, 800);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    TqvDBEdit *casilla = ventana.EditCasilla(QStringLiteral("P2_01_390"));
+    QWidget *pagina = ventana.PageControl1()->widget(1);
+    ASSERT_TRUE(pagina->isAncestorOf(casilla));
+    QHash<TqvDBEdit *, QColor> fondos;
+    for (TqvDBEdit *e : pagina->findChildren<TqvDBEdit *>())
+        fondos.insert(e, e->palette().color(QPalette::Base));
+    // The notice shown for real, closed once it is up.
+    int avisos = 0;
+    d.empresa.dialogos.queueAction([&](const ui::DialogRequest &request) {
+        ++avisos;
+        QTimer::singleShot(50, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        return request.run ? request.run() : 0;
+    });
+    teclearSinSalir(ventana.PageControl1(), casilla, QStringLiteral("99999999999999"));
+    QTest::keyClick(casilla, Qt::Key_Tab);
+    QTest::qWait(200);
+    ASSERT_EQ(avisos, 1);
+    // The window system gives the window its activation back.
+    QApplication::setActiveWindow(&ventana);
+    QTest::qWait(100);
+
+    // Every box in its own colours, the focused one lit; and so again once
+    // the focus has moved on from it.
+    const auto comprobar = [&] {
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_TRUE(fondos.contains(qobject_cast<TqvDBEdit *>(foco)));
+        for (auto it = fondos.begin(); it != fondos.end(); ++it) {
+            SCOPED_TRACE(it.key()->objectName().toStdString());
+            const QColor ahora = it.key()->palette().color(QPalette::Base);
+            EXPECT_EQ(ahora, it.key() == foco ? QColor(0xFF, 0xFB, 0xD2) : it.value());
+            EXPECT_EQ(it.key()->font().bold(), it.key() == foco);
+        }
+    };
+    comprobar();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    comprobar();
+    // Box 01 is back at its stored amount, which shows.
+    EXPECT_EQ(casilla->text(), casilla->Field()->displayText());
+    QDir().mkpath(QStringLiteral(NUBRA_BINARY_DIR "/capturas"));
+    EXPECT_TRUE(ventana.grab().save(QStringLiteral(NUBRA_BINARY_DIR "/capturas/modelo390_casilla_rechazada.png")));
 }
 
 } // namespace
