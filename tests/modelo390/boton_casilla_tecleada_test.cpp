@@ -37,15 +37,6 @@ namespace {
 
 using empresa390::EmpresaModelo390;
 
-QStringList textos(const ScriptedDialogs &d, const QString &tipo)
-{
-    QStringList t;
-    for (const ui::DialogRequest &r : d.shown())
-        if (r.kind == tipo)
-            t << r.text;
-    return t;
-}
-
 // The control's page shown, the control clicked into and typed in; the
 // focus stays there.
 void teclearSinSalir(QTabWidget *paginas, QWidget *control, const QString &texto)
@@ -118,7 +109,7 @@ struct DeclaracionGuardada {
             primera.qvBotonNuevaLiquidacionClick();
             ui::guardEvent([&] { primera.qvBotonConfirmarDeclaracionClick(); });
         }
-        EXPECT_EQ(textos(empresa.dialogos, QStringLiteral("Aviso")).size(), 1)
+        EXPECT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")})
             << empresa.dialogos.kinds().join(' ').toStdString();
         // The filing file, the only file of the AEAT folder.
         const QStringList ficheros = QDir(aeat.path()).entryList(QDir::Files);
@@ -178,7 +169,7 @@ TEST(BotonCasillaTecleada, TheCurrentLayoutStoresAndFilesTheBoxBeingTypedIn)
         teclearSinSalir(ventana.PageControl1(), casilla, QStringLiteral("2000"));
         pulsar(ventana.findChild<TqvBoton *>(QStringLiteral("qvBotonConfirmarDeclaracion")));
 
-        ASSERT_EQ(textos(d.empresa.dialogos, QStringLiteral("Aviso")).size(), 1)
+        ASSERT_EQ(d.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")})
             << d.empresa.dialogos.kinds().join(' ').toStdString();
         EXPECT_EQ(d.guardado(QString::fromLatin1(c.columna)), 2000.0);
         EXPECT_EQ(contenido(d.ruta).mid(c.inicio, 17), QByteArray("00000000000200000"));
@@ -199,7 +190,7 @@ TEST(BotonCasillaTecleada, TheCurrentLayoutFilesTheDateOfThePowerPickedFromTheCa
     elegirFecha(ventana.PageControl1(), fecha, QDate(2016, 5, 17));
     pulsar(ventana.findChild<TqvBoton *>(QStringLiteral("qvBotonConfirmarDeclaracion")));
 
-    ASSERT_EQ(textos(d.empresa.dialogos, QStringLiteral("Aviso")).size(), 1)
+    ASSERT_EQ(d.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")})
         << d.empresa.dialogos.kinds().join(' ').toStdString();
     EXPECT_EQ(d.empresa.filas(QStringLiteral("SELECT P1_4_PJ_FECHAPODER_1_390 FROM MODELO390_P1")).value(0).value(0).toDate(),
               QDate(2016, 5, 17));
@@ -222,13 +213,32 @@ TEST(BotonCasillaTecleada, TheCurrentLayoutConfirmsNothingWhenTheBoxRefusesTheAm
     pulsar(ventana.findChild<TqvBoton *>(QStringLiteral("qvBotonConfirmarDeclaracion")));
     QApplication::processEvents();
 
-    EXPECT_TRUE(textos(d.empresa.dialogos, QStringLiteral("Aviso")).isEmpty());
     ASSERT_EQ(d.empresa.dialogos.shown().size(), 1u) << d.empresa.dialogos.kinds().join(' ').toStdString();
     EXPECT_TRUE(d.empresa.dialogos.shown()[0].text.startsWith(QStringLiteral("La casilla 01 de la página 2 no admite")))
         << d.empresa.dialogos.shown()[0].text.toStdString();
     EXPECT_EQ(d.guardado(QStringLiteral("P2_01_390")), guardado);
     EXPECT_EQ(contenido(d.ruta), antes);
     EXPECT_EQ(QApplication::focusWidget(), casilla);
+}
+
+// An amount the box cannot read typed into it and the confirmation clicked:
+// the box's refusal is the only notice, the stored return is as it was, and
+// the focus is back in the box with what was typed.
+void confirmacionRechazada(empresa390::InstalacionXmlModelo390 &i, TFormModelo390Anterior &ventana,
+                           TqvDBEdit *casilla, const QString &texto)
+{
+    ASSERT_NE(casilla, nullptr);
+    i.empresa.dialogos.clear();
+    const QByteArray antes = empresa390::leerFichero(i.guardada());
+    teclearSinSalir(ventana.PageControl1(), casilla, texto);
+    pulsar(ventana.control<TqvBoton>(QStringLiteral("qvBotonConfirmarDeclaracion")));
+    QApplication::processEvents();
+    ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u) << i.empresa.dialogos.kinds().join(' ').toStdString();
+    EXPECT_TRUE(i.empresa.dialogos.shown()[0].text.contains(QStringLiteral("no es un importe válido")))
+        << i.empresa.dialogos.shown()[0].text.toStdString();
+    EXPECT_EQ(empresa390::leerFichero(i.guardada()), antes);
+    EXPECT_EQ(QApplication::focusWidget(), casilla);
+    EXPECT_EQ(casilla->text(), texto);
 }
 
 // The 2012 layout: the box typed into and the confirmation clicked; the
@@ -255,21 +265,10 @@ TEST(BotonCasillaTecleada, The2012LayoutFilesTheBoxBeingTypedInAndARefusalStopsI
     EXPECT_DOUBLE_EQ(leido[registro.indexOf(QStringLiteral("TotalVolOp"))].toDouble(), volumen - cargado + 2000);
     EXPECT_EQ(exportaciones->text(), exportaciones->Field()->displayText());
 
-    auto *casilla = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo21_BI1"));
-    ASSERT_NE(casilla, nullptr);
-    i.empresa.dialogos.clear();
     navegador.clear();
-    const QByteArray antes = empresa390::leerFichero(i.guardada());
-    teclearSinSalir(ventana.PageControl1(), casilla, QStringLiteral("1e"));
-    pulsar(ventana.control<TqvBoton>(QStringLiteral("qvBotonConfirmarDeclaracion")));
-    QApplication::processEvents();
-    ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u) << i.empresa.dialogos.kinds().join(' ').toStdString();
-    EXPECT_TRUE(i.empresa.dialogos.shown()[0].text.contains(QStringLiteral("no es un importe válido")))
-        << i.empresa.dialogos.shown()[0].text.toStdString();
-    EXPECT_EQ(empresa390::leerFichero(i.guardada()), antes);
+    confirmacionRechazada(i, ventana, ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo21_BI1")),
+                          QStringLiteral("1e"));
     EXPECT_TRUE(navegador.opened().isEmpty());
-    EXPECT_EQ(QApplication::focusWidget(), casilla);
-    EXPECT_EQ(casilla->text(), QStringLiteral("1e"));
 }
 
 // The 2011 layout: the same, its amounts kept as texts with a comma.
@@ -298,7 +297,7 @@ TEST(BotonCasillaTecleada, The2011LayoutFilesTheBoxBeingTypedInAndARefusalStopsI
     ASSERT_NE(exportaciones, nullptr);
     teclearSinSalir(ventana.PageControl1(), exportaciones, QStringLiteral("2000,5"));
     pulsar(ventana.control<TqvBoton>(QStringLiteral("qvBotonConfirmarDeclaracion")));
-    EXPECT_TRUE(textos(i.empresa.dialogos, QStringLiteral("ShowMessage")).isEmpty())
+    EXPECT_FALSE(i.empresa.dialogos.kinds().contains(QStringLiteral("ShowMessage")))
         << i.empresa.dialogos.kinds().join(' ').toStdString();
     const xmlds::XmlRecordLayout &registro = RegistroModelo390_2011();
     const ds::RecordValues leidos = xmlds::readXmlRecordFile(registro, i.guardada());
@@ -308,18 +307,8 @@ TEST(BotonCasillaTecleada, The2011LayoutFilesTheBoxBeingTypedInAndARefusalStopsI
     // The agency's copy carries it with a point.
     EXPECT_TRUE(empresa390::leerFichero(i.copia()).contains(">2000.5<"));
 
-    auto *casilla = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo16_BI1"));
-    ASSERT_NE(casilla, nullptr);
-    i.empresa.dialogos.clear();
-    const QByteArray antes = empresa390::leerFichero(i.guardada());
-    teclearSinSalir(ventana.PageControl1(), casilla, QStringLiteral("1,2,3"));
-    pulsar(ventana.control<TqvBoton>(QStringLiteral("qvBotonConfirmarDeclaracion")));
-    QApplication::processEvents();
-    ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u) << i.empresa.dialogos.kinds().join(' ').toStdString();
-    EXPECT_TRUE(i.empresa.dialogos.shown()[0].text.contains(QStringLiteral("no es un importe válido")))
-        << i.empresa.dialogos.shown()[0].text.toStdString();
-    EXPECT_EQ(empresa390::leerFichero(i.guardada()), antes);
-    EXPECT_EQ(QApplication::focusWidget(), casilla);
+    confirmacionRechazada(i, ventana, ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo16_BI1")),
+                          QStringLiteral("1,2,3"));
 }
 
 // The refusal of an amount box 01 cannot hold, shown as a real notice while
