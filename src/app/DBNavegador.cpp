@@ -1,5 +1,6 @@
 #include "app/DBNavegador.h"
 
+#include "components/qvBotonRapido.h"
 #include "components/qvControlDatos.h"
 
 #include "platform/dataset/DataLink.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QStyle>
 #include <QToolButton>
 
@@ -53,43 +53,14 @@ const DatosBoton kBotones[TDBNavegador::NumBotones] = {
 
 const QSize kTamanoImagen(32, 32);
 
-// A button of the bar: it takes no focus, so before its click acts the box
-// being typed in is left as Tab would leave it; a value the box refuses
-// ends the click there.
-class BotonNavegador : public QToolButton {
-public:
-    using QToolButton::QToolButton;
-
-    // Off for the cancel button: what was typed is thrown away, and a value
-    // the box refuses must not keep the user from throwing it away.
-    bool DejarControl = true;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (DejarControl && event->button() == Qt::LeftButton && isDown()
-            && hitButton(event->position().toPoint())) {
-            if (!TqvControlDatos::SalirDelControlActivo(this)) {
-                setDown(false);
-                event->accept();
-                return;
-            }
-            // The focus given back to the box took the pressed look away.
-            setDown(true);
-        }
-        QToolButton::mouseReleaseEvent(event);
-    }
-};
-
-BotonNavegador *nuevoBoton(QWidget *parent, const QString &nombre, const QString &hint, const QIcon &icono)
+TqvBotonRapido *nuevoBoton(QWidget *parent, const QString &nombre, const QString &hint, const QIcon &icono)
 {
-    auto *boton = new BotonNavegador(parent);
+    auto *boton = new TqvBotonRapido(parent);
     boton->setObjectName(nombre);
     boton->setToolTip(hint);
     boton->setIcon(icono);
     boton->setIconSize(kTamanoImagen);
     boton->setAutoRaise(true);
-    boton->setFocusPolicy(Qt::NoFocus);
     return boton;
 }
 
@@ -121,7 +92,7 @@ TDBNavegador::TDBNavegador(QWidget *parent) : QWidget(parent), m_enlace(std::mak
                                   QString::fromUtf8(datos.hint), style()->standardIcon(datos.icono));
         layout->addWidget(m_botones[i]);
         const auto b = Boton(i);
-        static_cast<BotonNavegador *>(m_botones[i])->DejarControl = b != nbCancel;
+        static_cast<TqvBotonRapido *>(m_botones[i])->DejarControl = b != nbCancel;
         connect(m_botones[i], &QToolButton::clicked, this, [this, b]() { ui::guardEvent([this, b]() { accion(b); }); });
     }
     layout->addStretch(1);

@@ -11,6 +11,7 @@
 #include "app/Principal.h"
 #include "app/Varios.h"
 #include "components/qvBoton.h"
+#include "components/qvBotonRapido.h"
 #include "components/qvDBDateTimePicker.h"
 #include "components/qvDBEdit.h"
 #include "components/qvDBGrid.h"
@@ -572,7 +573,8 @@ QWidget *TFormMantenimientoModelo349::construirLineas(TqvDBGrid *&Grid, ds::Data
 {
     auto *pagina = new QWidget;
     auto *v = new QVBoxLayout(pagina);
-    auto *exportar = new QToolButton(pagina);
+    // A cell being typed is left before the lines are exported.
+    auto *exportar = new TqvBotonRapido(pagina);
     exportar->setObjectName(Rectificaciones ? QStringLiteral("SpeedButton2") : QStringLiteral("SpeedButton1"));
     exportar->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     exportar->setText(QStringLiteral("Exportar a Excel"));

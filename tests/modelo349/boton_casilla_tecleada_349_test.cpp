@@ -174,4 +174,30 @@ TEST_F(BotonCasillaTecleada349, AnAmountALineCellRefusesStopsTheConfirmation)
     EXPECT_EQ(QApplication::focusWidget(), rejilla);
 }
 
+// The line tab's export button: the cell being typed is in the lines it
+// exports; an amount the cell refuses keeps the export from opening.
+TEST_F(BotonCasillaTecleada349, TheExportButtonLeavesTheLineCellBeingTyped)
+{
+    ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetOperaciones);
+    TqvDBGrid *rejilla = ventana.qvDBGridResumen;
+    TqvIBDataSet &lineas = empresa.datos.tOpeIntracomunitarias349;
+    QString exportado;
+    empresa.dialogos.queueAction([&](const ui::DialogRequest &) {
+        exportado = lineas.fieldByName(QStringLiteral("NOMBRE_RAZONSOC_OPE_INTRA_349")).asString();
+        return 0; // cancelled: nothing is written
+    });
+    teclearCelda(rejilla, columna(rejilla, QStringLiteral("NOMBRE_RAZONSOC_OPE_INTRA_349")), QStringLiteral("OMEGA SL"));
+    auto *exportar = ventana.findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
+    ASSERT_NE(exportar, nullptr);
+    pulsar(exportar);
+    EXPECT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("TFormExportacionExcell")});
+    EXPECT_EQ(exportado, QStringLiteral("OMEGA SL"));
+
+    empresa.dialogos.clear();
+    teclearCelda(rejilla, columna(rejilla, QStringLiteral("BASE_IMPONIBLE_349")), QStringLiteral("1e"));
+    pulsar(exportar);
+    EXPECT_EQ(empresa.dialogos.shown().size(), 1u);
+    EXPECT_FALSE(empresa.dialogos.kinds().contains(QStringLiteral("TFormExportacionExcell")));
+}
+
 } // namespace
