@@ -1,5 +1,8 @@
 #include "app/DBNavegador.h"
 
+#include "components/qvBotonRapido.h"
+#include "components/qvControlDatos.h"
+
 #include "platform/dataset/DataLink.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
@@ -50,15 +53,14 @@ const DatosBoton kBotones[TDBNavegador::NumBotones] = {
 
 const QSize kTamanoImagen(32, 32);
 
-QToolButton *nuevoBoton(QWidget *parent, const QString &nombre, const QString &hint, const QIcon &icono)
+TqvBotonRapido *nuevoBoton(QWidget *parent, const QString &nombre, const QString &hint, const QIcon &icono)
 {
-    auto *boton = new QToolButton(parent);
+    auto *boton = new TqvBotonRapido(parent);
     boton->setObjectName(nombre);
     boton->setToolTip(hint);
     boton->setIcon(icono);
     boton->setIconSize(kTamanoImagen);
     boton->setAutoRaise(true);
-    boton->setFocusPolicy(Qt::NoFocus);
     return boton;
 }
 
@@ -90,6 +92,7 @@ TDBNavegador::TDBNavegador(QWidget *parent) : QWidget(parent), m_enlace(std::mak
                                   QString::fromUtf8(datos.hint), style()->standardIcon(datos.icono));
         layout->addWidget(m_botones[i]);
         const auto b = Boton(i);
+        static_cast<TqvBotonRapido *>(m_botones[i])->DejarControl = b != nbCancel;
         connect(m_botones[i], &QToolButton::clicked, this, [this, b]() { ui::guardEvent([this, b]() { accion(b); }); });
     }
     layout->addStretch(1);
@@ -119,8 +122,11 @@ QToolButton *TDBNavegador::AnadirBoton(const QString &nombre, const QString &hin
 
 void TDBNavegador::BtnClick(Boton b)
 {
-    if (m_botones[b]->isEnabled())
-        m_botones[b]->click();
+    if (!m_botones[b]->isEnabled())
+        return;
+    if (b != nbCancel && !TqvControlDatos::SalirDelControlActivo(m_botones[b]))
+        return;
+    m_botones[b]->click();
 }
 
 void TDBNavegador::ActualizarBotones()

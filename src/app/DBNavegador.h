@@ -15,7 +15,8 @@ class DataSource;
 // The record navigator bar of the list/record windows: the ten buttons that
 // move through, edit and refresh the dataset of its data source (each
 // enabled as the dataset's state allows), followed by buttons of the
-// window's own.
+// window's own. A click on any of them first leaves the box being typed in
+// (TqvControlDatos::SalirDelControlActivo).
 class TDBNavegador : public QWidget {
     Q_OBJECT
 public:
@@ -35,7 +36,8 @@ public:
     // A button of the window's own, after the others; its click is the
     // window's business.
     QToolButton *AnadirBoton(const QString &nombre, const QString &hint, const QIcon &icono);
-    // As a click on the button: nothing when it is disabled.
+    // As a click on the button: nothing when it is disabled; the box being
+    // typed in is left first, as a click leaves it.
     void BtnClick(Boton b);
     // Every button follows the dataset's state again.
     void ActualizarBotones();

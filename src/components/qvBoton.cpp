@@ -1,5 +1,6 @@
 #include "components/qvBoton.h"
 
+#include "components/qvControlDatos.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/SendKeys.h"
 
@@ -225,6 +226,10 @@ void TqvBoton::Clear()
 
 void TqvBoton::click()
 {
+    // The box the user was typing in is left first; a value it refuses
+    // stops the button.
+    if (!TqvControlDatos::SalirDelControlActivo(this))
+        return;
     if (!m_teclas.isEmpty() && m_control) {
         m_control->setFocus();
         ui::guardEvent([this]() { ui::sendKeys(m_teclas, true); });

@@ -75,7 +75,8 @@ public:
     bool MouseOver() const { return m_mouseOver; }
     // Layouts keep the button at the size it was made or measured to.
     QSize sizeHint() const override { return m_sizeHint; }
-    // As a click of the mouse: the macro, then Click.
+    // As a click of the mouse: the focused data-aware control is left (a
+    // refusal ends the click there), then the macro, then Click.
     void click();
 
 signals:

@@ -1,11 +1,14 @@
 #include "components/qvControlDatos.h"
 
+#include "components/qvDBGrid.h"
 #include "components/qvEnlaceCampo_p.h"
 #include "components/qvEtiquetas_p.h"
 #include "components/qvRuedaSinFoco.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/SendKeys.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -127,4 +130,45 @@ void TqvControlDatos::avisarTecla(int &key, Qt::KeyboardModifiers shift)
 {
     if (OnKeyDown)
         ui::guardEvent([&]() { OnKeyDown(key, shift); });
+}
+
+bool TqvControlDatos::SalirDelControlActivo(QWidget *Boton)
+{
+    QWidget *foco = QApplication::focusWidget();
+    if (!foco || foco == Boton)
+        return true;
+    // The data-aware control holding the focus (a combo's own line edit
+    // counts as the combo), and the grid whose cell editor it is.
+    QWidget *control = nullptr;
+    TqvDBGrid *rejilla = nullptr;
+    for (QWidget *w = foco; w && !w->isWindow(); w = w->parentWidget()) {
+        if (!control && dynamic_cast<TqvControlDatos *>(w))
+            control = w;
+        if (w != foco && (rejilla = qobject_cast<TqvDBGrid *>(w)))
+            break;
+    }
+    if (!rejilla && !control)
+        return true;
+    if (rejilla && !control)
+        control = foco; // a drop-down list of the grid's cell
+
+    QPointer<QWidget> salido = control;
+    QPointer<TqvDBGrid> deRejilla = rejilla;
+    const unsigned long fallos = ui::failedEvents();
+    // Focus out runs the control's own leaving: the write, its exit handlers
+    // and, in a grid, the cell editor's closing.
+    if (Boton && Boton->isVisible() && Boton->isEnabled())
+        Boton->setFocus(Qt::TabFocusReason);
+    else
+        foco->clearFocus();
+    const bool admitido = ui::failedEvents() == fallos;
+
+    // The focus goes back to what was left (the grid when its cell editor
+    // closed), unless a notice already put it elsewhere in the window.
+    const auto disponible = [](QWidget *w) { return w && w->isVisible() && w->isEnabled(); };
+    QWidget *vuelta = disponible(salido) ? salido.data() : deRejilla.data();
+    QWidget *ahora = QApplication::focusWidget();
+    if (disponible(vuelta) && (!ahora || ahora == Boton || !admitido))
+        vuelta->setFocus(Qt::OtherFocusReason);
+    return admitido;
 }

@@ -46,6 +46,14 @@ public:
 
     KeyEvent OnKeyDown;
 
+    // What a button does before it acts: the focused data-aware control (or
+    // a grid's cell being typed) is left as Tab would leave it, its text
+    // written into its field and its exit rules run, the focus passing to
+    // Boton meanwhile; then the control has the focus again. False when the
+    // control refused what was typed (its refusal shown): the button then
+    // does nothing, and the focus is back where the fault is.
+    static bool SalirDelControlActivo(QWidget *Boton);
+
 protected:
     // Control: the widget itself, focused when its dataset asks for the
     // field's control.

@@ -140,10 +140,18 @@ void TqvDBDateTimePicker::userChanged()
     }
     if (!m_link->field())
         return;
-    if (m_link->edit())
-        m_modified = true;
-    else
+    const QDate elegida = date();
+    if (!m_link->edit()) {
         showField();
+        return;
+    }
+    // Starting the edit shows the record again: keep the date chosen.
+    if (date() != elegida) {
+        m_showing = true;
+        setDate(elegida);
+        m_showing = false;
+    }
+    m_modified = true;
 }
 
 void TqvDBDateTimePicker::UpdateRecord()
@@ -180,7 +188,7 @@ void TqvDBDateTimePicker::keyPressEvent(QKeyEvent *event)
 void TqvDBDateTimePicker::focusInEvent(QFocusEvent *event)
 {
     if (m_resaltado) {
-        // Back from the calendar.
+        // Back from the calendar, or already entered.
         QDateEdit::focusInEvent(event);
         return;
     }
@@ -195,6 +203,11 @@ void TqvDBDateTimePicker::focusOutEvent(QFocusEvent *event)
 {
     if (event->reason() == Qt::PopupFocusReason && m_popup->isVisible()) {
         // Our own calendar took the focus: the picker is still in use.
+        QDateEdit::focusOutEvent(event);
+        return;
+    }
+    if (!m_resaltado) {
+        // Never entered (a notice took the focus on its way here).
         QDateEdit::focusOutEvent(event);
         return;
     }

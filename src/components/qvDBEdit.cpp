@@ -192,6 +192,12 @@ void TqvDBEdit::keyPressEvent(QKeyEvent *event)
 
 void TqvDBEdit::focusInEvent(QFocusEvent *event)
 {
+    if (m_dentro) {
+        // Already entered: focus events do not always come in pairs.
+        QLineEdit::focusInEvent(event);
+        return;
+    }
+    m_dentro = true;
     m_etiquetas->resaltar(true);
     m_resalte.resaltar(*this, m_tag != kTagSinColor);
 
@@ -205,6 +211,13 @@ void TqvDBEdit::focusInEvent(QFocusEvent *event)
 
 void TqvDBEdit::focusOutEvent(QFocusEvent *event)
 {
+    if (!m_dentro) {
+        // A notice shown while the focus was on its way here: the edit was
+        // never entered, so it has nothing to leave.
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
+    m_dentro = false;
     m_etiquetas->restaurar(true);
     m_resalte.restaurar(*this);
 

@@ -54,5 +54,6 @@ private:
     int m_limiteTecleo = 0;
     bool m_modified = false;
     bool m_showing = false;
+    bool m_dentro = false; // entered: between focus entry and exit
     TqvResalteFoco m_resalte;
 };

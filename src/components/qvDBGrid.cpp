@@ -71,8 +71,14 @@ public:
 
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
-        if (auto *edit = qobject_cast<TqvDBEdit *>(editor))
+        if (auto *edit = qobject_cast<TqvDBEdit *>(editor)) {
+            const unsigned long fallos = ui::failedEvents();
             ui::guardEvent([edit]() { edit->UpdateRecord(); });
+            // The editor closes after this: a value the field refused, told
+            // once here, is not written again (and told again) as it goes.
+            if (ui::failedEvents() != fallos)
+                edit->setDataSource(nullptr);
+        }
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             ds::DataSet *set = m_grid->DataSet();
             ds::Field *field = m_grid->m_model->field(index.column());

@@ -37,6 +37,11 @@ TqvDBMemo::TqvDBMemo(QWidget *parent) : QPlainTextEdit(parent), TqvControlDatos(
 
 TqvDBMemo::~TqvDBMemo() = default;
 
+void TqvDBMemo::enlaceCambiado()
+{
+    m_link->onStateChange();
+}
+
 void TqvDBMemo::showField()
 {
     m_showing = true;

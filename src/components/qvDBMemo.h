@@ -26,6 +26,8 @@ protected:
 
 private:
     void showField() override;
+    // A field named after the source was set may be writable.
+    void enlaceCambiado() override;
 
     bool m_showing = false;
     bool m_modified = false;

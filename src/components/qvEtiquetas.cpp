@@ -28,8 +28,9 @@ void restore(QLabel *label, const QColor &savedColor, bool bold)
 
 void TqvEtiquetas::resaltar(bool keepStyle)
 {
-    if (!Etiqueta)
+    if (!Etiqueta || m_resaltadas)
         return;
+    m_resaltadas = true;
     if (Etiqueta1)
         highlight(Etiqueta1, ColorAnterior1, StyleAnterior1);
     if (Etiqueta2)
@@ -40,8 +41,9 @@ void TqvEtiquetas::resaltar(bool keepStyle)
 
 void TqvEtiquetas::restaurar(bool keepStyle)
 {
-    if (!Etiqueta)
+    if (!Etiqueta || !m_resaltadas)
         return;
+    m_resaltadas = false;
     if (Etiqueta1)
         restore(Etiqueta1, ColorAnterior1, keepStyle && StyleAnterior1);
     if (Etiqueta2)

@@ -17,6 +17,9 @@ struct TqvEtiquetas {
     void restaurar(bool keepStyle);
 
 private:
+    // Between a highlight and its restore; either alone twice does nothing
+    // more (see TqvResalteFoco).
+    bool m_resaltadas = false;
     QColor ColorAnterior1, ColorAnterior2;
     bool StyleAnterior1 = false, StyleAnterior2 = false; // bold before entry
 };

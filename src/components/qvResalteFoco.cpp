@@ -9,6 +9,9 @@ const QColor colorFoco(0xFF, 0xFB, 0xD2);
 
 void TqvResalteFoco::resaltar(QWidget &control, bool colorear)
 {
+    if (m_resaltado)
+        return;
+    m_resaltado = true;
     QPalette colours = control.palette();
     m_colorAnterior = colours.color(QPalette::Base);
     if (colorear) {
@@ -21,8 +24,11 @@ void TqvResalteFoco::resaltar(QWidget &control, bool colorear)
     control.setFont(bold);
 }
 
-void TqvResalteFoco::restaurar(QWidget &control) const
+void TqvResalteFoco::restaurar(QWidget &control)
 {
+    if (!m_resaltado)
+        return;
+    m_resaltado = false;
     QPalette colours = control.palette();
     colours.setColor(QPalette::Base, m_colorAnterior);
     control.setPalette(colours);

@@ -11,6 +11,7 @@
 #include "app/Principal.h"
 #include "app/Varios.h"
 #include "components/qvBoton.h"
+#include "components/qvBotonRapido.h"
 #include "components/qvDBDateTimePicker.h"
 #include "components/qvDBEdit.h"
 #include "components/qvDBGrid.h"
@@ -572,7 +573,8 @@ QWidget *TFormMantenimientoModelo349::construirLineas(TqvDBGrid *&Grid, ds::Data
 {
     auto *pagina = new QWidget;
     auto *v = new QVBoxLayout(pagina);
-    auto *exportar = new QToolButton(pagina);
+    // A cell being typed is left before the lines are exported.
+    auto *exportar = new TqvBotonRapido(pagina);
     exportar->setObjectName(Rectificaciones ? QStringLiteral("SpeedButton2") : QStringLiteral("SpeedButton1"));
     exportar->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     exportar->setText(QStringLiteral("Exportar a Excel"));
@@ -798,11 +800,12 @@ void TFormMantenimientoModelo349::InsertarLinea(TqvDBGrid *Grid, bool AlFinal)
 
 void TFormMantenimientoModelo349::qvBotonConfirmarDeclaracionClick()
 {
-    // What was typed on the sheet is stored first: leaving the dialog
-    // without confirming cancels only the dialog's own edit.
-    const ds::DataSetState estado = m_datos.tModelo349.state();
-    if (estado == ds::DataSetState::Edit || estado == ds::DataSetState::Insert)
-        m_datos.tModelo349.post();
+    // What was typed on the sheet and in the lines is stored first: leaving
+    // the dialog without confirming cancels only the dialog's own edit.
+    for (TqvIBDataSet *t : {&m_datos.tModelo349, &m_datos.tOpeIntracomunitarias349,
+                            &m_datos.tRectificacionesAnteriores349})
+        if (t->state() == ds::DataSetState::Edit || t->state() == ds::DataSetState::Insert)
+            t->post();
     const bool confirmada = m_datos.Modelo349Confirmado();
     const ds::DataSet &empresa = *m_datos.EmpresaModelo349();
     if (confirmada && empresa.fieldByName(QStringLiteral("CLAVESN_EMP")).asInteger() == 1) {

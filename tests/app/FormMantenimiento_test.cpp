@@ -278,6 +278,55 @@ TEST_F(FormMantenimientoTest, EditedRecordIsPostedAndCommittedOnPageChange)
     EXPECT_EQ(form->qCuentas.fieldByName(QStringLiteral("NOMBRE_CTA")).asString(), QStringLiteral("Cambiado"));
 }
 
+// A navigator button clicked while a box of the record page is being typed
+// in: the box is left first, so what was typed is posted (or moved away
+// from, posted); a value the box refuses stops the button, whose refusal is
+// the box's, and the cancel button still throws the typing away.
+TEST_F(FormMantenimientoTest, NavigatorButtonsLeaveTheBoxBeingTypedInFirst)
+{
+    irAFichaConTab();
+    ASSERT_EQ(claveFicha(), 2);
+    const auto clic = [](QToolButton *b) {
+        ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        QCoreApplication::processEvents();
+    };
+    form->EditNombre->setFocus();
+    form->EditNombre->selectAll();
+    QTest::keyClicks(form->EditNombre, QStringLiteral("Cambiado"));
+    clic(boton(TDBNavegador::nbPost));
+    EXPECT_EQ(form->tCuentas.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(nombreGuardado(2), QStringLiteral("Cambiado"));
+    EXPECT_EQ(QApplication::focusWidget(), form->EditNombre);
+
+    // Typed and moved on with "next": the record left is posted with it.
+    form->EditNombre->selectAll();
+    QTest::keyClicks(form->EditNombre, QStringLiteral("Otra vez"));
+    clic(boton(TDBNavegador::nbNext));
+    EXPECT_EQ(nombreGuardado(2), QStringLiteral("Otra vez"));
+    EXPECT_NE(claveFicha(), 2);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+
+    // An amount the field cannot read: told once, nothing posted, the
+    // focus back in the box with what was typed.
+    const int clave = claveFicha();
+    form->EditDebe->setFocus();
+    form->EditDebe->selectAll();
+    QTest::keyClicks(form->EditDebe, QStringLiteral("1e"));
+    clic(boton(TDBNavegador::nbPost));
+    EXPECT_EQ(dialogs.shown().size(), 1u) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(form->tCuentas.state(), ds::DataSetState::Edit);
+    EXPECT_EQ(QApplication::focusWidget(), form->EditDebe);
+    EXPECT_EQ(form->EditDebe->text(), QStringLiteral("1e"));
+    clic(boton(TDBNavegador::nbNext));
+    EXPECT_EQ(claveFicha(), clave);
+    EXPECT_EQ(dialogs.shown().size(), 2u);
+    clic(boton(TDBNavegador::nbCancel));
+    EXPECT_EQ(form->tCuentas.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(form->EditDebe->text(), form->tCuentas.fieldByName(QStringLiteral("INICIALDEBE_CTA")).displayText());
+    EXPECT_EQ(dialogs.shown().size(), 2u);
+}
+
 struct Borrado {
     const char *nombre;
     int respuesta;

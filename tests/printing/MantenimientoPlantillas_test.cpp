@@ -35,6 +35,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -556,6 +557,51 @@ TEST_F(MantenimientoPlantillasTest, NotesTypedPutTheRowInEditingAndAreStoredWith
     EXPECT_EQ(company.rows(QStringLiteral("SELECT OBSERVACIONES FROM FORMULARIOS WHERE IDFORMULARIOS = %1").arg(alfa))[0][0],
               QStringLiteral("Primera línea\nsegunda"));
     EXPECT_EQ(v.qvDBMemoObservaciones->toPlainText(), QStringLiteral("Primera línea\nsegunda"));
+}
+
+// "&Aceptar" clicked while the name or the notes are still being typed in:
+// they are left first, so what was typed is stored.
+TEST_F(MantenimientoPlantillasTest, AceptarStoresTheNameAndTheNotesBeingTypedIn)
+{
+    TFormMantenimientoFormularios &v = formularios();
+    ASSERT_EQ(clave(), alfa);
+    const auto pulsarAceptar = [&v] {
+        QTest::mouseClick(v.qvBotonAceptar, Qt::LeftButton, {}, v.qvBotonAceptar->rect().center());
+        QApplication::processEvents();
+    };
+    QTest::mouseClick(v.qvDBEditNombre, Qt::LeftButton, {}, v.qvDBEditNombre->rect().center());
+    ASSERT_TRUE(v.qvDBEditNombre->hasFocus());
+    v.qvDBEditNombre->selectAll();
+    QTest::keyClicks(v.qvDBEditNombre, QStringLiteral("BETA 349"));
+    pulsarAceptar();
+    v.qvDBMemoObservaciones->setFocus();
+    QTest::keyClicks(v.qvDBMemoObservaciones, QStringLiteral("Sin pie"));
+    pulsarAceptar();
+    EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(company.rows(QStringLiteral("SELECT NOMBRE, OBSERVACIONES FROM FORMULARIOS WHERE IDFORMULARIOS = %1")
+                               .arg(alfa))[0],
+              (fb::Row{QStringLiteral("BETA 349"), QStringLiteral("Sin pie")}));
+    // Only the commit's own question each time, answered yes.
+    EXPECT_EQ(dialogs.kinds(), QStringList(2, QStringLiteral("ConfirmarProceso")));
+
+    // A name the field refuses (a rule of the test's own): the refusal is
+    // the only notice, nothing is stored, the name stays in the box.
+    datos.tFormularios.fieldByName(QStringLiteral("NOMBRE")).onValidate = [](ds::Field &f) {
+        if (f.asString().contains(QLatin1Char('*')))
+            throw std::runtime_error("El nombre no admite asteriscos");
+    };
+    dialogs.clear();
+    v.qvDBEditNombre->setFocus();
+    v.qvDBEditNombre->selectAll();
+    QTest::keyClicks(v.qvDBEditNombre, QStringLiteral("GAMMA*"));
+    pulsarAceptar();
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.kinds().join(' ').toStdString();
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("El nombre no admite asteriscos")));
+    EXPECT_EQ(company.rows(QStringLiteral("SELECT NOMBRE FROM FORMULARIOS WHERE IDFORMULARIOS = %1").arg(alfa))[0][0],
+              QStringLiteral("BETA 349"));
+    EXPECT_EQ(QApplication::focusWidget(), v.qvDBEditNombre);
+    EXPECT_EQ(v.qvDBEditNombre->text(), QStringLiteral("GAMMA*"));
+    datos.tFormularios.fieldByName(QStringLiteral("NOMBRE")).onValidate = nullptr;
 }
 
 // Pictures for a person to look at: the form window on its Modelo 349 tab,

@@ -21,6 +21,8 @@ void reportInBox(std::exception_ptr error)
     }
 }
 
+unsigned long failed = 0;
+
 ExceptionReporter &reporter()
 {
     static ExceptionReporter current = reportInBox;
@@ -28,6 +30,11 @@ ExceptionReporter &reporter()
 }
 
 } // namespace
+
+unsigned long failedEvents()
+{
+    return failed;
+}
 
 bool isSilentAbort(const std::exception_ptr &error)
 {
@@ -51,6 +58,7 @@ void guardEvent(const std::function<void()> &handler)
     } catch (...) {
         error = std::current_exception();
     }
+    ++failed;
     if (isSilentAbort(error))
         return;
     try {

@@ -21,6 +21,11 @@ auto guarded(Handler handler)
     };
 }
 
+// How many guarded handlers have ended by an exception, reported or silent,
+// since the program started: a step that runs other handlers (leaving a box
+// runs its exit rules) tells by it whether one of them refused.
+unsigned long failedEvents();
+
 // Whether an exception is a silent abort.
 bool isSilentAbort(const std::exception_ptr &error);
 
