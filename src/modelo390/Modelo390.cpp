@@ -361,11 +361,7 @@ void TFormModelo390::qvBotonConfirmarDeclaracionClick()
     } catch (const DeclaracionCambiada &e) {
         // Confirming again replaces the other user's return, knowingly.
         m_leida = e.Guardada();
-        AvisoCoincidenciaRegistro(
-            QStringLiteral("Otro usuario ha guardado esta declaración después de que esta ventana la leyera: no se ha "
-                           "guardado nada ni se ha grabado ningún fichero, y lo tecleado sigue en pantalla.\r"
-                           "Para ver la declaración guardada, cierre la ventana y vuelva a abrirla; si confirma de "
-                           "nuevo, la de esta ventana sustituirá a la guardada."));
+        AvisoDeclaracionCambiada();
     } catch (const fb::Error &e) {
         // The program's notices: a return another user is confirming
         // explains itself.

@@ -3,8 +3,9 @@
 // stored, the other program is told with the program's lock-conflict notice
 // (one notice) and keeps what its user typed. Confirming over a return the
 // other program stored since this one read it: refused with the same
-// notice, the other's return stands.
+// notice, the other's return stands; confirming again replaces it whole.
 #include "empresa_servidor.h"
+#include "modelo390/teclear_casilla.h"
 #include "support/ScriptedDialogs.h"
 
 #include "app/ModuloDatosModelo390.h"
@@ -12,6 +13,8 @@
 #include "app/Varios.h"
 #include "modelo390/ConfirmacionModelo390.h"
 #include "modelo390/Modelo390.h"
+#include "modelo390/engine/DisenoModelo390Actual.h"
+#include "modelo390/engine/FicheroModelo390.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/Places.h"
 #include "platform/ui/EventGuard.h"
@@ -21,6 +24,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +50,35 @@ struct Programa : empresa_servidor::Sesion {
 
     void confirmar() { ui::guardEvent([&] { ventana->qvBotonConfirmarDeclaracionClick(); }); }
     ds::Field &campo(int pagina, const QString &columna) { return datos.PaginaModelo390(pagina).fieldByName(columna); }
+    // The user types into a box of this program's window.
+    void teclear(const QString &columna, const QString &texto)
+    {
+        ventana->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+        TeclearCasilla(*ventana, columna, texto);
+    }
+    // Every field of the pages as the window holds it, by name.
+    QMap<QString, QString> paginas()
+    {
+        QMap<QString, QString> textos;
+        for (int p : {1, 2, 3, 4, 6, 7})
+            for (ds::Field *f : datos.PaginaModelo390(p).fields())
+                textos.insert(f->fieldName(), f->isNull() ? QStringLiteral("(nulo)") : f->asString());
+        return textos;
+    }
+    // The pages' rows as the window holds them, for the file's writer.
+    DatosFicheroModelo390 filas()
+    {
+        DatosFicheroModelo390 d;
+        for (int p : {1, 2, 3, 4, 6, 7}) {
+            QVariantMap fila;
+            for (ds::Field *f : datos.PaginaModelo390(p).fields())
+                fila.insert(f->fieldName(), f->value());
+            d.setPagina(p, fila);
+        }
+        d.setEntidad(true);
+        return d;
+    }
 
     TDatosModelo390 datos;
     std::unique_ptr<TFormModelo390> ventana;
@@ -138,7 +171,7 @@ TEST_F(ConfirmacionSimultaneaTest, OneReturnIsStoredAndTheOtherProgramIsToldAndK
 // A opens the stored return and types box 11; B makes a new return, types
 // box 13 and confirms; A confirms: A is refused with the notice and keeps
 // what it typed, B's return and file stand. Confirming again, A replaces
-// B's return knowingly.
+// B's return knowingly and whole, the file too.
 TEST_F(ConfirmacionSimultaneaTest, AConfirmationOverAReturnAnotherUserStoredSinceIsRefused)
 {
     {
@@ -150,11 +183,13 @@ TEST_F(ConfirmacionSimultaneaTest, AConfirmationOverAReturnAnotherUserStoredSinc
     const QString p2 = QStringLiteral("SELECT P2_11_390, P2_13_390 FROM MODELO390_P2");
 
     Programa a(server(), m_base, false);
-    a.datos.tModelo390_P2.edit();
-    a.campo(2, QStringLiteral("P2_11_390")).setAsFloat(111.0);
+    a.teclear(QStringLiteral("P2_11_390"), QStringLiteral("111"));
 
+    // B's return differs from A's on other pages too.
     Programa b(server(), m_base);
-    b.campo(2, QStringLiteral("P2_13_390")).setAsFloat(777.0);
+    b.teclear(QStringLiteral("P2_13_390"), QStringLiteral("777"));
+    b.teclear(QStringLiteral("P3_190_390"), QStringLiteral("2500"));
+    b.teclear(QStringLiteral("P7_230_390"), QStringLiteral("40"));
     b.confirmar();
     ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
     const QString fichero = m_aeat.filePath(QStringLiteral("OPE.B23608896.390.2016"));
@@ -182,10 +217,30 @@ TEST_F(ConfirmacionSimultaneaTest, AConfirmationOverAReturnAnotherUserStoredSinc
     EXPECT_EQ(a.datos.tModelo390_P2.state(), ds::DataSetState::Edit);
     EXPECT_EQ(a.campo(2, QStringLiteral("P2_11_390")).asFloat(), 111.0);
 
+    // Confirming again, A's return replaces B's whole: every page of the
+    // stored return and the file are what A's window shows, none of B's.
+    const QMap<QString, QString> enA = a.paginas();
+    const QString esperado = ContenidoFicheroModelo390(DisenoModelo390Actual(), a.filas(), QStringLiteral("A1234567B"));
+    {
+        Programa lector(server(), m_base, false);
+        const QMap<QString, QString> guardadas = lector.paginas();
+        for (const char *columna : {"P2_13_390", "P3_190_390", "P7_230_390"})
+            EXPECT_NE(guardadas.value(QString::fromLatin1(columna)).toStdString(),
+                      enA.value(QString::fromLatin1(columna)).toStdString())
+                << columna;
+    }
     dialogos.clear();
     a.confirmar();
     ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
     EXPECT_EQ(valores(p2).value(0).toDouble(), 111.0);
+    Programa lector(server(), m_base, false);
+    const QMap<QString, QString> guardadas = lector.paginas();
+    ASSERT_EQ(guardadas.keys(), enA.keys());
+    for (auto it = enA.begin(); it != enA.end(); ++it)
+        EXPECT_EQ(guardadas.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+    QFile deA(fichero);
+    ASSERT_TRUE(deA.open(QIODevice::ReadOnly));
+    EXPECT_EQ(deA.readAll().toStdString(), esperado.toStdString());
 }
 
 } // namespace
