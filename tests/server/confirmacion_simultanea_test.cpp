@@ -3,7 +3,9 @@
 // stored, the other program is told with the program's lock-conflict notice
 // (one notice) and keeps what its user typed. Confirming over a return the
 // other program stored since this one read it: refused with the same
-// notice, the other's return stands; confirming again replaces it whole.
+// notice, the other's return stands; confirming again replaces it whole. A
+// program killed in the middle of its confirmation, before the commit:
+// nothing of it is stored, and the next opening says so.
 #include "empresa_servidor.h"
 #include "modelo390/teclear_casilla.h"
 #include "support/ScriptedDialogs.h"
@@ -17,20 +19,29 @@
 #include "modelo390/engine/FicheroModelo390.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/Places.h"
+#include "platform/system/ReplacementFile.h"
+#include "components/qvBoton.h"
 #include "platform/ui/EventGuard.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 
 namespace {
+
+// The child program of the killed confirmation: the database, the agency
+// folder and the settings folder, separated by "|".
+const char *const VariableHijo = "NUBRA_CONFIRMACION_INTERRUMPIDA";
 
 const QString Coincidencia = QStringLiteral("Coincidencia en el uso del registro.\rOtro usuario lo tiene en uso.\r"
                                             "Inténtelo de nuevo.    -No es un error-\r"
@@ -241,6 +252,85 @@ TEST_F(ConfirmacionSimultaneaTest, AConfirmationOverAReturnAnotherUserStoredSinc
     QFile deA(fichero);
     ASSERT_TRUE(deA.open(QIODevice::ReadOnly));
     EXPECT_EQ(deA.readAll().toStdString(), esperado.toStdString());
+}
+
+QByteArray leer(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no existe)");
+}
+
+// On a stored return, the user of another program types box 11 = 555 and
+// clicks "Confirmar"; that program is killed once the filing file is
+// written, before the commit. The database keeps the old return and the
+// old file stays; the temporary file left is no stored return's, so the
+// next opening says that nothing of that confirmation was stored, and
+// removes it.
+TEST_F(ConfirmacionSimultaneaTest, AProgramKilledBeforeTheCommitStoresNothingAndTheNextOpeningSaysSo)
+{
+    {
+        Programa inicial(server(), m_base);
+        inicial.confirmar();
+        ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    }
+    const QString fichero = m_aeat.filePath(QStringLiteral("OPE.B23608896.390.2016"));
+    const QByteArray antes = leer(fichero);
+    ASSERT_EQ(antes.size(), 6061);
+
+    QProcess hijo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    // The child runs its one test whatever share of the tests this one runs.
+    entorno.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    entorno.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    entorno.insert(QString::fromLatin1(VariableHijo), QStringList{m_base, m_aeat.path(), m_ajustes.path()}.join('|'));
+    hijo.setProcessEnvironment(entorno);
+    hijo.setProcessChannelMode(QProcess::MergedChannels);
+    hijo.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=ConfirmacionInterrumpida.ConfirmsAndIsKilledBeforeTheCommit")});
+    ASSERT_TRUE(hijo.waitForFinished(120000));
+    const std::string salida = hijo.readAll().toStdString();
+    ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << salida;
+
+    EXPECT_EQ(valores(QStringLiteral("SELECT P2_11_390 FROM MODELO390_P2")).value(0).toDouble(), 0.0);
+    EXPECT_EQ(leer(fichero), antes);
+    ASSERT_EQ(ReplacementFile::leftoverPaths(fichero).size(), 1) << salida;
+    EXPECT_TRUE(leer(ReplacementFile::leftoverPaths(fichero).front()).contains("00000000000055500"));
+
+    dialogos.clear();
+    Programa a(server(), m_base, false);
+    ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_EQ(dialogos.shown()[0].text,
+              QStringLiteral("La última confirmación de esta declaración no terminó y no se guardó nada de ella: la "
+                             "declaración guardada y el fichero para la Agencia Tributaria\r\n")
+                  + QDir::toNativeSeparators(fichero)
+                  + QStringLiteral("\r\nsiguen como estaban antes de esa confirmación."));
+    EXPECT_EQ(QDir(m_aeat.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(fichero).fileName()});
+    EXPECT_EQ(leer(fichero), antes);
+    EXPECT_EQ(a.campo(2, QStringLiteral("P2_11_390")).asFloat(), 0.0);
+}
+
+// The child program of the test above; skipped when run on its own.
+TEST(ConfirmacionInterrumpida, ConfirmsAndIsKilledBeforeTheCommit)
+{
+    const QStringList datos = qEnvironmentVariable(VariableHijo).split(QLatin1Char('|'));
+    if (datos.size() != 3)
+        GTEST_SKIP() << "run by AProgramKilledBeforeTheCommitStoresNothingAndTheNextOpeningSaysSo";
+    const std::optional<FirebirdServer> servidor = FirebirdServer::fromEnvironment();
+    ASSERT_TRUE(servidor.has_value());
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, datos[2]);
+    places::setAeatFolder(datos[1]);
+    Decimales = 2;
+    Ejercicio_0 = QStringLiteral("2016");
+    UsuarioActivo = 7;
+    ScriptedDialogs dialogos;
+
+    Programa programa(*servidor, datos[0], false);
+    programa.teclear(QStringLiteral("P2_11_390"), QStringLiteral("555"));
+    ReplacementFile::setAfterWriteForTests([](const QString &) { std::raise(SIGKILL); });
+    QTest::mouseClick(programa.ventana->findChild<TqvBoton *>(QStringLiteral("qvBotonConfirmarDeclaracion")),
+                      Qt::LeftButton);
+    ADD_FAILURE() << "the confirmation went on: " << dialogos.kinds().join(' ').toStdString();
 }
 
 } // namespace
