@@ -5,9 +5,11 @@
 // other program stored since this one read it: refused with the same
 // notice, the other's return stands; confirming again replaces it whole. A
 // program killed in the middle of its confirmation, before the commit:
-// nothing of it is stored, and the next opening says so.
+// nothing of it is stored, and the next opening says so. The 2012 window
+// holds the return alike while it writes its files.
 #include "empresa_servidor.h"
 #include "modelo390/teclear_casilla.h"
+#include "support/RecordedUrls.h"
 #include "support/ScriptedDialogs.h"
 
 #include "app/ModuloDatosModelo390.h"
@@ -15,6 +17,7 @@
 #include "app/Varios.h"
 #include "modelo390/ConfirmacionModelo390.h"
 #include "modelo390/Modelo390.h"
+#include "modelo390/Modelo390_2012.h"
 #include "modelo390/engine/DisenoModelo390Actual.h"
 #include "modelo390/engine/FicheroModelo390.h"
 #include "platform/dataset/Field.h"
@@ -331,6 +334,68 @@ TEST(ConfirmacionInterrumpida, ConfirmsAndIsKilledBeforeTheCommit)
     QTest::mouseClick(programa.ventana->findChild<TqvBoton *>(QStringLiteral("qvBotonConfirmarDeclaracion")),
                       Qt::LeftButton);
     ADD_FAILURE() << "the confirmation went on: " << dialogos.kinds().join(' ').toStdString();
+}
+
+// Two programs with the 2012 window on one program folder and company: while
+// the first writes its files, the second's confirmation is told with the
+// program's lock-conflict notice and writes nothing; the first's return is
+// the one stored.
+TEST_F(ConfirmacionSimultaneaTest, The2012WindowsConfirmOneAtATime)
+{
+    QTemporaryDir carpeta;
+    places::setProgramFolder(carpeta.path());
+    const QString modelos = carpeta.path() + QStringLiteral("/Mod_Oficiales/Modelo390/");
+    ASSERT_TRUE(QDir().mkpath(modelos));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NUBRA_BINARY_DIR "/bin/Mod_Oficiales/Modelo390/MOD390_2012.xml"),
+                            modelos + QStringLiteral("MOD390_2012.xml")));
+    Ejercicio_0 = QStringLiteral("2012");
+    RecordedUrls navegador;
+    const QString guardada = modelos + QStringLiteral("MOD390_B23608896_2012.xml");
+
+    struct Ventana2012 : empresa_servidor::Sesion {
+        Ventana2012(const FirebirdServer &servidor, const QString &base) : Sesion(servidor, base)
+        {
+            datos.setSesionModelo390(sesion, &empresa);
+            ventana = std::make_unique<TFormModelo390_2012>(datos);
+            ventana->show();
+            ventana->qvBotonNuevaLiquidacionClick();
+        }
+        void confirmar()
+        {
+            QTest::mouseClick(ventana->findChild<TqvBoton *>(QStringLiteral("qvBotonConfirmarDeclaracion")),
+                              Qt::LeftButton);
+        }
+        TDatosModelo390 datos;
+        std::unique_ptr<TFormModelo390_2012> ventana;
+    };
+    Ventana2012 primera(server(), m_base);
+    Ventana2012 segunda(server(), m_base);
+    primera.ventana->tcModelo390_2012().fieldByName(QStringLiteral("Tipo21_BI3")).setAsFloat(111.0);
+    segunda.ventana->tcModelo390_2012().fieldByName(QStringLiteral("Tipo21_BI4")).setAsFloat(777.0);
+    const QByteArray plantilla = leer(guardada);
+
+    // The second confirms once the first's file is whole, before it is named.
+    bool confirmoLaSegunda = false;
+    ReplacementFile::setAfterWriteForTests([&](const QString &) {
+        if (std::exchange(confirmoLaSegunda, true))
+            return;
+        ReplacementFile::setAfterWriteForTests({});
+        segunda.confirmar();
+        EXPECT_EQ(leer(guardada), plantilla) << "the second wrote nothing";
+    });
+    primera.confirmar();
+    ASSERT_TRUE(confirmoLaSegunda);
+
+    ASSERT_EQ(dialogos.kinds(), (QStringList{QStringLiteral("AvisoError"), QStringLiteral("Aviso")}));
+    EXPECT_TRUE(dialogos.shown()[0].details.startsWith(Coincidencia)) << dialogos.shown()[0].details.toStdString();
+    EXPECT_TRUE(dialogos.shown()[0].details.contains(QStringLiteral("\rError InterBase: (")));
+    EXPECT_TRUE(dialogos.shown()[1].text.contains(QStringLiteral("Proceso de Exportación finalizado")));
+    EXPECT_EQ(navegador.opened().size(), 1);
+    const QByteArray escrita = leer(guardada);
+    EXPECT_TRUE(escrita.contains("111")) << escrita.toStdString();
+    EXPECT_FALSE(escrita.contains("777"));
+    // What the second typed stays.
+    EXPECT_EQ(segunda.ventana->tcModelo390_2012().fieldByName(QStringLiteral("Tipo21_BI4")).asFloat(), 777.0);
 }
 
 } // namespace
