@@ -379,11 +379,11 @@ TEST_F(ConfirmacionSimultaneaTest, The2012WindowsConfirmOneAtATime)
     ReplacementFile::setAfterWriteForTests([&](const QString &) {
         if (std::exchange(confirmoLaSegunda, true))
             return;
-        ReplacementFile::setAfterWriteForTests({});
         segunda.confirmar();
         EXPECT_EQ(leer(guardada), plantilla) << "the second wrote nothing";
     });
     primera.confirmar();
+    ReplacementFile::setAfterWriteForTests({});
     ASSERT_TRUE(confirmoLaSegunda);
 
     ASSERT_EQ(dialogos.kinds(), (QStringList{QStringLiteral("AvisoError"), QStringLiteral("Aviso")}));

@@ -119,8 +119,11 @@ ReplacementFile::ReplacementFile(const QString &path, const QByteArray &content)
         discard();
         throw;
     }
-    if (afterWrite)
-        afterWrite(m_temporaryPath);
+    if (afterWrite) {
+        // A copy: the call may set another one.
+        const std::function<void(const QString &)> call = afterWrite;
+        call(m_temporaryPath);
+    }
 }
 
 ReplacementFile::~ReplacementFile()
