@@ -171,14 +171,9 @@ TEST(Confirmacion2011, ALegalPersonsCopyCarriesItsFirstPorPoderRowAndNoGroupOfBl
 TEST(Confirmacion2011, AReturnAnotherUserStoredSinceIsRefusedAndConfirmingAgainReplacesIt)
 {
     Instalacion i;
-    const auto mostrar = [](TFormModelo390_2011 &v) {
-        v.show();
-        v.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
-    };
     {
         TFormModelo390_2011 inicial(i.empresa.datos);
-        mostrar(inicial);
+        empresa390::mostrarActiva(inicial);
         inicial.qvBotonNuevaLiquidacionClick();
         inicial.qvBotonConfirmarDeclaracionClick();
         ASSERT_EQ(i.empresa.dialogos.kinds(), (QStringList{QStringLiteral("Aviso"), QStringLiteral("AvisoNew")}));
@@ -186,13 +181,13 @@ TEST(Confirmacion2011, AReturnAnotherUserStoredSinceIsRefusedAndConfirmingAgainR
     const QString recibido = i.carpetaValidador.filePath(QStringLiteral("recibido.txt"));
 
     TFormModelo390_2011 a(i.empresa.datos);
-    mostrar(a);
+    empresa390::mostrarActiva(a);
     TeclearCasilla(a, QStringLiteral("Tipo4_BI3"), QStringLiteral("111"));
 
     TDatosModelo390 datosB;
     datosB.setSesionModelo390(i.empresa.sesion, &i.empresa.empresa);
     TFormModelo390_2011 b(datosB);
-    mostrar(b);
+    empresa390::mostrarActiva(b);
     b.qvBotonNuevaLiquidacionClick();
     TeclearCasilla(b, QStringLiteral("Tipo7_BI3"), QStringLiteral("777"));
     i.empresa.dialogos.clear();
@@ -209,12 +204,7 @@ TEST(Confirmacion2011, AReturnAnotherUserStoredSinceIsRefusedAndConfirmingAgainR
 
     i.empresa.dialogos.clear();
     a.qvBotonConfirmarDeclaracionClick();
-    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("AvisoError")});
-    EXPECT_TRUE(i.empresa.dialogos.shown()[0].details.startsWith(
-        QStringLiteral("Coincidencia en el uso del registro.\r")))
-        << i.empresa.dialogos.shown()[0].details.toStdString();
-    EXPECT_TRUE(i.empresa.dialogos.shown()[0].details.contains(
-        QStringLiteral("Otro usuario ha guardado esta declaración después de que esta ventana la leyera")));
+    empresa390::comprobarDeclaracionCambiada(i.empresa.dialogos);
     EXPECT_EQ(empresa390::leerFichero(i.guardada()), deB);
     EXPECT_EQ(empresa390::leerFichero(i.copia()), copiaDeB);
     EXPECT_FALSE(QFile::exists(recibido)) << "no validator runs";

@@ -285,14 +285,9 @@ TEST(Confirmacion2012, AConfirmationThatFailsLeavesTheStoredReturnInTheFilingFor
 TEST(Confirmacion2012, AReturnAnotherUserStoredSinceIsRefusedAndConfirmingAgainReplacesIt)
 {
     Instalacion i;
-    const auto abrir = [](TFormModelo390_2012 &v) {
-        v.show();
-        v.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
-    };
     {
         TFormModelo390_2012 inicial(i.empresa.datos);
-        abrir(inicial);
+        empresa390::mostrarActiva(inicial);
         inicial.qvBotonNuevaLiquidacionClick();
         pulsar(inicial, "qvBotonConfirmarDeclaracion");
         ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
@@ -301,13 +296,13 @@ TEST(Confirmacion2012, AReturnAnotherUserStoredSinceIsRefusedAndConfirmingAgainR
     const QHash<QString, QString> otrosIniciales = LeerOtrosXml(RutaOtrosXml(), seccion);
 
     TFormModelo390_2012 a(i.empresa.datos);
-    abrir(a);
+    empresa390::mostrarActiva(a);
     TeclearCasilla(a, QStringLiteral("Tipo21_BI3"), QStringLiteral("111"));
 
     TDatosModelo390 datosB;
     datosB.setSesionModelo390(i.empresa.sesion, &i.empresa.empresa);
     TFormModelo390_2012 b(datosB);
-    abrir(b);
+    empresa390::mostrarActiva(b);
     b.qvBotonNuevaLiquidacionClick();
     TeclearCasilla(b, QStringLiteral("Tipo21_BI4"), QStringLiteral("777"));
     b.control<QLineEdit>(QStringLiteral("qvDBEditFechaPoder_2"))->setText(QStringLiteral("03/04/2012"));
@@ -328,12 +323,7 @@ TEST(Confirmacion2012, AReturnAnotherUserStoredSinceIsRefusedAndConfirmingAgainR
     i.empresa.dialogos.clear();
     i.navegador.clear();
     pulsar(a, "qvBotonConfirmarDeclaracion");
-    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("AvisoError")});
-    EXPECT_TRUE(i.empresa.dialogos.shown()[0].details.startsWith(
-        QStringLiteral("Coincidencia en el uso del registro.\r")))
-        << i.empresa.dialogos.shown()[0].details.toStdString();
-    EXPECT_TRUE(i.empresa.dialogos.shown()[0].details.contains(
-        QStringLiteral("Otro usuario ha guardado esta declaración después de que esta ventana la leyera")));
+    empresa390::comprobarDeclaracionCambiada(i.empresa.dialogos);
     EXPECT_TRUE(i.navegador.opened().isEmpty());
     EXPECT_EQ(empresa390::leerFichero(i.guardada()), deB);
     EXPECT_EQ(empresa390::leerFichero(i.copia()), deB);
