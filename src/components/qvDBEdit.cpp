@@ -149,6 +149,12 @@ void TqvDBEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Delete comes with the DEL character on some platforms: an editing key,
+    // as Backspace is, not a typed character.
+    if (!typed.isEmpty() && !typed.at(0).isPrint()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
     if (!typed.isEmpty() && typed.at(0) >= QLatin1Char(' ') && !cabe(typed)) {
         event->accept();
         return;

@@ -3,9 +3,12 @@
 // the activity and key pickers.
 #include "modelo390/Modelo390Anterior.h"
 
+#include "components/qvDBComboBox.h"
 #include "components/qvDBEdit.h"
+#include "components/qvRuedaSinFoco.h"
 #include "modelo390/ColoresModelo390.h"
 #include "modelo390/PaginasModelo390.h"
+#include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
 
@@ -17,9 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QStringList Meses = {"ENERO", "FEBRERO", "MARZO",      "ABRIL",   "MAYO",      "JUNIO",
-                           "JULIO", "AGOSTO",  "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
 
 QLabel *rotulo(QWidget *padre, const QString &texto)
 {
@@ -124,6 +124,7 @@ QComboBox *TFormModelo390Anterior::listaActividad(QWidget *Padre, const QString 
     actividad->setObjectName(Nombre);
     actividad->setProperty("Tag", Tag);
     actividad->setFixedWidth(200);
+    TqvRuedaSinFoco::Instalar(actividad);
     m_actividades << actividad;
     connect(actividad, &QComboBox::activated, this,
             [this, actividad] { ui::guardEvent([&] { qvDBComboBoxActividad_2CloseUp(actividad); }); });
@@ -138,6 +139,7 @@ QComboBox *TFormModelo390Anterior::listaClave(QWidget *Padre, const QString &Nom
         clave->addItem(item.section(QLatin1Char('\t'), 0, 0));
     clave->setCurrentIndex(-1);
     clave->setFixedWidth(160);
+    TqvRuedaSinFoco::Instalar(clave);
     m_claves << clave;
     connect(clave, &QComboBox::activated, this, [this, clave] { ui::guardEvent([&] { qvDBComboBoxClaveCloseUp(clave); }); });
     return clave;
@@ -189,8 +191,13 @@ void TFormModelo390Anterior::grupoFirma(QWidget *Contenido, QVBoxLayout *Columna
     l->addWidget(rotulo(g, QStringLiteral("Día")), 0, 2);
     l->addWidget(editCampo(g, QStringLiteral("qvDBEdit_Dia"), QStringLiteral("Dia"), 40), 0, 3);
     l->addWidget(rotulo(g, QStringLiteral("Mes")), 0, 4);
-    TqvDBEdit *mes = editCampo(g, QStringLiteral("qvDBEdit_Mes"), QStringLiteral("Mes"), 110);
-    mes->setToolTip(Meses.join(QLatin1Char(' ')));
+    // The month is picked from its names, as the document writes it.
+    auto *mes = new TqvDBComboBox(g);
+    mes->setObjectName(QStringLiteral("qvDBComboBox_Mes"));
+    mes->setItems(MesesFirmaModelo390());
+    mes->setDataSource(&m_fuente);
+    mes->setDataField(QStringLiteral("Mes"));
+    mes->setFixedWidth(120);
     l->addWidget(mes, 0, 5);
     l->addWidget(rotulo(g, QStringLiteral("Año")), 0, 6);
     l->addWidget(editCampo(g, QStringLiteral("qvDBEdit_Anno"), QStringLiteral("Anno"), 60), 0, 7);

@@ -20,6 +20,7 @@
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
 #include "modelo390/engine/RecalculoModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
+#include "modelo390/engine/ValorXml.h"
 #include "modelo390/engine/ClaveCasilla.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
@@ -31,6 +32,8 @@
 
 #include <QLineEdit>
 #include <QUrl>
+
+#include <cmath>
 
 TFormModelo390_2012 *FormModelo390_2012 = nullptr;
 
@@ -51,11 +54,15 @@ QVariant importeDeTexto(const QVariant &Valor)
     return texto.toDouble();
 }
 
+// In the general format, as every other amount is written: the four
+// decimals the record's amounts keep, no trailing zeros, a decimal comma
+// (-2152.4234 -> "-2152,4234").
 QVariant textoDeImporte(const QVariant &Valor)
 {
     if (Valor.isNull())
         return Valor;
-    return QString::number(Valor.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    const double importe = std::round(Valor.toDouble() * 10000.0) / 10000.0;
+    return TextoGeneral(importe).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 } // namespace
@@ -137,10 +144,10 @@ void TFormModelo390_2012::construirBotones()
 void TFormModelo390_2012::FormShow()
 {
     abrirActividades();
-    abrirDeclaracion();
+    const bool guardada = abrirDeclaracion();
     tipoEmpresa();
     try {
-        LeerDatosAdicionales();
+        LeerDatosAdicionales(guardada);
     } catch (const std::exception &e) {
         // The answers stay empty; the return itself is there to work on.
         Aviso(QStringLiteral("Aviso"), QString::fromUtf8(e.what()));
@@ -155,12 +162,13 @@ void TFormModelo390_2012::FormShow()
     declaracionAbierta();
 }
 
-void TFormModelo390_2012::abrirDeclaracion()
+bool TFormModelo390_2012::abrirDeclaracion()
 {
     if (!abrirRegistro())
-        return;
+        return false;
     normalizarImporteTexto(QStringLiteral("ResRegGeneral"));
     ponerPrimerPoder();
+    return true;
 }
 
 void TFormModelo390_2012::qvBotonNuevaLiquidacionClick()
@@ -218,17 +226,21 @@ void TFormModelo390_2012::cargarImportes()
     liquidacionCargada(resultado);
 }
 
-void TFormModelo390_2012::LeerDatosAdicionales()
+void TFormModelo390_2012::LeerDatosAdicionales(bool Guardada)
 {
     editarRegistro();
     const QHash<QString, QString> valores =
         LeerOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0));
+    const xmlds::XmlRecordLayout &registro = m_registro.layout();
     for (auto it = valores.begin(); it != valores.end(); ++it) {
         if (it.key() == QLatin1String("JustDecAnterior") || it.key() == QLatin1String("NIFEntidadDominante"))
             asignar(it.key(), it.value().isEmpty() ? QVariant() : QVariant(it.value()));
-        else if (CamposImporteOtrosXml().contains(it.key()) && !it.value().isEmpty())
-            asignar(it.key(), ImporteOtrosXml(it.value()));
-        else if (QLineEdit *e = m_libres.value(it.key()))
+        else if (CamposSinElementoOtrosXml().contains(it.key())) {
+            // A key missing (a section kept before the field was) leaves the
+            // field as the stored file gave it.
+            if (Guardada && !it.value().isEmpty())
+                asignar(it.key(), ValorCampoOtrosXml(registro.fields()[size_t(registro.indexOf(it.key()))], it.value()));
+        } else if (QLineEdit *e = m_libres.value(it.key()))
             e->setText(it.value());
         m_marcas.asignar(it.key(), it.value());
     }
@@ -238,6 +250,11 @@ void TFormModelo390_2012::LeerDatosAdicionales()
 
 void TFormModelo390_2012::CargarDatosAdicionales()
 {
+    GuardarOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0), datosAdicionales());
+}
+
+QHash<QString, QString> TFormModelo390_2012::datosAdicionales() const
+{
     QHash<QString, QString> valores;
     for (const QString &clave : ClavesOtrosXml()) {
         if (QLineEdit *e = m_libres.value(clave))
@@ -245,14 +262,18 @@ void TFormModelo390_2012::CargarDatosAdicionales()
     }
     valores.insert(QStringLiteral("JustDecAnterior"), qvDBEdit_Num_Decl_Anter->text());
     valores.insert(QStringLiteral("NIFEntidadDominante"), qvDBEdit_Nif_Dominante->text());
-    for (const QString &campo : CamposImporteOtrosXml())
-        valores.insert(campo, TextoImporteOtrosXml(m_registro.fieldByName(campo).value()));
-    GuardarOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0), valores);
+    const xmlds::XmlRecordLayout &registro = m_registro.layout();
+    for (const QString &campo : CamposSinElementoOtrosXml())
+        valores.insert(campo, TextoCampoOtrosXml(registro.fields()[size_t(registro.indexOf(campo))],
+                                                  m_registro.fieldByName(campo).value()));
+    return valores;
 }
 
 void TFormModelo390_2012::qvBotonConfirmarDeclaracionClick()
 {
     try {
+        // An amount the return cannot hold stops it before anything is kept.
+        comprobarImportes();
         editarRegistro();
         m_registro.fieldByName(QStringLiteral("ComCuotasEjercicioAnteriorTerrC")).setAsFloat(Trabajo().ComCuotasEjercicioAnteriorTC);
         m_registro.fieldByName(QStringLiteral("EntregasIntracomunitariasExenta")).setAsFloat(Trabajo().EntregasIntracomunitariasExentas);
@@ -276,6 +297,9 @@ void TFormModelo390_2012::ConfirmarCambios()
     const QUrl enlace = EnlaceCopiaAgenciaModelo390_2012(ServicioWebModelo390_2012::Validar, NIF_Empresa, Ejercicio_0);
     DestinosFicheroXml destinos;
     const bool escrita = confirmarSobreLeida([&] {
+        // The return is kept in both files: what the additional data cannot
+        // take stops it before the filing document replaces the stored one.
+        ComprobarOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0), datosAdicionales());
         destinos = GenerarficheroXMLModelo390_2012(m_registro.currentValues(), textosControles(), NIF_Empresa,
                                                    Ejercicio_0);
         CargarDatosAdicionales();

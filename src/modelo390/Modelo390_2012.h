@@ -24,9 +24,9 @@ public:
     // amount 0, the amounts of the company's books and its identification.
     // Nothing is written to disk.
     void qvBotonNuevaLiquidacionClick();
-    // Writes the answers of page 1, the rows of pages 1 and 7 and the 16 %
-    // boxes 194 and 195 that the filing document does not hold into
-    // "OtrosXML.ini"; IniFileError when it cannot.
+    // Writes the answers of page 1, the rows of pages 1 and 7 and the
+    // fields that the filing document does not hold into "OtrosXML.ini";
+    // IniFileError when it cannot.
     void CargarDatosAdicionales();
     // "  Confirmar y Validar Declaración": the working values and the year
     // into the record, posted, then ConfirmarCambios. A failure shows its
@@ -57,14 +57,19 @@ protected:
 
 private:
     void formatoImportes();
-    void abrirDeclaracion();
-    void LeerDatosAdicionales();
+    // True when the stored return was read from its file.
+    bool abrirDeclaracion();
+    // Guardada: the kept fields go into the record only when it is the
+    // stored return they belong to.
+    void LeerDatosAdicionales(bool Guardada);
     void cargarImportes();
     // The boxes of page 1 as the answers say: texts, states and colours.
     void mostrarMarcas();
     // The texts of the window's edits by control name, as the filing
     // document reads them.
     QHash<QString, QString> textosControles() const;
+    // What CargarDatosAdicionales writes, by key.
+    QHash<QString, QString> datosAdicionales() const;
     // Opens the agency copy's link of that service in the browser; a failure
     // shows its message.
     void abrirServicioWeb(ServicioWebModelo390_2012 Servicio);

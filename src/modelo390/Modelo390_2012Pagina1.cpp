@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -126,6 +127,19 @@ QWidget *TFormModelo390_2012::construirPagina1()
 
 QWidget *TFormModelo390_2012::construirProrratas()
 {
+    // Row 1 (boxes 114 to 118) shows the main activity again, as row 2
+    // shows the other one: beside its caption, before its boxes.
+    if (TqvDBEdit *cnae = m_editsCasillas.value(QStringLiteral("CNAE"))) {
+        for (QHBoxLayout *linea : cnae->parentWidget()->findChildren<QHBoxLayout *>()) {
+            if (linea->indexOf(cnae) < 0)
+                continue;
+            TqvDBEdit *pral = editCampo(cnae->parentWidget(), QStringLiteral("qvDBEdit_Pro_Actividad_1"),
+                                        QStringLiteral("Pral_Descripcion"), 250);
+            PintarDisponible(pral, false);
+            linea->insertWidget(1, pral);
+            break;
+        }
+    }
     auto *g = new QGroupBox(QStringLiteral("Prorratas: actividades 2 a 5"));
     auto *l = new QGridLayout(g);
     int c = 0;

@@ -315,6 +315,28 @@ TEST(ControlesDatos, TheExitTellsTheTextTheBoxWasLeftWithThoughItsFieldShowsOthe
     EXPECT_FALSE(f.datos.fieldByName(QStringLiteral("IMPORTE")).isNull());
 }
 
+TEST(ControlesDatos, DeleteAndBackspaceEmptyAnEditWhateverCharacterThePlatformGivesThem)
+{
+    Formulario f;
+    f.datos.edit();
+    f.datos.fieldByName(QStringLiteral("IMPORTE")).setAsFloat(2000);
+    // Delete as X11 sends it (the DEL character) and as it comes bare.
+    const struct {
+        Qt::Key tecla;
+        QString texto;
+    } teclas[] = {{Qt::Key_Delete, QString(QChar(0x7f))}, {Qt::Key_Delete, QString()}, {Qt::Key_Backspace, QStringLiteral("\b")}};
+    for (TqvDBEdit *edit : {f.importe, f.nombre}) {
+        for (const auto &t : teclas) {
+            SCOPED_TRACE(edit == f.importe ? "IMPORTE" : "NOMBRE");
+            edit->setFocus();
+            edit->setText(QStringLiteral("2.000,00"));
+            edit->selectAll();
+            QTest::sendKeyEvent(QTest::Click, edit, t.tecla, t.texto, Qt::NoModifier);
+            EXPECT_EQ(edit->text(), QString()) << int(t.tecla);
+        }
+    }
+}
+
 struct Tecleo {
     const char *campo;
     const char *teclas;

@@ -19,7 +19,9 @@
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
 #include "platform/dataset/Field.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
+#include "support/Rueda.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -112,6 +114,38 @@ TEST(FormModelo390_2012, ANewReturnFromTheTemplateTakesTheCompanysIdentification
 
     // Nothing goes to disk: the file is still the template.
     EXPECT_EQ(leer(guardada), leer(carpeta + QStringLiteral("MOD390_2012.xml")));
+}
+
+TEST(FormModelo390_2012, PageSevensFirstProrrataRowShowsTheMainActivity)
+{
+    EmpresaModelo390 empresa(opciones());
+    conPlantilla(empresa);
+    TFormModelo390_2012 ventana(empresa.datos);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    pulsar(ventana.control<QWidget>(QStringLiteral("qvBotonNuevaLiquidacion")));
+    // The main activity picked on page 1 with the keys.
+    auto *lista = ventana.control<QComboBox>(QStringLiteral("qvDBComboBoxActividad_1"));
+    ASSERT_GT(lista->count(), 0);
+    lista->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lista->hasFocus(); }));
+    QTest::keyClick(lista, Qt::Key_Down);
+    const QString actividad = ventana.tcModelo390_2012().fieldByName(QStringLiteral("Pral_Descripcion")).asString();
+    ASSERT_FALSE(actividad.isEmpty());
+
+    ventana.PageControl1()->setCurrentIndex(6);
+    auto *fila1 = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Pro_Actividad_1"));
+    auto *cnae = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_CNAE"));
+    ASSERT_NE(fila1, nullptr);
+    EXPECT_TRUE(ventana.PageControl1()->widget(6)->isAncestorOf(fila1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fila1->isVisible(); }));
+    EXPECT_EQ(fila1->text(), actividad);
+    EXPECT_FALSE(fila1->isEnabled());
+    // On the row of boxes 114 to 118, before them.
+    const QRect r1(fila1->mapTo(&ventana, QPoint()), fila1->size());
+    const QRect r114(cnae->mapTo(&ventana, QPoint()), cnae->size());
+    EXPECT_LT(r1.right(), r114.left());
+    EXPECT_TRUE(r1.top() < r114.bottom() && r114.top() < r1.bottom()) << r1.top() << " " << r114.top();
 }
 
 TEST(FormModelo390_2012, ANewReturnTakesWhatTheLoadersGiveForEveryBox)
@@ -255,6 +289,34 @@ TEST(FormModelo390_2012, ThePageOneAnswersAreKeptForTheCompanyAndYear)
     }
     const QHash<QString, QString> otra = LeerOtrosXml(RutaOtrosXml(), SeccionOtrosXml(nif(empresa), QStringLiteral("2011")));
     EXPECT_TRUE(otra.value(QStringLiteral("GrupoEntidades")).isEmpty());
+}
+
+TEST(FormModelo390_2012, TheWheelOverAnUnboundKeyPickerScrollsThePageAndStoresNothing)
+{
+    EmpresaModelo390 empresa(opciones());
+    conPlantilla(empresa);
+    {
+        TFormModelo390_2012 ventana(empresa.datos);
+        ventana.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        // The third activity's key is kept in "OtrosXML.ini", not in the return.
+        auto *clave = ventana.control<QComboBox>(QStringLiteral("qvDBComboBox5"));
+        auto *codigo = ventana.control<QLineEdit>(QStringLiteral("qvDBEdit_OtrasClave_2"));
+        ASSERT_TRUE(clave->isVisible());
+        ventana.control<QLineEdit>(QStringLiteral("qvDBEdit_PralDescripcion"))->setFocus();
+        const int antes = rueda::Desplazamiento(clave);
+        ASSERT_GE(antes, 0);
+        rueda::Girar(clave, 3);
+        EXPECT_GT(rueda::Desplazamiento(clave), antes);
+        rueda::GirarDesdeElSistema(clave, 3);
+        EXPECT_EQ(clave->currentIndex(), -1);
+        EXPECT_EQ(codigo->text(), QString());
+        ventana.CargarDatosAdicionales();
+    }
+    const QHash<QString, QString> guardadas =
+        LeerOtrosXml(RutaOtrosXml(), SeccionOtrosXml(nif(empresa), QStringLiteral("2012")));
+    ASSERT_TRUE(guardadas.contains(QStringLiteral("OtrasClave_2")));
+    EXPECT_EQ(guardadas.value(QStringLiteral("OtrasClave_2")), QString());
 }
 
 TEST(FormModelo390_2012, ANewReturnPaintsTheLockRuleAndANegativeBox110InRed)

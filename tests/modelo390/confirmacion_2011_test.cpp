@@ -4,17 +4,20 @@
 // decimal point while the record keeps its commas, the validator gets the
 // copy and the PDF is offered; a copy that cannot be written shows only its
 // error and leaves the stored return as it was; a record not being edited
-// confirms nothing; a 0 typed over an exempt supply is filed; a legal
-// person's copy carries its first "Por poder," row as its legal
-// representative; a return another user stored since the window read it is
-// not written over until confirmed again.
+// confirms nothing; a 0 typed over an exempt supply is filed, and so is an
+// emptied one or an emptied box 93 as 0; the signature's month picked is
+// filed; a legal person's copy carries its first "Por poder," row as its
+// legal representative; a return another user stored since the window read
+// it is not written over until confirmed again.
 #include "instalacion_xml_modelo390.h"
-#include "teclear_casilla.h"
+#include "teclado_anterior.h"
 
 #include "app/ModuloDatosModelo390.h"
 #include "app/Varios.h"
+#include "components/qvBoton.h"
 #include "modelo390/Modelo390_2011.h"
 #include "modelo390/engine/FicheroXmlModelo390_2011.h"
+#include "modelo390/engine/ImportesModelo390_2011.h"
 #include "modelo390/engine/RegistroModelo390_2011.h"
 #include "platform/xmldataset/XmlRecordFile.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
@@ -135,6 +138,63 @@ TEST(Confirmacion2011, AZeroTypedOverAnExemptSupplyIsFiled)
     const ds::RecordValues leidos = xmlds::readXmlRecordFile(RegistroModelo390_2011(), i.guardada());
     EXPECT_EQ(leidos[RegistroModelo390_2011().indexOf(QStringLiteral("ExportacionesExentasConDrchoDe"))].toString(),
               QStringLiteral("0"));
+}
+
+void pulsar(TFormModelo390_2011 &Ventana, const char *Boton)
+{
+    QTest::mouseClick(Ventana.control<TqvBoton>(QString::fromLatin1(Boton)), Qt::LeftButton);
+}
+
+TEST(Confirmacion2011, AnEmptiedExemptSupplyOrBox93IsFiledAsZero)
+{
+    Instalacion i;
+    TFormModelo390_2011 ventana(i.empresa.datos);
+    abrir(ventana);
+    pulsar(ventana, "qvBotonNuevaLiquidacion");
+    const auto importe = [&](const QString &c) {
+        return LeerImporteModelo390_2011(ventana.tcModelo390().fieldByName(c).asString()).value_or(-0.5);
+    };
+    anterior390::VaciarEntregasYCasilla93(ventana, QStringLiteral("ExportacionesExentasConDrchoDe"), importe);
+    const QString volumen = texto(ventana, "TotalVolOp");
+    pulsar(ventana, "qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(i.empresa.dialogos.kinds(), (QStringList{QStringLiteral("Aviso"), QStringLiteral("AvisoNew")}));
+
+    // The stored return holds 0 for each; the agency's copy leaves them out.
+    const xmlds::XmlRecordLayout &registro = RegistroModelo390_2011();
+    const ds::RecordValues leidos = xmlds::readXmlRecordFile(registro, i.guardada());
+    for (const char *c : {"EntregasIntracomunitariasExenta", "ExportacionesExentasConDrchoDe",
+                          "EntregasBienesInstalacionOtrosE", "ComCuotasEjercicioAnteriorTerrC"})
+        EXPECT_EQ(leidos[registro.indexOf(QString::fromLatin1(c))].toString(), QStringLiteral("0")) << c;
+    EXPECT_EQ(leidos[registro.indexOf(QStringLiteral("TotalVolOp"))].toString(), QString(volumen).replace(',', '.'));
+    EXPECT_EQ(leidos[registro.indexOf(QStringLiteral("ResLiqAnualTerrComun"))].toString(),
+              leidos[registro.indexOf(QStringLiteral("ResTerrComun"))].toString());
+    const QByteArray copia = empresa390::leerFichero(i.copia());
+    for (const char *e : {"EntregasIntracomunitariasExentas", "ExportacionesExentasConDrchoDeduccion",
+                          "EntregasBienesInstalacionOtrosEM", "ComCuotasEjercicioAnteriorTerrComun"})
+        EXPECT_FALSE(copia.contains(QByteArray("<") + e + ">")) << e;
+    EXPECT_FALSE(copia.contains(">2000<"));
+    EXPECT_TRUE(copia.contains("<TotalVolOp>" + QString(volumen).replace(',', '.').toLatin1() + "</TotalVolOp>"))
+        << copia.toStdString();
+}
+
+TEST(Confirmacion2011, TheSignaturesMonthPickedIsFiledAndReadBack)
+{
+    Instalacion i;
+    QString elegido;
+    {
+        TFormModelo390_2011 ventana(i.empresa.datos);
+        abrir(ventana);
+        pulsar(ventana, "qvBotonNuevaLiquidacion");
+        elegido = anterior390::ElegirOtroMes(ventana);
+        pulsar(ventana, "qvBotonConfirmarDeclaracion");
+        ASSERT_EQ(i.empresa.dialogos.kinds(), (QStringList{QStringLiteral("Aviso"), QStringLiteral("AvisoNew")}));
+    }
+    const QByteArray mes = "<Mes>" + elegido.toLatin1() + "</Mes>";
+    EXPECT_TRUE(empresa390::leerFichero(i.guardada()).contains(mes));
+    EXPECT_TRUE(empresa390::leerFichero(i.copia()).contains(mes));
+    TFormModelo390_2011 ventana(i.empresa.datos);
+    abrir(ventana);
+    EXPECT_EQ(anterior390::MesMostrado(ventana), elegido);
 }
 
 TEST(Confirmacion2011, ALegalPersonsCopyCarriesItsFirstPorPoderRowAndNoGroupOfBlanks)

@@ -4,12 +4,16 @@
 // write nothing however often pressed; a confirmation whose file cannot be
 // written opens nothing, shows only its error and keeps no additional data;
 // a host setting that is not secure stops it before anything is written; a
-// reopened return keeps its four stored amounts and its 16 % boxes; a 0
-// typed over an exempt supply is filed; a confirmation that fails leaves
-// the stored return in the filing form; a return another user stored since
-// the window read it is not written over until confirmed again.
+// reopened return keeps its four stored amounts, its 16 % boxes and every
+// other field the filing document has no element for; a 0 typed over an
+// exempt supply is filed, and so is an emptied one or an emptied box 93 as
+// 0; box 65 is filed in the general format, as box 84; the signature's
+// month picked is filed; a confirmation that fails leaves the stored return
+// in the filing form, and one whose additional data cannot be kept writes
+// neither file; a return another user stored since the window read it is
+// not written over until confirmed again.
 #include "instalacion_xml_modelo390.h"
-#include "teclear_casilla.h"
+#include "teclado_anterior.h"
 
 #include "app/ModuloDatosModelo390.h"
 #include "components/qvBoton.h"
@@ -18,6 +22,9 @@
 #include "modelo390/engine/FicheroXmlModelo390_2012.h"
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
+#include "modelo390/engine/ValorXml.h"
+#include "app/FormatoNumerico.h"
+#include "platform/xmldataset/XmlRecordReader.h"
 #include "platform/xmldataset/XmlRecordFile.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
 #include "support/RecordedUrls.h"
@@ -25,11 +32,15 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
 
 namespace {
 
@@ -63,6 +74,25 @@ struct Instalacion : empresa390::InstalacionXmlModelo390 {
 void pulsar(TFormModelo390_2012 &Ventana, const char *Boton)
 {
     QTest::mouseClick(Ventana.control<TqvBoton>(QString::fromLatin1(Boton)), Qt::LeftButton);
+}
+
+void abrir(TFormModelo390_2012 &Ventana)
+{
+    Ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Ventana));
+}
+
+double importe(TFormModelo390_2012 &Ventana, const QString &Campo)
+{
+    return Ventana.tcModelo390_2012().fieldByName(Campo).asFloat();
+}
+
+// The text of the first element of that name in the document.
+QString elemento(const QByteArray &Documento, const char *Nombre)
+{
+    const QRegularExpression re(QStringLiteral("<%1>([^<]*)</%1>").arg(QLatin1String(Nombre)));
+    const QRegularExpressionMatch m = re.match(QString::fromLatin1(Documento));
+    return m.hasMatch() ? m.captured(1) : QStringLiteral("(no está)");
 }
 
 TEST(Confirmacion2012, ConfirmWritesTheFileOpensTheValidationAndNamesTheCopy)
@@ -275,6 +305,208 @@ TEST(Confirmacion2012, AConfirmationThatFailsLeavesTheStoredReturnInTheFilingFor
     pulsar(ventana, "qvBotonConfirmarDeclaracion");
     ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("ShowMessage")});
     EXPECT_EQ(empresa390::leerFichero(i.guardada()), confirmada);
+}
+
+TEST(Confirmacion2012, EverySixteenPerCentRowComesBackAndCountsInItsTotals)
+{
+    Instalacion i;
+    // The 16 % base of each section the user types into (194, 200, 206,
+    // 212, 218, 224, 593) and the section's totals.
+    const struct {
+        int base;
+        int total;
+        double importe;
+    } filas[] = {{1, 1, 1000.5}, {3, 3, 1000}, {5, 5, 1100}, {6, 6, 1200}, {7, 7, 1300}, {8, 8, 1400}, {9, 9, 1500}};
+    const auto campo = [](const char *Nombre, int Numero) { return QString::fromLatin1(Nombre) + QString::number(Numero); };
+    std::map<QString, double> totales;
+    {
+        TFormModelo390_2012 ventana(i.empresa.datos);
+        abrir(ventana);
+        pulsar(ventana, "qvBotonNuevaLiquidacion");
+        for (const auto &f : filas) {
+            TeclearCasilla(ventana, campo("Tipo16_BI", f.base), QString::number(f.importe).replace('.', ','));
+            EXPECT_NEAR(importe(ventana, campo("Tipo16_Cuota", f.base)), std::round(f.importe * 16) / 100, 1e-9);
+        }
+        for (const auto &f : filas) {
+            for (const char *t : {"Total_BI", "Total_Cuota"})
+                totales[campo(t, f.total)] = importe(ventana, campo(t, f.total));
+            EXPECT_GE(totales[campo("Total_BI", f.total)], f.importe);
+        }
+        pulsar(ventana, "qvBotonConfirmarDeclaracion");
+        ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+        ventana.close();
+    }
+    EXPECT_FALSE(empresa390::leerFichero(i.guardada()).contains("<Tipo16>"));
+
+    TFormModelo390_2012 ventana(i.empresa.datos);
+    abrir(ventana);
+    for (const auto &f : filas) {
+        SCOPED_TRACE(f.base);
+        EXPECT_DOUBLE_EQ(importe(ventana, campo("Tipo16_BI", f.base)), f.importe);
+        EXPECT_NEAR(importe(ventana, campo("Tipo16_Cuota", f.base)), std::round(f.importe * 16) / 100, 1e-9);
+        EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_") + campo("Tipo16_BI", f.base))->text(),
+                  FormatearNumero(QStringLiteral("#,##0.00"), f.importe));
+    }
+    for (const auto &[total, valor] : totales)
+        EXPECT_DOUBLE_EQ(importe(ventana, total), valor) << total.toStdString();
+
+    // Box 196 changed: boxes 50 and 51 are re-added with 200 and 201 in them.
+    const double base196 = importe(ventana, QStringLiteral("Tipo4_BI9"));
+    const double cuota197 = importe(ventana, QStringLiteral("Tipo4_Cuota9"));
+    TeclearCasilla(ventana, QStringLiteral("Tipo4_BI9"), QStringLiteral("100"));
+    EXPECT_NEAR(importe(ventana, QStringLiteral("Total_BI3")), totales[QStringLiteral("Total_BI3")] - base196 + 100, 1e-6);
+    EXPECT_NEAR(importe(ventana, QStringLiteral("Total_Cuota3")), totales[QStringLiteral("Total_Cuota3")] - cuota197 + 4,
+                1e-6);
+}
+
+TEST(Confirmacion2012, EveryStoredFieldReadsBackAsItWasConfirmed)
+{
+    Instalacion i;
+    const xmlds::XmlRecordLayout &registro = RegistroModelo390_2012();
+    ds::RecordValues confirmado;
+    {
+        TFormModelo390_2012 ventana(i.empresa.datos);
+        abrir(ventana);
+        pulsar(ventana, "qvBotonNuevaLiquidacion");
+        // Every field a value of its own, none empty or 0, those on the
+        // hidden pages and the intra-group rows included.
+        xmlds::XmlRecordDataSet &r = ventana.tcModelo390_2012();
+        r.fieldByName(QStringLiteral("Mes")).setValue(QStringLiteral("MARZO"));
+        r.fieldByName(QStringLiteral("ResRegGeneral")).setValue(QStringLiteral("1234,5"));
+        for (int k = 0; k < r.fieldCount(); ++k) {
+            const xmlds::XmlRecordField &c = registro.fields()[size_t(k)];
+            if (c.name == QLatin1String("Mes") || c.name == QLatin1String("ResRegGeneral"))
+                continue;
+            if (c.kind == xmlds::XmlValueKind::Amount)
+                r.field(k).setValue(k + 1.25);
+            else if (c.kind == xmlds::XmlValueKind::Integer)
+                r.field(k).setValue(k + 1);
+            else
+                r.field(k).setValue(QStringLiteral("%1%2").arg(QChar(u'A' + k % 26)).arg(k).left(c.size));
+        }
+        pulsar(ventana, "qvBotonConfirmarDeclaracion");
+        ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+        confirmado = r.currentValues();
+        ventana.close();
+    }
+    TFormModelo390_2012 ventana(i.empresa.datos);
+    abrir(ventana);
+    const ds::RecordValues leido = ventana.tcModelo390_2012().currentValues();
+    int comparados = 0;
+    for (size_t k = 0; k < registro.fields().size(); ++k) {
+        const xmlds::XmlRecordField &c = registro.fields()[k];
+        // The filing takes the group number from its box on page 1.
+        if (c.name == QLatin1String("NumGrupo"))
+            continue;
+        // The document leaves an amount of 0 out (the loader gave 0 for
+        // some of the exempt supplies): it reads back empty, shown alike.
+        if (c.kind == xmlds::XmlValueKind::Amount)
+            EXPECT_NEAR(leido[int(k)].toDouble(), confirmado[int(k)].toDouble(), 1e-9) << c.name.toStdString();
+        else
+            EXPECT_EQ(xmlds::xmlValueText(c.kind, leido[int(k)]), xmlds::xmlValueText(c.kind, confirmado[int(k)]))
+                << c.name.toStdString();
+        ++comparados;
+    }
+    EXPECT_EQ(comparados, 416);
+}
+
+TEST(Confirmacion2012, AKeptTextTheAdditionalDataCannotTakeStopsItBeforeAnythingIsWritten)
+{
+    Instalacion i;
+    TFormModelo390_2012 ventana(i.empresa.datos);
+    abrir(ventana);
+    pulsar(ventana, "qvBotonNuevaLiquidacion");
+    pulsar(ventana, "qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    const QByteArray guardada = empresa390::leerFichero(i.guardada());
+    const QByteArray copia = empresa390::leerFichero(i.copia());
+    const QByteArray otros = empresa390::leerFichero(RutaOtrosXml());
+    i.empresa.dialogos.clear();
+    i.navegador.clear();
+
+    // The joint filing's name, which only the additional data keep, takes a
+    // character their file cannot hold; box 200 changes too.
+    TeclearCasilla(ventana, QStringLiteral("Tipo16_BI3"), QStringLiteral("1000"));
+    auto *razon = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_RazonSocial2"));
+    ventana.PageControl1()->setCurrentIndex(0);
+    razon->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return razon->hasFocus(); }));
+    QTest::keyClicks(razon, QStringLiteral("ACME "));
+    QTest::sendKeyEvent(QTest::Click, razon, Qt::Key_unknown, QStringLiteral("Ω"), Qt::NoModifier);
+    QTest::keyClick(razon, Qt::Key_Tab);
+    ASSERT_EQ(ventana.tcModelo390_2012().fieldByName(QStringLiteral("RazonSocial2")).asString(), QStringLiteral("ACME Ω"));
+    pulsar(ventana, "qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("ShowMessage")});
+    EXPECT_TRUE(i.textos(QStringLiteral("ShowMessage")).front().contains(QStringLiteral("Ω")));
+    EXPECT_TRUE(i.navegador.opened().isEmpty());
+    EXPECT_EQ(empresa390::leerFichero(i.guardada()), guardada);
+    EXPECT_EQ(empresa390::leerFichero(i.copia()), copia);
+    EXPECT_EQ(empresa390::leerFichero(RutaOtrosXml()), otros);
+}
+
+TEST(Confirmacion2012, Box65IsKeptAndFiledInTheGeneralFormatAsBox84)
+{
+    Instalacion i;
+    TFormModelo390_2012 ventana(i.empresa.datos);
+    abrir(ventana);
+    pulsar(ventana, "qvBotonNuevaLiquidacion");
+    TeclearCasilla(ventana, QStringLiteral("RegularizInversiones"), QStringLiteral("10,1234"));
+    xmlds::XmlRecordDataSet &r = ventana.tcModelo390_2012();
+    ASSERT_EQ(importe(ventana, QStringLiteral("ResRegimenSimplificado")), 0.0);
+    // 65 = 47 - 64, four decimals kept with a decimal comma; the box shows two.
+    const QString resultado = r.fieldByName(QStringLiteral("ResRegGeneral")).asString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d+,\\d{4}$")).match(resultado).hasMatch()) << resultado.toStdString();
+    const double esperado = importe(ventana, QStringLiteral("TotalCuotasIVA")) - importe(ventana, QStringLiteral("SumDeducciones"));
+    EXPECT_NEAR(LeerImporte(resultado).value_or(0.5), esperado, 1e-9);
+    EXPECT_NEAR(importe(ventana, QStringLiteral("LiqAnual_SumResultados")), esperado, 1e-9);
+    EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_ResRegGeneral"))->text(),
+              FormatearNumero(QStringLiteral("#,##0.00"), esperado));
+
+    pulsar(ventana, "qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    const QByteArray bytes = empresa390::leerFichero(i.guardada());
+    EXPECT_EQ(elemento(bytes, "ResRegGeneral"), QString(resultado).replace(',', '.'));
+    EXPECT_EQ(elemento(bytes, "SumResultados"), elemento(bytes, "ResRegGeneral"));
+}
+
+TEST(Confirmacion2012, AnEmptiedExemptSupplyOrBox93IsFiledAsZero)
+{
+    Instalacion i;
+    TFormModelo390_2012 ventana(i.empresa.datos);
+    abrir(ventana);
+    pulsar(ventana, "qvBotonNuevaLiquidacion");
+    anterior390::VaciarEntregasYCasilla93(ventana, QStringLiteral("ExportacionesExentasConDrchoDed"),
+                                          [&](const QString &c) { return importe(ventana, c); });
+    const double volumen = importe(ventana, QStringLiteral("TotalVolOp"));
+    pulsar(ventana, "qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+
+    const QByteArray bytes = empresa390::leerFichero(i.guardada());
+    for (const char *e : {"EntregasIntracomunitariasExentas", "ExportacionesExentasConDrchoDeduccion",
+                          "EntregasBienesInstalacionOtrosEM", "ComCuotasEjercicioAnteriorTerrComun"})
+        EXPECT_FALSE(bytes.contains(QByteArray("<") + e + ">")) << e;
+    EXPECT_FALSE(bytes.contains(">2000<"));
+    EXPECT_EQ(elemento(bytes, "TotalVolOp"), ImporteXml(volumen));
+    EXPECT_EQ(elemento(bytes, "ResLiqAnualTerrComun"), elemento(bytes, "ResTerrComun"));
+    EXPECT_EQ(empresa390::leerFichero(i.copia()), bytes);
+}
+
+TEST(Confirmacion2012, TheSignaturesMonthPickedIsFiledAndReadBack)
+{
+    Instalacion i;
+    QString elegido;
+    {
+        TFormModelo390_2012 ventana(i.empresa.datos);
+        abrir(ventana);
+        pulsar(ventana, "qvBotonNuevaLiquidacion");
+        elegido = anterior390::ElegirOtroMes(ventana);
+        pulsar(ventana, "qvBotonConfirmarDeclaracion");
+        ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    }
+    EXPECT_EQ(elemento(empresa390::leerFichero(i.guardada()), "Mes"), elegido);
+    TFormModelo390_2012 ventana(i.empresa.datos);
+    abrir(ventana);
+    EXPECT_EQ(anterior390::MesMostrado(ventana), elegido);
 }
 
 // Two users on one program folder and company, each with the window open:

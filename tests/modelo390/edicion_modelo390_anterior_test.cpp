@@ -1,8 +1,9 @@
 // The box editing of the 2012 and 2011 layouts without widgets, as the
 // window tells it the events (the text a box is left with, the record's
 // amounts with what its field took from that text): typed 0 and emptied
-// boxes in the exempt supplies, box 85, the percentages and box 93, each
-// followed by the values the confirmation files; the lock rule after a new
+// boxes (an emptied box counts as 0) in the exempt supplies, box 85, the
+// percentages and box 93, each followed by the values the confirmation
+// files; the lock rule after a new
 // return and at opening; box 110 in red.
 #include "casillas_prueba.h"
 
@@ -107,7 +108,7 @@ ResultadoPagina6 cargada(ValoresCasillas &v)
     return r;
 }
 
-TEST_P(EdicionAnterior, ATypedZeroInAnExemptSupplyIsFiledAndAnEmptiedOneKeepsItsAmount)
+TEST_P(EdicionAnterior, AnExemptSupplyTypedZeroOrEmptiedIsFiledAsZero)
 {
     const struct {
         const char *casilla;
@@ -125,15 +126,18 @@ TEST_P(EdicionAnterior, ATypedZeroInAnExemptSupplyIsFiledAndAnEmptiedOneKeepsIts
         const double con2000 = 1000 + 500 + 2000 + 150 - c.cargado + 2000;
         EXPECT_DOUBLE_EQ(importe(valores, 6, "108"), con2000);
 
-        // Emptied: nothing runs, the amount stays.
+        // Emptied: the box counts as 0, the volume falls back.
         teclear(c.casilla, QString());
-        EXPECT_DOUBLE_EQ(edicion.Trabajo().*c.trabajo, 2000.0);
-        EXPECT_DOUBLE_EQ(importe(valores, 6, "108"), con2000);
-
-        // Typed 0 into the emptied box: the 0 is a change all the same.
-        teclear(c.casilla, QStringLiteral("0"));
         EXPECT_DOUBLE_EQ(edicion.Trabajo().*c.trabajo, 0.0);
         EXPECT_DOUBLE_EQ(importe(valores, 6, "108"), con2000 - 2000);
+
+        // Entered empty and left empty (or at 0): nothing changes.
+        poner(valores, 6, "108", -1.0);
+        teclear(c.casilla, QString());
+        teclear(c.casilla, QStringLiteral("0"));
+        EXPECT_DOUBLE_EQ(importe(valores, 6, "108"), -1.0);
+        teclear(c.casilla, QStringLiteral("2000"));
+        EXPECT_DOUBLE_EQ(importe(valores, 6, "108"), con2000);
 
         // Typed 0 over an amount (the box then shows empty): the volume
         // falls back.
@@ -203,16 +207,19 @@ TEST_P(EdicionAnterior, Box93AtZeroEndsTheSplitAndTheZeroIsFiled)
     EXPECT_DOUBLE_EQ(importe(valores, 6, "94"), -1500.5);
     EXPECT_DOUBLE_EQ(importe(valores, 6, "84"), 0.0);
 
-    // Emptying box 93 keeps its amount; typing 0 then ends the split.
-    teclear("93", QString());
-    EXPECT_DOUBLE_EQ(edicion.Trabajo().ComCuotasEjercicioAnteriorTC, 1500.5);
-    EXPECT_DOUBLE_EQ(importe(valores, 6, "94"), -1500.5);
+    // Emptying box 93, as typing 0, ends the split.
     libro = 0;
-    d = disponibles(teclear("93", QStringLiteral("0")));
-    EXPECT_DOUBLE_EQ(edicion.Trabajo().ComCuotasEjercicioAnteriorTC, 0.0);
-    EXPECT_TRUE(d.at("85"));
-    EXPECT_TRUE(d.at("87"));
-    liquidacionAnual(5000.0);
+    for (const QString &texto : {QString(), QStringLiteral("0")}) {
+        SCOPED_TRACE(texto.toStdString());
+        teclear("93", QStringLiteral("1500,5"));
+        EXPECT_DOUBLE_EQ(importe(valores, 6, "94"), -1500.5);
+        EXPECT_DOUBLE_EQ(importe(valores, 6, "84"), 0.0);
+        d = disponibles(teclear("93", texto));
+        EXPECT_DOUBLE_EQ(edicion.Trabajo().ComCuotasEjercicioAnteriorTC, 0.0);
+        EXPECT_TRUE(d.at("85"));
+        EXPECT_TRUE(d.at("87"));
+        liquidacionAnual(5000.0);
+    }
 }
 
 TEST_P(EdicionAnterior, TheLockRuleHoldsAfterANewReturnAndAtOpening)

@@ -1,9 +1,11 @@
-// "OtrosXML.ini": the 59 answers of a 2012 return and its two 16 % boxes
-// written and read back, one
+// "OtrosXML.ini": the 59 answers of a 2012 return and the stored fields
+// that its filing document has no element for, written and read back, one
 // section per company and year; a write that fails leaves the file as it
 // was, and two programs writing their sections at once both keep theirs.
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
+#include "modelo390/engine/RegistroModelo390_2012.h"
 #include "platform/system/IniFile.h"
+#include "platform/xmldataset/XmlRecordLayout.h"
 
 #include <QFile>
 #include <QSet>
@@ -24,11 +26,16 @@ QHash<QString, QString> valores(const QString &marca)
     return v;
 }
 
-TEST(OtrosXmlModelo390_2012, TheSixtyOneKeysInTheirOrder)
+TEST(OtrosXmlModelo390_2012, TheKeysInTheirOrder)
 {
     const QStringList &claves = ClavesOtrosXml();
-    ASSERT_EQ(claves.size(), 61);
-    EXPECT_EQ(QSet<QString>(claves.begin(), claves.end()).size(), 61);
+    const QStringList &campos = CamposSinElementoOtrosXml();
+    ASSERT_EQ(claves.size(), 59 + campos.size());
+    // Distinct as the profile functions compare keys, without regard to case.
+    QSet<QString> distintas;
+    for (const QString &c : claves)
+        distintas.insert(c.toLower());
+    EXPECT_EQ(distintas.size(), claves.size());
     EXPECT_EQ(claves.first(), QStringLiteral("DecSustitutiva"));
     EXPECT_EQ(claves.at(13), QStringLiteral("FechaPoder_1"));
     EXPECT_EQ(claves.at(14), QStringLiteral("Nombre_2"));
@@ -37,9 +44,47 @@ TEST(OtrosXmlModelo390_2012, TheSixtyOneKeysInTheirOrder)
     EXPECT_EQ(claves.at(36), QStringLiteral("CNAE_2"));
     EXPECT_EQ(claves.at(41), QStringLiteral("Pro_Actividad_3"));
     EXPECT_EQ(claves.at(58), QStringLiteral("Pro_PocProrrata_5"));
-    EXPECT_EQ(claves.mid(59), CamposImporteOtrosXml());
-    EXPECT_EQ(CamposImporteOtrosXml(), (QStringList{QStringLiteral("Tipo16_BI1"), QStringLiteral("Tipo16_Cuota1")}));
+    EXPECT_EQ(claves.mid(59), campos);
     EXPECT_EQ(SeccionOtrosXml(QStringLiteral("B12345678"), QStringLiteral("2012")), QStringLiteral("OTROS_B12345678_2012"));
+}
+
+TEST(OtrosXmlModelo390_2012, EveryStoredFieldWithoutAnElementIsKeptAndNoOther)
+{
+    // Every field the stored file reads nothing into, in the record's order:
+    // the nine 16 % rows of pages 3 and 4 among them, the joint filing, the
+    // header texts and the hidden pages' boxes.
+    const xmlds::XmlRecordLayout &registro = RegistroModelo390_2012();
+    QStringList sinElemento;
+    for (const xmlds::XmlRecordField &f : registro.fields()) {
+        if (f.path.isEmpty())
+            sinElemento << f.name;
+    }
+    const QStringList &campos = CamposSinElementoOtrosXml();
+    EXPECT_EQ(campos, sinElemento);
+    for (int k = 1; k <= 9; ++k) {
+        EXPECT_TRUE(campos.contains(QStringLiteral("Tipo16_BI%1").arg(k))) << k;
+        EXPECT_TRUE(campos.contains(QStringLiteral("Tipo16_Cuota%1").arg(k))) << k;
+    }
+    for (const char *c : {"Conjunta_NIF", "RazonSocial2", "Nombre3", "NIF", "FechaPoder", "Notaria",
+                          "ResRegimenSimplificado", "CuotaRegSimplificado3", "SumaDeducciones4"})
+        EXPECT_TRUE(campos.contains(QString::fromLatin1(c))) << c;
+    EXPECT_EQ(campos.size(), 119);
+
+    // Each reads back as it was kept: an amount in plain notation, a text
+    // as it stands, NULL as an empty value.
+    const auto campo = [&](const char *n) { return registro.fields()[size_t(registro.indexOf(QString::fromLatin1(n)))]; };
+    const struct {
+        const char *campo;
+        QVariant valor;
+        const char *texto;
+    } casos[] = {{"Tipo16_BI3", 1000.0, "1000"},          {"Tipo16_Cuota3", 160.08, "160.08"},
+                 {"Tipo16_Cuota9", -0.5, "-0.5"},         {"Tipo16_BI5", 0.0, "0"},
+                 {"Tipo16_BI7", QVariant(), ""},          {"RazonSocial2", QStringLiteral("ACME, S.A.=1"), "ACME, S.A.=1"},
+                 {"Conjunta_NIF", QVariant(), ""},        {"NumModulo1", QStringLiteral("7"), "7"}};
+    for (const auto &c : casos) {
+        EXPECT_EQ(TextoCampoOtrosXml(campo(c.campo), c.valor), QLatin1String(c.texto)) << c.campo;
+        EXPECT_EQ(ValorCampoOtrosXml(campo(c.campo), QLatin1String(c.texto)), c.valor) << c.campo;
+    }
 }
 
 TEST(OtrosXmlModelo390_2012, AnAmountIsKeptInPlainNotationAndReadsBack)

@@ -3,6 +3,8 @@
 #include "app/FormatoNumerico.h"
 #include "modelo390/engine/CargaPagina6.h"
 #include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/ErrorModelo390.h"
+#include "modelo390/engine/LimitesCasillas.h"
 #include "modelo390/engine/RecalculoModelo390Anterior.h"
 #include "modelo390/engine/ReglasModelo390Anterior.h"
 #include "modelo390/engine/RepartoTerritorioModelo390Anterior.h"
@@ -57,8 +59,11 @@ RolCasilla EdicionModelo390Anterior::Rol(const ClaveCasilla &Clave) const
     return RolCasilla::Ninguno;
 }
 
-void EdicionModelo390Anterior::Entrar(const ClaveCasilla &Clave, std::optional<double> Valor)
+void EdicionModelo390Anterior::Entrar(const ClaveCasilla &Clave, std::optional<double> Valor,
+                                      const QVariant &Guardado)
 {
+    m_entrada = Clave;
+    m_valorEntrada = Guardado.isValid() ? Guardado : Valor ? QVariant(*Valor) : QVariant();
     if (Rol(Clave) == RolCasilla::Ninguno)
         return;
     m_baseAnterior = Valor.value_or(0.0);
@@ -83,6 +88,9 @@ bool EdicionModelo390Anterior::cambiada(const ClaveCasilla &Clave, const Valores
 AspectoCasillas EdicionModelo390Anterior::Salir(const ClaveCasilla &Clave, const QString &Texto,
                                                 ValoresCasillas &Valores, bool EnEdicion)
 {
+    const Casilla *casilla = m_reglas.catalogo.buscar(Clave);
+    if (casilla && LlevaImporte(casilla->tipo) && !nulo(Valores.valor(Clave)))
+        comprobarLimite(Clave, Valores.importe(Clave), Valores);
     const RolCasilla rol = Rol(Clave);
     switch (rol) {
     case RolCasilla::Ninguno:
@@ -115,13 +123,14 @@ AspectoCasillas EdicionModelo390Anterior::Salir(const ClaveCasilla &Clave, const
     case RolCasilla::EntregaExenta:
         break;
     }
-    if (Texto.trimmed().isEmpty())
-        return {};
+    // An emptied box counts as 0: the window shows nothing, so nothing but 0
+    // is filed for it.
     QString texto = Texto.trimmed();
     texto.remove(QLatin1Char('.'));
-    const std::optional<double> valor = LeerImporte(texto);
+    const std::optional<double> valor = texto.isEmpty() ? std::optional<double>(0.0) : LeerImporte(texto);
     if (!valor)
         return {};
+    comprobarLimite(Clave, *valor, Valores);
     const int tag = m_reglas.catalogo.buscar(Clave)->tag;
     if (rol == RolCasilla::EntregaExenta) {
         SalirEntregaExentaAnterior(m_reglas, Valores, m_trabajo, tag, *valor,
@@ -133,11 +142,20 @@ AspectoCasillas EdicionModelo390Anterior::Salir(const ClaveCasilla &Clave, const
     return *valor == antes ? AspectoCasillas{} : reparto(Valores, split);
 }
 
+void EdicionModelo390Anterior::comprobarLimite(const ClaveCasilla &Clave, double Importe,
+                                               ValoresCasillas &Valores) const
+{
+    const LimiteImporte limite = LimiteImporteModelo390Anterior();
+    if (limite.admite(Importe))
+        return;
+    Valores.asignar(Clave, m_entrada == Clave ? m_valorEntrada : QVariant());
+    throw ErrorModelo390(MensajeLimite(Clave, Importe, limite).toStdString());
+}
+
 double EdicionModelo390Anterior::anterior(double Valor, double Trabajo) const
 {
-    // A box emptied and entered again shows nothing while its working value
-    // still holds an amount: a value that differs from that amount is a
-    // change too, or a 0 typed then would never be filed.
+    // The working value is what is filed: a value that differs from it is a
+    // change, whatever the box showed when it was entered.
     return Valor != Trabajo ? Trabajo : m_baseAnterior;
 }
 

@@ -5,10 +5,14 @@
 const QString SelloModelo390_2012 = QStringLiteral("3902012001");
 const QString SelloModelo390_2011 = QStringLiteral("3902011001");
 
-namespace {
+const QStringList &MesesFirmaModelo390()
+{
+    static const QStringList meses = {"ENERO", "FEBRERO", "MARZO",      "ABRIL",   "MAYO",      "JUNIO",
+                                      "JULIO", "AGOSTO",  "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
+    return meses;
+}
 
-const QStringList Meses = {"ENERO", "FEBRERO", "MARZO",      "ABRIL",   "MAYO",      "JUNIO",
-                           "JULIO", "AGOSTO",  "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
+namespace {
 
 // Fields that always hold something: a single blank stands for nothing.
 const QStringList NuncaVacios = {"IdentPersJuridica_NIF", "RazonSocial1", "Ident_NIF1", "Nombre1",  "Ident_NIF2",
@@ -82,7 +86,7 @@ CamposModelo390_2012 identificacion(const std::function<QString(const char *)> &
             c.append({campo, QStringLiteral(" ")});
     }
     c.append({"Dia", Hoy.day()});
-    c.append({"Mes", Meses.value(Hoy.month() - 1)});
+    c.append({"Mes", MesesFirmaModelo390().value(Hoy.month() - 1)});
     c.append({"Anno", Hoy.year()});
     return c;
 }

@@ -19,6 +19,10 @@ using CamposModelo390_2012 = QList<QPair<QString, QVariant>>;
 extern const QString SelloModelo390_2012;
 extern const QString SelloModelo390_2011;
 
+// The month names of the signature date, "ENERO" to "DICIEMBRE": the new
+// return's month from the clock and the items of the month's picker.
+const QStringList &MesesFirmaModelo390();
+
 // CodModelo "390", VER "1.2", SO "WINDOWS 7", the other header texts empty
 // and the seal.
 CamposModelo390_2012 CabeceraNuevaLiquidacion2012();

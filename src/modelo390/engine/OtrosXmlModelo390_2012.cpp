@@ -1,7 +1,9 @@
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
 
+#include "modelo390/engine/RegistroModelo390_2012.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/Places.h"
+#include "platform/xmldataset/XmlRecordLayout.h"
 
 const QStringList &ClavesOtrosXml()
 {
@@ -25,15 +27,36 @@ const QStringList &ClavesOtrosXml()
             for (const char *k : {"CNAE_", "Pro_ImporteTotal_", "Pro_ImporteDeucc_", "Pro_Tipo_", "Pro_PocProrrata_"})
                 c << QString::fromLatin1(k) + QString::number(i);
         }
-        return c + CamposImporteOtrosXml();
+        return c + CamposSinElementoOtrosXml();
     }();
     return claves;
 }
 
-const QStringList &CamposImporteOtrosXml()
+const QStringList &CamposSinElementoOtrosXml()
 {
-    static const QStringList campos = {QStringLiteral("Tipo16_BI1"), QStringLiteral("Tipo16_Cuota1")};
+    static const QStringList campos = [] {
+        QStringList c;
+        for (const xmlds::XmlRecordField &f : RegistroModelo390_2012().fields()) {
+            if (f.path.isEmpty())
+                c << f.name;
+        }
+        return c;
+    }();
     return campos;
+}
+
+QString TextoCampoOtrosXml(const xmlds::XmlRecordField &Campo, const QVariant &Valor)
+{
+    if (Campo.kind == xmlds::XmlValueKind::Amount)
+        return TextoImporteOtrosXml(Valor);
+    return Valor.isNull() ? QString() : Valor.toString();
+}
+
+QVariant ValorCampoOtrosXml(const xmlds::XmlRecordField &Campo, const QString &Texto)
+{
+    if (Campo.kind == xmlds::XmlValueKind::Amount)
+        return ImporteOtrosXml(Texto);
+    return Texto.isEmpty() ? QVariant() : QVariant(Texto);
 }
 
 QString TextoImporteOtrosXml(const QVariant &Valor)
@@ -66,6 +89,13 @@ void GuardarOtrosXml(const QString &Ruta, const QString &Seccion, const QHash<QS
         for (const QString &clave : ClavesOtrosXml())
             ini.writeString(Seccion, clave, Valores.value(clave));
     });
+}
+
+void ComprobarOtrosXml(const QString &Ruta, const QString &Seccion, const QHash<QString, QString> &Valores)
+{
+    IniFile ini(Ruta);
+    for (const QString &clave : ClavesOtrosXml())
+        ini.writeString(Seccion, clave, Valores.value(clave));
 }
 
 QHash<QString, QString> LeerOtrosXml(const QString &Ruta, const QString &Seccion)

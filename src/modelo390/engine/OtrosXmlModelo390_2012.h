@@ -9,16 +9,26 @@
 
 // "OtrosXML.ini" in the program folder: the answers and rows of the 2012
 // return that its stored file does not hold, one section per company and
-// year ("OTROS_" + tax id + "_" + year). The 16 % row of the domestic
-// current goods (boxes 194 and 195) is kept there too: the filing document
-// has no element for it, and the stored return must read back whole.
+// year ("OTROS_" + tax id + "_" + year). The fields of the stored return
+// that the filing document has no element for (the nine 16 % rows of pages
+// 3 and 4, the joint filing, the hidden pages' boxes ...) are kept there
+// too, each under its field's name: the stored return must read back whole.
 
+namespace xmlds {
+struct XmlRecordField;
+}
 
-// The 61 keys in the order they are written: the 59 answers and rows, then
-// the fields of CamposImporteOtrosXml.
+// The keys in the order they are written: the 59 answers and rows, then
+// the fields of CamposSinElementoOtrosXml.
 const QStringList &ClavesOtrosXml();
-// The record's amounts kept in the section under their field's name.
-const QStringList &CamposImporteOtrosXml();
+// The fields of the stored return without an element in the filing
+// document, in the record's order.
+const QStringList &CamposSinElementoOtrosXml();
+// A kept field's value as the section keeps it (an amount as
+// TextoImporteOtrosXml gives it, a text as it stands, empty for NULL), and
+// back (NULL for an empty text or an unreadable amount).
+QString TextoCampoOtrosXml(const xmlds::XmlRecordField &Campo, const QVariant &Valor);
+QVariant ValorCampoOtrosXml(const xmlds::XmlRecordField &Campo, const QString &Texto);
 // An amount as the section keeps it: plain decimal notation with "." and no
 // thousands separator (1234.5), empty for none.
 QString TextoImporteOtrosXml(const QVariant &Valor);
@@ -33,6 +43,10 @@ QString RutaOtrosXml();
 // whole, and another section written at the same time is kept. IniFileError
 // when it cannot be written; the file is then as it was.
 void GuardarOtrosXml(const QString &Ruta, const QString &Seccion, const QHash<QString, QString> &Valores);
-// The section's 61 values; a missing file, section or key reads empty.
+// What GuardarOtrosXml would refuse in those values (a character the
+// file's code page lacks), told before anything is written: IniFileError.
+// Nothing is written.
+void ComprobarOtrosXml(const QString &Ruta, const QString &Seccion, const QHash<QString, QString> &Valores);
+// The section's values; a missing file, section or key reads empty.
 // IniFileError when the file cannot be read.
 QHash<QString, QString> LeerOtrosXml(const QString &Ruta, const QString &Seccion);
