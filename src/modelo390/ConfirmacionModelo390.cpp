@@ -1,6 +1,7 @@
 #include "modelo390/ConfirmacionModelo390.h"
 
 #include "app/Constantes.h"
+#include "app/ErrorBaseDatos.h"
 #include "app/ModuloDatosModelo390.h"
 #include "modelo390/engine/DatosFicheroModelo390.h"
 #include "modelo390/engine/ErrorModelo390.h"
@@ -19,14 +20,18 @@ void ejecutar(TqvIBDataSet &Pagina, const QString &Sql, bool ConValores)
     fb::Statement s(Pagina.database(), Pagina.transaction());
     s.setSql(Sql);
     if (ConValores) {
-        // Empty texts are stored as NULL, as every post of the program does.
-        Pagina.LimpiarFieldsString();
+        // Empty texts are stored as NULL, as every post of the program does
+        // (a page browsing holds its row as it was read).
+        if (ds::isEditState(Pagina.state()))
+            Pagina.LimpiarFieldsString();
         s.prepare();
         for (const QString &nombre : s.paramNames())
             s.setParam(nombre, Pagina.fieldByName(nombre).value());
     }
     s.execute();
 }
+
+} // namespace
 
 // Two programs confirming at once would each see the tables without the
 // other's uncommitted rows (nothing to conflict with when they are empty)
@@ -35,20 +40,18 @@ void ejecutar(TqvIBDataSet &Pagina, const QString &Sql, bool ConValores)
 // database without it): held until the commit or the rollback, it lets one
 // confirmation through at a time. The transaction does not wait, so the
 // other one fails at once with the engine's lock conflict.
-void reservarDeclaracion(TqvIBDataSet &Pagina)
+void ReservarDeclaracionModelo390(fb::Database &BaseDatos, fb::Transaction &Transaccion)
 {
-    fb::Statement version(Pagina.database(), Pagina.transaction());
+    fb::Statement version(&BaseDatos, &Transaccion);
     version.setSql(QStringLiteral("SELECT VER FROM BDN7 WHERE VER = :VER WITH LOCK"));
     version.setParam(QStringLiteral("VER"), VersionTablasModelo390.toInt());
     version.execute();
     if (!version.rows().empty())
         return;
-    fb::Statement empresa(Pagina.database(), Pagina.transaction());
+    fb::Statement empresa(&BaseDatos, &Transaccion);
     empresa.setSql(QStringLiteral("SELECT NOMBRE_EMP FROM EMPRESAS WITH LOCK"));
     empresa.execute();
 }
-
-} // namespace
 
 DatosFicheroModelo390 LeerDeclaracionGuardada(TDatosModelo390 &Datos)
 {
@@ -85,22 +88,21 @@ std::optional<QString> ConfirmarPaginasModelo390(TDatosModelo390 &Datos, const E
     {
         // Any error rolls the pages' work back, the datasets staying open.
         fb::TransactionGuard guarda(*p1.transaction(), fb::TransactionGuard::Mode::Retaining);
-        reservarDeclaracion(p1);
+        ReservarDeclaracionModelo390(*p1.database(), *p1.transaction());
         // Held by the reservation, the tables cannot change until the commit.
         if (Leida) {
             DatosFicheroModelo390 guardada = LeerDeclaracionGuardada(Datos);
             if (!(guardada == *Leida))
                 throw DeclaracionCambiada(std::move(guardada));
         }
+        // Every page replaces its table's row with the one on screen, edited
+        // or not: the return stored is the window's, whole, never a mix of
+        // its pages and those of a return another user stored.
         for (int p : Paginas) {
             TqvIBDataSet &pagina = Datos.PaginaModelo390(p);
-            if (pagina.state() == ds::DataSetState::Insert) {
-                // The new return replaces the stored one: the table keeps one row.
-                ejecutar(pagina, pagina.deleteSql(), false);
+            ejecutar(pagina, pagina.deleteSql(), false);
+            if (ds::isEditState(pagina.state()) || !pagina.isEmpty())
                 ejecutar(pagina, pagina.insertSql(), true);
-            } else if (pagina.state() == ds::DataSetState::Edit) {
-                ejecutar(pagina, pagina.modifySql(), true);
-            }
         }
         DatosFicheroModelo390 guardada = LeerDeclaracionGuardada(Datos);
         if (Escritor)
@@ -136,4 +138,13 @@ std::optional<QString> ConfirmarPaginasModelo390(TDatosModelo390 &Datos, const E
     if (fichero)
         return fichero->Ruta();
     return std::nullopt;
+}
+
+void AvisoDeclaracionCambiada()
+{
+    AvisoCoincidenciaRegistro(
+        QStringLiteral("Otro usuario ha guardado esta declaración después de que esta ventana la leyera: no se ha "
+                       "guardado nada ni se ha grabado ningún fichero, y lo tecleado sigue en pantalla.\r"
+                       "Para ver la declaración guardada, cierre la ventana y vuelva a abrirla; si confirma de "
+                       "nuevo, la de esta ventana sustituirá a la guardada."));
 }

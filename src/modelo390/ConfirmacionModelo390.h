@@ -9,13 +9,24 @@
 
 class TDatosModelo390;
 
+namespace fb {
+class Database;
+class Transaction;
+}
+
+// Holds the company's Modelo 390 returns, of every layout, for the work of
+// the transaction until its commit or rollback: one confirmation at a time
+// across programs. The transaction does not wait: while another program
+// holds them, fb::Error with the engine's lock conflict.
+void ReservarDeclaracionModelo390(fb::Database &BaseDatos, fb::Transaction &Transaccion);
+
 // Prepares a filing file from the stored page rows.
 using EscritorFicheroModelo390 = std::function<FicheroAgencia(const DatosFicheroModelo390 &)>;
 
 // Stores the return on screen, pages 1, 2, 3, 4, 6 and 7, in one transaction
-// of the pages' connection: a page holding a new return (being inserted)
-// replaces the table's stored row, a page being edited updates it, a page
-// browsing is left alone. With an Escritor, the filing file is prepared from
+// of the pages' connection: each page's row as the window holds it (new,
+// edited or as read) replaces the table's stored row, so the stored return
+// is the window's whole. With an Escritor, the filing file is prepared from
 // the rows as stored inside the same transaction, and takes its name only
 // after the commit. Everything or nothing: on any failure the transaction is
 // rolled back, the pages keep their typed values and their state, no file is
@@ -47,3 +58,8 @@ public:
 private:
     DatosFicheroModelo390 m_guardada;
 };
+
+// Tells the user, with the program's record-in-use notice, that another
+// user has stored the return since the window read it: nothing was stored
+// or written, what was typed stays, and confirming again replaces it.
+void AvisoDeclaracionCambiada();

@@ -38,8 +38,10 @@
 #include "modelo390/engine/ValoresCasillas.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Error.h"
+#include "platform/firebird/Transaction.h"
 #include "platform/system/Places.h"
 #include "platform/system/ReplacementFile.h"
+#include "platform/system/Windows1252.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
 
@@ -47,6 +49,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -259,6 +262,18 @@ QString TFormModelo390::RutaFicheroPresentacion() const
     }
 }
 
+std::optional<QByteArray> TFormModelo390::ContenidoFicheroPresentacion(const DatosFicheroModelo390 &Filas) const
+{
+    try {
+        ComprobarImportesModelo390(m_diseno, Filas);
+        if (AnioXml())
+            return ContenidoXmlModelo390(Filas, m_diseno.catalogo, Ejercicio_0);
+        return windows1252::encode(ContenidoFicheroModelo390(m_diseno, Filas, NifDesarrollador()));
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
 void TFormModelo390::AvisarFicheroSinTerminar()
 {
     if (m_datos.tModelo390_P1.isEmpty())
@@ -266,10 +281,37 @@ void TFormModelo390::AvisarFicheroSinTerminar()
     const QString ruta = RutaFicheroPresentacion();
     if (ruta.isEmpty() || !ReplacementFile::hasLeftovers(ruta))
         return;
+    bool guardada = false;
+    try {
+        TqvIBDataSet &p1 = m_datos.tModelo390_P1;
+        fb::TransactionGuard guarda(*p1.transaction(), fb::TransactionGuard::Mode::Retaining);
+        // Held, no confirmation is between writing its file and its commit:
+        // a temporary file that is not the stored return's is a leftover.
+        ReservarDeclaracionModelo390(*p1.database(), *p1.transaction());
+        const std::optional<QByteArray> contenido = ContenidoFicheroPresentacion(LeerDeclaracionGuardada(m_datos));
+        for (const QString &temporal : ReplacementFile::leftoverPaths(ruta)) {
+            QFile f(temporal);
+            if (contenido && f.open(QIODevice::ReadOnly) && f.readAll() == *contenido)
+                guardada = true;
+        }
+        if (!guardada)
+            ReplacementFile::removeLeftovers(ruta);
+    } catch (const fb::Error &) {
+        // Another program is confirming the return: the file is its own.
+        return;
+    }
+    if (guardada) {
+        Aviso(QStringLiteral("Aviso"),
+              QStringLiteral("La última confirmación de esta declaración no terminó de grabar el fichero para la "
+                             "Agencia Tributaria:\r\n%1\r\n\r\nLa declaración está guardada; pulse \"  Confirmar y "
+                             "Validar Declaración\" para grabar el fichero.")
+                  .arg(QDir::toNativeSeparators(ruta)));
+        return;
+    }
     Aviso(QStringLiteral("Aviso"),
-          QStringLiteral("La última confirmación de esta declaración no terminó de grabar el fichero para la Agencia "
-                         "Tributaria:\r\n%1\r\n\r\nLa declaración está guardada; pulse \"  Confirmar y Validar "
-                         "Declaración\" para grabar el fichero.")
+          QStringLiteral("La última confirmación de esta declaración no terminó y no se guardó nada de ella: la "
+                         "declaración guardada y el fichero para la Agencia Tributaria\r\n%1\r\nsiguen como "
+                         "estaban antes de esa confirmación.")
               .arg(QDir::toNativeSeparators(ruta)));
 }
 
@@ -389,11 +431,7 @@ void TFormModelo390::qvBotonConfirmarDeclaracionClick()
     } catch (const DeclaracionCambiada &e) {
         // Confirming again replaces the other user's return, knowingly.
         m_leida = e.Guardada();
-        AvisoCoincidenciaRegistro(
-            QStringLiteral("Otro usuario ha guardado esta declaración después de que esta ventana la leyera: no se ha "
-                           "guardado nada ni se ha grabado ningún fichero, y lo tecleado sigue en pantalla.\r"
-                           "Para ver la declaración guardada, cierre la ventana y vuelva a abrirla; si confirma de "
-                           "nuevo, la de esta ventana sustituirá a la guardada."));
+        AvisoDeclaracionCambiada();
     } catch (const fb::Error &e) {
         // The program's notices: a return another user is confirming
         // explains itself.

@@ -3,12 +3,14 @@
 #include "modelo390/VentanaModelo390.h"
 #include "modelo390/engine/DatosFicheroModelo390.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QSet>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -88,9 +90,15 @@ private:
     // The filing file of the year as the confirmation names it; empty when
     // the stored return cannot name one.
     QString RutaFicheroPresentacion() const;
-    // A stored return whose filing file a confirmation left unfinished (a
-    // temporary file of its name): the user is told to confirm again.
+    // A confirmation that left the filing file as a temporary file of its
+    // name, told as it ended: when the temporary holds the file of the
+    // return stored (the program ended after the commit) the return is
+    // stored and confirming again writes the file; otherwise nothing of that
+    // confirmation was stored and the temporary goes.
     void AvisarFicheroSinTerminar();
+    // The bytes of the filing file that the confirmation writes for those
+    // rows; none when it would write none.
+    std::optional<QByteArray> ContenidoFicheroPresentacion(const DatosFicheroModelo390 &Filas) const;
     void FormShow() override;
     void FormClose() override;
     void LeerDatosAdicionales();

@@ -8,6 +8,7 @@
 #include "components/qvBoton.h"
 #include "components/qvDBEdit.h"
 #include "modelo390/ColoresModelo390.h"
+#include "modelo390/ConfirmacionModelo390.h"
 #include "modelo390/PaginaCasillas.h"
 #include "modelo390/PaginasModelo390.h"
 #include "modelo390/engine/CatalogoCasillas.h"
@@ -15,6 +16,7 @@
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
 #include "platform/dataset/Field.h"
+#include "platform/firebird/Transaction.h"
 #include "platform/system/PlaceError.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/xmldataset/XmlRecordError.h"
@@ -22,6 +24,7 @@
 #include "platform/xmldataset/XmlRecordLayout.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,6 +36,18 @@
 namespace {
 
 constexpr int PaginasFormulario = 8;
+
+// The file's bytes; none when it is not there or cannot be read.
+std::optional<QByteArray> bytesFichero(const QString &Ruta)
+{
+    QFile f(Ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
 
 } // namespace
 
@@ -250,6 +265,9 @@ void TFormModelo390Anterior::abrirActividades()
 
 bool TFormModelo390Anterior::abrirRegistro()
 {
+    // What is stored is read before the window shows it: a return another
+    // user stores in between is then one this window has not read.
+    m_leida = declaracionEnDisco();
     xmlds::OpenedXmlRecord abierta;
     try {
         abierta = xmlds::openXmlRecordFile(m_registro.layout(), RutaDeclaracionModelo390(NIF_Empresa, Ejercicio_0),
@@ -263,10 +281,53 @@ bool TFormModelo390Anterior::abrirRegistro()
         abierta = {std::nullopt, true};
     }
     m_registro.loadRecord(abierta.record);
+    // With no file, the one made from our template is the one read.
+    if (abierta.fromTemplate && !m_leida.Documento && declaracionEnDisco().Documento)
+        m_leida.Documento = bytesFichero(RutaPlantillaModelo390(Ejercicio_0));
     if (abierta.fromTemplate || !abierta.record)
         return false;
     m_registro.edit();
     return true;
+}
+
+TFormModelo390Anterior::DeclaracionEnDisco TFormModelo390Anterior::declaracionEnDisco() const
+{
+    try {
+        return {bytesFichero(RutaDeclaracionModelo390(NIF_Empresa, Ejercicio_0)), std::nullopt};
+    } catch (const PlaceError &) {
+        // A tax id that names no file: there is nothing stored to compare.
+        return {};
+    }
+}
+
+bool TFormModelo390Anterior::confirmarSobreLeida(const std::function<void()> &Escribir)
+{
+    bool cambiada = false;
+    {
+        // Any way out but the commit lets the returns go again.
+        fb::Transaction &transaccion = *m_datos.qConsultas.transaction();
+        fb::TransactionGuard guarda(transaccion, fb::TransactionGuard::Mode::Retaining);
+        ReservarDeclaracionModelo390(*m_datos.qConsultas.database(), transaccion);
+        // Held by the reservation, no other confirmation writes the files now.
+        DeclaracionEnDisco guardada = declaracionEnDisco();
+        if (guardada == m_leida) {
+            try {
+                Escribir();
+            } catch (...) {
+                // Part of it may be written: this window's own, not another's.
+                m_leida = declaracionEnDisco();
+                throw;
+            }
+            m_leida = declaracionEnDisco();
+            guarda.commit();
+        } else {
+            m_leida = std::move(guardada);
+            cambiada = true;
+        }
+    }
+    if (cambiada)
+        AvisoDeclaracionCambiada();
+    return !cambiada;
 }
 
 void TFormModelo390Anterior::normalizarImporteTexto(const QString &Campo)

@@ -9,8 +9,11 @@
 #include <QList>
 #include <QSet>
 
+#include <QByteArray>
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -135,6 +138,23 @@ protected:
     ds::DataSet *empresas() const;
     void abrirActividades();
     bool abrirRegistro();
+    // The stored return on disk as the confirmation compares it: the bytes
+    // of its file (none when there is none or it cannot be read) and the
+    // additional data the layout keeps apart (none when unreadable).
+    struct DeclaracionEnDisco {
+        std::optional<QByteArray> Documento;
+        std::optional<QHash<QString, QString>> Adicionales;
+        bool operator==(const DeclaracionEnDisco &) const = default;
+    };
+    virtual DeclaracionEnDisco declaracionEnDisco() const;
+    // Escribir writes the window's return whole over the stored one. It runs
+    // while the company's returns are held (another program confirming
+    // meanwhile is told with the lock-conflict notice), once what is stored
+    // is found to be what the window read. When another user has stored a
+    // return since, nothing is written, the user is told and false comes
+    // back; that return is then the one read, which confirming again
+    // replaces. A failure of Escribir goes on to the caller.
+    bool confirmarSobreLeida(const std::function<void()> &Escribir);
     // An amount kept as text: empty made "0", "." made ",".
     void normalizarImporteTexto(const QString &Campo);
     // The first "Por poder," block from the company record.
@@ -177,6 +197,8 @@ protected:
     std::unique_ptr<EdicionModelo390Anterior> m_edicion;
     QHash<QString, TqvDBEdit *> m_editsCasillas; // pages 2 to 7, by field
     xmlds::XmlRecordDataSet m_registro;
+    // The stored return as the window read it when it opened, or wrote last.
+    DeclaracionEnDisco m_leida;
     ds::DataSource m_fuente;
     QString NIF_Empresa;
 

@@ -2,6 +2,7 @@
 
 #include "app/DialogoAviso.h"
 #include "app/DialogoAvisoNew.h"
+#include "app/ErrorBaseDatos.h"
 #include "app/FormatoNumerico.h"
 #include "app/ModuloDatos.h"
 #include "app/ModuloDatosModelo390.h"
@@ -25,6 +26,7 @@
 #include "modelo390/engine/ValoresCasillas.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
+#include "platform/firebird/Error.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
@@ -241,6 +243,10 @@ void TFormModelo390_2011::qvBotonConfirmarDeclaracionClick()
             asignar(QString::fromLatin1(t.campo), TextoImporteModelo390_2011(t.valor, QString::fromLatin1(t.casilla)));
         m_registro.post();
         GenerarficheroXML();
+    } catch (const fb::Error &e) {
+        // Another program confirming this return at the same moment.
+        editarRegistro();
+        ErrorBaseDatos(e);
     } catch (const std::exception &e) {
         ui::showMessage(QString::fromUtf8(e.what()));
     }
@@ -255,8 +261,13 @@ void TFormModelo390_2011::GenerarficheroXML()
     }
     ds::DataSet *empresa = empresas();
     const QString tipo = empresa ? empresa->fieldByName(QStringLiteral("TIPOEMPRESA_EMP")).asString() : QString();
-    const DestinosFicheroXml destinos =
-        GenerarficheroXMLModelo390_2011(m_registro.currentValues(), tipo, poderes, NIF_Empresa);
+    DestinosFicheroXml destinos;
+    if (!confirmarSobreLeida([&] {
+            destinos = GenerarficheroXMLModelo390_2011(m_registro.currentValues(), tipo, poderes, NIF_Empresa);
+        })) {
+        editarRegistro();
+        return;
+    }
 
     DialogosValidadorModelo390 dialogos;
     dialogos.Aviso = [](const QString &Titulo, const QString &Texto) { Aviso(Titulo, Texto); };

@@ -27,10 +27,13 @@ public:
     // "  Confirmar Declaración" (only while the record is being edited):
     // the working values into the record, posted, the stored return and
     // the agency's filtered copy written (GenerarficheroXML). A failure
-    // shows its message; the record keeps its amounts as it held them.
+    // shows its message; the record keeps its amounts as it held them. A
+    // return another user stored since, or is confirming now, is told of and
+    // left; the record stays in editing, to be confirmed again.
     void qvBotonConfirmarDeclaracionClick();
-    // Writes the two files of the current record and hands the agency's
-    // copy to the agency's validator, offering its report or the PDF.
+    // Writes the two files of the current record over the return the window
+    // read and hands the agency's copy to the agency's validator, offering
+    // its report or the PDF.
     void GenerarficheroXML();
 
     xmlds::XmlRecordDataSet &tcModelo390() { return m_registro; }

@@ -1,6 +1,7 @@
 #include "modelo390/Modelo390_2012.h"
 
 #include "app/DialogoAviso.h"
+#include "app/ErrorBaseDatos.h"
 #include "app/FormatoNumerico.h"
 #include "app/ModuloDatos.h"
 #include "app/ModuloDatosModelo390.h"
@@ -23,6 +24,7 @@
 #include "modelo390/engine/ClaveCasilla.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
+#include "platform/firebird/Error.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
@@ -280,6 +282,9 @@ void TFormModelo390_2012::qvBotonConfirmarDeclaracionClick()
         m_registro.fieldByName(QStringLiteral("IdDoc_Ejercicio")).setAsString(Ejercicio_0);
         m_registro.post();
         ConfirmarCambios();
+    } catch (const fb::Error &e) {
+        // Another program confirming this return at the same moment.
+        ErrorBaseDatos(e);
     } catch (const std::exception &e) {
         ui::showMessage(QString::fromUtf8(e.what()));
     }
@@ -290,12 +295,17 @@ void TFormModelo390_2012::ConfirmarCambios()
     // The link first: a host setting that does not serve stops the
     // confirmation before anything is written.
     const QUrl enlace = EnlaceCopiaAgenciaModelo390_2012(ServicioWebModelo390_2012::Validar, NIF_Empresa, Ejercicio_0);
-    // The return is kept in both files: what the additional data cannot take
-    // stops it before the filing document replaces the stored one.
-    ComprobarOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0), datosAdicionales());
-    const DestinosFicheroXml destinos =
-        GenerarficheroXMLModelo390_2012(m_registro.currentValues(), textosControles(), NIF_Empresa, Ejercicio_0);
-    CargarDatosAdicionales();
+    DestinosFicheroXml destinos;
+    const bool escrita = confirmarSobreLeida([&] {
+        // The return is kept in both files: what the additional data cannot
+        // take stops it before the filing document replaces the stored one.
+        ComprobarOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0), datosAdicionales());
+        destinos = GenerarficheroXMLModelo390_2012(m_registro.currentValues(), textosControles(), NIF_Empresa,
+                                                   Ejercicio_0);
+        CargarDatosAdicionales();
+    });
+    if (!escrita)
+        return;
     desktop::openUrl(enlace);
     Aviso(QStringLiteral("Aviso"),
           QStringLiteral("\r\n\r\nProceso de Exportación finalizado.\r\n\r\nfichero (XML) guardado en: \r\n")
@@ -329,6 +339,17 @@ QHash<QString, QString> TFormModelo390_2012::textosControles() const
             textos.insert(e->objectName(), e->text());
     }
     return textos;
+}
+
+TFormModelo390Anterior::DeclaracionEnDisco TFormModelo390_2012::declaracionEnDisco() const
+{
+    DeclaracionEnDisco guardada = TFormModelo390Anterior::declaracionEnDisco();
+    try {
+        guardada.Adicionales = LeerOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0));
+    } catch (const std::exception &) {
+        // Unreadable: compared as such.
+    }
+    return guardada;
 }
 
 QVariant TFormModelo390_2012::valorCasilla(const Casilla &c, const QVariant &Campo) const

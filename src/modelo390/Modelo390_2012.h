@@ -32,8 +32,10 @@ public:
     // into the record, posted, then ConfirmarCambios. A failure shows its
     // message and nothing after the failing step happens.
     void qvBotonConfirmarDeclaracionClick();
-    // The filing document in both places, the additional data, the agency's
-    // validation in the browser and the notice naming the agency copy.
+    // The filing document in both places and the additional data, written
+    // over the return the window read (another user's stored since is told
+    // of and left), the agency's validation in the browser and the notice
+    // naming the agency copy.
     void ConfirmarCambios();
     // "  Presentar Declaración" and " Imprimir Borrador": the agency copy
     // handed to the agency's filing or draft service; nothing is written.
@@ -71,6 +73,9 @@ private:
     // Opens the agency copy's link of that service in the browser; a failure
     // shows its message.
     void abrirServicioWeb(ServicioWebModelo390_2012 Servicio);
+
+    // The stored file and the company's section of "OtrosXML.ini".
+    DeclaracionEnDisco declaracionEnDisco() const override;
 
     // Box 65 is kept as a text holding an amount ("1500,25").
     QVariant valorCasilla(const Casilla &c, const QVariant &Campo) const override;

@@ -7,13 +7,16 @@
 // confirms nothing; a 0 typed over an exempt supply is filed, and so is an
 // emptied one or an emptied box 93 as 0; the signature's month picked is
 // filed; a legal person's copy carries its first "Por poder," row as its
-// legal representative.
+// legal representative; a return another user stored since the window read
+// it is not written over until confirmed again.
 #include "instalacion_xml_modelo390.h"
 #include "teclado_anterior.h"
 
+#include "app/ModuloDatosModelo390.h"
 #include "app/Varios.h"
 #include "components/qvBoton.h"
 #include "modelo390/Modelo390_2011.h"
+#include "modelo390/engine/FicheroXmlModelo390_2011.h"
 #include "modelo390/engine/ImportesModelo390_2011.h"
 #include "modelo390/engine/RegistroModelo390_2011.h"
 #include "platform/xmldataset/XmlRecordFile.h"
@@ -218,6 +221,77 @@ TEST(Confirmacion2011, ALegalPersonsCopyCarriesItsFirstPorPoderRowAndNoGroupOfBl
     EXPECT_FALSE(copia.contains(QStringLiteral("RepresentanteFisica")));
     // No element holds blanks only.
     EXPECT_FALSE(copia.contains(QRegularExpression(QStringLiteral("<([^/>]+)> +</\\1>"))));
+}
+
+// Two users on one program folder and company, each with the window open:
+// A opens the stored return and types box 07; B makes a new return, types
+// box 09 and confirms. A's confirmation is refused with the record-in-use
+// notice: nothing written, no validator, what A typed stays. Confirming
+// again, A's return replaces B's whole and the validator gets A's copy.
+TEST(Confirmacion2011, AReturnAnotherUserStoredSinceIsRefusedAndConfirmingAgainReplacesIt)
+{
+    Instalacion i;
+    {
+        TFormModelo390_2011 inicial(i.empresa.datos);
+        empresa390::mostrarActiva(inicial);
+        inicial.qvBotonNuevaLiquidacionClick();
+        inicial.qvBotonConfirmarDeclaracionClick();
+        ASSERT_EQ(i.empresa.dialogos.kinds(), (QStringList{QStringLiteral("Aviso"), QStringLiteral("AvisoNew")}));
+    }
+    const QString recibido = i.carpetaValidador.filePath(QStringLiteral("recibido.txt"));
+
+    TFormModelo390_2011 a(i.empresa.datos);
+    empresa390::mostrarActiva(a);
+    TeclearCasilla(a, QStringLiteral("Tipo4_BI3"), QStringLiteral("111"));
+
+    TDatosModelo390 datosB;
+    datosB.setSesionModelo390(i.empresa.sesion, &i.empresa.empresa);
+    TFormModelo390_2011 b(datosB);
+    empresa390::mostrarActiva(b);
+    b.qvBotonNuevaLiquidacionClick();
+    TeclearCasilla(b, QStringLiteral("Tipo7_BI3"), QStringLiteral("777"));
+    i.empresa.dialogos.clear();
+    b.qvBotonConfirmarDeclaracionClick();
+    ASSERT_EQ(i.empresa.dialogos.kinds(), (QStringList{QStringLiteral("Aviso"), QStringLiteral("AvisoNew")}));
+    const QByteArray deB = empresa390::leerFichero(i.guardada());
+    const QByteArray copiaDeB = empresa390::leerFichero(i.copia());
+    const xmlds::XmlRecordLayout &registro = RegistroModelo390_2011();
+    const auto importe = [&](const char *Campo) {
+        return xmlds::readXmlRecordFile(registro, i.guardada())[registro.indexOf(QString::fromLatin1(Campo))].toString();
+    };
+    ASSERT_EQ(importe("Tipo7_BI3"), QStringLiteral("777"));
+    ASSERT_TRUE(QFile::remove(recibido));
+
+    i.empresa.dialogos.clear();
+    a.qvBotonConfirmarDeclaracionClick();
+    empresa390::comprobarDeclaracionCambiada(i.empresa.dialogos);
+    EXPECT_EQ(empresa390::leerFichero(i.guardada()), deB);
+    EXPECT_EQ(empresa390::leerFichero(i.copia()), copiaDeB);
+    EXPECT_FALSE(QFile::exists(recibido)) << "no validator runs";
+    // What A typed stays, still being edited.
+    EXPECT_EQ(texto(a, "Tipo4_BI3"), QStringLiteral("111"));
+    EXPECT_TRUE(ds::isEditState(a.tcModelo390().state()));
+
+    i.empresa.dialogos.clear();
+    a.qvBotonConfirmarDeclaracionClick();
+    ASSERT_EQ(i.empresa.dialogos.kinds(), (QStringList{QStringLiteral("Aviso"), QStringLiteral("AvisoNew")}));
+    // Both files are those of A's record, whole.
+    PoderesModelo390_2011 poderes;
+    for (int p = 1; p <= int(poderes.size()); ++p) {
+        const auto libre = [&](const char *Clave) {
+            return a.control<QLineEdit>(QStringLiteral("qvDBEdit") + QString::fromLatin1(Clave) + QString::number(p))
+                ->text();
+        };
+        poderes[size_t(p - 1)] = {libre("Nombre_"), libre("Nif_"), libre("FechaPoder_"), libre("Notaria_")};
+    }
+    const ContenidoXmlModelo390_2011 deA = PrepararFicherosXmlModelo390_2011(
+        a.tcModelo390().currentValues(), i.empresa.empresa.fieldByName(QStringLiteral("TIPOEMPRESA_EMP")).asString(),
+        poderes);
+    EXPECT_EQ(empresa390::leerFichero(i.guardada()).toStdString(), deA.Principal.toStdString());
+    EXPECT_EQ(empresa390::leerFichero(i.copia()).toStdString(), deA.Copia.toStdString());
+    EXPECT_EQ(importe("Tipo4_BI3"), QStringLiteral("111"));
+    EXPECT_NE(importe("Tipo7_BI3"), QStringLiteral("777"));
+    EXPECT_EQ(i.recibido(), QStringLiteral("/E:") + i.copia());
 }
 
 } // namespace

@@ -10,10 +10,12 @@
 // 0; box 65 is filed in the general format, as box 84; the signature's
 // month picked is filed; a confirmation that fails leaves the stored return
 // in the filing form, and one whose additional data cannot be kept writes
-// neither file.
+// neither file; a return another user stored since the window read it is
+// not written over until confirmed again.
 #include "instalacion_xml_modelo390.h"
 #include "teclado_anterior.h"
 
+#include "app/ModuloDatosModelo390.h"
 #include "components/qvBoton.h"
 #include "components/qvDBEdit.h"
 #include "modelo390/Modelo390_2012.h"
@@ -505,6 +507,83 @@ TEST(Confirmacion2012, TheSignaturesMonthPickedIsFiledAndReadBack)
     TFormModelo390_2012 ventana(i.empresa.datos);
     abrir(ventana);
     EXPECT_EQ(anterior390::MesMostrado(ventana), elegido);
+}
+
+// Two users on one program folder and company, each with the window open:
+// A opens the stored return and types box 11; B makes a new return, types
+// box 13 and confirms. A's confirmation is refused with the record-in-use
+// notice: nothing written, nothing opened, what A typed stays. Confirming
+// again, A's return replaces B's whole.
+TEST(Confirmacion2012, AReturnAnotherUserStoredSinceIsRefusedAndConfirmingAgainReplacesIt)
+{
+    Instalacion i;
+    {
+        TFormModelo390_2012 inicial(i.empresa.datos);
+        empresa390::mostrarActiva(inicial);
+        inicial.qvBotonNuevaLiquidacionClick();
+        pulsar(inicial, "qvBotonConfirmarDeclaracion");
+        ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    }
+    const QString seccion = SeccionOtrosXml(Nif, QStringLiteral("2012"));
+    const QHash<QString, QString> otrosIniciales = LeerOtrosXml(RutaOtrosXml(), seccion);
+
+    TFormModelo390_2012 a(i.empresa.datos);
+    empresa390::mostrarActiva(a);
+    TeclearCasilla(a, QStringLiteral("Tipo21_BI3"), QStringLiteral("111"));
+
+    TDatosModelo390 datosB;
+    datosB.setSesionModelo390(i.empresa.sesion, &i.empresa.empresa);
+    TFormModelo390_2012 b(datosB);
+    empresa390::mostrarActiva(b);
+    b.qvBotonNuevaLiquidacionClick();
+    TeclearCasilla(b, QStringLiteral("Tipo21_BI4"), QStringLiteral("777"));
+    b.control<QLineEdit>(QStringLiteral("qvDBEditFechaPoder_2"))->setText(QStringLiteral("03/04/2012"));
+    i.empresa.dialogos.clear();
+    i.navegador.clear();
+    pulsar(b, "qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    const QByteArray deB = empresa390::leerFichero(i.guardada());
+    const QHash<QString, QString> otrosDeB = LeerOtrosXml(RutaOtrosXml(), seccion);
+    ASSERT_EQ(otrosDeB.value(QStringLiteral("FechaPoder_2")), QStringLiteral("03/04/2012"));
+    ASSERT_NE(otrosIniciales.value(QStringLiteral("FechaPoder_2")), QStringLiteral("03/04/2012"));
+    const xmlds::XmlRecordLayout &registro = RegistroModelo390_2012();
+    const auto importe = [&](const char *Campo) {
+        return xmlds::readXmlRecordFile(registro, i.guardada())[registro.indexOf(QString::fromLatin1(Campo))].toDouble();
+    };
+    ASSERT_EQ(importe("Tipo21_BI4"), 777.0);
+
+    i.empresa.dialogos.clear();
+    i.navegador.clear();
+    pulsar(a, "qvBotonConfirmarDeclaracion");
+    empresa390::comprobarDeclaracionCambiada(i.empresa.dialogos);
+    EXPECT_TRUE(i.navegador.opened().isEmpty());
+    EXPECT_EQ(empresa390::leerFichero(i.guardada()), deB);
+    EXPECT_EQ(empresa390::leerFichero(i.copia()), deB);
+    EXPECT_EQ(LeerOtrosXml(RutaOtrosXml(), seccion), otrosDeB);
+    EXPECT_EQ(QDir(i.aeat.path()).entryList(QDir::Files | QDir::Hidden), QStringList{i.nombre()});
+    // What A typed stays on screen.
+    EXPECT_EQ(a.tcModelo390_2012().fieldByName(QStringLiteral("Tipo21_BI3")).asFloat(), 111.0);
+    EXPECT_EQ(a.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo21_BI3"))->text(), QStringLiteral("111,00"));
+
+    i.empresa.dialogos.clear();
+    pulsar(a, "qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_TRUE(i.empresa.dialogos.shown()[0].text.contains(QStringLiteral("Proceso de Exportación finalizado")));
+    EXPECT_EQ(i.navegador.opened().size(), 1);
+    // The stored return is A's whole: both files are the document of A's
+    // window, and the section holds A's answers.
+    QHash<QString, QString> controles;
+    for (const QLineEdit *e : a.findChildren<QLineEdit *>())
+        if (!e->objectName().isEmpty())
+            controles.insert(e->objectName(), e->text());
+    const QByteArray documentoDeA =
+        ContenidoXmlModelo390_2012(a.tcModelo390_2012().currentValues(), controles, QStringLiteral("2012"));
+    EXPECT_EQ(empresa390::leerFichero(i.guardada()).toStdString(), documentoDeA.toStdString());
+    EXPECT_EQ(empresa390::leerFichero(i.copia()), documentoDeA);
+    EXPECT_EQ(importe("Tipo21_BI3"), 111.0);
+    EXPECT_EQ(importe("Tipo21_BI4"), a.tcModelo390_2012().fieldByName(QStringLiteral("Tipo21_BI4")).asFloat());
+    EXPECT_EQ(LeerOtrosXml(RutaOtrosXml(), seccion).value(QStringLiteral("FechaPoder_2")),
+              otrosIniciales.value(QStringLiteral("FechaPoder_2")));
 }
 
 } // namespace

@@ -521,9 +521,9 @@ TEST(ConfirmacionModelo390, AnAmountItsFileFieldCannotHoldStoresAndWritesNothing
 }
 
 // A run killed between the commit and the file's renaming leaves the
-// stored return and only the temporary file of its filing file: opening the
-// return says so, and confirming it again writes the file and removes the
-// temporary one.
+// stored return, the older file and the temporary file holding the stored
+// return's filing file: opening the return says so, and confirming it again
+// writes the file and removes the temporary one.
 TEST(ConfirmacionModelo390, AFilingFileLeftAsATemporaryIsToldAndTheNextConfirmationWritesIt)
 {
     QTemporaryDir carpeta;
@@ -533,10 +533,20 @@ TEST(ConfirmacionModelo390, AFilingFileLeftAsATemporaryIsToldAndTheNextConfirmat
     const QString ruta = carpeta.filePath(QStringLiteral("OPE.B00000000.390.2016"));
     const QString temporal = ruta + QStringLiteral(".k3x9qa.tmp");
     {
-        QFile f(temporal);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(6061, 'x'));
+        TFormModelo390 ventana(empresa.datos);
+        ventana.show();
+        confirmar(ventana);
+        ASSERT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
     }
+    const QByteArray delGuardado = contenido(ruta);
+    ASSERT_EQ(delGuardado.size(), 6061);
+    ASSERT_TRUE(QFile::rename(ruta, temporal));
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("declaración anterior");
+    }
+    empresa.dialogos.clear();
     {
         TFormModelo390 ventana(empresa.datos);
         ventana.show();
@@ -546,7 +556,9 @@ TEST(ConfirmacionModelo390, AFilingFileLeftAsATemporaryIsToldAndTheNextConfirmat
                                                         "grabar el fichero para la Agencia Tributaria:\r\n")
                                          + QDir::toNativeSeparators(ruta)))
             << avisos[0].toStdString();
+        EXPECT_TRUE(avisos[0].contains(QStringLiteral("La declaración está guardada")));
         EXPECT_TRUE(avisos[0].contains(QStringLiteral("Confirmar y Validar Declaración")));
+        EXPECT_TRUE(QFile::exists(temporal));
 
         empresa.dialogos.clear();
         confirmar(ventana);
@@ -555,14 +567,41 @@ TEST(ConfirmacionModelo390, AFilingFileLeftAsATemporaryIsToldAndTheNextConfirmat
         EXPECT_TRUE(hecho[0].contains(QStringLiteral("Proceso de Exportación finalizado")));
     }
     EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(ruta).fileName()});
-    EXPECT_EQ(contenido(ruta).size(), 6061);
-    EXPECT_FALSE(contenido(ruta).contains('x'));
+    EXPECT_EQ(contenido(ruta), delGuardado);
 
     // Written whole, the return opens without the notice.
     empresa.dialogos.clear();
     TFormModelo390 otra(empresa.datos);
     otra.show();
     EXPECT_TRUE(empresa.dialogos.shown().empty()) << empresa.dialogos.kinds().join(' ').toStdString();
+}
+
+// A temporary file that is not the stored return's filing file was left by
+// a confirmation that ended before its commit: opening the return says
+// that nothing of it was stored, and the temporary file goes.
+TEST(ConfirmacionModelo390, ATemporaryOfAConfirmationNotStoredIsToldSoAndRemoved)
+{
+    QTemporaryDir carpeta;
+    Instalacion instalacion(carpeta.path());
+    EmpresaModelo390 empresa(opciones());
+    guardarDeclaracion(empresa);
+    const QString ruta = carpeta.filePath(QStringLiteral("OPE.B00000000.390.2016"));
+    for (const QString &f : {ruta, ruta + QStringLiteral(".k3x9qa.tmp")}) {
+        QFile fichero(f);
+        ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
+        fichero.write(f == ruta ? QByteArray("declaración anterior") : QByteArray(6061, 'x'));
+    }
+    TFormModelo390 ventana(empresa.datos);
+    ventana.show();
+    const QStringList avisos = textos(empresa.dialogos, QStringLiteral("Aviso"));
+    ASSERT_EQ(avisos.size(), 1) << empresa.dialogos.kinds().join(' ').toStdString();
+    EXPECT_EQ(avisos[0], QStringLiteral("La última confirmación de esta declaración no terminó y no se guardó nada de "
+                                        "ella: la declaración guardada y el fichero para la Agencia Tributaria\r\n")
+                             + QDir::toNativeSeparators(ruta)
+                             + QStringLiteral("\r\nsiguen como estaban antes de esa confirmación."));
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(ruta).fileName()});
+    EXPECT_EQ(contenido(ruta), QByteArray("declaración anterior"));
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT P2_01_390 FROM MODELO390_P2")).value(0).value(0).toDouble(), 1000.0);
 }
 
 TEST(ConfirmacionModelo390, APageTheDatabaseRejectsStoresNothing)

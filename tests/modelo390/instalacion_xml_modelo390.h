@@ -11,6 +11,10 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 namespace empresa390 {
 
@@ -19,6 +23,27 @@ inline QByteArray leerFichero(const QString &ruta)
 {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no existe)");
+}
+
+// A window shown and made the active one, as a user's click on it does
+// when another window is open.
+inline void mostrarActiva(QWidget &Ventana)
+{
+    Ventana.show();
+    Ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Ventana));
+}
+
+// The dialogs shown are the one notice of a confirmation refused because
+// another user stored the return after the window read it.
+inline void comprobarDeclaracionCambiada(const ScriptedDialogs &Dialogos)
+{
+    ASSERT_EQ(Dialogos.kinds(), QStringList{QStringLiteral("AvisoError")});
+    const QString detalle = Dialogos.shown()[0].details;
+    EXPECT_TRUE(detalle.startsWith(QStringLiteral("Coincidencia en el uso del registro.\r"))) << detalle.toStdString();
+    EXPECT_TRUE(detalle.contains(
+        QStringLiteral("Otro usuario ha guardado esta declaración después de que esta ventana la leyera")))
+        << detalle.toStdString();
 }
 
 struct InstalacionXmlModelo390 {

@@ -3,8 +3,13 @@
 // stored, the other program is told with the program's lock-conflict notice
 // (one notice) and keeps what its user typed. Confirming over a return the
 // other program stored since this one read it: refused with the same
-// notice, the other's return stands.
+// notice, the other's return stands; confirming again replaces it whole. A
+// program killed in the middle of its confirmation, before the commit:
+// nothing of it is stored, and the next opening says so. The 2012 window
+// holds the return alike while it writes its files.
 #include "empresa_servidor.h"
+#include "modelo390/teclear_casilla.h"
+#include "support/RecordedUrls.h"
 #include "support/ScriptedDialogs.h"
 
 #include "app/ModuloDatosModelo390.h"
@@ -12,21 +17,34 @@
 #include "app/Varios.h"
 #include "modelo390/ConfirmacionModelo390.h"
 #include "modelo390/Modelo390.h"
+#include "modelo390/Modelo390_2012.h"
+#include "modelo390/engine/DisenoModelo390Actual.h"
+#include "modelo390/engine/FicheroModelo390.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/Places.h"
+#include "platform/system/ReplacementFile.h"
+#include "components/qvBoton.h"
 #include "platform/ui/EventGuard.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 
 namespace {
+
+// The child program of the killed confirmation: the database, the agency
+// folder and the settings folder, separated by "|".
+const char *const VariableHijo = "NUBRA_CONFIRMACION_INTERRUMPIDA";
 
 const QString Coincidencia = QStringLiteral("Coincidencia en el uso del registro.\rOtro usuario lo tiene en uso.\r"
                                             "Inténtelo de nuevo.    -No es un error-\r"
@@ -46,6 +64,35 @@ struct Programa : empresa_servidor::Sesion {
 
     void confirmar() { ui::guardEvent([&] { ventana->qvBotonConfirmarDeclaracionClick(); }); }
     ds::Field &campo(int pagina, const QString &columna) { return datos.PaginaModelo390(pagina).fieldByName(columna); }
+    // The user types into a box of this program's window.
+    void teclear(const QString &columna, const QString &texto)
+    {
+        ventana->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+        TeclearCasilla(*ventana, columna, texto);
+    }
+    // Every field of the pages as the window holds it, by name.
+    QMap<QString, QString> paginas()
+    {
+        QMap<QString, QString> textos;
+        for (int p : {1, 2, 3, 4, 6, 7})
+            for (ds::Field *f : datos.PaginaModelo390(p).fields())
+                textos.insert(f->fieldName(), f->isNull() ? QStringLiteral("(nulo)") : f->asString());
+        return textos;
+    }
+    // The pages' rows as the window holds them, for the file's writer.
+    DatosFicheroModelo390 filas()
+    {
+        DatosFicheroModelo390 d;
+        for (int p : {1, 2, 3, 4, 6, 7}) {
+            QVariantMap fila;
+            for (ds::Field *f : datos.PaginaModelo390(p).fields())
+                fila.insert(f->fieldName(), f->value());
+            d.setPagina(p, fila);
+        }
+        d.setEntidad(true);
+        return d;
+    }
 
     TDatosModelo390 datos;
     std::unique_ptr<TFormModelo390> ventana;
@@ -138,7 +185,7 @@ TEST_F(ConfirmacionSimultaneaTest, OneReturnIsStoredAndTheOtherProgramIsToldAndK
 // A opens the stored return and types box 11; B makes a new return, types
 // box 13 and confirms; A confirms: A is refused with the notice and keeps
 // what it typed, B's return and file stand. Confirming again, A replaces
-// B's return knowingly.
+// B's return knowingly and whole, the file too.
 TEST_F(ConfirmacionSimultaneaTest, AConfirmationOverAReturnAnotherUserStoredSinceIsRefused)
 {
     {
@@ -150,11 +197,13 @@ TEST_F(ConfirmacionSimultaneaTest, AConfirmationOverAReturnAnotherUserStoredSinc
     const QString p2 = QStringLiteral("SELECT P2_11_390, P2_13_390 FROM MODELO390_P2");
 
     Programa a(server(), m_base, false);
-    a.datos.tModelo390_P2.edit();
-    a.campo(2, QStringLiteral("P2_11_390")).setAsFloat(111.0);
+    a.teclear(QStringLiteral("P2_11_390"), QStringLiteral("111"));
 
+    // B's return differs from A's on other pages too.
     Programa b(server(), m_base);
-    b.campo(2, QStringLiteral("P2_13_390")).setAsFloat(777.0);
+    b.teclear(QStringLiteral("P2_13_390"), QStringLiteral("777"));
+    b.teclear(QStringLiteral("P3_190_390"), QStringLiteral("2500"));
+    b.teclear(QStringLiteral("P7_230_390"), QStringLiteral("40"));
     b.confirmar();
     ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
     const QString fichero = m_aeat.filePath(QStringLiteral("OPE.B23608896.390.2016"));
@@ -182,10 +231,171 @@ TEST_F(ConfirmacionSimultaneaTest, AConfirmationOverAReturnAnotherUserStoredSinc
     EXPECT_EQ(a.datos.tModelo390_P2.state(), ds::DataSetState::Edit);
     EXPECT_EQ(a.campo(2, QStringLiteral("P2_11_390")).asFloat(), 111.0);
 
+    // Confirming again, A's return replaces B's whole: every page of the
+    // stored return and the file are what A's window shows, none of B's.
+    const QMap<QString, QString> enA = a.paginas();
+    const QString esperado = ContenidoFicheroModelo390(DisenoModelo390Actual(), a.filas(), QStringLiteral("A1234567B"));
+    {
+        Programa lector(server(), m_base, false);
+        const QMap<QString, QString> guardadas = lector.paginas();
+        for (const char *columna : {"P2_13_390", "P3_190_390", "P7_230_390"})
+            EXPECT_NE(guardadas.value(QString::fromLatin1(columna)).toStdString(),
+                      enA.value(QString::fromLatin1(columna)).toStdString())
+                << columna;
+    }
     dialogos.clear();
     a.confirmar();
     ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
     EXPECT_EQ(valores(p2).value(0).toDouble(), 111.0);
+    Programa lector(server(), m_base, false);
+    const QMap<QString, QString> guardadas = lector.paginas();
+    ASSERT_EQ(guardadas.keys(), enA.keys());
+    for (auto it = enA.begin(); it != enA.end(); ++it)
+        EXPECT_EQ(guardadas.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+    QFile deA(fichero);
+    ASSERT_TRUE(deA.open(QIODevice::ReadOnly));
+    EXPECT_EQ(deA.readAll().toStdString(), esperado.toStdString());
+}
+
+QByteArray leer(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no existe)");
+}
+
+// On a stored return, the user of another program types box 11 = 555 and
+// clicks "Confirmar"; that program is killed once the filing file is
+// written, before the commit. The database keeps the old return and the
+// old file stays; the temporary file left is no stored return's, so the
+// next opening says that nothing of that confirmation was stored, and
+// removes it.
+TEST_F(ConfirmacionSimultaneaTest, AProgramKilledBeforeTheCommitStoresNothingAndTheNextOpeningSaysSo)
+{
+    {
+        Programa inicial(server(), m_base);
+        inicial.confirmar();
+        ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    }
+    const QString fichero = m_aeat.filePath(QStringLiteral("OPE.B23608896.390.2016"));
+    const QByteArray antes = leer(fichero);
+    ASSERT_EQ(antes.size(), 6061);
+
+    QProcess hijo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    // The child runs its one test whatever share of the tests this one runs.
+    entorno.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    entorno.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    entorno.insert(QString::fromLatin1(VariableHijo), QStringList{m_base, m_aeat.path(), m_ajustes.path()}.join('|'));
+    hijo.setProcessEnvironment(entorno);
+    hijo.setProcessChannelMode(QProcess::MergedChannels);
+    hijo.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=ConfirmacionInterrumpida.ConfirmsAndIsKilledBeforeTheCommit")});
+    ASSERT_TRUE(hijo.waitForFinished(120000));
+    const std::string salida = hijo.readAll().toStdString();
+    ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << salida;
+
+    EXPECT_EQ(valores(QStringLiteral("SELECT P2_11_390 FROM MODELO390_P2")).value(0).toDouble(), 0.0);
+    EXPECT_EQ(leer(fichero), antes);
+    ASSERT_EQ(ReplacementFile::leftoverPaths(fichero).size(), 1) << salida;
+    EXPECT_TRUE(leer(ReplacementFile::leftoverPaths(fichero).front()).contains("00000000000055500"));
+
+    dialogos.clear();
+    Programa a(server(), m_base, false);
+    ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_EQ(dialogos.shown()[0].text,
+              QStringLiteral("La última confirmación de esta declaración no terminó y no se guardó nada de ella: la "
+                             "declaración guardada y el fichero para la Agencia Tributaria\r\n")
+                  + QDir::toNativeSeparators(fichero)
+                  + QStringLiteral("\r\nsiguen como estaban antes de esa confirmación."));
+    EXPECT_EQ(QDir(m_aeat.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(fichero).fileName()});
+    EXPECT_EQ(leer(fichero), antes);
+    EXPECT_EQ(a.campo(2, QStringLiteral("P2_11_390")).asFloat(), 0.0);
+}
+
+// The child program of the test above; skipped when run on its own.
+TEST(ConfirmacionInterrumpida, ConfirmsAndIsKilledBeforeTheCommit)
+{
+    const QStringList datos = qEnvironmentVariable(VariableHijo).split(QLatin1Char('|'));
+    if (datos.size() != 3)
+        GTEST_SKIP() << "run by AProgramKilledBeforeTheCommitStoresNothingAndTheNextOpeningSaysSo";
+    const std::optional<FirebirdServer> servidor = FirebirdServer::fromEnvironment();
+    ASSERT_TRUE(servidor.has_value());
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, datos[2]);
+    places::setAeatFolder(datos[1]);
+    Decimales = 2;
+    Ejercicio_0 = QStringLiteral("2016");
+    UsuarioActivo = 7;
+    ScriptedDialogs dialogos;
+
+    Programa programa(*servidor, datos[0], false);
+    programa.teclear(QStringLiteral("P2_11_390"), QStringLiteral("555"));
+    ReplacementFile::setAfterWriteForTests([](const QString &) { std::raise(SIGKILL); });
+    QTest::mouseClick(programa.ventana->findChild<TqvBoton *>(QStringLiteral("qvBotonConfirmarDeclaracion")),
+                      Qt::LeftButton);
+    ADD_FAILURE() << "the confirmation went on: " << dialogos.kinds().join(' ').toStdString();
+}
+
+// Two programs with the 2012 window on one program folder and company: while
+// the first writes its files, the second's confirmation is told with the
+// program's lock-conflict notice and writes nothing; the first's return is
+// the one stored.
+TEST_F(ConfirmacionSimultaneaTest, The2012WindowsConfirmOneAtATime)
+{
+    QTemporaryDir carpeta;
+    places::setProgramFolder(carpeta.path());
+    const QString modelos = carpeta.path() + QStringLiteral("/Mod_Oficiales/Modelo390/");
+    ASSERT_TRUE(QDir().mkpath(modelos));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NUBRA_BINARY_DIR "/bin/Mod_Oficiales/Modelo390/MOD390_2012.xml"),
+                            modelos + QStringLiteral("MOD390_2012.xml")));
+    Ejercicio_0 = QStringLiteral("2012");
+    RecordedUrls navegador;
+    const QString guardada = modelos + QStringLiteral("MOD390_B23608896_2012.xml");
+
+    struct Ventana2012 : empresa_servidor::Sesion {
+        Ventana2012(const FirebirdServer &servidor, const QString &base) : Sesion(servidor, base)
+        {
+            datos.setSesionModelo390(sesion, &empresa);
+            ventana = std::make_unique<TFormModelo390_2012>(datos);
+            ventana->show();
+            ventana->qvBotonNuevaLiquidacionClick();
+        }
+        void confirmar()
+        {
+            QTest::mouseClick(ventana->findChild<TqvBoton *>(QStringLiteral("qvBotonConfirmarDeclaracion")),
+                              Qt::LeftButton);
+        }
+        TDatosModelo390 datos;
+        std::unique_ptr<TFormModelo390_2012> ventana;
+    };
+    Ventana2012 primera(server(), m_base);
+    Ventana2012 segunda(server(), m_base);
+    primera.ventana->tcModelo390_2012().fieldByName(QStringLiteral("Tipo21_BI3")).setAsFloat(111.0);
+    segunda.ventana->tcModelo390_2012().fieldByName(QStringLiteral("Tipo21_BI4")).setAsFloat(777.0);
+    const QByteArray plantilla = leer(guardada);
+
+    // The second confirms once the first's file is whole, before it is named.
+    bool confirmoLaSegunda = false;
+    ReplacementFile::setAfterWriteForTests([&](const QString &) {
+        if (std::exchange(confirmoLaSegunda, true))
+            return;
+        segunda.confirmar();
+        EXPECT_EQ(leer(guardada), plantilla) << "the second wrote nothing";
+    });
+    primera.confirmar();
+    ReplacementFile::setAfterWriteForTests({});
+    ASSERT_TRUE(confirmoLaSegunda);
+
+    ASSERT_EQ(dialogos.kinds(), (QStringList{QStringLiteral("AvisoError"), QStringLiteral("Aviso")}));
+    EXPECT_TRUE(dialogos.shown()[0].details.startsWith(Coincidencia)) << dialogos.shown()[0].details.toStdString();
+    EXPECT_TRUE(dialogos.shown()[0].details.contains(QStringLiteral("\rError InterBase: (")));
+    EXPECT_TRUE(dialogos.shown()[1].text.contains(QStringLiteral("Proceso de Exportación finalizado")));
+    EXPECT_EQ(navegador.opened().size(), 1);
+    const QByteArray escrita = leer(guardada);
+    EXPECT_TRUE(escrita.contains("111")) << escrita.toStdString();
+    EXPECT_FALSE(escrita.contains("777"));
+    // What the second typed stays.
+    EXPECT_EQ(segunda.ventana->tcModelo390_2012().fieldByName(QStringLiteral("Tipo21_BI4")).asFloat(), 777.0);
 }
 
 } // namespace

@@ -36,6 +36,7 @@ void EstadoInicial::OnTestStart(const ::testing::TestInfo &)
     places::setAeatFolder(QString());
     decimals::setSeparator(QLatin1Char(','));
     ReplacementFile::setWriteFailureForTests(0);
+    ReplacementFile::setAfterWriteForTests({});
     termination::resetTermination();
     // A test that ended the program (the start-up's termination) leaves the
     // application's quit pending or done, and every event loop after it

@@ -20,6 +20,7 @@
 namespace {
 
 int failingWrites = 0;
+std::function<void(const QString &)> afterWrite;
 
 const QString temporarySuffix = QStringLiteral(".tmp");
 
@@ -118,6 +119,11 @@ ReplacementFile::ReplacementFile(const QString &path, const QByteArray &content)
         discard();
         throw;
     }
+    if (afterWrite) {
+        // A copy: the call may set another one.
+        const std::function<void(const QString &)> call = afterWrite;
+        call(m_temporaryPath);
+    }
 }
 
 ReplacementFile::~ReplacementFile()
@@ -199,7 +205,21 @@ bool ReplacementFile::hasLeftovers(const QString &path)
     return !leftovers(path).isEmpty();
 }
 
+QStringList ReplacementFile::leftoverPaths(const QString &path)
+{
+    const QDir folder = QFileInfo(path).absoluteDir();
+    QStringList paths;
+    for (const QString &name : leftovers(path))
+        paths << folder.filePath(name);
+    return paths;
+}
+
 void ReplacementFile::setWriteFailureForTests(int errorCode)
 {
     failingWrites = errorCode;
+}
+
+void ReplacementFile::setAfterWriteForTests(std::function<void(const QString &)> call)
+{
+    afterWrite = std::move(call);
 }

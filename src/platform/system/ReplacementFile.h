@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QStringList>
+
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -47,11 +50,17 @@ public:
     static void removeLeftovers(const QString &path, const QString &except = QString());
     // Whether such temporary files are there.
     static bool hasLeftovers(const QString &path);
+    // Their paths.
+    static QStringList leftoverPaths(const QString &path);
 
     // For tests: every write of content after the temporary file was opened
     // fails with this operating-system error code (ENOSPC for a full disk);
     // 0 writes again.
     static void setWriteFailureForTests(int errorCode);
+    // For tests: called with the temporary file's path each time one is
+    // whole on disk, before it is named (a process killed there); an empty
+    // function calls nothing.
+    static void setAfterWriteForTests(std::function<void(const QString &temporaryPath)> call);
 
 private:
     void discard() noexcept;
