@@ -553,9 +553,20 @@ bool TFormMantenimiento::eventFilter(QObject *watched, QEvent *event)
                                                     qvDBGridLista->horizontalHeader()->height());
         qvDBGridListaSeleccionColumnas->raise();
     }
-    if (event->type() == QEvent::MouseButtonDblClick && watched == qvDBLookupComboFiltro->lineEdit()) {
-        qvDBLookupComboFiltro->showPopup();
-        return true;
+    if (watched == qvDBLookupComboFiltro->lineEdit()) {
+        // Dropped down at the double click itself, the list would take the
+        // button's release as a click outside it and close again.
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            m_desplegarAlSoltar = true;
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && m_desplegarAlSoltar) {
+            m_desplegarAlSoltar = false;
+            qvDBLookupComboFiltro->showPopup();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress)
+            m_desplegarAlSoltar = false;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -120,6 +120,11 @@ TqvDBGrid::TqvDBGrid(QWidget *parent)
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
                     | QAbstractItemView::EditKeyPressed);
     horizontalHeader()->setSectionsMovable(true);
+    // A title is a button over the column, not a way to select it: the
+    // view's own selection of a pressed column would make its first visible
+    // row the current record before the title's click is even handled.
+    disconnect(horizontalHeader(), &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(horizontalHeader(), &QHeaderView::sectionEntered, this, nullptr);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int logical, int, int newSize) { columnResized(logical, newSize); });
