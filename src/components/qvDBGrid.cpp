@@ -4,6 +4,7 @@
 #include "components/qvDBGridModel_p.h"
 #include "components/wwgridfilter.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetError.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/DecimalSeparator.h"
@@ -71,8 +72,22 @@ public:
 
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
-        if (auto *edit = qobject_cast<TqvDBEdit *>(editor))
-            ui::guardEvent([edit]() { edit->UpdateRecord(); });
+        if (auto *edit = qobject_cast<TqvDBEdit *>(editor)) {
+            bool escrito = false;
+            ui::guardEvent([&]() {
+                try {
+                    edit->UpdateRecord();
+                } catch (ds::DataSetError &e) {
+                    // A refused value is told by the column's title.
+                    const QString titulo = m_grid->Selected().value(index.column()).section(QLatin1Char('\t'), 2, 2);
+                    if (!titulo.isEmpty())
+                        e.setEtiquetaCampo(titulo);
+                    throw;
+                }
+                escrito = true;
+            });
+            m_rechazado = !escrito;
+        }
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             ds::DataSet *set = m_grid->DataSet();
             ds::Field *field = m_grid->m_model->field(index.column());
@@ -93,8 +108,16 @@ protected:
         auto *editor = qobject_cast<QWidget *>(object);
         if (editor && event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
+            // Escape closes the cell without writing what was typed.
+            if (auto *edit = qobject_cast<TqvDBEdit *>(editor); edit && key->key() == Qt::Key_Escape)
+                ui::guardEvent([edit]() { edit->Descartar(); });
             if (teclaNavegacion(key->key())) {
+                m_rechazado = false;
                 emit commitData(editor);
+                // A value the field refused stays in its cell to be mended
+                // or taken back with Escape.
+                if (m_rechazado)
+                    return true;
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                 QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
                 m_grid->editorKey(&copy);
@@ -106,6 +129,7 @@ protected:
 
 private:
     TqvDBGrid *m_grid;
+    mutable bool m_rechazado = false; // the last commit of an edit was refused
 };
 
 TqvDBGrid::TqvDBGrid(QWidget *parent)

@@ -2,6 +2,7 @@
 // reports it, the silent abort, and the event guard that ends in it.
 #include "app/ErrorBaseDatos.h"
 #include "app/GuardaEventos.h"
+#include "platform/dataset/DataSetError.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
@@ -111,6 +112,53 @@ TEST(ErrorNoBaseDatos, NoticeByKindOfError)
         if (*caso.detalles) {
             EXPECT_TRUE(dialogos.shown().at(0).details.startsWith(QString::fromLatin1(caso.detalles)));
         }
+    }
+}
+
+// Errors the user can act on: the program's explanation between "Aviso" and
+// the error's own text, which stays the last line.
+TEST(ErrorNoBaseDatos, ALostConnectionOrARefusedValueIsExplainedBeforeItsOwnText)
+{
+    const auto valor = [](ds::DataSetError::ValorRechazado::Motivo motivo, ds::FieldType tipo, const char *etiqueta) {
+        ds::DataSetError::ValorRechazado v;
+        v.motivo = motivo;
+        v.tipo = tipo;
+        v.campo = QStringLiteral("CAMPO");
+        v.etiqueta = QString::fromUtf8(etiqueta);
+        v.valor = QStringLiteral("99x");
+        v.minimo = QStringLiteral("-32768");
+        v.maximo = QStringLiteral("32767");
+        return ds::DataSetError(QStringLiteral("engine text"), v);
+    };
+    using M = ds::DataSetError::ValorRechazado::Motivo;
+    struct Caso {
+        std::function<void()> lanzar;
+        const char *explicacion;
+    };
+    const std::vector<Caso> casos = {
+        {[] { throw fb::Error(QStringLiteral("fetch"), QStringLiteral("engine text"), fb::codes::NetReadError); },
+         "Se ha perdido la conexión con la base de datos.\r\nNo se ha guardado nada; lo escrito sigue en pantalla."},
+        {[] {
+             throw fb::Error(QStringLiteral("execute"), QStringLiteral("engine text"), 335544856,
+                             0, {}, {335544856, 335545227});
+         },
+         "Se ha perdido la conexión con la base de datos.\r\nNo se ha guardado nada; lo escrito sigue en pantalla."},
+        {[&] { throw valor(M::NoConvierte, ds::FieldType::Integer, "Ejercicio"); },
+         "El valor \"99x\" de \"Ejercicio\" no es un número entero."},
+        {[&] { throw valor(M::NoConvierte, ds::FieldType::Date, ""); }, "El valor \"99x\" de \"CAMPO\" no es una fecha."},
+        {[&] { throw valor(M::FueraDeRango, ds::FieldType::SmallInt, "Año"); },
+         "El número 99x no cabe en \"Año\": admite de -32768 a 32767."},
+    };
+    for (const Caso &caso : casos) {
+        ScriptedDialogs dialogos;
+        try {
+            caso.lanzar();
+        } catch (const std::exception &e) {
+            EXPECT_THROW(ErrorNoBaseDatos(e), ui::SilentAbort);
+        }
+        ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+        EXPECT_EQ(dialogos.shown().at(0).text, QStringLiteral("Aviso\r\n") + QString::fromUtf8(caso.explicacion)
+                                                   + QStringLiteral("\r\n\r\nengine text"));
     }
 }
 
