@@ -35,6 +35,14 @@ bool sinRecursos(const std::exception &E)
            || code == std::errc::no_space_on_device;
 }
 
+// One Modelo 349 return per year and period: a period already stored is a
+// record another user has, told as the other refusals of a period are.
+bool periodoOcupado(const fb::Error &E)
+{
+    return E.engineCodes().contains(fb::codes::UniqueKeyViolation)
+           && E.engineMessage().contains(QLatin1String("UNQMODELO_349_PERIODO"));
+}
+
 QString nombreTipo(ds::FieldType tipo)
 {
     switch (tipo) {
@@ -53,7 +61,7 @@ QString nombreTipo(ds::FieldType tipo)
 void avisos(const std::exception &E)
 {
     const auto *database = dynamic_cast<const fb::Error *>(&E);
-    if (database && database->isLockConflict()) {
+    if (database && (database->isLockConflict() || periodoOcupado(*database))) {
         // One notice: the engine's text is its last line.
         AvisoCoincidenciaRegistro(QStringLiteral("Error InterBase: (") + mensajeDe(E) + QLatin1Char(')'));
         return;

@@ -463,6 +463,26 @@ TEST_F(VentanaModelo349, AValueItsFieldCannotTakeIsToldNamingTheBoxOrColumn)
     EXPECT_EQ(o.fieldByName(QStringLiteral("EJERCICIO_349")).asString(), QStringLiteral("2016"));
 }
 
+// After the fourth quarter the period is taken: "  Nueva Liquidación" is
+// refused with the record-in-use notice, the engine's text its last line.
+TEST_F(VentanaModelo349, ANewReturnAfterTheFourthQuarterIsRefusedAsARecordInUse)
+{
+    InstalarGuardaEventos();
+    const auto sinGuarda = qScopeGuard([] { ui::setExceptionReporter(nullptr); });
+    for (int i = 0; i < 4; ++i)
+        nuevaLiquidacion();
+    ASSERT_EQ(ventana.LabelPeriodo->text(), QStringLiteral("4T"));
+    QTest::mouseClick(ventana.qvBotonNuevaLiquidacion, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(empresa.dialogos.kinds(), (QStringList{QStringLiteral("TFormElegirFecha"), QStringLiteral("AvisoError")}));
+    const QString detalles = empresa.dialogos.shown().at(1).details;
+    EXPECT_TRUE(detalles.startsWith(QStringLiteral("Coincidencia en el uso del registro.\rOtro usuario lo tiene en uso.\r")))
+        << detalles.toStdString();
+    EXPECT_TRUE(detalles.contains(QStringLiteral("\rError InterBase: ("))) << detalles.toStdString();
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*) FROM MODELO_349 WHERE EJERCICIO_349 = 2016 AND PERIODO_349 = '4T'")).value(0).value(0).toInt(),
+              1);
+}
+
 // Relative luminance contrast of two colours (1 to 21).
 double contraste(const QColor &a, const QColor &b)
 {
