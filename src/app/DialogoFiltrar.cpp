@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -62,10 +63,17 @@ QStringList editarLineas(QWidget *parent, const QString &titulo, const QStringLi
 }
 
 // "Desde Valor:" and "Hasta Valor:": a typed "." or "," is the program's
-// decimal separator, and a second one is refused.
+// decimal separator, and a second one is refused. Their picture takes a
+// number only: a sign, digits with thousands and decimal separators, an
+// exponent, or the number in parentheses; any other key is refused.
 class EditNumerico : public QLineEdit {
 public:
-    using QLineEdit::QLineEdit;
+    explicit EditNumerico(QWidget *parent)
+        : QLineEdit(parent)
+    {
+        setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[-+]?\\(?[0-9.,]*([eE][-+]?[0-9]*)?\\)?")), this));
+    }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override

@@ -10,7 +10,6 @@ namespace {
 
 const QString kFormatoTexto = QStringLiteral("@");
 const QString kFormatoFecha = QStringLiteral("dd/mm/yyyy");
-const QString kFormatoFechaHora = QStringLiteral("dd/mm/yyyy hh:mm:ss");
 const QString kFormatoHora = QStringLiteral("hh:mm:ss");
 constexpr double kAnchoMaximo = 255; // the spreadsheet's widest column
 
@@ -34,13 +33,11 @@ QString formatoHoja(const QString &formato)
     return hoja;
 }
 
-QString formatoFecha(const ds::Field &campo, const QDateTime &valor)
+QString formatoFecha(const ds::Field &campo)
 {
     if (!campo.displayFormat().isEmpty())
         return formatoHoja(campo.displayFormat());
-    if (campo.dataType() == ds::FieldType::Time)
-        return kFormatoHora;
-    return valor.time() == QTime(0, 0) ? kFormatoFecha : kFormatoFechaHora;
+    return campo.dataType() == ds::FieldType::Time ? kFormatoHora : kFormatoFecha;
 }
 
 int largoTexto(const QString &texto)
@@ -68,10 +65,9 @@ int escribirCelda(xlsx::Workbook &libro, int fila, int columna, const ds::Field 
         libro.writeBoolean(fila, columna, campo.asBoolean());
         return 5;
     case ds::FieldType::Date:
-    case ds::FieldType::DateTime:
     case ds::FieldType::Time: {
         const QDateTime valor = campo.asDateTime();
-        const QString formato = formatoFecha(campo, valor);
+        const QString formato = formatoFecha(campo);
         if (campo.dataType() == ds::FieldType::Time)
             libro.writeTime(fila, columna, valor.time(), formato);
         else if (valor.date().year() >= 1900)
@@ -81,6 +77,8 @@ int escribirCelda(xlsx::Workbook &libro, int fila, int columna, const ds::Field 
         return int(campo.displayText().size());
     }
     default: {
+        // Text, and the date-times (time stamps) as their text too: the
+        // spreadsheet shows them as the list does, never as its own date.
         const QString texto = campo.asString();
         if (texto.isEmpty())
             return 0; // an empty cell, not a formatted blank

@@ -13,9 +13,9 @@ class Field;
 
 // Writes the records of a dataset to a spreadsheet file: a title row, then
 // one row per record from the first to the last, in the chosen columns.
-// Text and memo fields are text cells in the text format "@"; dates and
-// date-times are date cells in the field's display format, so the
-// spreadsheet shows them as the list does and can still compute with them;
+// Text, memo and date-time (time stamp) fields are text cells in the text
+// format "@" holding the value's text, so a date-time reads as the list
+// shows it; dates and times are date cells in the field's display format;
 // numbers and booleans are typed cells; large objects are left empty. The
 // columns are fitted to their contents. Nothing is written or replaced
 // unless every cell was written: a failure is recorded in Errores and the

@@ -177,9 +177,11 @@ void TDatos::prepararPlantillas()
         modificables.removeAll(p.clave);
         modificables.removeAll(QStringLiteral("ID_USUARIOALTA"));
         p.tabla.setObjectName(QStringLiteral("t") + p.nombreTabla.left(1) + p.nombreTabla.mid(1).toLower());
+        // The key -100 is the suite's own row: never offered here.
+        const QString sinReservada = QStringLiteral("WHERE (%1 <> -100)").arg(p.clave);
         p.tabla.setSql(QStringList{QStringLiteral("SELECT %1").arg(ListaColumnas(todas)),
-                                   QStringLiteral("FROM %1").arg(p.nombreTabla),
-                                   QStringLiteral("ORDER BY NOMBRE")});
+                                   QStringLiteral("FROM %1").arg(p.nombreTabla), sinReservada,
+                                   QStringLiteral("ORDER BY %1,NOMBRE;").arg(p.tipo)});
         SentenciasTabla(p.tabla, p.nombreTabla, p.clave, todas, modificables);
         p.tabla.setRefreshSql(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :%3")
                                   .arg(ListaColumnas(todas), p.nombreTabla, p.clave));
@@ -196,7 +198,7 @@ void TDatos::prepararPlantillas()
         p.consulta.setSql(QStringList{
             QStringLiteral("SELECT %1, NOMBRE, OBSERVACIONES, GENERADOR, %2, IMPRESORADEFECTO")
                 .arg(p.clave, p.tipo),
-            QStringLiteral("FROM %1").arg(p.nombreTabla), QStringLiteral("ORDER BY NOMBRE ASC;")});
+            QStringLiteral("FROM %1").arg(p.nombreTabla), sinReservada, QStringLiteral("ORDER BY NOMBRE;")});
         p.fuente.setDataSet(&p.tabla);
         p.fuenteConsulta.setDataSet(&p.consulta);
     }

@@ -23,6 +23,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -140,6 +141,13 @@ TFormMantenimiento::TFormMantenimiento(QWidget *parent) : QWidget(parent)
 {
     setWindowFlags(Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Mantenimiento"));
+    // The window keeps its own colours inside the main window's container,
+    // whose pale text is meant for the container alone.
+    QPalette propia = palette();
+    const QPalette programa = QApplication::palette();
+    for (const QPalette::ColorRole papel : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText})
+        propia.setColor(papel, programa.color(papel));
+    setPalette(propia);
     construir();
     FormCreate();
 }

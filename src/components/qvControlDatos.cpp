@@ -2,6 +2,7 @@
 
 #include "components/qvEnlaceCampo_p.h"
 #include "components/qvEtiquetas_p.h"
+#include "components/qvRuedaSinFoco.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/SendKeys.h"
 
@@ -16,6 +17,8 @@ TqvControlDatos::TqvControlDatos(QWidget *Control)
         Control->setFocus();
         return true;
     };
+    // The pickers among the controls change with the wheel only when focused.
+    TqvRuedaSinFoco::Instalar(Control);
 }
 
 TqvControlDatos::~TqvControlDatos()

@@ -218,10 +218,13 @@ QString TqvDBGrid::NombreFormulario() const
 {
     if (!m_nombreFormulario.isEmpty())
         return m_nombreFormulario;
+    // A window of the program is named as the variable that holds it: its
+    // class without the leading "T" (TFormMantenimientoFormularios is the
+    // form FormMantenimientoFormularios), whatever its object name says.
     for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
         const QString className = QString::fromLatin1(w->metaObject()->className());
         if (className.startsWith(QLatin1String("TForm")))
-            return w->objectName().isEmpty() ? className.mid(1) : w->objectName();
+            return className.mid(1);
     }
     return window() == this ? QString() : window()->objectName();
 }
@@ -293,7 +296,9 @@ void TqvDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &pr
     ds::DataSet *set = DataSet();
     if (m_applying || !set || !set->active() || !current.isValid() || current.row() == m_model->currentRow())
         return;
+    m_model->setMoviendoCursor(true);
     ui::guardEvent([&]() { set->setRecNo(current.row() + 1); });
+    m_model->setMoviendoCursor(false);
     // A record that could not be left keeps the cursor.
     if (m_model->currentRow() != current.row())
         followDataSet();

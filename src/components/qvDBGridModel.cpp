@@ -143,6 +143,12 @@ void TqvDBGridModel::editingChanged()
 
 void TqvDBGridModel::dataSetChanged()
 {
+    if (m_moviendoCursor && m_rows > 0 && rowCount() == m_rows && !m_columns.isEmpty()) {
+        emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
+        if (onChanged)
+            onChanged();
+        return;
+    }
     reset();
 }
 

@@ -39,6 +39,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // While the view moves the dataset's cursor to the row the user went to,
+    // the rows stay as they are and are only repainted (the view keeps the
+    // rows the user has selected).
+    void setMoviendoCursor(bool on) { m_moviendoCursor = on; }
+
     // Boolean and small-integer fields shown as check boxes (ticked for 1)
     // instead of their text.
     bool casillas() const { return m_casillas; }
@@ -63,4 +68,5 @@ private:
     QList<TqvColumnaRejilla> m_columns;
     int m_rows = 0; // rows as last told to the view
     bool m_casillas = false;
+    bool m_moviendoCursor = false;
 };

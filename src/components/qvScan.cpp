@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -44,12 +45,37 @@ QLabel *etiqueta(const QString &texto, QWidget *parent, const char *nombre)
     return label;
 }
 
-QToolButton *botonModo(QWidget *parent, const char *nombre)
+// The glyph of a mode button: a magnifying glass over what the mode looks
+// for: digits (the code), the first letters of the name, letters anywhere.
+QIcon glifoModo(int modo)
+{
+    static const char *const busca[] = {"12", "Ab", "*a*"};
+    QPixmap glifo(28, 28);
+    glifo.fill(Qt::transparent);
+    QPainter p(&glifo);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(18.5, 18.5), QPointF(26, 26));
+    p.setPen(QPen(QColor(0x1F, 0x4E, 0x9A), 2));
+    p.setBrush(QColor(0xE8, 0xF0, 0xFF));
+    p.drawEllipse(QRectF(1, 1, 20, 20));
+    QFont letra = p.font();
+    letra.setPixelSize(9);
+    letra.setBold(true);
+    p.setFont(letra);
+    p.setPen(Qt::black);
+    p.drawText(QRectF(1, 1, 20, 20), Qt::AlignCenter, QString::fromLatin1(busca[modo]));
+    return QIcon(glifo);
+}
+
+QToolButton *botonModo(QWidget *parent, const char *nombre, int modo)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(nombre));
     b->setFocusPolicy(Qt::NoFocus);
     b->setFixedSize(46, 40);
+    b->setIcon(glifoModo(modo));
+    b->setIconSize(QSize(28, 28));
     return b;
 }
 
@@ -85,13 +111,13 @@ TqvScan::TqvScan(QWidget *parent)
     busqueda->addWidget(etiqueta(QStringLiteral("Cadena a Buscar"), this, "LabelCadena"));
     wwIncrementalSearchScan = new QLineEdit(this);
     wwIncrementalSearchScan->setObjectName(QStringLiteral("wwIncrementalSearchScan"));
-    wwIncrementalSearchScan->setMinimumWidth(180);
+    wwIncrementalSearchScan->setMinimumWidth(150);
     busqueda->addWidget(wwIncrementalSearchScan);
     arriba->addLayout(busqueda);
 
-    SBF2 = botonModo(this, "SBF2");
-    SBF4 = botonModo(this, "SBF4");
-    SBF5 = botonModo(this, "SBF5");
+    SBF2 = botonModo(this, "SBF2", 0);
+    SBF4 = botonModo(this, "SBF4", 1);
+    SBF5 = botonModo(this, "SBF5", 2);
     LabelF2 = etiqueta(QStringLiteral("   F2\nCódigo"), this, "LabelF2");
     LabelF4 = etiqueta(QStringLiteral("    F4\nNombre"), this, "LabelF4");
     LabelF5 = etiqueta(QStringLiteral("  F5\nScan"), this, "LabelF5");
@@ -106,6 +132,7 @@ TqvScan::TqvScan(QWidget *parent)
 
     auto *otras = new QVBoxLayout;
     LabelOtrasBusquedas = etiqueta(QStringLiteral("Otras Búsquedas por Scan"), this, "LabelOtrasBusquedas");
+    LabelOtrasBusquedas->setWordWrap(true);
     ComboBoxOtrasBusquedas = new QComboBox(this);
     ComboBoxOtrasBusquedas->setObjectName(QStringLiteral("ComboBoxOtrasBusquedas"));
     otras->addWidget(LabelOtrasBusquedas);
@@ -200,6 +227,9 @@ TqvScan::TqvScan(QWidget *parent)
             [this](const QString &texto) { ui::guardEvent([&]() { busquedaAutomatica(texto); }); });
     wwIncrementalSearchScan->installEventFilter(this);
     qvDBGridScan->installEventFilter(this);
+    // The width is the columns' (Preparar): the controls fit in it rather
+    // than widen it.
+    setMinimumWidth(AnchoVentanaScan(0, false));
     resize(600, 420);
 }
 

@@ -92,8 +92,21 @@ TFormFacturasLibroIva::TFormFacturasLibroIva(TDatosModelo349 &Datos, QWidget *pa
     qvDBGridFacturasIButton->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     qvDBGridFacturasIButton->setAutoRaise(true);
     qvDBGridFacturasIButton->setFocusPolicy(Qt::NoFocus);
-    qvDBGridFacturasIButton->setGeometry(0, 0, qvDBGridConsulta->verticalHeader()->sizeHint().width() + 2,
-                                         qvDBGridConsulta->horizontalHeader()->minimumHeight());
+    // Room for it while the list has no rows yet.
+    qvDBGridConsulta->verticalHeader()->setMinimumWidth(22);
+    const auto colocarEsquina = [this] {
+        const int marco = qvDBGridConsulta->frameWidth();
+        qvDBGridFacturasIButton->setGeometry(marco, marco, qvDBGridConsulta->verticalHeader()->width(),
+                                             qvDBGridConsulta->horizontalHeader()->height());
+        qvDBGridFacturasIButton->raise();
+    };
+    connect(qvDBGridConsulta->verticalHeader(), &QHeaderView::geometriesChanged, this, colocarEsquina);
+    connect(qvDBGridConsulta->horizontalHeader(), &QHeaderView::geometriesChanged, this, colocarEsquina);
+
+    // No column cuts its title or a value, after a load or after the grid
+    // put back the column layout stored by an earlier run.
+    connect(qvDBGridConsulta->model(), &QAbstractItemModel::modelReset, this,
+            [this] { AjustarAnchosRejilla(*qvDBGridConsulta); }, Qt::QueuedConnection);
 
     PieFacturas = new PieRejilla(*qvDBGridConsulta, this);
     PieFacturas->setObjectName(QStringLiteral("PieFacturas"));
@@ -140,6 +153,9 @@ void TFormFacturasLibroIva::showEvent(QShowEvent *event)
     if (m_mostrada)
         return;
     m_mostrada = true;
+    // The grid takes the focus as the window opens, so that its stored
+    // column layout is in place before the user's first press on it.
+    qvDBGridConsulta->setFocus();
     ui::guardEvent([this] { qvBotonRepercutido->click(); });
 }
 

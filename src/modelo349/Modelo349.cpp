@@ -586,6 +586,9 @@ QWidget *TFormMantenimientoModelo349::construirLineas(TqvDBGrid *&Grid, ds::Data
     Grid = new TqvDBGrid(pagina);
     Grid->setObjectName(Rectificaciones ? QStringLiteral("qvDBGridRectificaciones") : QStringLiteral("qvDBGridResumen"));
     Grid->setGuardarColumnas(false);
+    Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ResaltarFilaActiva(Grid);
     Grid->setSelected(Columnas);
     Grid->setDataSource(&Fuente);
     Grid->setListaDesplegable(QStringLiteral("CLAVE_OPERACION_349"), entradas(ClavesOperacion349()));

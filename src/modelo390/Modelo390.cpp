@@ -10,6 +10,7 @@
 #include "app/Varios.h"
 #include "components/qvBoton.h"
 #include "components/qvDBEdit.h"
+#include "modelo390/engine/ArbolXmlModelo390.h"
 #include "modelo390/engine/CargaIvaDeducible.h"
 #include "modelo390/engine/CargaIvaDeducibleRECC.h"
 #include "modelo390/engine/CargaIvaDevengado.h"
@@ -284,6 +285,30 @@ void TFormModelo390::tipoEmpresa()
     m_editApellidos->setVisible(!juridica);
     m_editNombre->setFixedWidth(juridica ? 601 : 200);
     m_rotuloNombre->setText(juridica ? QStringLiteral("Razón social o denominación") : QStringLiteral("Nombre"));
+    limitarTextos(juridica);
+}
+
+void TFormModelo390::limitarTextos(bool Entidad)
+{
+    static const char *const Propio = "limiteTecleoPropio";
+    // The year's filing file: the XML one before 2015.
+    const bool xml = AnioXml();
+    const std::vector<NodoXml> arbol = xml ? ArbolXmlModelo390(Ejercicio_0) : std::vector<NodoXml>();
+    for (TqvDBEdit *e : findChildren<TqvDBEdit *>()) {
+        const Casilla *c = m_diseno.catalogo.buscarColumna(e->DataField());
+        const ds::Field *campo = e->Field();
+        if (!c || c->tipo != TipoCasilla::Texto || !campo || campo->dataType() != ds::FieldType::String)
+            continue;
+        // A limit of the box's own (the representatives' names) stays.
+        if (!e->property(Propio).isValid())
+            e->setProperty(Propio, e->LimiteTecleo());
+        int limite = xml ? LimiteTextoXml(arbol, c->clave, campo->size())
+                         : LimiteTexto(m_diseno, c->clave, Entidad, campo->size());
+        const int propio = e->property(Propio).toInt();
+        if (propio > 0)
+            limite = limite > 0 ? std::min(limite, propio) : propio;
+        e->setLimiteTecleo(limite);
+    }
 }
 
 void TFormModelo390::FormClose()
@@ -337,6 +362,9 @@ void TFormModelo390::qvBotonNuevaLiquidacionClick()
     const bool destinatario = m_datos.HayEntradasLibroCaja();
     mostrarParLibre(m_destinatarioCaja, destinatario);
     campo("P1_1_DESTIN_CRITERIOCAJA_390").setValue(destinatario ? QVariant(QStringLiteral("X")) : QVariant());
+    // The new row answers no to the insolvency question: the pair shows
+    // what is filed, not the answer of the return shown before.
+    mostrarParLibre(m_concurso, !valorP1(m_concurso.Columna).isEmpty());
 
     FiltrarCartateres();
 

@@ -121,6 +121,9 @@ private:
     void qvDBComboBoxActividadCloseUp(int Actividad, int Indice);
     void qvDBComboBoxClaveCloseUp(int Actividad, int Indice);
     void tipoEmpresa();
+    // Every text box takes no more characters than its column keeps and its
+    // field of the filing file writes, for a company of this kind.
+    void limitarTextos(bool Entidad);
 
     // Box editing: the editing model decides each box's rules; the window
     // hands it the boxes entered and left and shows what it answers.

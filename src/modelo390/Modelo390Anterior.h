@@ -158,6 +158,9 @@ protected:
     ValoresCasillas leerValores() const;
     void escribirValores(const ValoresCasillas &Valores);
     void aplicarReglas(const std::function<void(ValoresCasillas &)> &Reglas);
+    // The confirmation's check: ErrorModelo390 naming the first amount box
+    // the return cannot hold.
+    void comprobarImportes() const;
     void mostrarAspecto(const AspectoCasillas &Aspecto);
     double ACompensar();
     void entrarCasilla(TqvDBEdit *Edit);

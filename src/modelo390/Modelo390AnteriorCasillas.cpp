@@ -10,6 +10,7 @@
 #include "modelo390/engine/CargaModelo390Anterior.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/DisenoModelo390.h"
+#include "modelo390/engine/LimitesCasillas.h"
 #include "modelo390/engine/RepartoTerritorioModelo390Anterior.h"
 #include "modelo390/engine/ValoresCasillas.h"
 #include "platform/dataset/Field.h"
@@ -20,8 +21,10 @@
 void TFormModelo390Anterior::conectarCasilla(TqvDBEdit *Edit, const Casilla &c)
 {
     m_editsCasillas.insert(c.columna, Edit);
+    // Every box the user can type an amount into is checked on leaving it;
+    // the model runs the rules of those that have them.
     const RolCasilla rol = m_edicion->Rol(c.clave);
-    if (rol == RolCasilla::Ninguno)
+    if (rol == RolCasilla::Ninguno && (c.soloLectura || !LlevaImporte(c.tipo)))
         return;
     connect(Edit, &TqvDBEdit::Enter, this, ui::guarded([this, Edit] { entrarCasilla(Edit); }));
     // Closing the window closes the pages first: the box then left has
@@ -58,8 +61,9 @@ void TFormModelo390Anterior::entrarCasilla(TqvDBEdit *Edit)
     const Casilla *c = m_diseno.catalogo.buscarColumna(Edit->DataField());
     const ds::Field *campo = Edit->Field();
     if (c)
-        m_edicion->Entrar(c->clave, campo && !campo->isNull() ? std::optional<double>(importeCampo(*campo))
-                                                              : std::nullopt);
+        m_edicion->Entrar(c->clave,
+                          campo && !campo->isNull() ? std::optional<double>(importeCampo(*campo)) : std::nullopt,
+                          campo ? valorCasilla(*c, campo->value()) : QVariant());
 }
 
 void TFormModelo390Anterior::salirCasilla(TqvDBEdit *Edit, const QString &Texto)
@@ -126,6 +130,11 @@ void TFormModelo390Anterior::declaracionAbierta()
 void TFormModelo390Anterior::liquidacionCargada(const ResultadoPagina6 &Resultado)
 {
     mostrarAspecto(m_edicion->NuevaLiquidacion(leerValores(), Resultado));
+}
+
+void TFormModelo390Anterior::comprobarImportes() const
+{
+    ComprobarImportesModelo390Anterior(m_diseno.catalogo, leerValores());
 }
 
 double TFormModelo390Anterior::ACompensar()

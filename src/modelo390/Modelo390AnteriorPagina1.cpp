@@ -4,6 +4,7 @@
 #include "modelo390/Modelo390Anterior.h"
 
 #include "components/qvDBEdit.h"
+#include "components/qvRuedaSinFoco.h"
 #include "modelo390/ColoresModelo390.h"
 #include "modelo390/PaginasModelo390.h"
 #include "platform/dataset/Field.h"
@@ -124,6 +125,7 @@ QComboBox *TFormModelo390Anterior::listaActividad(QWidget *Padre, const QString 
     actividad->setObjectName(Nombre);
     actividad->setProperty("Tag", Tag);
     actividad->setFixedWidth(200);
+    TqvRuedaSinFoco::Instalar(actividad);
     m_actividades << actividad;
     connect(actividad, &QComboBox::activated, this,
             [this, actividad] { ui::guardEvent([&] { qvDBComboBoxActividad_2CloseUp(actividad); }); });
@@ -138,6 +140,7 @@ QComboBox *TFormModelo390Anterior::listaClave(QWidget *Padre, const QString &Nom
         clave->addItem(item.section(QLatin1Char('\t'), 0, 0));
     clave->setCurrentIndex(-1);
     clave->setFixedWidth(160);
+    TqvRuedaSinFoco::Instalar(clave);
     m_claves << clave;
     connect(clave, &QComboBox::activated, this, [this, clave] { ui::guardEvent([&] { qvDBComboBoxClaveCloseUp(clave); }); });
     return clave;

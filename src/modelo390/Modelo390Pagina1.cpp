@@ -7,6 +7,7 @@
 #include "components/qvDBComboBox.h"
 #include "components/qvDBDateTimePicker.h"
 #include "components/qvDBEdit.h"
+#include "components/qvRuedaSinFoco.h"
 #include "modelo390/ColoresModelo390.h"
 #include "modelo390/PaginasModelo390.h"
 #include "platform/dataset/Field.h"
@@ -232,6 +233,7 @@ QWidget *TFormModelo390::construirPagina1()
             auto *lista = new QComboBox(g);
             lista->setObjectName(QString::fromLatin1(listas[n - 1]));
             lista->setFixedWidth(180);
+            TqvRuedaSinFoco::Instalar(lista);
             connect(lista, &QComboBox::activated, this,
                     ui::guarded([this, n](int indice) { qvDBComboBoxActividadCloseUp(n, indice); }));
             m_listasActividades << lista;

@@ -225,6 +225,8 @@ void TFormModelo390_2011::qvBotonConfirmarDeclaracionClick()
     if (!ds::isEditState(m_registro.state()))
         return;
     try {
+        // An amount the return cannot hold stops it before anything is kept.
+        comprobarImportes();
         // The filing takes the amounts with a point on a copy of the record:
         // the record keeps its commas whatever happens after.
         const struct {

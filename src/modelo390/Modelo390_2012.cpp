@@ -251,6 +251,8 @@ void TFormModelo390_2012::CargarDatosAdicionales()
 void TFormModelo390_2012::qvBotonConfirmarDeclaracionClick()
 {
     try {
+        // An amount the return cannot hold stops it before anything is kept.
+        comprobarImportes();
         editarRegistro();
         m_registro.fieldByName(QStringLiteral("ComCuotasEjercicioAnteriorTerrC")).setAsFloat(Trabajo().ComCuotasEjercicioAnteriorTC);
         m_registro.fieldByName(QStringLiteral("EntregasIntracomunitariasExenta")).setAsFloat(Trabajo().EntregasIntracomunitariasExentas);

@@ -1,11 +1,13 @@
 #include "printing/CopiarPlantilla.h"
 
 #include "app/DialogoConfirmarProceso.h"
+#include "components/qvDBEditLookupSrc.h"
+#include "components/qvRxMemoryData.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/Params.h"
 #include "platform/ui/DialogSeam.h"
 #include "platform/ui/EventGuard.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -13,26 +15,33 @@
 
 TFormCopiarPlantilla::TFormCopiarPlantilla(bool EsFormulario, fb::Database *BaseDatos, fb::Transaction *Transaccion,
                                            QWidget *parent)
-    : QDialog(parent), m_esFormulario(EsFormulario), m_plantillas(new QComboBox(this))
+    : QDialog(parent), m_esFormulario(EsFormulario), m_plantillas(new TqvDBEditLookup(this))
 {
     setObjectName(EsFormulario ? QStringLiteral("TFormCopiarPlantilla") : QStringLiteral("TFormCopiarPlantillaListado"));
     setWindowTitle(QStringLiteral("Copiar Plantilla"));
-    m_consulta.setDatabase(BaseDatos);
-    m_consulta.setTransaction(Transaccion);
+    m_plantillas->setObjectName(QStringLiteral("qvDBEditLookupPlantilla"));
     if (EsFormulario)
-        m_consulta.setSql(QStringList{QStringLiteral("SELECT Nombre,"), QStringLiteral("IdFormularios"),
-                                      QStringLiteral("FROM Formularios"),
-                                      QStringLiteral("WHERE (TipoFormulario = :Tipo) AND (IdFormularios <> :Id)")});
+        m_plantillas->setSQL(QStringList{QStringLiteral("SELECT Nombre,"), QStringLiteral("IdFormularios"),
+                                         QStringLiteral("FROM Formularios"),
+                                         QStringLiteral("WHERE (TipoFormulario = :Tipo) AND (IdFormularios <> :Id)")});
     else
-        m_consulta.setSql(QStringList{QStringLiteral("SELECT NOMBRE,"), QStringLiteral("IDLISTADOS"),
-                                      QStringLiteral("FROM LISTADOS"),
-                                      QStringLiteral("WHERE (TipoListado = :Tipo) AND (IDLISTADOS <> :Id)")});
-    m_plantillas->setObjectName(QStringLiteral("Plantillas"));
-    m_plantillas->setMinimumContentsLength(35);
-    connect(m_plantillas, &QComboBox::activated, this, [this](int indice) {
-        if (indice >= 0)
-            Formulario = m_plantillas->itemData(indice).toInt();
-    });
+        m_plantillas->setSQL(QStringList{QStringLiteral("SELECT NOMBRE,"), QStringLiteral("IDLISTADOS"),
+                                         QStringLiteral("FROM LISTADOS"),
+                                         QStringLiteral("WHERE (TipoListado = :Tipo) AND (IDLISTADOS <> :Id)")});
+    // The lookup offers the names in a column 35 characters wide; a row
+    // chosen in its search window, or a name typed and left, gives the key.
+    m_plantillas->setDataBase(BaseDatos);
+    m_plantillas->setTransaccion(Transaccion);
+    m_plantillas->setFormatoCampos({EsFormulario ? QStringLiteral("NOMBRE@35@Formulario")
+                                                 : QStringLiteral("NOMBRE@35@Listado")});
+    m_plantillas->setFixedWidth(m_plantillas->fontMetrics().averageCharWidth() * 35 + m_plantillas->WidthButton()
+                                + 8);
+    m_plantillas->OnConfirmarCambios = [this](TqvDBEditLookup &lookup) {
+        const ds::Field *clave = lookup.DataSetResultado()->findField(
+            m_esFormulario ? QStringLiteral("IDFORMULARIOS") : QStringLiteral("IDLISTADOS"));
+        if (clave && !clave->isNull())
+            Formulario = clave->asInteger();
+    };
 
     auto *aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     aceptar->setObjectName(QStringLiteral("Aceptar"));
@@ -53,15 +62,9 @@ TFormCopiarPlantilla::TFormCopiarPlantilla(bool EsFormulario, fb::Database *Base
 
 void TFormCopiarPlantilla::Abrir()
 {
-    m_consulta.close();
-    m_consulta.params().paramByName(QStringLiteral("Tipo")).setValue(TipoFormulario);
-    m_consulta.params().paramByName(QStringLiteral("Id")).setValue(Formulario);
-    m_consulta.open();
+    m_plantillas->ParamByName(QStringLiteral("Tipo"))->setValue(TipoFormulario);
+    m_plantillas->ParamByName(QStringLiteral("Id"))->setValue(Formulario);
     m_plantillas->clear();
-    for (int fila = 0; fila < m_consulta.recordCount(); ++fila)
-        m_plantillas->addItem(m_consulta.valueAt(fila, m_consulta.field(0)).toString(),
-                              m_consulta.valueAt(fila, m_consulta.field(1)));
-    m_plantillas->setCurrentIndex(-1);
 }
 
 void TFormCopiarPlantilla::showEvent(QShowEvent *event)

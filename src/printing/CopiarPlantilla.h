@@ -1,10 +1,8 @@
 #pragma once
 
-#include "components/qvIBQuery.h"
-
 #include <QDialog>
 
-class QComboBox;
+class TqvDBEditLookup;
 
 namespace fb {
 class Database;
@@ -24,9 +22,12 @@ public:
     int TipoFormulario = 0;
     int Formulario = 0;
 
-    // Fills the offer; the dialog's show does it.
+    // Sets the offer's type and the template it leaves out; the dialog's
+    // show does it.
     void Abrir();
-    QComboBox *Plantillas() const { return m_plantillas; }
+    // The lookup "Nueva Plantilla": its search window lists the names in a
+    // column "Formulario" ("Listado") 35 characters wide.
+    TqvDBEditLookup *Plantillas() const { return m_plantillas; }
     // "&Aceptar": asks to confirm; yes closes with OK, no with cancel.
     void Aceptar();
 
@@ -35,8 +36,7 @@ protected:
 
 private:
     bool m_esFormulario;
-    TqvIBQuery m_consulta;
-    QComboBox *m_plantillas;
+    TqvDBEditLookup *m_plantillas;
 };
 
 // Runs the copy dialog for a type and the current template's key; the key

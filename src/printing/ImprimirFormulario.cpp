@@ -18,6 +18,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,12 +73,14 @@ int IndiceImpresora(const QString &Nombre, const QStringList &Impresoras)
 TFormImprimirFormulario::TFormImprimirFormulario(TDatos &Datos, TDatosInformes &Informes, QWidget *parent)
     : QDialog(parent)
     , qvDBLookupComboFormulario(new QComboBox(this))
+    , LabelFormulario(new QLabel(QStringLiteral("Formulario"), this))
     , RadioGroupSalida(new TqvRadioGroup(this))
     , RxSpinEditCopias(new QSpinBox(this))
     , LabelImpresoraSeleccionada(new QLabel(this))
     , m_datos(Datos)
     , m_informes(Informes)
     , m_aceptar(new QPushButton(QStringLiteral("&Aceptar"), this))
+    , m_cancelar(new QPushButton(QStringLiteral("&Cancelar"), this))
 {
     setObjectName(QStringLiteral("TFormImprimirFormulario"));
     setWindowTitle(QStringLiteral("Imprimir Formulario"));
@@ -89,7 +93,15 @@ TFormImprimirFormulario::TFormImprimirFormulario(TDatos &Datos, TDatosInformes &
     RadioGroupSalida->setTitle(QStringLiteral(" Tipo de Salida "));
     RxSpinEditCopias->setRange(1, 999);
     RxSpinEditCopias->setValue(1);
+    qvDBLookupComboFormulario->setObjectName(QStringLiteral("qvDBLookupComboFormulario"));
     qvDBLookupComboFormulario->setMinimumContentsLength(40);
+    qvDBLookupComboFormulario->installEventFilter(this);
+    LabelFormulario->setObjectName(QStringLiteral("LabelFormulario"));
+    LabelFormulario->setBuddy(qvDBLookupComboFormulario);
+    // Wide enough in bold that lighting it moves nothing.
+    QFont negrita = LabelFormulario->font();
+    negrita.setBold(true);
+    LabelFormulario->setMinimumWidth(QFontMetrics(negrita).horizontalAdvance(LabelFormulario->text()) + 2);
     connect(qvDBLookupComboFormulario, &QComboBox::activated, this, ui::guarded([this](int indice) {
                 ElegirFormulario(qvDBLookupComboFormulario->itemData(indice).toInt());
             }));
@@ -97,17 +109,16 @@ TFormImprimirFormulario::TFormImprimirFormulario(TDatos &Datos, TDatosInformes &
     auto *opciones = new QPushButton(QStringLiteral("&Opciones"), this);
     auto *titulo = new QPushButton(QStringLiteral("Título Formulario"), this);
     auto *editar = new QPushButton(QStringLiteral(" Editar Formulario"), this);
-    auto *cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     m_aceptar->setObjectName(QStringLiteral("Aceptar"));
-    cancelar->setObjectName(QStringLiteral("Cancelar"));
+    m_cancelar->setObjectName(QStringLiteral("Cancelar"));
     connect(opciones, &QPushButton::clicked, this, ui::guarded([this](bool) { Opciones(); }));
     connect(titulo, &QPushButton::clicked, this, ui::guarded([this](bool) { TituloFormulario(); }));
     connect(editar, &QPushButton::clicked, this, ui::guarded([this](bool) { EditarFormulario(); }));
     connect(m_aceptar, &QPushButton::clicked, this, ui::guarded([this](bool) { Aceptar(); }));
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_cancelar, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *datos = new QFormLayout;
-    datos->addRow(QStringLiteral("Formulario"), qvDBLookupComboFormulario);
+    datos->addRow(LabelFormulario, qvDBLookupComboFormulario);
     datos->addRow(QStringLiteral("Copias"), RxSpinEditCopias);
     datos->addRow(QStringLiteral("Impresora"), LabelImpresoraSeleccionada);
     auto *botones = new QHBoxLayout;
@@ -115,7 +126,7 @@ TFormImprimirFormulario::TFormImprimirFormulario(TDatos &Datos, TDatosInformes &
         botones->addWidget(b);
     botones->addStretch();
     botones->addWidget(m_aceptar);
-    botones->addWidget(cancelar);
+    botones->addWidget(m_cancelar);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(datos);
     layout->addWidget(RadioGroupSalida);
@@ -127,6 +138,21 @@ void TFormImprimirFormulario::ImprimirLista(ds::DataSource *DS, const QStringLis
     m_listaDS = DS;
     m_lista = Lista;
     m_campoIndice = CampoIndice;
+}
+
+bool TFormImprimirFormulario::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qvDBLookupComboFormulario
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const bool dentro = event->type() == QEvent::FocusIn;
+        QPalette paleta = LabelFormulario->palette();
+        paleta.setColor(QPalette::WindowText, dentro ? QColor(Qt::red) : QColor(Qt::black));
+        LabelFormulario->setPalette(paleta);
+        QFont letra = LabelFormulario->font();
+        letra.setBold(dentro);
+        LabelFormulario->setFont(letra);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool TFormImprimirFormulario::Entrada()
@@ -267,6 +293,8 @@ void TFormImprimirFormulario::salida(int Salida)
 void TFormImprimirFormulario::Aceptar()
 {
     ImpresoSN = true;
+    // Disabled until the output ends; the focus waits on "&Cancelar".
+    m_cancelar->setFocus();
     m_aceptar->setEnabled(false);
     struct Final {
         TFormImprimirFormulario *dialogo;

@@ -61,6 +61,8 @@ public:
     void Aceptar();
 
     QComboBox *qvDBLookupComboFormulario;
+    // The chooser's label: red and bold while the chooser has the focus.
+    QLabel *LabelFormulario;
     TqvRadioGroup *RadioGroupSalida;
     QSpinBox *RxSpinEditCopias;
     QLabel *LabelImpresoraSeleccionada;
@@ -71,6 +73,9 @@ public:
     // Shows it modally through the dialog seam; Entrada runs first.
     int Mostrar();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void salida(int Salida);
     int tipoActual() const;
@@ -80,6 +85,7 @@ private:
     TqvIBQuery qFormularios;
     int ImpresoraDefectoSistema = -1;
     QPushButton *m_aceptar;
+    QPushButton *m_cancelar;
     ds::DataSource *m_listaDS = nullptr;
     QStringList m_lista;
     QString m_campoIndice;

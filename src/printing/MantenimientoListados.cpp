@@ -31,7 +31,8 @@ const DescripcionPlantillas &TFormMantenimientoListados::Descripcion()
         {QStringLiteral("SELECT DISTINCT TipoListado"), QStringLiteral("FROM LISTADOS")},
         {QStringLiteral("SELECT DISTINCT"), QStringLiteral("NOMBRE,"), QStringLiteral("OBSERVACIONES,"),
          QStringLiteral("IdListados"), QStringLiteral("FROM listados"),
-         QStringLiteral("WHERE TipoListado = :ParTipoListado"), QStringLiteral("ORDER BY nombre")},
+         QStringLiteral("WHERE TipoListado = :ParTipoListado"), QStringLiteral("AND (IDLISTADOS <> -100)"),
+         QStringLiteral("ORDER BY nombre")},
         QStringLiteral("ParTipoListado"),
         QStringLiteral("Nombre"),
         {

@@ -87,8 +87,10 @@ TFormMantenimientoPlantillas::TFormMantenimientoPlantillas(const DescripcionPlan
     dsPlantillas.setAutoEdit(false);
 
     qUltimo.setObjectName(QStringLiteral("qUltimoFormulario"));
+    // Counts the templates the list offers: the suite's row -100 is none.
     qUltimo.setSql({QStringLiteral("SELECT COUNT(*) AS NumeroFormularios"), QStringLiteral("FROM Formularios"),
-                    QStringLiteral("WHERE TipoFormulario = :ParTipoFormulario;")});
+                    QStringLiteral("WHERE TipoFormulario = :ParTipoFormulario"),
+                    QStringLiteral("AND (IDFORMULARIOS <> -100);")});
 
     construir();
 
@@ -424,15 +426,6 @@ void TFormMantenimientoPlantillas::prepararDisenador(int Tipo)
         modelo.qModelo349.params().paramByName(QStringLiteral("IDMODELO349")).setValue(id);
         modelo.qModelo349.open();
         usuario();
-        // The return's datasets, unless the return registered them already.
-        const std::pair<QString, ds::DataSet *> conjuntos[] = {
-            {QStringLiteral("qModelo349"), &modelo.qModelo349},
-            {QStringLiteral("tOpeIntracomunitarias349"), &modelo.tOpeIntracomunitarias349},
-            {QStringLiteral("tRectificacionesAnteriores349"), &modelo.tRectificacionesAnteriores349},
-        };
-        for (const auto &[nombre, conjunto] : conjuntos)
-            if (!m_informes.GeneradorFormularios.DataModules.find(nombre))
-                m_informes.RegistrarDataSet(nombre, conjunto);
         m_informes.PrepararTipoFormulario(349);
     } else {
         Aviso(m_d.AvisoTipo);

@@ -171,6 +171,13 @@ TDatosInformes::TDatosInformes(TDatos &datos, QObject *parent) : QObject(parent)
     // The supervisor key is no business of a template.
     RegistrarDataSet(QStringLiteral("tEmpresas"), &datos.tEmpresas, {QStringLiteral("CLAVEACCESO_EMP")});
     RegistrarDataSet(QStringLiteral("RxDatosSeleccion"), &RxDatosSeleccion);
+    // The return's datasets live as long as the data module: a template
+    // finds them whether or not a Modelo 349 form was prepared before, so
+    // its check and its load agree in every run.
+    TDatosModelo349 &modelo349 = datos;
+    RegistrarDataSet(QStringLiteral("qModelo349"), &modelo349.qModelo349);
+    RegistrarDataSet(QStringLiteral("tOpeIntracomunitarias349"), &modelo349.tOpeIntracomunitarias349);
+    RegistrarDataSet(QStringLiteral("tRectificacionesAnteriores349"), &modelo349.tRectificacionesAnteriores349);
     m_elegirPlantilla = [this](bool EsFormulario, int Tipo, int Clave) {
         const TqvIBDataSet &tabla = EsFormulario ? m_datos.tFormularios : m_datos.tListados;
         return ElegirPlantillaOrigen(EsFormulario, Tipo, Clave, tabla.database(), tabla.transaction());

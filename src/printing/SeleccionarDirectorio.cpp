@@ -27,8 +27,6 @@ TFormSeleccionarDirectorio::TFormSeleccionarDirectorio(QWidget *parent)
     for (int columna = 1; columna < m_modelo->columnCount(); ++columna)
         Direccion->hideColumn(columna);
     Direccion->header()->hide();
-    Direccion->setCurrentIndex(m_modelo->index(QDir::homePath()));
-    Direccion->scrollTo(Direccion->currentIndex());
     // A right click selects as well as a left one.
     Direccion->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Direccion, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -40,6 +38,9 @@ TFormSeleccionarDirectorio::TFormSeleccionarDirectorio(QWidget *parent)
             [this](const QModelIndex &actual) { Listados->setText(m_modelo->filePath(actual)); });
     Listados->setObjectName(QStringLiteral("Listados"));
     Listados->setReadOnly(true);
+    // It opens on the user's folder, highlighted and shown as chosen.
+    Direccion->setCurrentIndex(m_modelo->index(QDir::homePath()));
+    Direccion->scrollTo(Direccion->currentIndex());
 
     auto *aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     aceptar->setObjectName(QStringLiteral("Aceptar"));
@@ -62,7 +63,8 @@ TFormSeleccionarDirectorio::TFormSeleccionarDirectorio(QWidget *parent)
 
 QString TFormSeleccionarDirectorio::Seleccionado() const
 {
-    return Listados->text();
+    const QModelIndex actual = Direccion->currentIndex();
+    return actual.isValid() ? m_modelo->filePath(actual) : QString();
 }
 
 void TFormSeleccionarDirectorio::Seleccionar(const QString &Carpeta)

@@ -4,7 +4,7 @@
 
 namespace {
 
-enum class Kind { NotEmpty, Integer, Year, MenuOption };
+enum class Kind { NotEmpty, Integer, Year };
 
 struct ArgumentRule {
     int position;
@@ -17,7 +17,9 @@ constexpr ArgumentRule Rules[] = {
     {1, "base de datos", Kind::NotEmpty},
     {2, "identificador del usuario", Kind::Integer},
     {6, "ejercicio", Kind::Year},
-    {7, "opción del menú", Kind::MenuOption},
+    // 1: the Modelo 349, 2: the Modelo 390, any other number: the main
+    // window with its template utilities.
+    {7, "opción del menú", Kind::Integer},
 };
 
 QString label(const ArgumentRule &rule)
@@ -30,13 +32,6 @@ bool isInteger(const QString &value)
     bool ok = false;
     value.toInt(&ok);
     return ok;
-}
-
-// 1: the Modelo 349, 2: the Modelo 390, 3: the template utilities.
-bool isMenuOption(const QString &value)
-{
-    const int option = value.toInt();
-    return option >= 1 && option <= 3;
 }
 
 bool isYear(const QString &value)
@@ -68,14 +63,9 @@ void Arguments::check() const
                 throw ErrorArgumentos(label(rule) + QStringLiteral(" está vacío"));
             break;
         case Kind::Integer:
-        case Kind::MenuOption:
             if (!isInteger(value))
                 throw ErrorArgumentos(label(rule)
                                       + QStringLiteral(" no es un número entero válido: \"%1\"").arg(value));
-            if (rule.kind == Kind::MenuOption && !isMenuOption(value))
-                throw ErrorArgumentos(label(rule)
-                                      + QStringLiteral(" no es una opción válida: \"%1\" (se espera 1, 2 o 3)")
-                                            .arg(value));
             break;
         case Kind::Year:
             if (!isYear(value))

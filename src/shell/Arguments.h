@@ -27,8 +27,8 @@ public:
     bool empty() const { return m_values.isEmpty(); }
     // ErrorArgumentos for the first argument that is missing or unusable:
     // their number, an empty database name, a user id or menu option that is
-    // not a whole number, a menu option other than 1, 2 and 3, a year that is
-    // not four digits (blanks around them apart) in the range above.
+    // not a whole number, a year that is not four digits (blanks around them
+    // apart) in the range above.
     void check() const;
     // A missing one reads as empty text.
     QString text(int position) const;

@@ -1,6 +1,7 @@
 #include "app/GuardaEventos.h"
 #include "app/ModuloDatos.h"
 #include "app/ModuloSesion.h"
+#include "components/qvRuedaSinFoco.h"
 #include "shell/FormPrincipal.h"
 #include "platform/system/Termination.h"
 #include "platform/system/TerminationSignals.h"
@@ -18,6 +19,9 @@ int main(int argc, char **argv)
     ui::installSpanishQtTranslations();
     // Errors of event handlers are reported as the program's notices.
     InstalarGuardaEventos();
+    // The wheel changes only the focused picker; over any other it scrolls
+    // the page, in every window.
+    TqvRuedaSinFoco::Instalar(&application);
     // A logout or a shutdown ends the program as closing its main window
     // does: the windows close, the data modules commit and disconnect.
     termination::onTerminationSignal([] {

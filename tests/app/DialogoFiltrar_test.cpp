@@ -106,6 +106,33 @@ TEST_F(DialogoFiltrarTest, NumericBoundsTakeOneDecimalSeparatorHoweverItIsTyped)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+TEST_F(DialogoFiltrarTest, NumericBoundsRefuseWhatIsNoNumberAsItIsTyped)
+{
+    ASSERT_TRUE(dialogo.ElegirCampo(1));
+    struct Caso {
+        const char *tecleado;
+        const char *queda;
+    };
+    const Caso casos[] = {
+        {"abc", ""},           {"12a3", "123"},         {"1 000", "1000"},    {"-12,5", "-12,5"},
+        {"+7", "+7"},          {"1,5E-3", "1,5E-3"},    {"(250)", "(250)"},   {"(1,5e3)", "(1,5e3)"},
+        {"12%", "12"},         {"--3", "-3"},           {"1e2e3", "1e23"},    {"x-y", "-"},
+    };
+    for (QLineEdit *edit : {dialogo.EditDesde, dialogo.EditHasta})
+        for (const Caso &caso : casos)
+            EXPECT_EQ(teclear(edit, QString::fromLatin1(caso.tecleado)), QString::fromLatin1(caso.queda))
+                << caso.tecleado;
+
+    // Letters never reach "Aplicar": the bounds typed with them apply as numbers.
+    teclear(dialogo.EditDesde, QStringLiteral("1o0"));
+    teclear(dialogo.EditHasta, QStringLiteral("2OO0"));
+    dialogo.AplicarCampo();
+    ASSERT_EQ(dialogo.ClausulaWhere().size(), 1);
+    EXPECT_EQ(dialogo.ClausulaWhere().front(),
+              QStringLiteral(" AND ( (T.IMPORTE >= 10 )  AND (T.IMPORTE <= 20 )  ) "));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
 TEST_F(DialogoFiltrarTest, Captura)
 {
     dialogo.ElegirCampo(0);

@@ -167,12 +167,13 @@ TEST_F(ExportacionTest, FileReadBackHasTitlesTypedCellsFormatsAndEmptyCells)
         {"A2", "s", QStringLiteral("Pe\u00D1a \"La Uni\u00F3n\" d'Or"), "@"},
         {"B2", "n", "1", "General"},
         {"C2", "n", "1234.5", "General"},
-        {"D2", "n", "45351", "dd/mm/yyyy"}, // 29/02/2024 as the spreadsheet counts days
-        {"E2", "n", "44928.573263888888", "dd/mm/yyyy hh:mm:ss"},
+        // Date-times are their text, in the text format, as the list shows them.
+        {"D2", "s", "29/02/2024", "@"},
+        {"E2", "s", "02/01/2023 13:45:30", "@"},
         {"F2", "s", QStringLiteral("l\u00EDnea 1\nl\u00EDnea 2"), "@"},
         {"A4", "s", "=1+1", "@"}, // text, never a formula
         {"C4", "n", "-0.01", "General"},
-        {"D4", "n", "36525", "dd/mm/yyyy"},
+        {"D4", "s", "31/12/1999", "@"},
         {"F4", "s", "007", "@"},
     };
     for (const auto &c : celdas) {
@@ -195,6 +196,42 @@ TEST_F(ExportacionTest, FileReadBackHasTitlesTypedCellsFormatsAndEmptyCells)
     EXPECT_GT(hoja.anchos().value(1), hoja.anchos().value(2));
     // The list stands on its first record, as the dialog left it.
     EXPECT_EQ(datos.recNo(), 1);
+}
+
+TEST_F(ExportacionTest, DatesAndTimesAreTypedCellsDateTimesText)
+{
+    // The column types a company database gives: DATE, TIME and TIMESTAMP.
+    ds::MemoryDataSet tipos;
+    tipos.addField(QStringLiteral("DIA"), ds::FieldType::Date).setDisplayLabel(QStringLiteral("D\u00EDa"));
+    tipos.addField(QStringLiteral("HORA"), ds::FieldType::Time).setDisplayLabel(QStringLiteral("Hora"));
+    tipos.addField(QStringLiteral("MOMENTO"), ds::FieldType::DateTime).setDisplayLabel(QStringLiteral("Momento"));
+    tipos.addField(QStringLiteral("CUOTA"), ds::FieldType::Float).setDisplayLabel(QStringLiteral("Cuota"));
+    tipos.open();
+    tipos.append();
+    tipos.fieldByName(QStringLiteral("DIA")).setValue(QDate(2024, 2, 29));
+    tipos.fieldByName(QStringLiteral("HORA")).setValue(QTime(13, 45, 30));
+    tipos.fieldByName(QStringLiteral("MOMENTO")).setValue(QDateTime(QDate(2023, 1, 2), QTime(8, 5, 0)));
+    tipos.fieldByName(QStringLiteral("CUOTA")).setValue(21.5);
+    tipos.post();
+    fuente.setDataSet(&tipos);
+    elegir({QStringLiteral("D\u00EDa"), QStringLiteral("Hora"), QStringLiteral("Momento"), QStringLiteral("Cuota")},
+           ruta(QStringLiteral("tipos")));
+    Exportar_a_Excell(&fuente);
+
+    const LectorXlsx hoja(ruta(QStringLiteral("tipos.xlsx")));
+    ASSERT_TRUE(hoja.error().isEmpty()) << hoja.error().toStdString();
+    EXPECT_EQ(hoja.celda(QStringLiteral("A2")).tipo, QStringLiteral("n"));
+    EXPECT_NEAR(hoja.celda(QStringLiteral("A2")).valor.toDouble(), 45351, 1e-9);
+    EXPECT_EQ(hoja.celda(QStringLiteral("A2")).formato, QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(hoja.celda(QStringLiteral("B2")).tipo, QStringLiteral("n"));
+    EXPECT_NEAR(hoja.celda(QStringLiteral("B2")).valor.toDouble(), (13 * 3600 + 45 * 60 + 30) / 86400.0, 1e-9);
+    EXPECT_EQ(hoja.celda(QStringLiteral("B2")).formato, QStringLiteral("hh:mm:ss"));
+    EXPECT_EQ(hoja.celda(QStringLiteral("C2")).tipo, QStringLiteral("s"));
+    EXPECT_EQ(hoja.celda(QStringLiteral("C2")).valor, QStringLiteral("02/01/2023 08:05:00"));
+    EXPECT_EQ(hoja.celda(QStringLiteral("C2")).formato, QStringLiteral("@"));
+    EXPECT_EQ(hoja.celda(QStringLiteral("D2")).tipo, QStringLiteral("n"));
+    EXPECT_NEAR(hoja.celda(QStringLiteral("D2")).valor.toDouble(), 21.5, 1e-9);
+    fuente.setDataSet(&datos);
 }
 
 TEST_F(ExportacionTest, ColumnsAreTakenByTitleTheLastOfATitleOncePerChoice)

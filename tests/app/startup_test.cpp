@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QSettings>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTemporaryDir>
@@ -109,6 +111,13 @@ TEST_P(StartUpDispatchTest, OpensWhatTheOptionAndYearAsk)
         EXPECT_EQ(container->FormCount(), 0);
     }
     EXPECT_EQ(run.datosSesion.BaseDatos.userName(), TempDatabase::userName());
+    // Every window opens over the main window and its template menu.
+    const QList<QAction *> menus = run.window->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("&Utilidades"));
+    ASSERT_NE(menus[0]->menu(), nullptr);
+    EXPECT_TRUE(menus[0]->isVisible() && menus[0]->isEnabled());
+    EXPECT_EQ(menus[0]->menu()->actions().size(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,6 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DispatchCase{"Current2013", 2, "2013", "X", "TFormModelo390", false},
                       DispatchCase{"TrailingBlankIsNot2012", 2, "2012 ", "X", "TFormModelo390", false},
                       DispatchCase{"UtilitiesNoSecond", 3, "2016", "X", "", false},
+                      // Any other whole number opens the main window with its menu.
+                      DispatchCase{"UtilitiesFour", 4, "2016", "X", "", false},
+                      DispatchCase{"UtilitiesNine", 9, "2016", "X", "", false},
+                      DispatchCase{"UtilitiesZero", 0, "2016", "X", "", false},
+                      DispatchCase{"UtilitiesNegative", -1, "2016", "X", "", false},
                       // "x" is not "X": the second database is tried and fails silently.
                       DispatchCase{"UtilitiesLowerCaseX", 3, "2016", "x", "", false},
                       // Blanks around the year are the suite's: the year is 2016.
@@ -134,6 +148,15 @@ TEST_F(StartUpTest, OptionThreeOpensTheSecondDatabaseToo)
     EXPECT_TRUE(run.datosSesion.BaseDatos1.connected());
     EXPECT_EQ(run.datosSesion.BaseDatos.databaseName(), company->path());
     EXPECT_EQ(run.datosSesion.BaseDatos.userName(), TempDatabase::userName());
+}
+
+TEST_F(StartUpTest, OnlyOptionThreeOpensTheSecondDatabase)
+{
+    TempDatabase second;
+    ProgramRun run(args(QStringLiteral("2016"), 4, second.path()));
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_FALSE(run.datosSesion.BaseDatos1.connected());
+    EXPECT_EQ(run.datosSesion.BaseDatos.databaseName(), company->path());
 }
 
 struct BadArguments {
@@ -202,14 +225,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "El parámetro 7 (opción del menú) no es un número entero válido: \"tres\""},
         BadArguments{"OptionEmpty", 9, 7, "",
                      "El parámetro 7 (opción del menú) no es un número entero válido: \"\""},
-        BadArguments{"OptionNine", 9, 7, "9",
-                     "El parámetro 7 (opción del menú) no es una opción válida: \"9\" (se espera 1, 2 o 3)"},
-        BadArguments{"OptionZero", 9, 7, "0",
-                     "El parámetro 7 (opción del menú) no es una opción válida: \"0\" (se espera 1, 2 o 3)"},
-        BadArguments{"OptionFour", 9, 7, "4",
-                     "El parámetro 7 (opción del menú) no es una opción válida: \"4\" (se espera 1, 2 o 3)"},
-        BadArguments{"OptionNegative", 9, 7, "-1",
-                     "El parámetro 7 (opción del menú) no es una opción válida: \"-1\" (se espera 1, 2 o 3)"}),
+        BadArguments{"OptionLetter", 9, 7, "x",
+                     "El parámetro 7 (opción del menú) no es un número entero válido: \"x\""},
+        BadArguments{"OptionDecimal", 9, 7, "3.5",
+                     "El parámetro 7 (opción del menú) no es un número entero válido: \"3.5\""}),
     [](const ::testing::TestParamInfo<BadArguments> &info) { return std::string(info.param.name); });
 
 TEST_F(StartUpTest, TheFirstAndLastAcceptedYearsStartTheProgram)

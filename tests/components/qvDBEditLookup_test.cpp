@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -278,6 +279,41 @@ TEST_F(LookupTest, SortingTakesOnlyTheResultsOwnFields)
     dialogo.OrdenarQuery(true, QStringLiteral("NOMBREFILTRO, (SELECT 1 FROM RDB$DATABASE)"));
     EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("Error, Imposible Ordenar por este Campo"));
     EXPECT_EQ(nombres(*dialogo.ResultQuery()).first(), QStringLiteral("PUBLICO1")) << "the list stays";
+}
+
+TEST_F(LookupTest, TheWindowIsAsWideAsItsColumnsSayWhatItsControlsNeed)
+{
+    const struct {
+        const char *nombre;
+        QStringList formato;
+        bool grande;
+        bool tarifa;
+        int ancho;
+    } casos[] = {
+        {"Long60", {QStringLiteral("NOMBREFILTRO@40@Filtro"), QStringLiteral("NOMBREQUERY@20@Lista")}, false, false, 600},
+        {"Long60Grande", {QStringLiteral("NOMBREFILTRO@40@Filtro"), QStringLiteral("NOMBREQUERY@20@Lista")}, true, false, 600},
+        {"Long100", {QStringLiteral("NOMBREFILTRO@60@Filtro"), QStringLiteral("NOMBREQUERY@40@Lista")}, true, false, 600},
+        {"Long120", {QStringLiteral("NOMBREFILTRO@80@Filtro"), QStringLiteral("NOMBREQUERY@40@Lista")}, false, false, 720},
+        {"Long200", {QStringLiteral("NOMBREFILTRO@150@Filtro"), QStringLiteral("NOMBREQUERY@50@Lista")}, true, false, 1000},
+        {"Long100Tarifa", {QStringLiteral("NOMBREFILTRO@60@Filtro"), QStringLiteral("NOMBREQUERY@40@Lista")}, false, true, 753},
+    };
+    for (const auto &caso : casos) {
+        TqvScanParametros p = scan(1, QString());
+        p.FormatoCampos = caso.formato;
+        p.VentanaGrande = caso.grande;
+        p.UsarDatosAuxiliares = caso.tarifa;
+        TqvScan dialogo;
+        dialogo.Inicializar(p);
+        dialogo.Preparar();
+        dialogo.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialogo));
+        EXPECT_EQ(dialogo.width(), caso.ancho) << caso.nombre;
+        // Every mode button shows what it does.
+        for (QToolButton *boton : {dialogo.SBF2, dialogo.SBF4, dialogo.SBF5}) {
+            EXPECT_TRUE(!boton->icon().isNull() || !boton->text().isEmpty()) << boton->objectName().toStdString();
+            EXPECT_LE(boton->geometry().right(), dialogo.width()) << caso.nombre;
+        }
+    }
 }
 
 // The search window as a person sees it (build/capturas, never compared).

@@ -10,11 +10,16 @@
 #include "modelo349/FacturasLibroIva.h"
 #include "modelo349/Modelo349.h"
 #include "modelo349/PieRejilla.h"
+#include "platform/system/IniFile.h"
+#include "platform/system/Places.h"
 #include "platform/ui/EventGuard.h"
 
 #include <QDir>
 #include <QHeaderView>
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTest>
 
@@ -285,6 +290,74 @@ TEST_F(FacturasLibroIva, TheReturnWindowOpensEachListModally)
     }
     EXPECT_EQ(empresa.dialogos.kinds(),
               (QStringList{QStringLiteral("TFormFacturasLibroIva"), QStringLiteral("TFormFacturasLibroIva")}));
+}
+
+// The title menu's item, clicked where the menu shows it.
+void elegirOrden(TFormFacturasLibroIva &f, const char *accion)
+{
+    QMenu *menu = f.MenuOrdenar;
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+    QAction *a = menu->findChild<QAction *>(QLatin1String(accion));
+    ASSERT_NE(a, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+}
+
+// The invoices window as it opens the first time in a run: its list not
+// yet read, and a column layout stored by an earlier run narrower than the
+// values the window shows.
+void primeraApertura(TFormFacturasLibroIva &f, TqvIBQuery &lista)
+{
+    lista.close();
+    IniFile ini(places::programFolder() + QStringLiteral("Rejillas.ini"));
+    const QString seccion = f.qvDBGridConsulta->SeccionRejillas();
+    for (const QString &columna : f.qvDBGridConsulta->Selected()) {
+        QStringList partes = columna.split(QLatin1Char('\t'));
+        ini.writeString(seccion, partes.takeFirst(), QStringLiteral("3;;") + partes.value(1) + QStringLiteral(";;F"));
+    }
+    ini.save();
+    f.setWindowFlag(Qt::Window);
+    f.show();
+}
+
+TEST_F(FacturasLibroIva, TheMouseSortsByTheTitleItPressedEvenTheFirstTime)
+{
+    TFormFacturasLibroIva f(empresa.datos, &ventana);
+    primeraApertura(f, empresa.datos.qFacturasLibroIva);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    QTest::qWait(50);
+    // Each title pressed in its middle, the window's first press included.
+    for (const char *campo : {"SUMBASEIMPONIBLE_LIVA", "NUMERO_LIVA", "SUMBASEIMPONIBLE_LIVA"}) {
+        QHeaderView *cabecera = f.qvDBGridConsulta->horizontalHeader();
+        const int c = columna(f, campo);
+        const QPoint medio(cabecera->sectionViewportPosition(c) + cabecera->sectionSize(c) / 2, cabecera->height() / 2);
+        QTest::mousePress(cabecera->viewport(), Qt::LeftButton, {}, medio);
+        QTest::qWait(20);
+        QTest::mouseRelease(cabecera->viewport(), Qt::LeftButton, {}, medio);
+        elegirOrden(f, "OrdenarFacturasDescendentemente");
+        EXPECT_EQ(f.NombreCampo, QLatin1String(campo));
+        EXPECT_EQ(TFormFacturasLibroIva::StringColumnasDefecto, OrigenFacturaLibroIva(QLatin1String(campo)));
+    }
+    EXPECT_EQ(lista(f), (QList<int>{2, 3, 4}));
+}
+
+TEST_F(FacturasLibroIva, TheCornerButtonIsShownAndOpensTheSortChooserTheFirstTime)
+{
+    TFormFacturasLibroIva f(empresa.datos, &ventana);
+    primeraApertura(f, empresa.datos.qFacturasLibroIva);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QToolButton *boton = f.qvDBGridFacturasIButton;
+    ASSERT_TRUE(boton->isVisible());
+    // It fills the corner between the titles and the row numbers.
+    EXPECT_EQ(boton->width(), f.qvDBGridConsulta->verticalHeader()->width());
+    EXPECT_EQ(boton->height(), f.qvDBGridConsulta->horizontalHeader()->height());
+    EXPECT_GE(boton->width(), 16);
+    // Nothing of the grid lies over it where the user clicks.
+    const QPoint centro = boton->rect().center();
+    EXPECT_EQ(f.childAt(boton->mapTo(&f, centro)), boton);
+    empresa.dialogos.queueAnswer(0);
+    QTest::mouseClick(boton, Qt::LeftButton, {}, centro);
+    EXPECT_EQ(empresa.dialogos.kinds().value(0), QStringLiteral("TFormSeleccionColumnas"));
 }
 
 // The window as a person sees it (build/capturas, never compared).

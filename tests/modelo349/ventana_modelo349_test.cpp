@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -527,6 +529,88 @@ TEST_F(VentanaModelo349, TheSheetIsReadableAndItsEditsTakeTheFocusColour)
     ventana.CasillasSoporte[2]->setFocus();
     EXPECT_EQ(ventana.CasillasSoporte[2]->palette().color(QPalette::Base), foco);
     EXPECT_EQ(ventana.qvDBDateTimePickerFecha->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+// The colour a widget is painted on: that of the nearest widget that fills
+// its background, or of the window.
+QColor fondoDe(const QWidget *w)
+{
+    for (const QWidget *p = w; p; p = p->parentWidget())
+        if (p->autoFillBackground() || p->isWindow())
+            return p->palette().color(p->backgroundRole());
+    return {};
+}
+
+TEST_F(VentanaModelo349, TitlesTabsAndListLabelsAreReadableInsideTheMainWindowsContainer)
+{
+    // The main window's container: blue, with pale peach text of its own.
+    QWidget contenedor;
+    QPalette colores = contenedor.palette();
+    colores.setColor(QPalette::Window, QColor(126, 167, 228));
+    colores.setColor(QPalette::WindowText, QColor(240, 202, 166));
+    contenedor.setPalette(colores);
+    contenedor.setAutoFillBackground(true);
+    contenedor.resize(1100, 800);
+    TFormMantenimientoModelo349 dentro(empresa.datos, &contenedor);
+    dentro.resize(contenedor.size());
+    contenedor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&contenedor));
+
+    QList<const QLabel *> rotulos = {dentro.LabelTituloFicha, dentro.LabelTituloLista};
+    for (const QLabel *l : dentro.TabSheetLista->findChildren<QLabel *>())
+        if (QString(l->text()).remove(QLatin1Char('&')).endsWith(QLatin1String("Por:")))
+            rotulos << l;
+    ASSERT_EQ(rotulos.size(), 4);
+    for (const QLabel *l : rotulos)
+        EXPECT_GE(contraste(l->palette().color(l->foregroundRole()), fondoDe(l)), 4.5) << l->text().toStdString();
+    for (const QTabBar *pestanas : {dentro.PageControl->tabBar(), dentro.PageControlModelo349->tabBar()}) {
+        const QPalette p = pestanas->palette();
+        EXPECT_GE(contraste(p.color(QPalette::WindowText), p.color(QPalette::Window)), 4.5)
+            << pestanas->tabText(0).toStdString();
+        EXPECT_GE(contraste(p.color(QPalette::WindowText), p.color(QPalette::Button)), 4.5)
+            << pestanas->tabText(0).toStdString();
+    }
+    QDir().mkpath(QStringLiteral(NUBRA_BINARY_DIR "/capturas"));
+    EXPECT_TRUE(contenedor.grab().save(QStringLiteral(NUBRA_BINARY_DIR "/capturas/modelo349_en_contenedor.png")));
+}
+
+TEST_F(VentanaModelo349, TheLineGridsPaintTheCurrentRowNavyAndTakeSeveralRows)
+{
+    nuevaLiquidacion();
+    QApplication::setActiveWindow(&ventana);
+    for (auto [pestana, grid, lineas] :
+         {std::tuple{ventana.TabSheetOperaciones, ventana.qvDBGridResumen, &empresa.datos.tOpeIntracomunitarias349},
+          std::tuple{ventana.TabSheetRectificaciones, ventana.qvDBGridRectificaciones,
+                     &empresa.datos.tRectificacionesAnteriores349}}) {
+        ventana.PageControlModelo349->setCurrentWidget(pestana);
+        if (grid->model()->rowCount() < 2) {
+            // The rectifications of this company: two typed by hand.
+            for (int i = 0; i < 2; ++i) {
+                grid->setFocus();
+                QTest::keyClick(grid, Qt::Key_Insert);
+                lineas->fieldByName(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349"))
+                    .setAsString(QStringLiteral("PT44444444%1").arg(i));
+                lineas->post();
+            }
+        }
+        ASSERT_GE(grid->model()->rowCount(), 2) << grid->objectName().toStdString();
+        // A click on the second row's cell of the name.
+        const QRect celda = grid->visualRect(grid->model()->index(1, 3));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
+        ASSERT_TRUE(grid->hasFocus());
+        const QImage imagen = grid->viewport()->grab().toImage();
+        EXPECT_EQ(imagen.pixelColor(celda.left() + 2, celda.top() + 2), QColor(0, 0, 128))
+            << grid->objectName().toStdString();
+        // Shift+Down takes the next row too, and Ctrl+click on a row's
+        // indicator one more.
+        QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::mouseClick(grid->verticalHeader()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          QPoint(5, grid->rowViewportPosition(0) + 3));
+        QSet<int> filas;
+        for (const QModelIndex &i : grid->selectionModel()->selectedIndexes())
+            filas << i.row();
+        EXPECT_EQ(filas, (QSet<int>{0, 1, 2})) << grid->objectName().toStdString();
+    }
 }
 
 class VentanaModelo349Clave : public VentanaModelo349 {

@@ -9,6 +9,7 @@
 
 #include "components/qvDBEdit.h"
 #include "modelo390/Modelo390_2011.h"
+#include "modelo390/PaginasModelo390.h"
 #include "modelo390/engine/CargaModelo390Anterior.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/CatalogoModelo390_2011.h"
@@ -18,6 +19,7 @@
 #include "modelo390/engine/VolcadoXmlModelo390_2011.h"
 #include "platform/dataset/Field.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
+#include "support/Rueda.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -375,6 +377,44 @@ TEST(FormModelo390_2011, TheMainActivityAndKeyGoToTheRecord)
     emit clave->activated(5);
     EXPECT_EQ(texto(ventana, "Clave"), QStringLiteral("5"));
     EXPECT_EQ(ventana.control<QLineEdit>(QStringLiteral("qvDBEdit18"))->text(), QStringLiteral("5"));
+}
+
+TEST(FormModelo390_2011, TheWheelOverAKeyPickerNeverClickedScrollsThePageAndLeavesTheKey)
+{
+    EmpresaModelo390 empresa(opciones());
+    guardar(empresa, {{"Clave", QStringLiteral("1")}});
+    TFormModelo390_2011 ventana(empresa.datos);
+    abrir(ventana);
+    auto *clave = ventana.control<QComboBox>(QStringLiteral("qvDBComboBox2"));
+    auto *codigo = ventana.control<QLineEdit>(QStringLiteral("qvDBEdit18"));
+    ASSERT_TRUE(clave->isVisible());
+    // The user is typing elsewhere on page 1 and scrolls it with the wheel,
+    // the pointer resting over the main activity's key.
+    codigo->setFocus();
+    ASSERT_TRUE(codigo->hasFocus());
+    const int indice = clave->currentIndex();
+    const int antes = rueda::Desplazamiento(clave);
+    ASSERT_GE(antes, 0);
+    rueda::Girar(clave, 2);
+    EXPECT_GT(rueda::Desplazamiento(clave), antes);
+    EXPECT_EQ(clave->currentIndex(), indice);
+    EXPECT_EQ(texto(ventana, "Clave"), QStringLiteral("1"));
+    EXPECT_EQ(codigo->text(), QStringLiteral("1"));
+    // The same from the window system, over the page's first activity too.
+    auto *actividad = ventana.control<QComboBox>(QStringLiteral("qvDBComboBoxActividad_1"));
+    const QString descripcion = texto(ventana, "Descripcion");
+    rueda::GirarDesdeElSistema(clave, 2);
+    rueda::GirarDesdeElSistema(actividad, 2);
+    EXPECT_EQ(texto(ventana, "Clave"), QStringLiteral("1"));
+    EXPECT_EQ(texto(ventana, "Descripcion"), descripcion);
+    EXPECT_EQ(actividad->currentIndex(), -1);
+    EXPECT_TRUE(empresa.dialogos.kinds().isEmpty()) << empresa.dialogos.kinds().join(QLatin1Char(',')).toStdString();
+
+    // Once the user clicks it, the wheel chooses the key as before.
+    clave->setFocus();
+    rueda::Girar(clave, 2);
+    EXPECT_EQ(clave->currentIndex(), indice + 2);
+    EXPECT_EQ(texto(ventana, "Clave"), ClaveDeIndice(indice + 2));
 }
 
 TEST(EdicionCasillas2011, ARateRowBaseBringsItsQuotaAndTotalsKeptAsTexts)

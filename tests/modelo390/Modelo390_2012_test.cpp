@@ -19,7 +19,9 @@
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
 #include "platform/dataset/Field.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
+#include "support/Rueda.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -255,6 +257,34 @@ TEST(FormModelo390_2012, ThePageOneAnswersAreKeptForTheCompanyAndYear)
     }
     const QHash<QString, QString> otra = LeerOtrosXml(RutaOtrosXml(), SeccionOtrosXml(nif(empresa), QStringLiteral("2011")));
     EXPECT_TRUE(otra.value(QStringLiteral("GrupoEntidades")).isEmpty());
+}
+
+TEST(FormModelo390_2012, TheWheelOverAnUnboundKeyPickerScrollsThePageAndStoresNothing)
+{
+    EmpresaModelo390 empresa(opciones());
+    conPlantilla(empresa);
+    {
+        TFormModelo390_2012 ventana(empresa.datos);
+        ventana.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        // The third activity's key is kept in "OtrosXML.ini", not in the return.
+        auto *clave = ventana.control<QComboBox>(QStringLiteral("qvDBComboBox5"));
+        auto *codigo = ventana.control<QLineEdit>(QStringLiteral("qvDBEdit_OtrasClave_2"));
+        ASSERT_TRUE(clave->isVisible());
+        ventana.control<QLineEdit>(QStringLiteral("qvDBEdit_PralDescripcion"))->setFocus();
+        const int antes = rueda::Desplazamiento(clave);
+        ASSERT_GE(antes, 0);
+        rueda::Girar(clave, 3);
+        EXPECT_GT(rueda::Desplazamiento(clave), antes);
+        rueda::GirarDesdeElSistema(clave, 3);
+        EXPECT_EQ(clave->currentIndex(), -1);
+        EXPECT_EQ(codigo->text(), QString());
+        ventana.CargarDatosAdicionales();
+    }
+    const QHash<QString, QString> guardadas =
+        LeerOtrosXml(RutaOtrosXml(), SeccionOtrosXml(nif(empresa), QStringLiteral("2012")));
+    ASSERT_TRUE(guardadas.contains(QStringLiteral("OtrasClave_2")));
+    EXPECT_EQ(guardadas.value(QStringLiteral("OtrasClave_2")), QString());
 }
 
 TEST(FormModelo390_2012, ANewReturnPaintsTheLockRuleAndANegativeBox110InRed)

@@ -190,7 +190,7 @@ void rellenar(TDatosModelo390 &datos)
     poner(2, "P2_03_390", 0.0);
     poner(3, "P3_190_390", -0.5);
     poner(4, "P4_598_390", 99999999999.99);
-    poner(6, "P6_95_390", -77.7);
+    poner(6, "P6_95_390", 77.7);
     poner(7, "P7_ACTIVIDAD_1_390", QStringLiteral("Comercio al por menor de artículos de peluquería"));
     poner(7, "P7_114_390", QStringLiteral("G4"));
     poner(7, "P7_117_390", QStringLiteral("g"));

@@ -383,8 +383,12 @@ TEST(EdicionModelo390, AnAmountTheBoxCannotHoldIsRefusedAndTheBoxKeepsItsValue)
         {6, "87", 1000.00, false},
         {6, "87", 999.994, true}, // 999.99 once rounded to cents
         {6, "87", 999.995, false},
-        {6, "87", -999.99, true},
+        // No sign in its field of the file: no amount below zero.
+        {6, "87", -999.99, false},
+        {6, "87", -0.01, false},
+        {6, "87", -0.004, true}, // 0 once rounded to cents
         {6, "87", -1000.00, false},
+        {6, "95", -100.00, false},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.casilla) + " " + std::to_string(c.tecleado));
@@ -408,9 +412,10 @@ TEST(EdicionModelo390, AnAmountTheBoxCannotHoldIsRefusedAndTheBoxKeepsItsValue)
                                                .arg(QString::fromLatin1(c.casilla))
                                                .arg(c.pagina)))
                 << e.what();
-            EXPECT_TRUE(mensaje.contains(c.pagina == 6 ? QStringLiteral("entre -999,99 y 999,99")
-                                                       : QStringLiteral("entre -9.999.999.999.999,99 y "
-                                                                        "9.999.999.999.999,99")))
+            EXPECT_TRUE(mensaje.contains(std::string(c.casilla) == "87" ? QStringLiteral("entre 0,00 y 999,99")
+                                         : c.pagina == 6 ? QStringLiteral("entre 0,00 y 9.999.999.999.999,99")
+                                                         : QStringLiteral("entre -9.999.999.999.999,99 y "
+                                                                          "9.999.999.999.999,99")))
                 << e.what();
         }
         EXPECT_EQ(w.importe(c.pagina, c.casilla), 5);
@@ -426,10 +431,12 @@ TEST(EdicionModelo390, TheLimitsComeFromTheColumnAndTheFileFields)
     EXPECT_EQ(base.minimo(), -9999999999999.99);
     const LimiteImporte porcentaje = LimiteCasilla(diseno, clave(7, "118"));
     EXPECT_EQ(porcentaje.maximo(), 999.99);
-    EXPECT_EQ(porcentaje.minimo(), -999.99);
-    // Box 659 goes to two unsigned fields of 17: the column's limit.
-    EXPECT_TRUE(LimiteCasilla(diseno, clave(6, "659")).admite(-9999999999999.99));
+    EXPECT_EQ(porcentaje.minimo(), 0.0);
+    // Box 659 goes to two unsigned fields of 17: the column's limit, and no
+    // sign.
+    EXPECT_TRUE(LimiteCasilla(diseno, clave(6, "659")).admite(9999999999999.99));
     EXPECT_FALSE(LimiteCasilla(diseno, clave(6, "659")).admite(10000000000000.0));
+    EXPECT_FALSE(LimiteCasilla(diseno, clave(6, "659")).admite(-0.01));
     // A box the file does not carry: the column's limit alone.
     EXPECT_EQ(LimiteCasilla(diseno, clave(5, "83")).maximo(), 9999999999999.99);
 }

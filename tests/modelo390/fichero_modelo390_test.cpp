@@ -80,7 +80,7 @@ TEST(FicheroModelo390, FieldRules)
         {"nearest hundredth", ReglaCampo::ConSigno, 17, 12.3456, "00000000000001235"},
         {"percentage", ReglaCampo::SinSigno, 5, 45.5, "04550"},
         {"percentage 100", ReglaCampo::SinSigno, 5, 100.0, "10000"},
-        {"unsigned negative has no N", ReglaCampo::SinSigno, 5, -45.5, "04550"},
+        {"unsigned: below half a cent is zero", ReglaCampo::SinSigno, 5, -0.001, "00000"},
         {"largest percentage", ReglaCampo::SinSigno, 5, 999.99, "99999"},
         {"text left-aligned", ReglaCampo::BlancosDerecha, 5, QStringLiteral("ana"), "ANA  "},
         {"text cut", ReglaCampo::BlancosDerecha, 3, QStringLiteral("abcdef"), "ABC"},
@@ -100,7 +100,8 @@ TEST(FicheroModelo390, FieldRules)
 }
 
 // An amount with more digits than its field (or than a double keeps to the
-// cent) stops the file, naming the box, rather than being cut.
+// cent), or below zero in a field without sign, stops the file, naming the
+// box, rather than being cut or filed as its opposite.
 TEST(FicheroModelo390, AnAmountTooLongForItsFieldIsAnError)
 {
     const struct {
@@ -115,6 +116,9 @@ TEST(FicheroModelo390, AnAmountTooLongForItsFieldIsAnError)
         {ReglaCampo::SinSigno, 5, 1000.0},
         {ReglaCampo::SinSigno, 5, -1000.0},
         {ReglaCampo::SinSigno, 5, 999.995},
+        // No sign to write: a negative amount would be filed as its opposite.
+        {ReglaCampo::SinSigno, 5, -45.5},
+        {ReglaCampo::SinSigno, 17, -0.01},
     };
     for (const auto &c : casos) {
         try {
@@ -203,7 +207,7 @@ TEST(FicheroModelo390, PageSixLayoutByTerritory)
     for (const CampoFichero &c : registro(6).Campos)
         if (c.Casilla.pagina != 0)
             p6.insert(columna(c.Casilla), 0.0);
-    const double casillas[][2] = {{658, 1.0}, {84, -2.0}, {659, -3.0}, {85, 4.0}, {86, 5.0},
+    const double casillas[][2] = {{658, 1.0}, {84, -2.0}, {659, 3.0}, {85, 4.0}, {86, 5.0},
                                   {92, 6.0},  {93, 7.0},  {94, -8.0}};
     for (const auto &c : casillas)
         p6.insert(QStringLiteral("P6_%1_390").arg(int(c[0])), c[1]);
@@ -222,7 +226,7 @@ TEST(FicheroModelo390, PageSixLayoutByTerritory)
     // A split: a percentage not 0, or box 93 typed while every percentage
     // is 0 (the window splits the settlement then too).
     p6.insert(QStringLiteral("P6_93_390"), 7.0);
-    for (double navarra : {100.0, -100.0, 0.0}) {
+    for (double navarra : {100.0, 0.0}) {
         p6.insert(QStringLiteral("P6_91_390"), navarra);
         datos.setPagina(6, p6);
         r = RegistroModelo390(DisenoModelo390Actual(), registro(6), datos);
@@ -235,6 +239,11 @@ TEST(FicheroModelo390, PageSixLayoutByTerritory)
         EXPECT_EQ(r.mid(122, 102), importe("0", 100) + importe("N", 200) + importe("0", 600) + sinSigno(300)
                                        + sinSigno(700) + importe("N", 800));
     }
+    // A percentage has no sign in the record: a negative one is refused,
+    // not filed as its opposite.
+    p6.insert(QStringLiteral("P6_91_390"), -100.0);
+    datos.setPagina(6, p6);
+    EXPECT_THROW(RegistroModelo390(DisenoModelo390Actual(), registro(6), datos), ErrorModelo390);
 }
 
 TEST(FicheroModelo390, FileNameTakesOnlyLettersDigitsDashesAndAFourDigitYear)

@@ -134,7 +134,15 @@ TEST(ValorXml, AmountsInPlainDecimalNotation)
         {9999999999999.99, "9999999999999.99"},
         // Held as 2.67499999...: its 15 significant digits are 2.675.
         {2.675, "2.675"},
-        {0.123456789012345678, "0.123456789012346"},
+        // Beyond the seventh decimal is no box's: a binary residue.
+        {0.123456789012345678, "0.1234568"},
+        {100.10 - 100, "0.1"},
+        {100 - 100.10, "-0.1"},
+        {1000000.10 - 1000000, "0.1"},
+        {100000000.10 - 100000000, "0.1"},
+        {1234.5678 - 1234, "0.5678"},
+        {0.00000004, "0"},
+        {-0.00000004, "0"},
     };
     for (const auto &c : casos)
         EXPECT_EQ(ImporteXml(c.valor), QString::fromLatin1(c.escrito)) << c.valor;
@@ -152,7 +160,9 @@ TEST(ValorXml, OtherKindsAndPresence)
     } casos[] = {
         {QVariant(), FormaValorXml::Importe, "", false},
         {0.0, FormaValorXml::Importe, "0", false},
-        {1e-9, FormaValorXml::Importe, "0.000000001", true},
+        {1e-7, FormaValorXml::Importe, "0.0000001", true},
+        // A residue of binary arithmetic is no amount.
+        {1e-9, FormaValorXml::Importe, "0", false},
         {-50.0, FormaValorXml::Importe, "-50", true},
         {QVariant(), FormaValorXml::Texto, "", false},
         {QStringLiteral("0"), FormaValorXml::Texto, "0", true},

@@ -13,7 +13,9 @@
 #include <QPrinter>
 #include <QTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -126,6 +128,46 @@ TEST_F(ImprimirFormularioTest, EachOutputRunsThroughTheModuleAndWritesTheHandOff
                        "NombreArchivo=" + rtf + "\r\nAsuntoEMail=Modelo 349 \x96 a\xf1o 2016\r\n"
                        "[Direcciones]\r\nDireccionEMail0=ana@correo.es\r\n"
                        "[Nombres]\r\nNombre0=Ana N\xfa\xf1" "ez\r\n[Origenes]\r\nOrigen0=Cliente\r\n");
+}
+
+// The chooser's label is lit while the chooser has the focus; "Aceptar"
+// hands the focus to "&Cancelar" while it stays disabled for the output.
+TEST_F(ImprimirFormularioTest, TheChoosersLabelLightsWithTheFocusAndAceptarLeavesItOnCancelar)
+{
+    auto d = dialogo(349);
+    ASSERT_TRUE(d->Entrada());
+    d->show();
+    QApplication::setActiveWindow(d.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    QLabel *etiqueta = d->LabelFormulario;
+    const auto encendida = [&] {
+        return etiqueta->font().bold() && etiqueta->palette().color(QPalette::WindowText) == QColor(Qt::red);
+    };
+    const auto apagada = [&] {
+        return !etiqueta->font().bold() && etiqueta->palette().color(QPalette::WindowText) == QColor(Qt::black);
+    };
+    EXPECT_EQ(d->focusWidget(), d->qvDBLookupComboFormulario);
+    EXPECT_TRUE(encendida());
+    QTest::keyClick(d->qvDBLookupComboFormulario, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d->RxSpinEditCopias);
+    EXPECT_TRUE(apagada());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), d->qvDBLookupComboFormulario);
+    EXPECT_TRUE(encendida());
+
+    auto *aceptar = d->findChild<QPushButton *>(QStringLiteral("Aceptar"));
+    auto *cancelar = d->findChild<QPushButton *>(QStringLiteral("Cancelar"));
+    QWidget *foco = nullptr;
+    bool aceptarActivo = true;
+    informes.GeneradorFormularios.Print = [&](const report::PreparedReport &, int, int) {
+        foco = QApplication::focusWidget();
+        aceptarActivo = aceptar->isEnabled();
+    };
+    QTest::mouseClick(aceptar, Qt::LeftButton);
+    EXPECT_EQ(foco, cancelar);
+    EXPECT_FALSE(aceptarActivo);
+    EXPECT_TRUE(aceptar->isEnabled());
+    EXPECT_TRUE(apagada());
 }
 
 TEST_F(ImprimirFormularioTest, AUserWhoMayNotPrintIsToldSo)

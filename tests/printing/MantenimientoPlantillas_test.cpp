@@ -9,8 +9,11 @@
 #include "components/qvBoton.h"
 #include "components/qvDBComboBox.h"
 #include "components/qvDBEdit.h"
+#include "components/qvDBGrid.h"
 #include "components/qvDBMemo.h"
+#include "components/qvDBGrid.h"
 #include "platform/report/ReportDesignerWindow.h"
+#include "platform/system/Places.h"
 #include "platform/ui/EventGuard.h"
 #include "printing/ImprimirFormulario.h"
 #include "printing/MantenimientoFormularios.h"
@@ -26,9 +29,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -336,10 +342,13 @@ TEST_F(MantenimientoPlantillasTest, TheGlobalExportWritesTheSelectedTemplatesInt
 TEST_F(MantenimientoPlantillasTest, AGlobalExportIntoAFolderThatRefusesFilesAnnouncesNoSuccess)
 {
     TFormMantenimientoFormularios &v = formularios();
+    // The folder chosen is gone before the export writes into it.
     const QString carpeta = dir.filePath(QStringLiteral("no existe"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
     dialogs.queueAction([&](const ui::DialogRequest &request) {
         auto *d = static_cast<TFormSeleccionarDirectorio *>(request.dialog);
-        d->Listados->setText(carpeta);
+        d->Seleccionar(carpeta);
+        EXPECT_TRUE(QDir(carpeta).removeRecursively());
         return 1;
     });
     v.qvBotonExportacionGlobal->click();
@@ -350,6 +359,163 @@ TEST_F(MantenimientoPlantillasTest, AGlobalExportIntoAFolderThatRefusesFilesAnno
     // The panel stays with the selection, to try another folder.
     EXPECT_TRUE(v.PanelExportacion->isVisible());
     EXPECT_EQ(v.PanelExportacion->Rejilla->item(0, 0)->checkState(), Qt::Checked);
+}
+
+// The chooser opens with the user's folder highlighted and shown: "&Aceptar"
+// without a click exports there.
+TEST_F(MantenimientoPlantillasTest, TheFolderChooserAcceptedWithoutAClickGivesTheFolderItOpensOn)
+{
+    struct Casa {
+        QByteArray antes = qgetenv("HOME");
+        ~Casa() { qputenv("HOME", antes); }
+    } casa;
+    qputenv("HOME", QFile::encodeName(dir.path()));
+    TFormMantenimientoFormularios &v = formularios();
+    QString mostrado;
+    dialogs.queueAction([&](const ui::DialogRequest &request) {
+        auto *d = static_cast<TFormSeleccionarDirectorio *>(request.dialog);
+        QTimer::singleShot(0, d, [d, &mostrado] {
+            mostrado = d->Listados->text();
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("Aceptar")), Qt::LeftButton);
+        });
+        return request.run();
+    });
+    QTest::mouseClick(v.qvBotonExportacionGlobal, Qt::LeftButton);
+    EXPECT_EQ(mostrado, dir.path());
+    EXPECT_EQ(v.Directorio, dir.path());
+    ASSERT_TRUE(v.PanelExportacion->isVisible());
+    QTest::mouseClick(v.PanelExportacion->BotonSeleccionarTodos, Qt::LeftButton);
+    QTest::mouseClick(v.PanelExportacion->BotonAceptar, Qt::LeftButton);
+    EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("El Proceso de Exportación se ha realizado correctamente"));
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("ZETA 349.QR2"))), documento);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Formularios.QRX"))));
+
+    // "&Salir" leaves the export without a folder.
+    dialogs.queueAction([&](const ui::DialogRequest &request) {
+        auto *d = static_cast<TFormSeleccionarDirectorio *>(request.dialog);
+        QTimer::singleShot(0, d, [d] {
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("Salir")), Qt::LeftButton);
+        });
+        return request.run();
+    });
+    QTest::mouseClick(v.qvBotonExportacionGlobal, Qt::LeftButton);
+    EXPECT_TRUE(v.Directorio.isEmpty());
+    v.PanelExportacion->BotonSalir->click();
+}
+
+// The suite's own row -100 is no template of these windows: the editable
+// sets never hold it (they go by type and name), the lists do not offer it,
+// and deleting never reaches it, nor counts it as a template of its type.
+TEST_F(MantenimientoPlantillasTest, TheSuitesReservedRowIsNeitherOfferedNorEditedNorDeleted)
+{
+    company.run(QStringLiteral("INSERT INTO FORMULARIOS (IDFORMULARIOS, NOMBRE, TIPOFORMULARIO, FORMULARIO)"
+                               " VALUES (-100, 'AAA RESERVADO', 349, 'x');"
+                               "INSERT INTO LISTADOS (IDLISTADOS, NOMBRE, TIPOLISTADO, LISTADO)"
+                               " VALUES (-100, 'AAA RESERVADO', 0, 'x');"),
+                TempDatabase::adminName());
+    nuevaPlantilla(datos.tListados, QStringLiteral("LISTADO LIBRE"), 0, documento);
+    datos.AbrirDsFormularios();
+    datos.AbrirDsListados();
+    datos.AbrirDsFormulariosQuery();
+    datos.AbrirDsListadosQuery();
+    EXPECT_EQ(lista(datos.tFormularios, QStringLiteral("NOMBRE")),
+              (QStringList{QStringLiteral("LIBRE"), QStringLiteral("ALFA 349"), QStringLiteral("ZETA 349")}));
+    EXPECT_EQ(lista(datos.qFormularios, QStringLiteral("NOMBRE")),
+              (QStringList{QStringLiteral("ALFA 349"), QStringLiteral("LIBRE"), QStringLiteral("ZETA 349")}));
+    for (ds::DataSet *set : std::initializer_list<ds::DataSet *>{&datos.tListados, &datos.qListados}) {
+        EXPECT_FALSE(lista(*set, QStringLiteral("NOMBRE")).contains(QStringLiteral("AAA RESERVADO")))
+            << set->objectName().toStdString();
+        EXPECT_TRUE(lista(*set, QStringLiteral("NOMBRE")).contains(QStringLiteral("LISTADO LIBRE")));
+    }
+    QStringList tipos = lista(datos.tListados, QStringLiteral("TIPOLISTADO"));
+    EXPECT_TRUE(std::is_sorted(tipos.begin(), tipos.end(), [](const QString &a, const QString &b) {
+        return a.toInt() < b.toInt();
+    })) << tipos.join(QLatin1Char(' ')).toStdString();
+
+    TFormMantenimientoFormularios &v = formularios();
+    EXPECT_EQ(lista(v.qPlantillas, QStringLiteral("NOMBRE")),
+              (QStringList{QStringLiteral("ALFA 349"), QStringLiteral("ZETA 349")}));
+    // Walking the list with the keys, the record shown is the list's.
+    v.qvDBGridPlantillas->setFocus();
+    for (int paso = 0; paso < 3; ++paso) {
+        EXPECT_EQ(clave(), v.qPlantillas.fieldByName(QStringLiteral("IDFORMULARIOS")).asInteger());
+        EXPECT_NE(clave(), -100);
+        EXPECT_EQ(v.qvDBEditNombre->text(), v.qPlantillas.fieldByName(QStringLiteral("NOMBRE")).asString());
+        QTest::keyClick(v.qvDBGridPlantillas, paso == 0 ? Qt::Key_Down : Qt::Key_Up);
+    }
+    // One of the two goes; the other is the last of its type.
+    QTest::mouseClick(v.qvBotonBorrar, Qt::LeftButton);
+    EXPECT_EQ(lista(v.qPlantillas, QStringLiteral("NOMBRE")), QStringList{QStringLiteral("ZETA 349")});
+    dialogs.clear();
+    QTest::mouseClick(v.qvBotonBorrar, Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[1].text,
+              QStringLiteral("No se puede eliminar el formulario,\r\nporque es el último formulario de su tipo."));
+    EXPECT_EQ(filas(QStringLiteral("SELECT 1 FROM FORMULARIOS WHERE TIPOFORMULARIO = 349")), 2);
+    EXPECT_EQ(filas(QStringLiteral("SELECT 1 FROM FORMULARIOS WHERE IDFORMULARIOS = -100")), 1);
+
+    // The listing window's free listings.
+    auto l = std::make_unique<TFormMantenimientoListados>(datos, informes);
+    l->show();
+    QTabBar *pestanas = l->PageControlTipos->tabBar();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
+    EXPECT_EQ(l->PageControlTipos->currentIndex(), 0);
+    EXPECT_EQ(lista(l->qPlantillas, QStringLiteral("NOMBRE")), QStringList{QStringLiteral("LISTADO LIBRE")});
+    EXPECT_EQ(datos.tListados.fieldByName(QStringLiteral("NOMBRE")).asString(), QStringLiteral("LISTADO LIBRE"));
+}
+
+// A free form that reads the Modelo 349 return's header: "Comprobar" in the
+// designer and the preview agree, in a fresh run as after a Modelo 349 form
+// was prepared.
+TEST_F(MantenimientoPlantillasTest, AFreeFormReadingTheReturnChecksAndLoadsAlikeWhateverRanBefore)
+{
+    QByteArray libre349 = documento;
+    libre349.replace("<text x=\"0\" y=\"10\"",
+                     "<field x=\"100\" y=\"10\" width=\"40\" height=\"6\" dataset=\"qModelo349\" field=\"EJERCICIO_349\"/>"
+                     "\n    <text x=\"0\" y=\"10\"");
+    ASSERT_NE(libre349, documento);
+    ASSERT_TRUE(datos.tFormularios.locate(QStringLiteral("IDFORMULARIOS"), libre));
+    datos.tFormularios.edit();
+    formulario().setValue(libre349);
+    datos.tFormularios.post();
+    dialogs.clear();
+    TFormMantenimientoFormularios &v = formularios();
+    QTabBar *pestanas = v.PageControlTipos->tabBar();
+
+    for (const bool despuesDe349 : {false, true}) {
+        SCOPED_TRACE(despuesDe349 ? "after a Modelo 349 form" : "in a fresh run");
+        if (despuesDe349) {
+            QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(1).center());
+            QTest::mouseClick(v.qvBotonVerPlantilla, Qt::LeftButton);
+            ASSERT_EQ(previews.size(), 1u);
+        }
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
+        ASSERT_EQ(clave(), libre);
+        dialogs.clear();
+        previews.clear();
+        dialogs.queueAction([&](const ui::DialogRequest &request) {
+            EXPECT_EQ(request.kind, QStringLiteral("ReportDesigner")) << request.text.toStdString();
+            if (request.kind != QStringLiteral("ReportDesigner"))
+                return 1;
+            QTimer::singleShot(0, [] {
+                QWidget *disenador = QApplication::activeModalWidget();
+                ASSERT_NE(disenador, nullptr);
+                QTest::mouseClick(disenador->findChild<QPushButton *>(QStringLiteral("Comprobar")), Qt::LeftButton);
+                QTest::mouseClick(disenador->findChild<QPushButton *>(QStringLiteral("Cerrar")), Qt::LeftButton);
+            });
+            return request.run();
+        });
+        QTest::mouseClick(v.qvBotonEditarPlantilla, Qt::LeftButton);
+        ASSERT_GE(dialogs.shown().size(), 2u);
+        EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("La plantilla es correcta."));
+
+        dialogs.clear();
+        QTest::mouseClick(v.qvBotonVerPlantilla, Qt::LeftButton);
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown().front().text.toStdString();
+        ASSERT_EQ(previews.size(), 1u);
+        EXPECT_FALSE(previews[0].pages.isEmpty());
+        previews.clear();
+    }
 }
 
 TEST_F(MantenimientoPlantillasTest, ListingTemplatesOpenOnTheTabOfTheirTypesRange)
@@ -394,6 +560,41 @@ TEST_F(MantenimientoPlantillasTest, NotesTypedPutTheRowInEditingAndAreStoredWith
 
 // Pictures for a person to look at: the form window on its Modelo 349 tab,
 // the new-template dialog, the folder chooser and the export's panel.
+TEST_F(MantenimientoPlantillasTest, AGridLayoutStoredByTheSuiteIsReadUnderTheFormsName)
+{
+    QTemporaryDir programa;
+    places::setProgramFolder(programa.path());
+    const QString rejillas = programa.filePath(QStringLiteral("Rejillas.ini"));
+    {
+        // As the suite stores it: the form's name and the grid's, together.
+        QFile f(rejillas);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[FormMantenimientoFormulariosqvDBGridFormularios]\r\nNOMBRE=20;;Plantilla;;T\r\n");
+    }
+    TFormMantenimientoFormularios &v = formularios();
+    EXPECT_EQ(v.findChild<TqvDBGrid *>(QStringLiteral("qvDBGridLista"))->SeccionRejillas(),
+              QStringLiteral("FormMantenimientoFormulariosqvDBGridLista"));
+    TqvDBGrid *rejilla = v.qvDBGridPlantillas;
+    QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {},
+                      rejilla->visualRect(rejilla->model()->index(0, 0)).center());
+    ASSERT_TRUE(rejilla->hasFocus());
+    EXPECT_EQ(rejilla->Selected(), QStringList{QStringLiteral("NOMBRE\t20\tPlantilla\tT")});
+    EXPECT_EQ(rejilla->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Plantilla"));
+
+    // Leaving the grid stores its layout in the same section, and nowhere else.
+    QTest::mouseClick(v.qvDBEditNombre, Qt::LeftButton);
+    const QByteArray guardado = readFile(rejillas);
+    EXPECT_TRUE(guardado.contains("[FormMantenimientoFormulariosqvDBGridFormularios]\r\nNOMBRE=20;;Plantilla;;T\r\n"))
+        << guardado.toStdString();
+    EXPECT_FALSE(guardado.contains("[TForm")) << guardado.toStdString();
+    ventana.reset();
+
+    // The listing window names its grids after its own form.
+    auto listados = std::make_unique<TFormMantenimientoListados>(datos, informes);
+    EXPECT_EQ(listados->qvDBGridPlantillas->SeccionRejillas(), QStringLiteral("FormMantenimientoListadosqvDBGridListados"));
+    places::setProgramFolder({});
+}
+
 TEST_F(MantenimientoPlantillasTest, Capturas)
 {
     TFormMantenimientoFormularios &v = formularios();

@@ -4,16 +4,20 @@
 #include "plantillas_fixture.h"
 
 #include "app/Varios.h"
+#include "components/qvDBEditLookupSrc.h"
+#include "components/qvDBGrid.h"
+#include "components/qvScan.h"
 #include "platform/report/ReportDesignerWindow.h"
 #include "platform/ui/SilentAbort.h"
 #include "printing/CopiarPlantilla.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -333,27 +337,37 @@ TEST_F(PlantillasTest, CopyTakesTheChosenTemplatesDocumentAndStopsWhenItIsGone)
     nuevaPlantilla(datos.tFormularios, QStringLiteral("DESTINO"), 349);
     const int destino = datos.tFormularios.fieldByName(QStringLiteral("IDFORMULARIOS")).asInteger();
 
-    // The real dialog offers only the other templates of the type.
+    // The real dialog: the user opens its lookup's search window, which
+    // offers only the other templates of the type, in a column "Formulario"
+    // 35 characters wide, takes the row and accepts.
     struct CopyDialogs : ScriptedDialogs {
         QStringList ofrecidas;
+        QStringList columnas;
         int show(const ui::DialogRequest &request) override
         {
+            if (request.kind == QStringLiteral("TqvScan")) {
+                auto *scan = static_cast<TqvScan *>(request.dialog);
+                columnas = scan->qvDBGridScan->Selected();
+                TqvIBQuery *filas = scan->ResultQuery();
+                for (filas->first(); !filas->eof(); filas->next())
+                    ofrecidas << filas->fieldByName(QStringLiteral("NOMBRE")).asString();
+                filas->first();
+                return ScriptedDialogs::show(request);
+            }
             if (request.kind != QStringLiteral("TFormCopiarPlantilla"))
                 return ScriptedDialogs::show(request);
-            QTimer::singleShot(0, [this] {
+            QTimer::singleShot(0, [] {
                 auto *dialog = qobject_cast<TFormCopiarPlantilla *>(QApplication::activeModalWidget());
                 ASSERT_NE(dialog, nullptr);
-                for (int i = 0; i < dialog->Plantillas()->count(); ++i)
-                    ofrecidas << dialog->Plantillas()->itemText(i);
-                dialog->Plantillas()->setCurrentIndex(0);
-                emit dialog->Plantillas()->activated(0);
-                dialog->Aceptar();
+                QTest::mouseClick(dialog->Plantillas()->Boton(), Qt::LeftButton);
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Aceptar")), Qt::LeftButton);
             });
             return request.run();
         }
     } copia;
     informes.CopiarFormulario(349);
     EXPECT_EQ(copia.ofrecidas, QStringList{QStringLiteral("ORIGEN")});
+    EXPECT_EQ(copia.columnas, QStringList{QStringLiteral("NOMBRE\t35\tFormulario")});
     EXPECT_EQ(guardado(kFormularios, QStringLiteral("FORMULARIO"), QStringLiteral("DESTINO")), documento);
     EXPECT_EQ(datos.tFormularios.fieldByName(QStringLiteral("IDFORMULARIOS")).asInteger(), destino);
 

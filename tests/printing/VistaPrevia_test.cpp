@@ -8,6 +8,7 @@
 #include "platform/report/ReportPreparer.h"
 #include "platform/report/ReportTemplate.h"
 #include "platform/system/Places.h"
+#include "platform/system/ReplacementFile.h"
 #include "platform/ui/FileDialogs.h"
 #include "printing/VistaPrevia.h"
 #include "support/ScriptedDialogs.h"
@@ -18,10 +19,14 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -159,6 +164,75 @@ TEST_F(VistaPreviaTest, SavingInEachTypeWritesTheFileAndNamesIt)
     respuestas.push_back(std::nullopt);
     vista.SaveClick();
     EXPECT_TRUE(vista.FFichero.isEmpty());
+}
+
+// "Guardar" on a disk that takes no more (every write fails as on a full
+// disk): in every type the user is told why, no file is left (a file of
+// that name stays as it was) and nothing says it was saved.
+TEST_F(VistaPreviaTest, ASaveThatCannotBeWrittenSaysWhyAndLeavesNoFile)
+{
+    TQRStandardPreview vista;
+    vista.setReport(informe);
+    vista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vista));
+    QPushButton *guardar = vista.button(QStringLiteral("Guardar"));
+    const QString motivo = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QByteArray anterior("el informe de ayer");
+    struct Caso {
+        const char *nombre;
+        int filtro;
+        bool existe; // a file of that name was there before
+    };
+    const Caso casos[] = {
+        {"a.qrp", 1, false}, {"b.htm", 2, false}, {"c.pdf", 3, false}, {"d.rtf", 4, false},
+        {"e.xls", 5, false}, {"f.txt", 6, false}, {"g.qrx", 7, false}, {"h.csv", 8, false},
+        {"i", 3, false},     {"j.rtf", 4, true},  {"k.qrp", 1, true},  {"l.xls", 5, true},
+    };
+    for (const Caso &c : casos) {
+        const QString nombre = salida.filePath(QLatin1String(c.nombre));
+        const QString escrito = QFileInfo(nombre).suffix().isEmpty() ? nombre + QStringLiteral(".PDF") : nombre;
+        if (c.existe) {
+            QFile file(escrito);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(anterior);
+        }
+        ReplacementFile::setWriteFailureForTests(ENOSPC);
+        respuestas.push_back(ui::FileDialogAnswer{nombre, c.filtro});
+        dialogs.clear();
+        QTest::mouseClick(guardar, Qt::LeftButton);
+        ReplacementFile::setWriteFailureForTests(0);
+
+        ASSERT_EQ(dialogs.shown().size(), 1u) << c.nombre;
+        EXPECT_EQ(dialogs.shown()[0].kind, QStringLiteral("Error")) << c.nombre;
+        const QString texto = dialogs.shown()[0].text;
+        EXPECT_TRUE(texto.contains(QDir::toNativeSeparators(escrito)) && texto.contains(motivo))
+            << c.nombre << ": " << texto.toStdString();
+        EXPECT_TRUE(vista.statusBar()->currentMessage().isEmpty()) << c.nombre;
+        EXPECT_TRUE(vista.FFichero.isEmpty()) << c.nombre;
+        const QStringList quedan = QDir(salida.path()).entryList(QDir::Files | QDir::Hidden);
+        if (c.existe) {
+            EXPECT_EQ(quedan, QStringList{QFileInfo(escrito).fileName()}) << c.nombre;
+            EXPECT_EQ(leer(escrito), anterior) << c.nombre;
+            QFile::remove(escrito);
+        } else {
+            EXPECT_TRUE(quedan.isEmpty()) << c.nombre << ": " << quedan.join(QLatin1Char(' ')).toStdString();
+        }
+    }
+
+    // "Enviar email" saving to the hand-off file's name: the same error,
+    // no file and nothing handed to the sender.
+    const QString rtf = salida.filePath(QStringLiteral("adjunto.rtf"));
+    handOff("[Configuracion]\r\nNombreArchivo=" + rtf.toUtf8() + "\r\nGenerarPDF=0\r\n");
+    vista.FormActivate();
+    ASSERT_EQ(vista.FFichero, rtf);
+    ReplacementFile::setWriteFailureForTests(ENOSPC);
+    dialogs.clear();
+    QTest::mouseClick(vista.button(QStringLiteral("EnviarEmail")), Qt::LeftButton);
+    ReplacementFile::setWriteFailureForTests(0);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(motivo)) << dialogs.shown()[0].text.toStdString();
+    EXPECT_TRUE(QDir(salida.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_FALSE(leer(programa.filePath(QStringLiteral("ListaDireccionesEMail.ini"))).contains("RutaAdjunto"));
 }
 
 TEST_F(VistaPreviaTest, TheHandOffFileProposesTheTypeAndCanForbidSaving)

@@ -3,6 +3,8 @@
 #include "app/FormatoNumerico.h"
 #include "modelo390/engine/CargaPagina6.h"
 #include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/ErrorModelo390.h"
+#include "modelo390/engine/LimitesCasillas.h"
 #include "modelo390/engine/RecalculoModelo390Anterior.h"
 #include "modelo390/engine/ReglasModelo390Anterior.h"
 #include "modelo390/engine/RepartoTerritorioModelo390Anterior.h"
@@ -57,8 +59,11 @@ RolCasilla EdicionModelo390Anterior::Rol(const ClaveCasilla &Clave) const
     return RolCasilla::Ninguno;
 }
 
-void EdicionModelo390Anterior::Entrar(const ClaveCasilla &Clave, std::optional<double> Valor)
+void EdicionModelo390Anterior::Entrar(const ClaveCasilla &Clave, std::optional<double> Valor,
+                                      const QVariant &Guardado)
 {
+    m_entrada = Clave;
+    m_valorEntrada = Guardado.isValid() ? Guardado : Valor ? QVariant(*Valor) : QVariant();
     if (Rol(Clave) == RolCasilla::Ninguno)
         return;
     m_baseAnterior = Valor.value_or(0.0);
@@ -83,6 +88,9 @@ bool EdicionModelo390Anterior::cambiada(const ClaveCasilla &Clave, const Valores
 AspectoCasillas EdicionModelo390Anterior::Salir(const ClaveCasilla &Clave, const QString &Texto,
                                                 ValoresCasillas &Valores, bool EnEdicion)
 {
+    const Casilla *casilla = m_reglas.catalogo.buscar(Clave);
+    if (casilla && LlevaImporte(casilla->tipo) && !nulo(Valores.valor(Clave)))
+        comprobarLimite(Clave, Valores.importe(Clave), Valores);
     const RolCasilla rol = Rol(Clave);
     switch (rol) {
     case RolCasilla::Ninguno:
@@ -122,6 +130,7 @@ AspectoCasillas EdicionModelo390Anterior::Salir(const ClaveCasilla &Clave, const
     const std::optional<double> valor = LeerImporte(texto);
     if (!valor)
         return {};
+    comprobarLimite(Clave, *valor, Valores);
     const int tag = m_reglas.catalogo.buscar(Clave)->tag;
     if (rol == RolCasilla::EntregaExenta) {
         SalirEntregaExentaAnterior(m_reglas, Valores, m_trabajo, tag, *valor,
@@ -131,6 +140,16 @@ AspectoCasillas EdicionModelo390Anterior::Salir(const ClaveCasilla &Clave, const
     const double antes = anterior(*valor, m_trabajo.ComCuotasEjercicioAnteriorTC);
     const bool split = SalirCasilla93Anterior(Valores, m_trabajo, *valor, antes, m_aCompensar);
     return *valor == antes ? AspectoCasillas{} : reparto(Valores, split);
+}
+
+void EdicionModelo390Anterior::comprobarLimite(const ClaveCasilla &Clave, double Importe,
+                                               ValoresCasillas &Valores) const
+{
+    const LimiteImporte limite = LimiteImporteModelo390Anterior();
+    if (limite.admite(Importe))
+        return;
+    Valores.asignar(Clave, m_entrada == Clave ? m_valorEntrada : QVariant());
+    throw ErrorModelo390(MensajeLimite(Clave, Importe, limite).toStdString());
 }
 
 double EdicionModelo390Anterior::anterior(double Valor, double Trabajo) const

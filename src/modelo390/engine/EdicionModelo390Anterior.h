@@ -1,16 +1,17 @@
 #pragma once
 
 #include "modelo390/engine/AspectoCasillas.h"
+#include "modelo390/engine/ClaveCasilla.h"
 #include "modelo390/engine/RolCasilla.h"
 #include "modelo390/engine/ValoresTrabajoModelo390Anterior.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
 
 class ValoresCasillas;
-struct ClaveCasilla;
 struct ReglasModelo390Anterior;
 struct ResultadoPagina6;
 
@@ -38,7 +39,10 @@ public:
     RolCasilla Rol(const ClaveCasilla &Clave) const;
 
     // The user enters a box whose field holds Valor (nullopt when empty).
-    void Entrar(const ClaveCasilla &Clave, std::optional<double> Valor);
+    // Guardado is the box as the window's ValoresCasillas holds it (the
+    // record's text in 2011), put back when what is typed does not fit; by
+    // default Valor.
+    void Entrar(const ClaveCasilla &Clave, std::optional<double> Valor, const QVariant &Guardado = {});
 
     // The user leaves a box with the text Texto in it (what was typed, or
     // the box's own text). Valores holds the return's boxes as stored, the
@@ -54,6 +58,10 @@ public:
     //     when it differs from the value the box was entered with or from
     //     the working value (a box emptied before shows nothing, yet its
     //     working value holds an amount).
+    // An amount the box cannot hold (LimiteImporteModelo390Anterior), in
+    // its field or typed into box 93 or an exempt supply, runs no rule: the
+    // box takes back the value it was entered with, and ErrorModelo390 says
+    // which box and what it admits.
     AspectoCasillas Salir(const ClaveCasilla &Clave, const QString &Texto, ValoresCasillas &Valores, bool EnEdicion);
 
     // A new return was loaded (Valores as the loaders left them): box 93 of
@@ -68,6 +76,7 @@ public:
     const ValoresTrabajoModelo390Anterior &Trabajo() const { return m_trabajo; }
 
 private:
+    void comprobarLimite(const ClaveCasilla &Clave, double Importe, ValoresCasillas &Valores) const;
     bool cambiada(const ClaveCasilla &Clave, const ValoresCasillas &Valores, bool EnEdicion) const;
     // The value a box 93 or an exempt supply left with Valor is taken to
     // change from, given its working value Trabajo.
@@ -84,5 +93,8 @@ private:
     LeerACompensar m_aCompensar;
     double m_baseAnterior = 0;
     bool m_entradaVacia = false;
+    // The box last entered and its value then.
+    ClaveCasilla m_entrada;
+    QVariant m_valorEntrada;
     ValoresTrabajoModelo390Anterior m_trabajo;
 };

@@ -7,14 +7,19 @@
 #include "modelo390/engine/DisenoFicheroModelo390.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/ErrorModelo390.h"
+#include "modelo390/engine/ArbolXml.h"
+#include "modelo390/engine/ValoresCasillas.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
 // 15 digits: the cents a double holds exactly.
 constexpr std::int64_t CentimosColumna = 999999999999999;
+// The 2012 and 2011 amounts: 14 digits, 4 of them decimals.
+constexpr std::int64_t UnidadesAnterior = 99999999999999;
 
 std::int64_t nueves(int Digitos)
 {
@@ -24,30 +29,66 @@ std::int64_t nueves(int Digitos)
     return std::min(n, CentimosColumna);
 }
 
-QString texto(double Importe)
+double potencia(int Decimales)
+{
+    return std::pow(10.0, Decimales);
+}
+
+QString texto(double Importe, int Decimales)
 {
     if (!std::isfinite(Importe) || std::fabs(Importe) >= 1e18)
         return QString::number(Importe, 'g', 17);
-    return FormatearNumero(QStringLiteral("#,##0.00"), Importe);
+    return FormatearNumero(QStringLiteral("#,##0.") + QString(Decimales, QLatin1Char('0')), Importe);
+}
+
+int menor(int Limite, int Ancho)
+{
+    return Limite > 0 ? std::min(Limite, Ancho) : Ancho;
+}
+
+void limiteXml(const std::vector<NodoXml> &Nodos, const ClaveCasilla &Clave, int &Limite)
+{
+    for (const NodoXml &n : Nodos) {
+        if (n.ancho > 0 && n.campo == Clave)
+            Limite = menor(Limite, n.ancho);
+        limiteXml(n.hijos, Clave, Limite);
+    }
+}
+
+bool textual(ReglaCampo Regla)
+{
+    switch (Regla) {
+    case ReglaCampo::CerosIzquierda:
+    case ReglaCampo::BlancosDerecha:
+    case ReglaCampo::BlancosIzquierda:
+    case ReglaCampo::NifDeclarante:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
 
 bool LimiteImporte::admite(double Importe) const
 {
-    if (!std::isfinite(Importe) || std::fabs(Importe) >= 1e17)
+    // Far beyond any limit, and beyond what the units' integer holds.
+    if (!std::isfinite(Importe) || std::fabs(Importe) * potencia(decimales) >= 1e18)
         return false;
-    return std::llround(std::fabs(Importe) * 100.0) <= maximoCentimos;
+    const std::int64_t unidades = std::llround(Importe * potencia(decimales));
+    if (sinSigno && unidades < 0)
+        return false;
+    return std::llabs(unidades) <= maximoUnidades;
 }
 
 double LimiteImporte::maximo() const
 {
-    return double(maximoCentimos) / 100.0;
+    return double(maximoUnidades) / potencia(decimales);
 }
 
 double LimiteImporte::minimo() const
 {
-    return -maximo();
+    return sinSigno ? 0.0 : -maximo();
 }
 
 LimiteImporte LimiteColumna()
@@ -61,7 +102,7 @@ LimiteImporte LimiteCampo(const CampoFichero &Campo)
     case ReglaCampo::ConSigno:
         return {nueves(Campo.Ancho - 1)};
     case ReglaCampo::SinSigno:
-        return {nueves(Campo.Ancho)};
+        return {nueves(Campo.Ancho), 2, true};
     default:
         return LimiteColumna();
     }
@@ -74,7 +115,31 @@ LimiteImporte LimiteCasilla(const DisenoModelo390 &Diseno, const ClaveCasilla &C
         for (const CampoFichero &campo : registro.Campos) {
             if (!(campo.Casilla == Clave))
                 continue;
-            limite.maximoCentimos = std::min(limite.maximoCentimos, LimiteCampo(campo).maximoCentimos);
+            const LimiteImporte delCampo = LimiteCampo(campo);
+            limite.maximoUnidades = std::min(limite.maximoUnidades, delCampo.maximoUnidades);
+            limite.sinSigno = limite.sinSigno || delCampo.sinSigno;
+        }
+    }
+    return limite;
+}
+
+LimiteImporte LimiteImporteModelo390Anterior()
+{
+    return {UnidadesAnterior, 4};
+}
+
+int LimiteTexto(const DisenoModelo390 &Diseno, const ClaveCasilla &Clave, bool Entidad, int Columna)
+{
+    int limite = Columna;
+    for (const RegistroFichero &registro : Diseno.registrosFichero) {
+        for (const CampoFichero &campo : registro.Campos) {
+            if (!(campo.Casilla == Clave) || !textual(campo.Regla))
+                continue;
+            // The other kind of company's field never carries the box.
+            if ((campo.Condicion == CondicionCampo::Persona && Entidad)
+                || (campo.Condicion == CondicionCampo::Entidad && !Entidad))
+                continue;
+            limite = menor(limite, campo.Ancho);
         }
     }
     return limite;
@@ -85,7 +150,8 @@ QString MensajeLimite(const ClaveCasilla &Clave, double Importe, const LimiteImp
     return QStringLiteral("La casilla %1 de la página %2 no admite el importe %3: debe estar entre %4 y %5.")
         .arg(Clave.casilla)
         .arg(Clave.pagina)
-        .arg(texto(Importe), texto(Limite.minimo()), texto(Limite.maximo()));
+        .arg(texto(Importe, Limite.decimales), texto(Limite.minimo(), Limite.decimales),
+             texto(Limite.maximo(), Limite.decimales));
 }
 
 void ComprobarImportesModelo390(const DisenoModelo390 &Diseno, const DatosFicheroModelo390 &Datos)
@@ -95,6 +161,25 @@ void ComprobarImportesModelo390(const DisenoModelo390 &Diseno, const DatosFicher
             continue;
         const double importe = Datos.Importe(Diseno.catalogo, c.clave);
         const LimiteImporte limite = LimiteCasilla(Diseno, c.clave);
+        if (!limite.admite(importe))
+            throw ErrorModelo390(MensajeLimite(c.clave, importe, limite).toStdString());
+    }
+}
+
+int LimiteTextoXml(const std::vector<NodoXml> &Arbol, const ClaveCasilla &Clave, int Columna)
+{
+    int limite = Columna;
+    limiteXml(Arbol, Clave, limite);
+    return limite;
+}
+
+void ComprobarImportesModelo390Anterior(const CatalogoCasillas &Catalogo, const ValoresCasillas &Valores)
+{
+    const LimiteImporte limite = LimiteImporteModelo390Anterior();
+    for (const Casilla &c : Catalogo.casillas()) {
+        if (!LlevaImporte(c.tipo) || !Valores.contiene(c.clave))
+            continue;
+        const double importe = Valores.importe(c.clave);
         if (!limite.admite(importe))
             throw ErrorModelo390(MensajeLimite(c.clave, importe, limite).toStdString());
     }

@@ -6,20 +6,29 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
+class CatalogoCasillas;
 class DatosFicheroModelo390;
+class ValoresCasillas;
 struct CampoFichero;
 struct DisenoModelo390;
+struct NodoXml;
 
 // The amounts a box can hold: what its stored column keeps to the cent and
 // every field of the fixed-width filing file that carries it can write.
 // The column is a double, exact to the cent up to 15 significant digits
 // (9,999,999,999,999.99); a signed field of width w writes w - 1 digits of
-// cents after its sign, an unsigned one the absolute amount in w digits.
+// cents after its sign, an unsigned one w digits and no sign, so it holds
+// no amount below zero.
 struct LimiteImporte {
-    std::int64_t maximoCentimos = 0;
+    // The largest absolute amount, in units of the last decimal kept.
+    std::int64_t maximoUnidades = 0;
+    int decimales = 2;
+    bool sinSigno = false;
 
-    // The amount rounded to cents lies within the limit, either sign.
+    // The amount rounded to the decimals kept lies within the limit (and is
+    // not below zero when the limit has no sign).
     bool admite(double Importe) const;
     double maximo() const;
     double minimo() const;
@@ -29,14 +38,34 @@ struct LimiteImporte {
 LimiteImporte LimiteColumna();
 // What one amount field of the file can write (and its box's column keep).
 LimiteImporte LimiteCampo(const CampoFichero &Campo);
-// The narrowest of the column and the file's fields that carry the box.
+// The narrowest of the column and the file's fields that carry the box,
+// whatever their condition: a box that one of them writes without sign
+// holds no negative amount.
 LimiteImporte LimiteCasilla(const DisenoModelo390 &Diseno, const ClaveCasilla &Clave);
 
+// What an amount of the 2012 and 2011 returns holds: 14 digits, 4 of them
+// decimals (9,999,999,999.9999), either sign.
+LimiteImporte LimiteImporteModelo390Anterior();
+
 // The notice that the box cannot hold the amount, with the limits it
-// admits ("La casilla 11 no admite el importe ...").
+// admits ("La casilla 11 de la página 2 no admite el importe ...: debe estar
+// entre ... y ...").
 QString MensajeLimite(const ClaveCasilla &Clave, double Importe, const LimiteImporte &Limite);
 
 // The confirmation's check of the stored rows: ErrorModelo390 with
 // MensajeLimite for the first amount box of pages 2 to 7 (page 5, never
 // written, apart) that its column or its file fields cannot hold.
 void ComprobarImportesModelo390(const DisenoModelo390 &Diseno, const DatosFicheroModelo390 &Datos);
+
+// The same check of a 2012 or 2011 return: the first amount box of the
+// catalogue that LimiteImporteModelo390Anterior does not admit.
+void ComprobarImportesModelo390Anterior(const CatalogoCasillas &Catalogo, const ValoresCasillas &Valores);
+
+// The most characters a text box keeps: its column's (Columna, 0 for no
+// limit) and those of every field of the filing file that writes it for a
+// company of this kind (Entidad: "J"); 0 when nothing limits it.
+int LimiteTexto(const DisenoModelo390 &Diseno, const ClaveCasilla &Clave, bool Entidad, int Columna);
+
+// The same for the XML filing file of the years before 2015 (Arbol, its
+// element tree): the characters of every element that writes the box.
+int LimiteTextoXml(const std::vector<NodoXml> &Arbol, const ClaveCasilla &Clave, int Columna);

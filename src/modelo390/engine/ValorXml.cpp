@@ -10,6 +10,9 @@
 
 namespace {
 
+// Beyond the decimals any box keeps, short of a binary residue.
+constexpr int DecimalesImporteXml = 7;
+
 // A non-zero value rounded to 15 significant digits, so that a binary
 // residue (0.1 + 0.2) is the decimal value it stands for: its digits
 // without trailing zeros and the power of ten of the first one.
@@ -50,9 +53,12 @@ QString ImporteXml(double Valor)
 {
     if (!std::isfinite(Valor))
         throw ErrorModelo390("Un importe no es un número finito y no se puede escribir en el fichero XML");
-    if (Valor == 0)
+    // The decimal rounding of the value as held, in text: no new binary
+    // residue comes of it.
+    const double decimal = QString::number(Valor, 'f', DecimalesImporteXml).toDouble();
+    if (decimal == 0)
         return QStringLiteral("0");
-    return plana(quinceCifras(Valor));
+    return plana(quinceCifras(decimal));
 }
 
 QString TextoGeneral(double Valor)

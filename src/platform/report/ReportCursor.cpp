@@ -35,12 +35,16 @@ bool ReportCursor::onRecord() const
 
 QVariant ReportCursor::value(const QString &field) const
 {
+    if (m_dataSet.fieldCount() == 0)
+        return {};
     ds::Field &f = fieldOf(field);
     return onRecord() ? m_dataSet.valueAt(m_row, f) : QVariant();
 }
 
 QVariant ReportCursor::numberOrDate(const QString &field) const
 {
+    if (m_dataSet.fieldCount() == 0)
+        return {};
     ds::Field &f = fieldOf(field);
     const QVariant v = onRecord() ? m_dataSet.valueAt(m_row, f) : QVariant();
     if (!v.isValid() || v.isNull())
@@ -54,6 +58,8 @@ QVariant ReportCursor::numberOrDate(const QString &field) const
 
 QString ReportCursor::text(const QString &field, const QString &mask, const NumberFormatter &formatter) const
 {
+    if (m_dataSet.fieldCount() == 0)
+        return {};
     ds::Field &f = fieldOf(field);
     if (!onRecord())
         return {};

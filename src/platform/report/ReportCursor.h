@@ -30,6 +30,9 @@ public:
     bool onRecord() const;
 
     // NULL when not on a record. Throws ReportError for an unknown field.
+    // A dataset whose fields are not known yet (a query never opened) has
+    // no record to read: every field reads NULL, as the template check
+    // passes its fields.
     QVariant value(const QString &field) const;
     // A number field's value as a double, a date or time field's as a
     // QDateTime; invalid for other fields and for NULL.

@@ -1,37 +1,33 @@
 #include "platform/report/ReportFile.h"
 
 #include "platform/report/ReportError.h"
+#include "platform/system/ReplacementFile.h"
 
-#include <QDir>
-#include <QSaveFile>
+#include <QBuffer>
 
 namespace report {
 
-namespace {
-
-ReportError writeError(const QString &fileName, const QString &why)
+void writeReportFile(const QString &fileName, const QByteArray &contents)
 {
-    return ReportError(QStringLiteral("No se puede escribir el fichero %1: %2").arg(QDir::toNativeSeparators(fileName), why));
+    // The same route as the filing files: a temporary file written whole and
+    // flushed to the disk, then renamed; a failed write leaves no file and
+    // tells the system's reason.
+    try {
+        ReplacementFile file(fileName, contents);
+        file.keepExistingPermissions();
+        file.commit();
+    } catch (const FileWriteError &e) {
+        throw ReportError(QString::fromStdString(e.what()));
+    }
 }
-
-} // namespace
 
 void writeReportFile(const QString &fileName, const std::function<void(QIODevice &)> &write)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw writeError(fileName, file.errorString());
-    write(file);
-    if (!file.commit())
-        throw writeError(fileName, file.errorString());
-}
-
-void writeReportFile(const QString &fileName, const QByteArray &contents)
-{
-    writeReportFile(fileName, [&](QIODevice &device) {
-        if (device.write(contents) != contents.size())
-            throw writeError(fileName, device.errorString());
-    });
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    write(buffer);
+    buffer.close();
+    writeReportFile(fileName, buffer.data());
 }
 
 } // namespace report

@@ -10,8 +10,9 @@ class QIODevice;
 namespace report {
 
 // Writes a report file whole or not at all: into a temporary file in the
-// same folder, renamed over the target once complete. ReportError naming the
-// file when it cannot be written.
+// same folder, flushed to the disk and renamed over the target once complete
+// (ReplacementFile). ReportError naming the file and the system's reason
+// when it cannot be written; no file is then left behind.
 void writeReportFile(const QString &fileName, const QByteArray &contents);
 void writeReportFile(const QString &fileName, const std::function<void(QIODevice &)> &write);
 

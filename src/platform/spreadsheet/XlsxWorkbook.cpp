@@ -1,9 +1,10 @@
 #include "platform/spreadsheet/XlsxWorkbook.h"
 
+#include "platform/system/ReplacementFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
@@ -134,16 +135,20 @@ void Workbook::save()
         throw XlsxError(QStringLiteral("No se puede guardar el fichero \"%1\": %2")
                             .arg(shown, QString::fromUtf8(lxw_strerror(error))));
     checkReplaceable(m_fileName);
-    // Put in place through a save file, which gives the new file the
-    // permissions every other file of the program gets (an existing one
-    // keeps its own), not the private ones of the temporary file.
+    // Put in place as the filing files are: a copy of the built workbook
+    // flushed to the disk beside the chosen file and renamed over it. A new
+    // file gets the permissions every other file of the program gets, not
+    // the private ones of the temporary file; an existing one keeps its own.
     QFile built(m_temporal->fileName());
-    QSaveFile file(m_fileName);
     if (!built.open(QIODevice::ReadOnly))
         throw XlsxError(QStringLiteral("No se puede guardar el fichero \"%1\": %2").arg(shown, built.errorString()));
-    const QByteArray contents = built.readAll();
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit())
-        throw XlsxError(QStringLiteral("No se puede guardar el fichero \"%1\": %2").arg(shown, file.errorString()));
+    try {
+        ReplacementFile file(m_fileName, built.readAll());
+        file.keepExistingPermissions();
+        file.commit();
+    } catch (const FileWriteError &e) {
+        throw XlsxError(QString::fromStdString(e.what()));
+    }
 }
 
 } // namespace xlsx

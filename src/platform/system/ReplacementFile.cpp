@@ -147,6 +147,13 @@ void ReplacementFile::discard() noexcept
     m_temporaryPath.clear();
 }
 
+void ReplacementFile::keepExistingPermissions()
+{
+    const QFileInfo existing(m_path);
+    if (existing.isFile() && !m_temporaryPath.isEmpty())
+        QFile::setPermissions(m_temporaryPath, existing.permissions());
+}
+
 void ReplacementFile::commit()
 {
     std::error_code error;

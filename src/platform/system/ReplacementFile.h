@@ -32,6 +32,9 @@ public:
     ReplacementFile(ReplacementFile &&) noexcept;
     ReplacementFile &operator=(ReplacementFile &&) noexcept;
 
+    // Gives the temporary file the permissions of the file it replaces, when
+    // there is one (a new file keeps those of any new file).
+    void keepExistingPermissions();
     // FileWriteError when the name cannot be given; the temporary file goes.
     void commit();
     const QString &path() const { return m_path; }

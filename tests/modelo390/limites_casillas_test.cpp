@@ -1,0 +1,421 @@
+// What a box admits is what its field of the filing file can write: a box
+// written without sign refuses a negative amount where it is typed and at
+// the confirmation, a text box takes no more characters than its field (or
+// its column) holds and files what it shows, the 2012 and 2011 boxes refuse
+// an amount beyond 14 digits with 4 decimals, and a new return shows the
+// insolvency answer it files.
+#include "empresa_modelo390.h"
+#include "instalacion_xml_modelo390.h"
+#include "teclear_casilla.h"
+
+#include "components/qvBoton.h"
+#include "components/qvDBEdit.h"
+#include "modelo390/Modelo390.h"
+#include "modelo390/Modelo390_2011.h"
+#include "modelo390/Modelo390_2012.h"
+#include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/CatalogoModelo390_2011.h"
+#include "modelo390/engine/CatalogoModelo390_2012.h"
+#include "modelo390/engine/DisenoFicheroModelo390.h"
+#include "modelo390/engine/DisenoModelo390.h"
+#include "modelo390/engine/DisenoModelo390Actual.h"
+#include "platform/dataset/Field.h"
+#include "platform/system/Places.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using empresa390::EmpresaModelo390;
+
+fixtures::DemoCompanyOptions opciones(bool PersonaFisica = false, int Ejercicio = 2016)
+{
+    fixtures::DemoCompanyOptions o;
+    o.seed = 4242;
+    o.vatBookEntries = 60;
+    o.fiscalYear = Ejercicio;
+    o.naturalPerson = PersonaFisica;
+    return o;
+}
+
+// The notices that name a written file.
+int avisos(const ScriptedDialogs &d)
+{
+    return int(d.kinds().count(QStringLiteral("Aviso")));
+}
+
+QString columna(const ClaveCasilla &c)
+{
+    return DisenoModelo390Actual().catalogo.casilla(c).columna;
+}
+
+int pagina(const QString &Columna)
+{
+    return Columna.mid(1, 1).toInt();
+}
+
+// Where a record starts in the file: the opening tag, the auxiliary record
+// and the records before it.
+int inicioRegistro(int Pagina)
+{
+    int inicio = 17 + 311;
+    for (const RegistroFichero &r : DisenoFicheroModelo390()) {
+        if (r.Pagina == Pagina)
+            return inicio;
+        inicio += r.Campos.back().Posicion + r.Campos.back().Ancho - 1;
+    }
+    return -1;
+}
+
+// The company's window over a stored return of B00000000 for 2016 (box 01
+// at 1000), a new return on screen, the AEAT folder a folder of the test.
+struct Ventana {
+    explicit Ventana(bool PersonaFisica = false, int Ejercicio = 2016)
+        : empresa(opciones(PersonaFisica, Ejercicio)), ventana(empresa.datos)
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, ajustes.path());
+        GuardarClaveRegistro(ClaveRegistroPrograma, QStringLiteral("NifDesarrollador"), QStringLiteral("A1234567B"),
+                             rdString);
+        places::setAeatFolder(aeat.path());
+        empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390, "
+                                        "P1_1_DECLCONCURSOACREEDORES_390) VALUES ('B00000000', 2016, 'X')"));
+        empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390) VALUES (1000)"));
+        ventana.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    }
+    ~Ventana() { places::setAeatFolder(QString()); }
+
+    void pulsar(const char *Boton)
+    {
+        QTest::mouseClick(ventana.findChild<TqvBoton *>(QString::fromLatin1(Boton)), Qt::LeftButton);
+    }
+    void nueva()
+    {
+        pulsar("qvBotonNuevaLiquidacion");
+        empresa.dialogos.clear();
+    }
+    ds::Field &campo(const QString &Columna)
+    {
+        return empresa.datos.PaginaModelo390(pagina(Columna)).fieldByName(Columna);
+    }
+    fb::Row guardada() const
+    {
+        return empresa.filas(QStringLiteral("SELECT MAX(P1_1_NIF_390), MAX(P2_01_390), COUNT(*) FROM MODELO390_P1, "
+                                            "MODELO390_P2"))
+            .value(0);
+    }
+    QByteArray fichero() const
+    {
+        const QStringList f = QDir(aeat.path()).entryList(QDir::Files);
+        if (f.size() != 1)
+            return {};
+        QFile file(aeat.filePath(f.front()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir ajustes;
+    QTemporaryDir aeat;
+    EmpresaModelo390 empresa;
+    TFormModelo390 ventana;
+};
+
+// Every box that a field of the file writes without sign, whatever the
+// field's condition.
+std::vector<ClaveCasilla> casillasSinSigno()
+{
+    std::vector<ClaveCasilla> casillas;
+    std::set<ClaveCasilla> vistas;
+    for (const RegistroFichero &r : DisenoFicheroModelo390())
+        for (const CampoFichero &c : r.Campos)
+            if (c.Regla == ReglaCampo::SinSigno && vistas.insert(c.Casilla).second)
+                casillas.push_back(c.Casilla);
+    return casillas;
+}
+
+// A negative amount in a box its file writes without sign (box 95 was filed
+// as the opposite amount to pay): typed, it is refused on leaving the box,
+// which keeps its value; held by the return (as a stored or loaded one
+// holds it), the confirmation refuses it naming the box, and nothing is
+// stored or written.
+TEST(LimitesCasillas, ABoxWrittenWithoutSignRefusesANegativeWhereTypedAndAtTheConfirmation)
+{
+    Ventana w;
+    w.nueva();
+    const std::vector<ClaveCasilla> casillas = casillasSinSigno();
+    ASSERT_GE(casillas.size(), 20u);
+    int tecleadas = 0;
+    for (const ClaveCasilla &c : casillas) {
+        const QString col = columna(c);
+        const QString nombre = QStringLiteral("La casilla %1 de la página %2 no admite el importe ").arg(c.casilla).arg(c.pagina);
+        SCOPED_TRACE(col.toStdString());
+        TqvDBEdit *edit = w.ventana.EditCasilla(col);
+        ASSERT_NE(edit, nullptr);
+        // Box 93 takes digits only, and the read-only boxes nothing.
+        if (!edit->isReadOnly() && edit->isEnabled() && c.casilla != QLatin1String("93")) {
+            ++tecleadas;
+            TeclearCasilla(w.ventana, col, QStringLiteral("12"));
+            EXPECT_EQ(w.campo(col).asFloat(), 12.0);
+            TeclearCasilla(w.ventana, col, QStringLiteral("-100"));
+            const std::vector<ui::DialogRequest> &vistos = w.empresa.dialogos.shown();
+            ASSERT_EQ(vistos.size(), 1u);
+            EXPECT_TRUE(vistos[0].text.startsWith(nombre + QStringLiteral("-100,00: debe estar entre 0,00 y ")))
+                << vistos[0].text.toStdString();
+            EXPECT_EQ(w.campo(col).asFloat(), 12.0);
+            EXPECT_EQ(edit->text(), QStringLiteral("12,00"));
+            w.empresa.dialogos.clear();
+        }
+
+        const QVariant antes = w.campo(col).value();
+        w.campo(col).setAsFloat(-0.01);
+        w.pulsar("qvBotonConfirmarDeclaracion");
+        EXPECT_EQ(avisos(w.empresa.dialogos), 0);
+        const std::vector<ui::DialogRequest> &errores = w.empresa.dialogos.shown();
+        ASSERT_EQ(errores.size(), 1u);
+        EXPECT_TRUE(errores[0].text.startsWith(nombre + QStringLiteral("-0,01"))) << errores[0].text.toStdString();
+        EXPECT_EQ(w.guardada(), (fb::Row{QStringLiteral("B00000000"), 1000.0, 1}));
+        EXPECT_TRUE(QDir(w.aeat.path()).isEmpty());
+        w.campo(col).setValue(antes);
+        w.empresa.dialogos.clear();
+    }
+    // 85, the five percentages, 95 to 98, 662 and the pro-rata percentages.
+    EXPECT_GE(tecleadas, 15);
+
+    // Zero and the boxes as loaded are filed.
+    w.pulsar("qvBotonConfirmarDeclaracion");
+    EXPECT_EQ(avisos(w.empresa.dialogos), 1) << w.empresa.dialogos.kinds().join(' ').toStdString();
+}
+
+// A text box takes no more characters than its field of the file writes,
+// or its column keeps when that is less (the activity code 114 "4639" was
+// filed "463", a description of 50 characters at 40, a group number of 8 at
+// 7); what the box shows after typing too much is what the file holds.
+TEST(LimitesCasillas, ATextBoxTakesNoMoreThanItsFileFieldAndFilesWhatItShows)
+{
+    Ventana w;
+    w.nueva();
+    // The group's boxes open with the group regime.
+    w.ventana.PageControl1()->setCurrentIndex(0);
+    QTest::mouseClick(w.ventana.findChild<TqvDBEdit *>(QStringLiteral("qvDBEdit_Reg_Esp")), Qt::LeftButton);
+    ASSERT_EQ(w.campo(QStringLiteral("P1_1_REG_ESP_ENTIDADES_390")).asString(), QStringLiteral("X"));
+    // The dominant entity's tax id, for a dependent one.
+    QTest::mouseClick(w.ventana.findChild<TqvDBEdit *>(QStringLiteral("qvDBEdit_Dependiente")), Qt::LeftButton);
+
+    const QString largo = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz0123456789");
+    const struct {
+        const char *columna;
+        int admitidos;
+    } casos[] = {
+        {"P7_114_390", 3},                  // column 6, field 3
+        {"P7_119_390", 3},
+        {"P7_117_390", 1},
+        {"P7_ACTIVIDAD_1_390", 40},         // column 50, field 40
+        {"P7_ACTIVIDAD_5_390", 40},
+        {"P1_1_NUMERO_GRUPO_390", 7},       // column 8, field 7
+        {"P1_1_NIF_ENT_DOMINANTE_390", 9},  // column 20, field 9
+        {"P1_3_A_DESCRIPCION_1_390", 40},
+        {"P1_3_C_EPIGRAFE_2_390", 4},       // column 6, field 4
+        {"P1_2_NUM_JUSTIFI_ANTER_390", 13}, // both 13
+        {"P1_3_RAZON_SOC_SUJ_PAS_390", 37}, // column 50, field 37
+        {"P1_4_PF_REPRE_VIAPUBLICA_390", 17},
+        {"P1_4_PF_REPRE_TELEFONO_390", 9},  // column 15, field 9
+        {"P1_4_PF_REPRE_CP_190", 5},        // column 10, field 5
+        {"P1_4_PJ_NOTARIA_1_390", 12},      // column 35, field 12
+        {"P1_4_PJ_PP_NOMBRE_1_390", 12},    // its own limit: field 80
+        {"P1_1_NOMBRE_RAZONSOCIAL_390", 50}, // an entity: column 50, field 60
+        {"P1_1_NIF_390", 9},
+    };
+    // The substitute return's number opens with its mark.
+    QTest::mouseClick(w.ventana.findChild<TqvDBEdit *>(QStringLiteral("qvDBEdit_Decl_Sust")), Qt::LeftButton);
+    for (const auto &c : casos) {
+        const QString col = QString::fromLatin1(c.columna);
+        SCOPED_TRACE(col.toStdString());
+        TqvDBEdit *edit = w.ventana.EditCasilla(col);
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(edit->isEnabled() && !edit->isReadOnly());
+        TeclearCasilla(w.ventana, col, largo);
+        EXPECT_EQ(edit->text(), largo.left(c.admitidos));
+        EXPECT_EQ(w.campo(col).asString(), largo.left(c.admitidos));
+    }
+    EXPECT_TRUE(w.empresa.dialogos.kinds().isEmpty()) << w.empresa.dialogos.kinds().join(' ').toStdString();
+
+    w.pulsar("qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(avisos(w.empresa.dialogos), 1) << w.empresa.dialogos.kinds().join(' ').toStdString();
+    const QString fichero = QString::fromLatin1(w.fichero());
+    ASSERT_EQ(fichero.size(), 6061);
+    // Each typed text stands whole in its field, upper-cased as the file
+    // writes every text.
+    for (const auto &c : casos) {
+        const QString col = QString::fromLatin1(c.columna);
+        const Casilla *casilla = DisenoModelo390Actual().catalogo.buscarColumna(col);
+        ASSERT_NE(casilla, nullptr);
+        bool visto = false;
+        for (const RegistroFichero &r : DisenoFicheroModelo390())
+            for (const CampoFichero &f : r.Campos) {
+                if (!(f.Casilla == casilla->clave) || f.Condicion == CondicionCampo::Persona
+                    || f.Regla == ReglaCampo::NifDeclarante)
+                    continue;
+                visto = true;
+                const QString escrito = fichero.mid(inicioRegistro(r.Pagina) + f.Posicion - 1, f.Ancho);
+                EXPECT_EQ(escrito.trimmed(), largo.left(c.admitidos).toUpper()) << c.columna;
+            }
+        EXPECT_TRUE(visto || col == QLatin1String("P1_1_NIF_390")) << c.columna;
+    }
+}
+
+// A natural person's name goes to the file's field of 20.
+TEST(LimitesCasillas, ANaturalPersonsNameTakesTwentyCharacters)
+{
+    Ventana w(true);
+    w.nueva();
+    TeclearCasilla(w.ventana, QStringLiteral("P1_1_NOMBRE_RAZONSOCIAL_390"), QString(30, QLatin1Char('N')));
+    EXPECT_EQ(w.campo(QStringLiteral("P1_1_NOMBRE_RAZONSOCIAL_390")).asString(), QString(20, QLatin1Char('N')));
+    // The surnames' field of 60 is wider than their column of 50.
+    TeclearCasilla(w.ventana, QStringLiteral("P1_1_APELLIDO1_390"), QString(70, QLatin1Char('A')));
+    EXPECT_EQ(w.campo(QStringLiteral("P1_1_APELLIDO1_390")).asString(), QString(50, QLatin1Char('A')));
+}
+
+// Before 2015 the XML file is filed: its elements set the limits (the
+// activity code goes whole, the column's 6 characters).
+TEST(LimitesCasillas, BeforeTwoThousandFifteenTheXmlFileSetsTheLimits)
+{
+    Ventana w(false, 2014);
+    w.nueva();
+    const struct {
+        const char *columna;
+        int admitidos;
+    } casos[] = {
+        {"P7_114_390", 6},
+        {"P7_ACTIVIDAD_1_390", 50},
+        {"P1_3_A_DESCRIPCION_1_390", 40},
+        {"P1_4_PJ_NOTARIA_1_390", 12},
+        {"P1_1_NUMERO_GRUPO_390", 8},
+    };
+    w.ventana.PageControl1()->setCurrentIndex(0);
+    QTest::mouseClick(w.ventana.findChild<TqvDBEdit *>(QStringLiteral("qvDBEdit_Reg_Esp")), Qt::LeftButton);
+    for (const auto &c : casos) {
+        const QString col = QString::fromLatin1(c.columna);
+        TeclearCasilla(w.ventana, col, QString(60, QLatin1Char('7')));
+        EXPECT_EQ(w.campo(col).asString(), QString(c.admitidos, QLatin1Char('7'))) << c.columna;
+    }
+}
+
+// A stored return that answers yes to the insolvency question: a new return
+// (whose row answers no) shows no in the pair and files "2", as it does for
+// every pair.
+TEST(LimitesCasillas, ANewReturnShowsAndFilesItsOwnInsolvencyAnswer)
+{
+    Ventana w;
+    auto *si = w.ventana.findChild<QLineEdit *>(QStringLiteral("qvDBEdit_Consurso_Acreedores_SI"));
+    auto *no = w.ventana.findChild<QLineEdit *>(QStringLiteral("qvDBEdit_Consurso_Acreedores_NO"));
+    ASSERT_TRUE(si && no);
+    EXPECT_EQ(si->text(), QStringLiteral("X"));
+    EXPECT_EQ(no->text(), QString());
+
+    w.nueva();
+    EXPECT_EQ(si->text(), QString());
+    EXPECT_EQ(no->text(), QStringLiteral("X"));
+    EXPECT_TRUE(w.campo(QStringLiteral("P1_1_DECLCONCURSOACREEDORES_390")).isNull());
+    w.pulsar("qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(avisos(w.empresa.dialogos), 1);
+    EXPECT_EQ(w.fichero().mid(inicioRegistro(1) + 130 - 1, 1), QByteArray("2"));
+
+    // Answered yes again by a click, it is filed "1".
+    w.ventana.PageControl1()->setCurrentIndex(0);
+    QTest::mouseClick(no, Qt::LeftButton);
+    EXPECT_EQ(si->text(), QStringLiteral("X"));
+    w.empresa.dialogos.clear();
+    w.pulsar("qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(avisos(w.empresa.dialogos), 1);
+    EXPECT_EQ(w.fichero().mid(inicioRegistro(1) + 130 - 1, 1), QByteArray("1"));
+}
+
+// The 2012 and 2011 windows: an amount beyond 14 digits with 4 decimals
+// (9.999.999.999,9999) is refused on leaving its box, which keeps what it
+// held and runs no rule; held by the return, the confirmation refuses it
+// naming the box and writes nothing.
+xmlds::XmlRecordDataSet &registro(TFormModelo390_2012 &Ventana)
+{
+    return Ventana.tcModelo390_2012();
+}
+
+xmlds::XmlRecordDataSet &registro(TFormModelo390_2011 &Ventana)
+{
+    return Ventana.tcModelo390();
+}
+
+template <class Ventana>
+void amountsBeyondTheFieldsPrecision(int Ejercicio, const QString &Nif, const CatalogoCasillas &Catalogo,
+                                     const ClaveCasilla &Casilla, const ClaveCasilla &DeCuota,
+                                     const QVariant &Guardado)
+{
+    empresa390::InstalacionXmlModelo390 i(Ejercicio, Nif);
+    Ventana ventana(i.empresa.datos);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    ventana.qvBotonNuevaLiquidacionClick();
+    const QString base = Catalogo.casilla(Casilla).columna;
+    const QString cuota = Catalogo.casilla(DeCuota).columna;
+    TeclearCasilla(ventana, base, QStringLiteral("1000"));
+    const QString cuotaAntes = registro(ventana).fieldByName(cuota).asString();
+    ASSERT_FALSE(cuotaAntes.isEmpty());
+    const QByteArray guardada = empresa390::leerFichero(i.guardada());
+    i.empresa.dialogos.clear();
+
+    const QString mensaje =
+        QStringLiteral("La casilla %1 de la página %2 no admite el importe ").arg(Casilla.casilla).arg(Casilla.pagina);
+    for (const QString &demasiado : {QStringLiteral("99999999999999999999"), QStringLiteral("99999999999999999"),
+                                     QStringLiteral("10000000000")}) {
+        SCOPED_TRACE(demasiado.toStdString());
+        TeclearCasilla(ventana, base, demasiado);
+        ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u);
+        const QString visto = i.empresa.dialogos.shown().front().text;
+        EXPECT_TRUE(visto.startsWith(mensaje)) << visto.toStdString();
+        EXPECT_TRUE(visto.contains(QStringLiteral("entre -9.999.999.999,9999 y 9.999.999.999,9999")))
+            << visto.toStdString();
+        EXPECT_EQ(ventana.template control<TqvDBEdit>(QStringLiteral("qvDBEdit_") + base)->text(),
+                  QStringLiteral("1.000,00"));
+        EXPECT_EQ(registro(ventana).fieldByName(cuota).asString(), cuotaAntes);
+        i.empresa.dialogos.clear();
+    }
+    // The largest amount is taken.
+    TeclearCasilla(ventana, base, QStringLiteral("9999999999"));
+    EXPECT_TRUE(i.empresa.dialogos.kinds().isEmpty()) << i.empresa.dialogos.kinds().join(' ').toStdString();
+    TeclearCasilla(ventana, base, QStringLiteral("1000"));
+    i.empresa.dialogos.clear();
+
+    // Held by the return as a stored one may hold it.
+    registro(ventana).fieldByName(base).setValue(Guardado);
+    QTest::mouseClick(ventana.template control<TqvBoton>(QStringLiteral("qvBotonConfirmarDeclaracion")),
+                      Qt::LeftButton);
+    ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u);
+    EXPECT_FALSE(i.empresa.dialogos.shown().front().text.contains(QStringLiteral("finalizado")));
+    EXPECT_TRUE(i.empresa.dialogos.shown().front().text.startsWith(mensaje))
+        << i.empresa.dialogos.shown().front().text.toStdString();
+    EXPECT_EQ(empresa390::leerFichero(i.guardada()), guardada);
+    EXPECT_TRUE(QDir(i.aeat.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(LimitesCasillas, The2012WindowRefusesAnAmountBeyondTheFieldsPrecision)
+{
+    amountsBeyondTheFieldsPrecision<TFormModelo390_2012>(2012, QStringLiteral("B12345678"), CatalogoModelo390_2012(),
+                                                         {3, QStringLiteral("190")}, {3, QStringLiteral("191")},
+                                                         99999999999999999.0);
+}
+
+TEST(LimitesCasillas, The2011WindowRefusesAnAmountBeyondTheFieldsPrecision)
+{
+    amountsBeyondTheFieldsPrecision<TFormModelo390_2011>(2011, QStringLiteral("B12345674"), CatalogoModelo390_2011(),
+                                                         {2, QStringLiteral("07")}, {2, QStringLiteral("08")},
+                                                         QStringLiteral("1E20"));
+}
+
+} // namespace
