@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QComboBox>
 #include <QStyledItemDelegate>
 
@@ -35,6 +37,12 @@ bool teclaNavegacion(int key)
 }
 
 } // namespace
+
+// Keeps an editor from hearing that it lost the focus.
+class SinSalida : public QObject {
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::FocusOut; }
+};
 
 // The in-cell editor is a TqvDBEdit on the column's field; Enter and Tab
 // typed into it leave the cell and go on to the grid's own navigation.
@@ -74,6 +82,11 @@ public:
     {
         if (auto *edit = qobject_cast<TqvDBEdit *>(editor)) {
             bool escrito = false;
+            // The notice of a refusal takes the focus from the cell: that is
+            // no leaving of the cell, and writes nothing again.
+            SinSalida sinSalida;
+            edit->installEventFilter(&sinSalida);
+            const auto fin = qScopeGuard([&]() { edit->removeEventFilter(&sinSalida); });
             ui::guardEvent([&]() {
                 try {
                     edit->UpdateRecord();
@@ -106,6 +119,21 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && event->type() == QEvent::FocusOut) {
+            QWidget *foco = QApplication::focusWidget();
+            while (foco && foco != editor)
+                foco = foco->parentWidget();
+            if (!foco && qobject_cast<TqvDBEdit *>(editor)) {
+                // Left with a value its field refuses: the cell stays open
+                // with it and takes the focus back.
+                m_rechazado = false;
+                emit commitData(editor);
+                if (m_rechazado) {
+                    QTimer::singleShot(0, editor, [editor]() { editor->setFocus(); });
+                    return true;
+                }
+            }
+        }
         if (editor && event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
             // Escape closes the cell without writing what was typed.
