@@ -100,6 +100,7 @@ public:
                 escrito = true;
             });
             m_rechazado = !escrito;
+            m_grid->m_celdaRechazada = escrito ? nullptr : edit;
         }
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             ds::DataSet *set = m_grid->DataSet();
@@ -137,8 +138,10 @@ protected:
         if (editor && event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
             // Escape closes the cell without writing what was typed.
-            if (auto *edit = qobject_cast<TqvDBEdit *>(editor); edit && key->key() == Qt::Key_Escape)
+            if (auto *edit = qobject_cast<TqvDBEdit *>(editor); edit && key->key() == Qt::Key_Escape) {
                 ui::guardEvent([edit]() { edit->Descartar(); });
+                m_grid->m_celdaRechazada = nullptr;
+            }
             if (teclaNavegacion(key->key())) {
                 m_rechazado = false;
                 emit commitData(editor);
@@ -316,8 +319,26 @@ void TqvDBGrid::followDataSet()
     }
 }
 
+void TqvDBGrid::mousePressEvent(QMouseEvent *event)
+{
+    // A cell holding a refused value is mended or taken back first.
+    if (m_celdaRechazada) {
+        event->accept();
+        m_celdaRechazada->setFocus();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
 void TqvDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    if (m_celdaRechazada && !m_applying && current != previous && previous.isValid()) {
+        m_applying = true;
+        selectionModel()->setCurrentIndex(previous, QItemSelectionModel::NoUpdate);
+        m_applying = false;
+        m_celdaRechazada->setFocus();
+        return;
+    }
     QTableView::currentChanged(current, previous);
     if (current.isValid() && !m_applying)
         m_columna = current.column();

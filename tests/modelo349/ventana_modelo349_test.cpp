@@ -457,6 +457,17 @@ TEST_F(VentanaModelo349, AValueItsFieldCannotTakeIsToldNamingTheBoxOrColumn)
     auto *enCelda = qobject_cast<TqvDBEdit *>(QApplication::focusWidget());
     ASSERT_NE(enCelda, nullptr);
     EXPECT_EQ(enCelda->text(), QStringLiteral("E"));
+    // Left by a click on another row: told once more, the letter stays.
+    empresa.dialogos.clear();
+    QTest::mouseClick(operadores->viewport(), Qt::LeftButton, {},
+                      operadores->visualRect(operadores->model()->index(1, anio)).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_EQ(o.recNo(), 1);
+    QTest::qWait(10);
+    enCelda = qobject_cast<TqvDBEdit *>(QApplication::focusWidget());
+    ASSERT_NE(enCelda, nullptr);
+    EXPECT_EQ(enCelda->text(), QStringLiteral("E"));
     QTest::keyClick(enCelda, Qt::Key_Escape);
     QTest::keyClick(operadores, Qt::Key_Escape);
     QCoreApplication::processEvents();
