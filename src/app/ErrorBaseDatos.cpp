@@ -35,10 +35,33 @@ bool sinRecursos(const std::exception &E)
            || code == std::errc::no_space_on_device;
 }
 
+// One Modelo 349 return per year and period: a period already stored is a
+// record another user has, told as the other refusals of a period are.
+bool periodoOcupado(const fb::Error &E)
+{
+    return E.engineCodes().contains(fb::codes::UniqueKeyViolation)
+           && E.engineMessage().contains(QLatin1String("UNQMODELO_349_PERIODO"));
+}
+
+QString nombreTipo(ds::FieldType tipo)
+{
+    switch (tipo) {
+    case ds::FieldType::SmallInt:
+    case ds::FieldType::Integer:
+    case ds::FieldType::LargeInt: return QStringLiteral("un número entero");
+    case ds::FieldType::Float: return QStringLiteral("un número");
+    case ds::FieldType::Date: return QStringLiteral("una fecha");
+    case ds::FieldType::Time: return QStringLiteral("una hora");
+    case ds::FieldType::DateTime: return QStringLiteral("una fecha y hora");
+    case ds::FieldType::Boolean: return QStringLiteral("un sí o un no");
+    default: return QStringLiteral("un valor admitido");
+    }
+}
+
 void avisos(const std::exception &E)
 {
     const auto *database = dynamic_cast<const fb::Error *>(&E);
-    if (database && database->isLockConflict()) {
+    if (database && (database->isLockConflict() || periodoOcupado(*database))) {
         // One notice: the engine's text is its last line.
         AvisoCoincidenciaRegistro(QStringLiteral("Error InterBase: (") + mensajeDe(E) + QLatin1Char(')'));
         return;
@@ -50,11 +73,29 @@ void avisos(const std::exception &E)
         AvisoError(QStringLiteral("Error de sistema"), QStringLiteral("No hay memoria suficiente\r\r") + mensajeDe(E),
                    false);
     } else if (!abortoSilencioso(E)) {
-        Aviso(QStringLiteral("Aviso\r\n") + mensajeDe(E));
+        const QString explicacion = ExplicacionError(E);
+        Aviso(QStringLiteral("Aviso\r\n") + (explicacion.isEmpty() ? QString() : explicacion + QStringLiteral("\r\n\r\n"))
+              + mensajeDe(E));
     }
 }
 
 } // namespace
+
+QString ExplicacionError(const std::exception &E)
+{
+    if (const auto *database = dynamic_cast<const fb::Error *>(&E); database && database->isConnectionLost())
+        return QStringLiteral("Se ha perdido la conexión con la base de datos.\r\n"
+                              "No se ha guardado nada; lo escrito sigue en pantalla.");
+    const auto *dataSet = dynamic_cast<const ds::DataSetError *>(&E);
+    if (!dataSet || !dataSet->valorRechazado())
+        return {};
+    const ds::DataSetError::ValorRechazado &v = *dataSet->valorRechazado();
+    const QString nombre = v.etiqueta.isEmpty() ? v.campo : v.etiqueta;
+    if (v.motivo == ds::DataSetError::ValorRechazado::Motivo::FueraDeRango)
+        return QStringLiteral("El número %1 no cabe en \"%2\": admite de %3 a %4.")
+            .arg(v.valor, nombre, v.minimo, v.maximo);
+    return QStringLiteral("El valor \"%1\" de \"%2\" no es %3.").arg(v.valor, nombre, nombreTipo(v.tipo));
+}
 
 void AvisoCoincidenciaRegistro(const QString &Detalle)
 {

@@ -16,6 +16,10 @@ class Error;
 // Any other error: the notice by kind of error, then a silent abort. A
 // silent abort passed in shows nothing and goes on as itself.
 [[noreturn]] void ErrorNoBaseDatos(const std::exception &E);
+// What the program says of an error before the error's own text: that the
+// connection to the database was lost, or which value a field refused and
+// why, naming the field by its caption. Empty for any other error.
+QString ExplicacionError(const std::exception &E);
 // The notice of a record another user holds or has changed: "Aviso" with
 // the explanation that it is no error and to try again, then Detalle.
 void AvisoCoincidenciaRegistro(const QString &Detalle);

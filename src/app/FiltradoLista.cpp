@@ -35,13 +35,21 @@ ds::Field *campoActivo(TqvDBGrid *grid)
     return set->findField(columnas.at(columna).section(QLatin1Char('\t'), 0, 0));
 }
 
-// Reports a failure to open the filtered list once: a database error with
-// the program's notice (its silent abort ends here), anything else plainly.
+// Reports a failure to open the filtered list once: a condition the database
+// refuses with that explanation before the engine's text, a record in use or
+// a lost connection with the program's notice (its silent abort ends here),
+// anything else plainly.
 void informar(const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
     } catch (const fb::Error &e) {
+        if (!e.isLockConflict() && !e.isConnectionLost()) {
+            // The database refused the condition itself.
+            Aviso(QStringLiteral("Aviso\r\nLa condición del filtro no es válida: la base de datos no la admite.\r\n\r\n")
+                  + QString::fromStdString(e.what()));
+            return;
+        }
         try {
             ErrorBaseDatos(e);
         } catch (const ui::SilentAbort &) {

@@ -17,6 +17,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
+#include "platform/firebird/Error.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
 
@@ -561,9 +562,20 @@ bool TFormMantenimiento::eventFilter(QObject *watched, QEvent *event)
                                                     qvDBGridLista->horizontalHeader()->height());
         qvDBGridListaSeleccionColumnas->raise();
     }
-    if (event->type() == QEvent::MouseButtonDblClick && watched == qvDBLookupComboFiltro->lineEdit()) {
-        qvDBLookupComboFiltro->showPopup();
-        return true;
+    if (watched == qvDBLookupComboFiltro->lineEdit()) {
+        // Dropped down at the double click itself, the list would take the
+        // button's release as a click outside it and close again.
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            m_desplegarAlSoltar = true;
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && m_desplegarAlSoltar) {
+            m_desplegarAlSoltar = false;
+            qvDBLookupComboFiltro->showPopup();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress)
+            m_desplegarAlSoltar = false;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -675,6 +687,7 @@ void TFormMantenimiento::ConfirmarCambios(bool HacerPost)
     ds::DataSet *ficha = dataSetFicha();
     if (!ficha || !ficha->active())
         return;
+    m_conexionPerdida = false;
     try {
         std::exception_ptr fallo;
         if (editando(ficha) && HacerPost) {
@@ -690,8 +703,18 @@ void TFormMantenimiento::ConfirmarCambios(bool HacerPost)
         if (fallo)
             std::rethrow_exception(fallo);
     } catch (const std::exception &e) {
+        const auto *database = dynamic_cast<const fb::Error *>(&e);
+        m_conexionPerdida = database && database->isConnectionLost();
         if (!HacerPost)
             return;
+        if (m_conexionPerdida && m_cerrando) {
+            // Nothing typed can reach the database any more: the window
+            // closes without it, and says so.
+            Aviso(QStringLiteral("Aviso\r\nSe ha perdido la conexión con la base de datos.\r\n"
+                                 "No se ha guardado nada; la ventana se cierra sin guardar lo escrito.\r\n\r\n")
+                  + mensajeDe(e));
+            return;
+        }
         try {
             ErrorNoBaseDatos(e);
         } catch (const std::exception &) {
@@ -807,7 +830,16 @@ void TFormMantenimiento::wwDBNavegadorImprimirClick()
 void TFormMantenimiento::wwDBNavegadorCerrarFormularioClick()
 {
     activarPagina(TabSheetFicha);
+    m_cerrando = true;
     ConfirmarCambios(true);
+    m_cerrando = false;
+    if (m_conexionPerdida && editando(dataSetFicha())) {
+        try {
+            dataSetFicha()->cancel();
+        } catch (const std::exception &) {
+            // Nothing of it was stored; the window goes all the same.
+        }
+    }
     if (!editando(dataSetFicha()))
         IrAtras(this);
     else

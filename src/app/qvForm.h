@@ -165,4 +165,7 @@ private:
     bool m_visualizado = false;
     bool m_cambioInterno = false; // the active page is being set by the program
     bool m_filtroElegido = false; // a row was chosen since the chooser dropped down
+    bool m_desplegarAlSoltar = false; // the chooser was double-clicked: its list drops down on the release
+    bool m_cerrando = false;         // the close rule is confirming the changes
+    bool m_conexionPerdida = false;  // the last confirmation found the connection lost
 };

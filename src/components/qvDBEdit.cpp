@@ -116,6 +116,12 @@ void TqvDBEdit::UpdateRecord()
     m_modified = false;
 }
 
+void TqvDBEdit::Descartar()
+{
+    if (m_modified)
+        showField();
+}
+
 bool TqvDBEdit::insideGrid() const
 {
     // A grid's in-cell editor lives on the grid's viewport.

@@ -25,6 +25,9 @@ public:
     // Writes the typed text into the field when it changed since it was
     // shown; errors of the field (a value that does not convert) go on.
     void UpdateRecord();
+    // Takes back what was typed since the field was shown: the edit shows
+    // its field again and has nothing left to write.
+    void Descartar();
 
 signals:
     // Focus entry and exit, after the edit's own work (the typed text is in

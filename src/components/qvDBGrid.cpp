@@ -4,6 +4,7 @@
 #include "components/qvDBGridModel_p.h"
 #include "components/wwgridfilter.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetError.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/DecimalSeparator.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QComboBox>
 #include <QStyledItemDelegate>
 
@@ -34,6 +37,12 @@ bool teclaNavegacion(int key)
 }
 
 } // namespace
+
+// Keeps an editor from hearing that it lost the focus.
+class SinSalida : public QObject {
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::FocusOut; }
+};
 
 // The in-cell editor is a TqvDBEdit on the column's field; Enter and Tab
 // typed into it leave the cell and go on to the grid's own navigation.
@@ -72,12 +81,26 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
         if (auto *edit = qobject_cast<TqvDBEdit *>(editor)) {
-            const unsigned long fallos = ui::failedEvents();
-            ui::guardEvent([edit]() { edit->UpdateRecord(); });
-            // The editor closes after this: a value the field refused, told
-            // once here, is not written again (and told again) as it goes.
-            if (ui::failedEvents() != fallos)
-                edit->setDataSource(nullptr);
+            bool escrito = false;
+            // The notice of a refusal takes the focus from the cell: that is
+            // no leaving of the cell, and writes nothing again.
+            SinSalida sinSalida;
+            edit->installEventFilter(&sinSalida);
+            const auto fin = qScopeGuard([&]() { edit->removeEventFilter(&sinSalida); });
+            ui::guardEvent([&]() {
+                try {
+                    edit->UpdateRecord();
+                } catch (ds::DataSetError &e) {
+                    // A refused value is told by the column's title.
+                    const QString titulo = m_grid->Selected().value(index.column()).section(QLatin1Char('\t'), 2, 2);
+                    if (!titulo.isEmpty())
+                        e.setEtiquetaCampo(titulo);
+                    throw;
+                }
+                escrito = true;
+            });
+            m_rechazado = !escrito;
+            m_grid->m_celdaRechazada = escrito ? nullptr : edit;
         }
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             ds::DataSet *set = m_grid->DataSet();
@@ -97,10 +120,35 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && event->type() == QEvent::FocusOut) {
+            QWidget *foco = QApplication::focusWidget();
+            while (foco && foco != editor)
+                foco = foco->parentWidget();
+            if (!foco && qobject_cast<TqvDBEdit *>(editor)) {
+                // Left with a value its field refuses: the cell stays open
+                // with it and takes the focus back.
+                m_rechazado = false;
+                emit commitData(editor);
+                if (m_rechazado) {
+                    QTimer::singleShot(0, editor, [editor]() { editor->setFocus(); });
+                    return true;
+                }
+            }
+        }
         if (editor && event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
+            // Escape closes the cell without writing what was typed.
+            if (auto *edit = qobject_cast<TqvDBEdit *>(editor); edit && key->key() == Qt::Key_Escape) {
+                ui::guardEvent([edit]() { edit->Descartar(); });
+                m_grid->m_celdaRechazada = nullptr;
+            }
             if (teclaNavegacion(key->key())) {
+                m_rechazado = false;
                 emit commitData(editor);
+                // A value the field refused stays in its cell to be mended
+                // or taken back with Escape.
+                if (m_rechazado)
+                    return true;
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                 QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
                 m_grid->editorKey(&copy);
@@ -112,6 +160,7 @@ protected:
 
 private:
     TqvDBGrid *m_grid;
+    mutable bool m_rechazado = false; // the last commit of an edit was refused
 };
 
 TqvDBGrid::TqvDBGrid(QWidget *parent)
@@ -126,6 +175,11 @@ TqvDBGrid::TqvDBGrid(QWidget *parent)
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
                     | QAbstractItemView::EditKeyPressed);
     horizontalHeader()->setSectionsMovable(true);
+    // A title is a button over the column, not a way to select it: the
+    // view's own selection of a pressed column would make its first visible
+    // row the current record before the title's click is even handled.
+    disconnect(horizontalHeader(), &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(horizontalHeader(), &QHeaderView::sectionEntered, this, nullptr);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int logical, int, int newSize) { columnResized(logical, newSize); });
@@ -265,8 +319,26 @@ void TqvDBGrid::followDataSet()
     }
 }
 
+void TqvDBGrid::mousePressEvent(QMouseEvent *event)
+{
+    // A cell holding a refused value is mended or taken back first.
+    if (m_celdaRechazada) {
+        event->accept();
+        m_celdaRechazada->setFocus();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
 void TqvDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    if (m_celdaRechazada && !m_applying && current != previous && previous.isValid()) {
+        m_applying = true;
+        selectionModel()->setCurrentIndex(previous, QItemSelectionModel::NoUpdate);
+        m_applying = false;
+        m_celdaRechazada->setFocus();
+        return;
+    }
     QTableView::currentChanged(current, previous);
     if (current.isValid() && !m_applying)
         m_columna = current.column();

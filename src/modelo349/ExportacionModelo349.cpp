@@ -155,8 +155,13 @@ void TFormExportacionModelo349::BitBtnAceptarClick()
         });
     } catch (const PlaceError &e) {
         ProgressBar->setVisible(false);
-        Aviso(QStringLiteral("Aviso"), QStringLiteral("Error: %1  compruebe que tiene espacio y derechos suficientes")
-                                           .arg(QString::fromUtf8(e.what())));
+        // Only a folder that could not be made points at space and rights;
+        // a file name the return's data cannot form says why.
+        Aviso(QStringLiteral("Aviso"),
+              e.esCarpetaNoCreada()
+                  ? QStringLiteral("Error: Se ha producido un error al intentar crear un directorio en la unidad: ")
+                        + e.unidad() + QStringLiteral("  compruebe que tiene espacio y derechos suficientes")
+                  : QString::fromUtf8(e.what()));
         return;
     } catch (const ErrorFicheroAgencia &e) {
         ProgressBar->setVisible(false);

@@ -340,10 +340,16 @@ QString NombreFichero349(const QString &Ejercicio, const QString &Nif, const QSt
     static const QRegularExpression anio(QStringLiteral("^[0-9]{4}$"));
     const QString nif = alfanumerico(Nif);
     const QString periodo = alfanumerico(Periodo);
-    if (!anio.match(Ejercicio).hasMatch() || nif.isEmpty() || periodo.isEmpty())
-        throw PlaceError(QStringLiteral("No se puede formar el nombre del fichero con el ejercicio \"%1\", el NIF "
-                                        "\"%2\" y el período \"%3\".")
-                             .arg(Ejercicio, Nif, Periodo));
+    QStringList motivos;
+    if (!anio.match(Ejercicio).hasMatch())
+        motivos << QStringLiteral("el ejercicio \"%1\" no es un año de cuatro cifras").arg(Ejercicio);
+    if (nif.isEmpty())
+        motivos << QStringLiteral("el NIF \"%1\" de la declaración no tiene letras ni cifras").arg(Nif);
+    if (periodo.isEmpty())
+        motivos << QStringLiteral("el período \"%1\" no tiene letras ni cifras").arg(Periodo);
+    if (!motivos.isEmpty())
+        throw PlaceError(QStringLiteral("No se puede formar el nombre del fichero: ") + motivos.join(QStringLiteral("; "))
+                         + QLatin1Char('.'));
     return QStringLiteral("OPE%1.%2.349.%3").arg(Ejercicio, nif, periodo);
 }
 

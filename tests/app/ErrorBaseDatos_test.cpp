@@ -2,6 +2,7 @@
 // reports it, the silent abort, and the event guard that ends in it.
 #include "app/ErrorBaseDatos.h"
 #include "app/GuardaEventos.h"
+#include "platform/dataset/DataSetError.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
@@ -91,13 +92,51 @@ struct PorTipo {
     const char *detalles; // start of the details
 };
 
+// A value refused by a field, as the dataset reports it.
+ds::DataSetError valorRechazado(ds::DataSetError::ValorRechazado::Motivo motivo, ds::FieldType tipo,
+                                const char *etiqueta)
+{
+    ds::DataSetError::ValorRechazado v;
+    v.motivo = motivo;
+    v.tipo = tipo;
+    v.campo = QStringLiteral("CAMPO");
+    v.etiqueta = QString::fromUtf8(etiqueta);
+    v.valor = QStringLiteral("99x");
+    v.minimo = QStringLiteral("-32768");
+    v.maximo = QStringLiteral("32767");
+    return ds::DataSetError(QStringLiteral("engine text"), v);
+}
+
+// Errors the user can act on (a lost connection, a refused value) get the
+// program's explanation between "Aviso" and the error's own text, which
+// stays the last line.
 TEST(ErrorNoBaseDatos, NoticeByKindOfError)
 {
+    using M = ds::DataSetError::ValorRechazado::Motivo;
     const std::vector<PorTipo> casos = {
         {[] { throw std::bad_alloc(); }, "AvisoError", "Error de sistema", "No hay memoria suficiente\r\r"},
         {[] { throw std::system_error(std::make_error_code(std::errc::too_many_files_open)); }, "AvisoError",
          "Error de sistema", "No hay recursos suficientes\r\r"},
         {[] { throw std::runtime_error("Fichero no encontrado"); }, "Aviso", "Aviso\r\nFichero no encontrado", ""},
+        {[] { throw fb::Error(QStringLiteral("fetch"), QStringLiteral("engine text"), fb::codes::NetReadError); },
+         "Aviso",
+         "Aviso\r\nSe ha perdido la conexión con la base de datos.\r\nNo se ha guardado nada; lo escrito sigue en "
+         "pantalla.\r\n\r\nengine text",
+         ""},
+        {[] {
+             throw fb::Error(QStringLiteral("execute"), QStringLiteral("engine text"), fb::codes::AttachmentShutdown, 0,
+                             {}, {fb::codes::AttachmentShutdown, 335545227});
+         },
+         "Aviso",
+         "Aviso\r\nSe ha perdido la conexión con la base de datos.\r\nNo se ha guardado nada; lo escrito sigue en "
+         "pantalla.\r\n\r\nengine text",
+         ""},
+        {[] { throw valorRechazado(M::NoConvierte, ds::FieldType::Integer, "Ejercicio"); }, "Aviso",
+         "Aviso\r\nEl valor \"99x\" de \"Ejercicio\" no es un número entero.\r\n\r\nengine text", ""},
+        {[] { throw valorRechazado(M::NoConvierte, ds::FieldType::Date, ""); }, "Aviso",
+         "Aviso\r\nEl valor \"99x\" de \"CAMPO\" no es una fecha.\r\n\r\nengine text", ""},
+        {[] { throw valorRechazado(M::FueraDeRango, ds::FieldType::SmallInt, "Año"); }, "Aviso",
+         "Aviso\r\nEl número 99x no cabe en \"Año\": admite de -32768 a 32767.\r\n\r\nengine text", ""},
     };
     for (const PorTipo &caso : casos) {
         ScriptedDialogs dialogos;
@@ -107,7 +146,7 @@ TEST(ErrorNoBaseDatos, NoticeByKindOfError)
             EXPECT_THROW(ErrorNoBaseDatos(e), ui::SilentAbort);
         }
         ASSERT_EQ(dialogos.kinds(), QStringList{QString::fromLatin1(caso.kind)});
-        EXPECT_EQ(dialogos.shown().at(0).text, QString::fromLatin1(caso.texto));
+        EXPECT_EQ(dialogos.shown().at(0).text, QString::fromUtf8(caso.texto));
         if (*caso.detalles) {
             EXPECT_TRUE(dialogos.shown().at(0).details.startsWith(QString::fromLatin1(caso.detalles)));
         }

@@ -15,12 +15,15 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempDatabase.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -313,6 +316,46 @@ TEST_F(FiltradoListaTest, ARefusedFilterKeepsTheDialogOpenOnWhatWasComposed)
     EXPECT_EQ(entradasRechazadas, (QStringList{QStringLiteral("Nombre (Madri*;) "), QStringLiteral("Nombre (Madri*) ")}));
     EXPECT_EQ(ids(), (std::set<int>{2, 3, 4})) << "either value, with or without \";\", in three cases";
     EXPECT_EQ(filtro.size(), 1);
+}
+
+// A condition written in expert mode that only the database finds wrong:
+// the program's explanation first, the engine's text as the last line, and
+// the dialog stays on what was written.
+TEST_F(FiltradoListaTest, AConditionTheDatabaseRefusesIsExplainedBeforeTheEnginesText)
+{
+    const QString escrita = QStringLiteral(" AND (FILTROSBUSQUEDAS.PRIVADO = 1.2.3.4)");
+    QStringList clausula;
+    dialogs.queueAction([&](const ui::DialogRequest &r) {
+        auto *d = qobject_cast<TFormDialogoFiltrar *>(r.dialog);
+        if (!d)
+            return int(QDialog::Rejected);
+        QTest::mouseClick(d->BotonModoExperto, Qt::LeftButton);
+        QTest::mouseClick(d->BotonAceptar, Qt::LeftButton);
+        clausula = d->ClausulaWhere();
+        return d->result();
+    });
+    // The memo of expert mode: the condition typed in, then "Aceptar".
+    dialogs.queueAction([&](const ui::DialogRequest &r) {
+        QTimer::singleShot(0, [&] {
+            QWidget *memo = QApplication::activeModalWidget();
+            ASSERT_NE(memo, nullptr);
+            QTest::keyClicks(memo->findChild<QPlainTextEdit *>(), escrita);
+            QTest::mouseClick(memo->findChild<QPushButton *>(), Qt::LeftButton);
+        });
+        return r.run();
+    });
+    QStringList filtro;
+    EXPECT_FALSE(FiltrarInformacion(&grid, QStringLiteral("ParUsuario"), 1, filtro, filtro));
+    ASSERT_EQ(dialogs.kinds(), (QStringList{QStringLiteral("TFormDialogoFiltrar"), QStringLiteral("Memo"),
+                                            QStringLiteral("Aviso")}));
+    const QStringList lineas = dialogs.shown().at(2).text.split(QStringLiteral("\r\n"));
+    ASSERT_GE(lineas.size(), 3);
+    EXPECT_EQ(lineas.at(0), QStringLiteral("Aviso"));
+    EXPECT_EQ(lineas.at(1), QStringLiteral("La condición del filtro no es válida: la base de datos no la admite."));
+    EXPECT_TRUE(lineas.last().contains(QStringLiteral("Token unknown"))) << lineas.last().toStdString();
+    EXPECT_EQ(clausula, QStringList{escrita});
+    EXPECT_EQ(lista.sql(), sinFiltro);
+    EXPECT_EQ(ids(), (std::set<int>{1, 2, 3, 4}));
 }
 
 TEST_F(FiltradoListaTest, TheDialogBuildsTheFilterTheListGets)

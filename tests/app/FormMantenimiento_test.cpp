@@ -36,6 +36,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -608,8 +609,14 @@ TEST_F(FormMantenimientoFiltrosTest, AFilterNameTypedIntoTheChooserAppliesItAndA
     EXPECT_EQ(dialogs.kinds(), QStringList{QStringLiteral("ShowMessage")});
     EXPECT_EQ(selector->currentText(), QStringLiteral("Solo Segundo"));
 
-    // A double click drops the list down.
-    QTest::mouseDClick(selector->lineEdit(), Qt::LeftButton);
+    // A double click drops the list down, and the list stays down after
+    // the button is let go: the clicks go through the window system, as a
+    // user's do, so the open list sees the release.
+    QWindow *ventana = selector->window()->windowHandle();
+    const QPoint punto = selector->lineEdit()->mapTo(selector->window(), selector->lineEdit()->rect().center());
+    QTest::mouseClick(ventana, Qt::LeftButton, {}, punto);
+    QTest::mouseDClick(ventana, Qt::LeftButton, {}, punto);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
     EXPECT_TRUE(selector->view()->isVisible());
     selector->hidePopup();
     QCoreApplication::processEvents();
@@ -704,6 +711,56 @@ TEST_F(FormMantenimientoTest, TitleClickAsksBeforeSortingAndARefusalChangesNothi
               QStringLiteral("\n\r\u00BF Desea Ordenar por el campo: NOMBRE_CTA Ascendentemente ?"));
     EXPECT_EQ(form->qvDBGridLista->SelectedIndex(), 2);
     EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("CODIGO_CTA Ascendente"));
+}
+
+// Clicked with the mouse, as the user does: the press on a title selects
+// nothing, so the record current before the click is the one after it,
+// whether the sort is refused or done.
+TEST_F(FormMantenimientoTest, TitleClickedWithTheMouseKeepsTheCurrentRecordWhetherRefusedOrConfirmed)
+{
+    TqvDBGrid *grid = form->qvDBGridLista;
+    auto clicFila = [&](int fila) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(fila, 1)).center());
+        QCoreApplication::processEvents();
+    };
+    auto clicTitulo = [&](int columna, int respuesta) {
+        dialogs.queueAnswer(respuesta);
+        QHeaderView *titulos = grid->horizontalHeader();
+        const QPoint centro(titulos->sectionViewportPosition(columna) + titulos->sectionSize(columna) / 2,
+                            titulos->height() / 2);
+        QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, centro);
+        QCoreApplication::processEvents();
+    };
+
+    // Sorted by code: Primero (2), Segundo (3), Tercero (1). Row 3 current,
+    // the name's title clicked, "Cancelar".
+    clicFila(2);
+    ASSERT_EQ(claveLista(), 1);
+    clicTitulo(2, 0);
+    ASSERT_EQ(dialogs.kinds(), QStringList{QStringLiteral("ConfirmarProceso")});
+    EXPECT_EQ(claveLista(), 1);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(grid->SelectedIndex(), 2);
+    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("CODIGO_CTA Ascendente"));
+    QTest::mouseClick(form->BitBtnDetalles, Qt::LeftButton);
+    QTest::qWait(10);
+    ASSERT_TRUE(enFicha());
+    EXPECT_EQ(claveFicha(), 1);
+    EXPECT_EQ(form->EditNombre->text(), QStringLiteral("Tercero"));
+
+    // Back on the list, row 2 (Segundo, key 3) current; sorted by the key,
+    // confirmed: Segundo stays current, now on row 3.
+    tecla(Qt::Key_L, Qt::AltModifier);
+    ASSERT_TRUE(enLista());
+    clicFila(1);
+    ASSERT_EQ(claveLista(), 3);
+    dialogs.clear();
+    clicTitulo(0, 1);
+    ASSERT_EQ(dialogs.kinds(), QStringList{QStringLiteral("ConfirmarProceso")});
+    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("IDCUENTASAUXILIARES_CTA Ascendente"));
+    EXPECT_EQ(claveLista(), 3);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(grid->SelectedIndex(), 0);
 }
 
 TEST_F(FormMantenimientoTest, SortLabelReadsTheLastLineOfTheListQuery)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -419,14 +420,39 @@ TEST_F(ExportacionPrimerTrimestre, AFileThatCannotBeWrittenStopsWithOneMessage)
     EXPECT_TRUE(QFileInfo(ruta).isDir());
     EXPECT_EQ(QDir(aeat.path()).entryList(QDir::Files), QStringList{});
 
-    // Without a tax id there is no name: the same, before anything is written.
+    // Without a tax id there is no name: said so, before anything is
+    // written, and not blamed on the disk.
     e.datos.tModelo349.edit();
     e.datos.tModelo349.fieldByName(QStringLiteral("NIF_349")).setAsString(QStringLiteral("--"));
     e.datos.tModelo349.post();
     e.dialogos.clear();
-    dialogo.BitBtnAceptarClick();
+    dialogo.BitBtnAceptar->click();
     ASSERT_EQ(e.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
-    EXPECT_TRUE(e.dialogos.shown().front().text.startsWith(QStringLiteral("Error: ")));
+    EXPECT_EQ(e.dialogos.shown().front().text,
+              QStringLiteral("No se puede formar el nombre del fichero: el NIF \"--\" de la declaración no tiene "
+                             "letras ni cifras."));
+    EXPECT_EQ(QDir(aeat.path()).entryList(QDir::Files), QStringList{});
+}
+
+// The agency's folder cannot be made (a file stands where a folder of its
+// path should be): the folder's text naming where it was to be made, and
+// no file, log or notice of success.
+TEST_F(ExportacionPrimerTrimestre, AFolderThatCannotBeMadeIsToldWithTheDriveAndNothingIsWritten)
+{
+    QFile estorbo(aeat.filePath(QStringLiteral("fichero")));
+    ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
+    estorbo.close();
+    places::setAeatFolder(aeat.filePath(QStringLiteral("fichero/AEAT")));
+    e.dialogos.clear();
+    TFormExportacionModelo349 dialogo(e.datos);
+    dialogo.BitBtnAceptar->click();
+    ASSERT_EQ(e.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_EQ(e.dialogos.shown().front().text,
+              QStringLiteral("Error: Se ha producido un error al intentar crear un directorio en la unidad: ")
+                  + QDir::toNativeSeparators(aeat.filePath(QStringLiteral("fichero")))
+                  + QStringLiteral("  compruebe que tiene espacio y derechos suficientes"));
+    EXPECT_EQ(QDir(aeat.path()).entryList(QDir::Files), QStringList{QStringLiteral("fichero")});
+    EXPECT_FALSE(QFileInfo::exists(places::programFolder() + QStringLiteral("Incidencias_Chequeo_349.txt")));
 }
 
 // A stored amount that its field of the file cannot hold (stored by other

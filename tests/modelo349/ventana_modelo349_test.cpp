@@ -21,6 +21,7 @@
 #include "modelo349/Modelo349.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/ui/CodigoBarrasEan13.h"
+#include "platform/ui/EventGuard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -667,6 +668,99 @@ TEST_F(VentanaModelo349, ALineTypedByHandInEachGridIsCountedAndFiled)
     EXPECT_EQ(t.state(), ds::DataSetState::Browse);
     EXPECT_EQ(r.recordCount(), 2);
     EXPECT_EQ(empresa.dialogos.kinds().size(), 2) << empresa.dialogos.kinds().join(QLatin1Char(' ')).toStdString();
+}
+
+// Values a field cannot take, typed as the user does: the notice says in
+// Spanish which box or column refused what, the English text of the
+// conversion last; what was stored stays.
+TEST_F(VentanaModelo349, AValueItsFieldCannotTakeIsToldNamingTheBoxOrColumn)
+{
+    InstalarGuardaEventos();
+    const auto sinGuarda = qScopeGuard([] { ui::setExceptionReporter(nullptr); });
+    nuevaLiquidacion();
+    TqvIBDataSet &t = empresa.datos.tModelo349;
+
+    // Thirteen digits in the return number: more than its field holds.
+    TqvDBEdit *numero = ventana.qvDBEditNumeroDeclaracion;
+    numero->setFocus();
+    QTest::keyClicks(numero, QStringLiteral("1234567890123"));
+    QTest::keyClick(numero, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    QStringList lineas = empresa.dialogos.shown().at(0).text.split(QStringLiteral("\r\n"));
+    ASSERT_GE(lineas.size(), 3);
+    EXPECT_EQ(lineas.at(0), QStringLiteral("Aviso"));
+    EXPECT_EQ(lineas.at(1), QStringLiteral("El número 1234567890123 no cabe en \"Número Identificativo\": "
+                                           "admite de -2147483648 a 2147483647."));
+    EXPECT_TRUE(lineas.last().contains(QStringLiteral("NUMERO_IDENTIFICATIVO_349"))) << lineas.last().toStdString();
+    if (t.state() != ds::DataSetState::Browse)
+        t.cancel();
+    EXPECT_TRUE(empresa.filas(QStringLiteral("SELECT NUMERO_IDENTIFICATIVO_349 FROM MODELO_349 WHERE IDMODELO_349 = %1")
+                                  .arg(id()))
+                    .value(0)
+                    .value(0)
+                    .isNull());
+
+    // A letter in the year column of the operator grid.
+    empresa.dialogos.clear();
+    ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetOperaciones);
+    TqvDBGrid *operadores = ventana.qvDBGridResumen;
+    TqvIBDataSet &o = empresa.datos.tOpeIntracomunitarias349;
+    o.first();
+    const int anio = operadores->Selected().indexOf(operadores->Selected().filter(QStringLiteral("EJERCICIO_349")).value(0));
+    ASSERT_GE(anio, 0);
+    QCoreApplication::processEvents();
+    const QRect celda = operadores->visualRect(operadores->model()->index(0, anio));
+    QTest::mouseClick(operadores->viewport(), Qt::LeftButton, {}, celda.center());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("E"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    lineas = empresa.dialogos.shown().at(0).text.split(QStringLiteral("\r\n"));
+    ASSERT_GE(lineas.size(), 3);
+    EXPECT_EQ(lineas.at(1), QStringLiteral("El valor \"E\" de \"Ejercicio\" no es un número entero."));
+    EXPECT_EQ(lineas.last(), QStringLiteral("'E' is not a valid integer value for field 'EJERCICIO_349'"));
+    // The letter stays in its cell to be mended; Escape takes it back.
+    auto *enCelda = qobject_cast<TqvDBEdit *>(QApplication::focusWidget());
+    ASSERT_NE(enCelda, nullptr);
+    EXPECT_EQ(enCelda->text(), QStringLiteral("E"));
+    // Left by a click on another row: told once more, the letter stays.
+    empresa.dialogos.clear();
+    QTest::mouseClick(operadores->viewport(), Qt::LeftButton, {},
+                      operadores->visualRect(operadores->model()->index(1, anio)).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_EQ(o.recNo(), 1);
+    QTest::qWait(10);
+    enCelda = qobject_cast<TqvDBEdit *>(QApplication::focusWidget());
+    ASSERT_NE(enCelda, nullptr);
+    EXPECT_EQ(enCelda->text(), QStringLiteral("E"));
+    QTest::keyClick(enCelda, Qt::Key_Escape);
+    QTest::keyClick(operadores, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(empresa.dialogos.kinds().size(), 1);
+    EXPECT_EQ(o.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(o.fieldByName(QStringLiteral("EJERCICIO_349")).asString(), QStringLiteral("2016"));
+}
+
+// After the fourth quarter the period is taken: "  Nueva Liquidación" is
+// refused with the record-in-use notice, the engine's text its last line.
+TEST_F(VentanaModelo349, ANewReturnAfterTheFourthQuarterIsRefusedAsARecordInUse)
+{
+    InstalarGuardaEventos();
+    const auto sinGuarda = qScopeGuard([] { ui::setExceptionReporter(nullptr); });
+    for (int i = 0; i < 4; ++i)
+        nuevaLiquidacion();
+    ASSERT_EQ(ventana.LabelPeriodo->text(), QStringLiteral("4T"));
+    QTest::mouseClick(ventana.qvBotonNuevaLiquidacion, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(empresa.dialogos.kinds(), (QStringList{QStringLiteral("TFormElegirFecha"), QStringLiteral("AvisoError")}));
+    const QString detalles = empresa.dialogos.shown().at(1).details;
+    EXPECT_TRUE(detalles.startsWith(QStringLiteral("Coincidencia en el uso del registro.\rOtro usuario lo tiene en uso.\r")))
+        << detalles.toStdString();
+    EXPECT_TRUE(detalles.contains(QStringLiteral("\rError InterBase: ("))) << detalles.toStdString();
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*) FROM MODELO_349 WHERE EJERCICIO_349 = 2016 AND PERIODO_349 = '4T'")).value(0).value(0).toInt(),
+              1);
 }
 
 // Relative luminance contrast of two colours (1 to 21).

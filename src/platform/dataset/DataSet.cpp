@@ -272,7 +272,14 @@ void DataSet::setFieldValue(Field &field, const QVariant &value)
         setLookupValue(field, value);
         return;
     }
-    const QVariant converted = value::toType(value, field.m_dataType, field.m_size, field.m_fieldName);
+    QVariant converted;
+    try {
+        converted = value::toType(value, field.m_dataType, field.m_size, field.m_fieldName);
+    } catch (DataSetError &e) {
+        // The field's caption, for a notice that names what the user sees.
+        e.setEtiquetaCampo(field.displayLabel());
+        throw;
+    }
 
     if (m_state == DataSetState::CalcFields) {
         m_calcRow->calc[field.m_calcSlot] = converted;

@@ -13,6 +13,18 @@ DataSetError::DataSetError(const QString &message, bool abort)
 {
 }
 
+DataSetError::DataSetError(const QString &message, ValorRechazado valor)
+    : DataSetError(message, false)
+{
+    m_valor = std::move(valor);
+}
+
+void DataSetError::setEtiquetaCampo(const QString &etiqueta)
+{
+    if (m_valor)
+        m_valor->etiqueta = etiqueta;
+}
+
 DataSetError DataSetError::aborted()
 {
     return DataSetError(QStringLiteral("Operation aborted"), true);

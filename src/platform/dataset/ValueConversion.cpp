@@ -105,10 +105,15 @@ bool isFloatValue(const QVariant &value)
     return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
 }
 
-[[noreturn]] void notValid(const QVariant &value, const char *what, const QString &fieldName)
+[[noreturn]] void notValid(const QVariant &value, const char *what, const QString &fieldName, FieldType type)
 {
+    DataSetError::ValorRechazado rechazado;
+    rechazado.tipo = type;
+    rechazado.campo = fieldName;
+    rechazado.valor = toText(value);
     throw DataSetError(QStringLiteral("'%1' is not a valid %2 for field '%3'")
-                           .arg(toText(value), QLatin1String(what), fieldName));
+                           .arg(toText(value), QLatin1String(what), fieldName),
+                       rechazado);
 }
 
 QVariant toInteger(const QVariant &value, FieldType type, const QString &fieldName)
@@ -125,7 +130,7 @@ QVariant toInteger(const QVariant &value, FieldType type, const QString &fieldNa
     } else if (value.typeId() == QMetaType::QString)
         result = parseInteger(value.toString());
     if (!result)
-        notValid(value, "integer value", fieldName);
+        notValid(value, "integer value", fieldName, type);
 
     qint64 low = std::numeric_limits<qint64>::min();
     qint64 high = std::numeric_limits<qint64>::max();
@@ -136,9 +141,18 @@ QVariant toInteger(const QVariant &value, FieldType type, const QString &fieldNa
         low = std::numeric_limits<qint32>::min();
         high = std::numeric_limits<qint32>::max();
     }
-    if (*result < low || *result > high)
+    if (*result < low || *result > high) {
+        DataSetError::ValorRechazado rechazado;
+        rechazado.motivo = DataSetError::ValorRechazado::Motivo::FueraDeRango;
+        rechazado.tipo = type;
+        rechazado.campo = fieldName;
+        rechazado.valor = toText(value);
+        rechazado.minimo = QString::number(low);
+        rechazado.maximo = QString::number(high);
         throw DataSetError(QStringLiteral("'%1' is not a valid value for field '%2'. The allowed range is %3 to %4")
-                               .arg(toText(value), fieldName, QString::number(low), QString::number(high)));
+                               .arg(toText(value), fieldName, QString::number(low), QString::number(high)),
+                           rechazado);
+    }
     if (type == FieldType::LargeInt)
         return QVariant(qlonglong(*result));
     return QVariant(int(*result));
@@ -154,7 +168,7 @@ QVariant toFloat(const QVariant &value, const QString &fieldName)
     else if (value.typeId() == QMetaType::QString)
         result = parseFloat(value.toString());
     if (!result)
-        notValid(value, "floating point value", fieldName);
+        notValid(value, "floating point value", fieldName, FieldType::Float);
     return QVariant(*result);
 }
 
@@ -183,7 +197,7 @@ QVariant toDateTimeValue(const QVariant &value, FieldType type, const QString &f
     }
     if (!result || !result->isValid())
         notValid(value, type == FieldType::Time ? "time" : type == FieldType::Date ? "date" : "date and time",
-                 fieldName);
+                 fieldName, type);
     if (type == FieldType::Date)
         return QVariant(result->date());
     if (type == FieldType::Time)
@@ -201,7 +215,7 @@ QVariant toBoolean(const QVariant &value, const QString &fieldName)
     else if (value.typeId() == QMetaType::QString)
         result = parseBoolean(value.toString());
     if (!result)
-        notValid(value, "boolean value", fieldName);
+        notValid(value, "boolean value", fieldName, FieldType::Boolean);
     return QVariant(*result);
 }
 

@@ -28,6 +28,15 @@ bool Error::isNotADatabase() const
            || (m_engineCodes.contains(codes::IoError) && m_engineCodes.contains(codes::ShortFile));
 }
 
+bool Error::isConnectionLost() const
+{
+    for (long code : {codes::ConnectionLost, codes::NetworkError, codes::NetReadError, codes::NetWriteError,
+                      codes::LostDbConnection, codes::AttachmentShutdown})
+        if (m_engineCodes.contains(code))
+            return true;
+    return false;
+}
+
 QString Error::details() const
 {
     QString text = m_operation + QStringLiteral(": ") + m_engineMessage;

@@ -27,6 +27,10 @@ public:
     // database header (an empty or small file) or one without a database's
     // header (any other file).
     bool isNotADatabase() const;
+    // The attachment is gone: the network failed, the server stopped, or an
+    // administrator ended the attachment. Nothing more reaches the database
+    // on it; what was not committed is lost there.
+    bool isConnectionLost() const;
     int sqlCode() const { return m_sqlCode; }
     const QString &operation() const { return m_operation; }
     const QString &engineMessage() const { return m_engineMessage; }
@@ -54,6 +58,12 @@ inline constexpr long NoSuchTable = 335544580;
 inline constexpr long BadDatabaseFormat = 335544323;
 inline constexpr long IoError = 335544344;
 inline constexpr long ShortFile = 335544382; // the engine's free text: a file shorter than expected
+inline constexpr long ConnectionLost = 335544648;   // isc_conn_lost
+inline constexpr long NetworkError = 335544721;     // isc_network_error
+inline constexpr long NetReadError = 335544726;     // isc_net_read_err
+inline constexpr long NetWriteError = 335544727;    // isc_net_write_err
+inline constexpr long LostDbConnection = 335544741; // isc_lost_db_connection
+inline constexpr long AttachmentShutdown = 335544856; // isc_att_shutdown
 } // namespace codes
 
 } // namespace fb

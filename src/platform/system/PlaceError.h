@@ -9,4 +9,18 @@
 class PlaceError : public std::runtime_error {
 public:
     explicit PlaceError(const QString &message) : std::runtime_error(message.toStdString()) {}
+
+    // A folder that could not be created on Unidad: the drive (Windows) or
+    // the folder that was to hold it.
+    static PlaceError carpetaNoCreada(const QString &message, const QString &Unidad)
+    {
+        PlaceError e(message);
+        e.m_unidad = Unidad;
+        return e;
+    }
+    bool esCarpetaNoCreada() const { return !m_unidad.isEmpty(); }
+    const QString &unidad() const { return m_unidad; }
+
+private:
+    QString m_unidad;
 };

@@ -21,21 +21,29 @@ QString withSeparator(const QString &folder)
     return path;
 }
 
+// The drive of a path on Windows (the share on a network share); elsewhere
+// the folder that holds it.
+QString unidadDe(const QString &path)
+{
+    const QString native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+#ifdef Q_OS_WIN
+    if (native.startsWith(QLatin1String("\\\\"))) {
+        // \\server\share: the share is the drive.
+        const int server = native.indexOf(QLatin1Char('\\'), 2);
+        const int share = server < 0 ? -1 : native.indexOf(QLatin1Char('\\'), server + 1);
+        return share < 0 ? native : native.left(share);
+    }
+    return native.left(2);
+#else
+    return QDir::toNativeSeparators(QFileInfo(native).absolutePath());
+#endif
+}
+
 // Where the agency's folder lives when nobody points it elsewhere.
 QString defaultAeatFolder()
 {
 #ifdef Q_OS_WIN
-    const QString program = QDir::toNativeSeparators(programFolder());
-    QString root;
-    if (program.startsWith(QLatin1String("\\\\"))) {
-        // \\server\share: the share is the drive.
-        const int server = program.indexOf(QLatin1Char('\\'), 2);
-        const int share = server < 0 ? -1 : program.indexOf(QLatin1Char('\\'), server + 1);
-        root = share < 0 ? program : program.left(share);
-    } else {
-        root = program.left(2);
-    }
-    return root + QStringLiteral("\\AEAT");
+    return unidadDe(programFolder()) + QStringLiteral("\\AEAT");
 #else
     return QDir::home().filePath(QStringLiteral("AEAT"));
 #endif
@@ -59,7 +67,8 @@ QString aeatFolder()
 {
     const QString folder = overriddenAeatFolder.isEmpty() ? defaultAeatFolder() : overriddenAeatFolder;
     if (!QDir().mkpath(folder))
-        throw PlaceError(QStringLiteral("No se puede crear la carpeta %1").arg(QDir::toNativeSeparators(folder)));
+        throw PlaceError::carpetaNoCreada(
+            QStringLiteral("No se puede crear la carpeta %1").arg(QDir::toNativeSeparators(folder)), unidadDe(folder));
     return withSeparator(folder);
 }
 
