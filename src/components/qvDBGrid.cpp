@@ -17,7 +17,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopeGuard>
-#include <QTimer>
 #include <QComboBox>
 #include <QStyledItemDelegate>
 
@@ -81,9 +80,9 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
         if (auto *edit = qobject_cast<TqvDBEdit *>(editor)) {
-            bool escrito = false;
             // The notice of a refusal takes the focus from the cell: that is
-            // no leaving of the cell, and writes nothing again.
+            // no leaving of the cell, and writes nothing again (the editor
+            // has taken back the value before).
             SinSalida sinSalida;
             edit->installEventFilter(&sinSalida);
             const auto fin = qScopeGuard([&]() { edit->removeEventFilter(&sinSalida); });
@@ -97,10 +96,7 @@ public:
                         e.setEtiquetaCampo(titulo);
                     throw;
                 }
-                escrito = true;
             });
-            m_rechazado = !escrito;
-            m_grid->m_celdaRechazada = escrito ? nullptr : edit;
         }
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             ds::DataSet *set = m_grid->DataSet();
@@ -120,35 +116,13 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         auto *editor = qobject_cast<QWidget *>(object);
-        if (editor && event->type() == QEvent::FocusOut) {
-            QWidget *foco = QApplication::focusWidget();
-            while (foco && foco != editor)
-                foco = foco->parentWidget();
-            if (!foco && qobject_cast<TqvDBEdit *>(editor)) {
-                // Left with a value its field refuses: the cell stays open
-                // with it and takes the focus back.
-                m_rechazado = false;
-                emit commitData(editor);
-                if (m_rechazado) {
-                    QTimer::singleShot(0, editor, [editor]() { editor->setFocus(); });
-                    return true;
-                }
-            }
-        }
         if (editor && event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
             // Escape closes the cell without writing what was typed.
-            if (auto *edit = qobject_cast<TqvDBEdit *>(editor); edit && key->key() == Qt::Key_Escape) {
+            if (auto *edit = qobject_cast<TqvDBEdit *>(editor); edit && key->key() == Qt::Key_Escape)
                 ui::guardEvent([edit]() { edit->Descartar(); });
-                m_grid->m_celdaRechazada = nullptr;
-            }
             if (teclaNavegacion(key->key())) {
-                m_rechazado = false;
                 emit commitData(editor);
-                // A value the field refused stays in its cell to be mended
-                // or taken back with Escape.
-                if (m_rechazado)
-                    return true;
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                 QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
                 m_grid->editorKey(&copy);
@@ -160,7 +134,6 @@ protected:
 
 private:
     TqvDBGrid *m_grid;
-    mutable bool m_rechazado = false; // the last commit of an edit was refused
 };
 
 TqvDBGrid::TqvDBGrid(QWidget *parent)
@@ -319,26 +292,8 @@ void TqvDBGrid::followDataSet()
     }
 }
 
-void TqvDBGrid::mousePressEvent(QMouseEvent *event)
-{
-    // A cell holding a refused value is mended or taken back first.
-    if (m_celdaRechazada) {
-        event->accept();
-        m_celdaRechazada->setFocus();
-        return;
-    }
-    QTableView::mousePressEvent(event);
-}
-
 void TqvDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    if (m_celdaRechazada && !m_applying && current != previous && previous.isValid()) {
-        m_applying = true;
-        selectionModel()->setCurrentIndex(previous, QItemSelectionModel::NoUpdate);
-        m_applying = false;
-        m_celdaRechazada->setFocus();
-        return;
-    }
     QTableView::currentChanged(current, previous);
     if (current.isValid() && !m_applying)
         m_columna = current.column();

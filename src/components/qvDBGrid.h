@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QHash>
-#include <QPointer>
 
 #include <QSet>
 #include <QStringList>
@@ -109,7 +108,6 @@ public:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
@@ -141,7 +139,6 @@ private:
     bool m_columnasDadas = false; // a column list was given, even an empty one
     int m_visor = 0;
     int m_columna = 0; // the selected column, kept when the rows are read again
-    QPointer<QWidget> m_celdaRechazada; // the in-cell editor while it holds a value its field refused
     QString m_nombreFormulario;
     TwwFormGridFilterTypes *m_filtroTitulos = nullptr;
     QHash<QString, QList<EntradaLista>> m_listas; // by upper-case field name

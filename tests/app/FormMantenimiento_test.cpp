@@ -309,23 +309,28 @@ TEST_F(FormMantenimientoTest, NavigatorButtonsLeaveTheBoxBeingTypedInFirst)
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
 
     // An amount the field cannot read: told once, nothing posted, the
-    // focus back in the box with what was typed.
+    // focus back in the box, which takes back the value before (as leaving
+    // it with Tab does).
     const int clave = claveFicha();
+    const QString antes = form->EditDebe->text();
     form->EditDebe->setFocus();
     form->EditDebe->selectAll();
     QTest::keyClicks(form->EditDebe, QStringLiteral("1e"));
     clic(boton(TDBNavegador::nbPost));
     EXPECT_EQ(dialogs.shown().size(), 1u) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(form->tCuentas.state(), ds::DataSetState::Edit);
-    EXPECT_EQ(QApplication::focusWidget(), form->EditDebe);
-    EXPECT_EQ(form->EditDebe->text(), QStringLiteral("1e"));
-    clic(boton(TDBNavegador::nbNext));
     EXPECT_EQ(claveFicha(), clave);
-    EXPECT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(QApplication::focusWidget(), form->EditDebe);
+    EXPECT_EQ(form->EditDebe->text(), antes);
+
+    // Cancel throws the typing away without leaving the box first: no
+    // refusal stops it.
+    form->EditDebe->selectAll();
+    QTest::keyClicks(form->EditDebe, QStringLiteral("1e"));
     clic(boton(TDBNavegador::nbCancel));
     EXPECT_EQ(form->tCuentas.state(), ds::DataSetState::Browse);
     EXPECT_EQ(form->EditDebe->text(), form->tCuentas.fieldByName(QStringLiteral("INICIALDEBE_CTA")).displayText());
-    EXPECT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown().size(), 1u);
 }
 
 struct Borrado {

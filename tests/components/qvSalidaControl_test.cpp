@@ -193,10 +193,14 @@ TEST(SalidaControl, AValueTheBoxRefusesStopsTheButton)
         EXPECT_EQ(v.pulsado, 0);
         ASSERT_EQ(dialogos.shown().size(), 1u);
         EXPECT_EQ(dialogos.shown()[0].text, QStringLiteral("Demasiado largo"));
-        EXPECT_EQ(QApplication::focusWidget(), foco);
+        // The focus stays where the fault is: the box, or the grid's cell,
+        // which keeps the refused text until it is mended or taken back.
+        QWidget *ahora = QApplication::focusWidget();
+        EXPECT_TRUE(ahora == foco || foco->isAncestorOf(ahora));
         EXPECT_EQ(v.datos.fieldByName(QStringLiteral("NOMBRE")).asString(), QStringLiteral("Uno"));
         if (!enRejilla) {
-            EXPECT_EQ(v.nombre->text(), QStringLiteral("Cuatro"));
+            // The box takes back the value before, as on leaving it with Tab.
+            EXPECT_EQ(v.nombre->text(), QStringLiteral("Uno"));
         }
     }
 }

@@ -133,8 +133,10 @@ TEST_F(BotonCasillaTecleada349, ANumberTheSheetsBoxRefusesStopsTheNavigatorAndTh
     ASSERT_EQ(empresa.dialogos.shown().size(), 1u) << empresa.dialogos.kinds().join(' ').toStdString();
     EXPECT_EQ(empresa.datos.tModelo349.state(), ds::DataSetState::Edit);
     EXPECT_EQ(QApplication::focusWidget(), numero);
-    EXPECT_EQ(numero->text(), QStringLiteral("3490000000012"));
+    // The box takes back its value before, as on leaving it with Tab.
+    EXPECT_EQ(numero->text(), QString());
 
+    teclear(numero, QStringLiteral("3490000000012"));
     pulsar(ventana.qvBotonConfirmarDeclaracion);
     EXPECT_EQ(empresa.dialogos.shown().size(), 2u);
     EXPECT_FALSE(empresa.dialogos.kinds().contains(QStringLiteral("TFormConfirmarModelo349")));

@@ -223,13 +223,14 @@ TEST(BotonCasillaTecleada, TheCurrentLayoutConfirmsNothingWhenTheBoxRefusesTheAm
 
 // An amount the box cannot read typed into it and the confirmation clicked:
 // the box's refusal is the only notice, the stored return is as it was, and
-// the focus is back in the box with what was typed.
+// the focus is back in the box, which shows its value before the typing.
 void confirmacionRechazada(empresa390::InstalacionXmlModelo390 &i, TFormModelo390Anterior &ventana,
                            TqvDBEdit *casilla, const QString &texto)
 {
     ASSERT_NE(casilla, nullptr);
     i.empresa.dialogos.clear();
     const QByteArray antes = empresa390::leerFichero(i.guardada());
+    const QString textoAntes = casilla->text();
     teclearSinSalir(ventana.PageControl1(), casilla, texto);
     pulsar(ventana.control<TqvBoton>(QStringLiteral("qvBotonConfirmarDeclaracion")));
     QApplication::processEvents();
@@ -238,7 +239,7 @@ void confirmacionRechazada(empresa390::InstalacionXmlModelo390 &i, TFormModelo39
         << i.empresa.dialogos.shown()[0].text.toStdString();
     EXPECT_EQ(empresa390::leerFichero(i.guardada()), antes);
     EXPECT_EQ(QApplication::focusWidget(), casilla);
-    EXPECT_EQ(casilla->text(), texto);
+    EXPECT_EQ(casilla->text(), textoAntes);
 }
 
 // The 2012 layout: the box typed into and the confirmation clicked; the

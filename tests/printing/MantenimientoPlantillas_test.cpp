@@ -585,13 +585,14 @@ TEST_F(MantenimientoPlantillasTest, AceptarStoresTheNameAndTheNotesBeingTypedIn)
     EXPECT_EQ(dialogs.kinds(), QStringList(2, QStringLiteral("ConfirmarProceso")));
 
     // A name the field refuses (a rule of the test's own): the refusal is
-    // the only notice, nothing is stored, the name stays in the box.
+    // the only notice, nothing is stored, the box takes back the name before.
     datos.tFormularios.fieldByName(QStringLiteral("NOMBRE")).onValidate = [](ds::Field &f) {
         if (f.asString().contains(QLatin1Char('*')))
             throw std::runtime_error("El nombre no admite asteriscos");
     };
     dialogs.clear();
     v.qvDBEditNombre->setFocus();
+    const QString nombreAntes = v.qvDBEditNombre->text();
     v.qvDBEditNombre->selectAll();
     QTest::keyClicks(v.qvDBEditNombre, QStringLiteral("GAMMA*"));
     pulsarAceptar();
@@ -600,7 +601,7 @@ TEST_F(MantenimientoPlantillasTest, AceptarStoresTheNameAndTheNotesBeingTypedIn)
     EXPECT_EQ(company.rows(QStringLiteral("SELECT NOMBRE FROM FORMULARIOS WHERE IDFORMULARIOS = %1").arg(alfa))[0][0],
               QStringLiteral("BETA 349"));
     EXPECT_EQ(QApplication::focusWidget(), v.qvDBEditNombre);
-    EXPECT_EQ(v.qvDBEditNombre->text(), QStringLiteral("GAMMA*"));
+    EXPECT_EQ(v.qvDBEditNombre->text(), nombreAntes);
     datos.tFormularios.fieldByName(QStringLiteral("NOMBRE")).onValidate = nullptr;
 }
 
