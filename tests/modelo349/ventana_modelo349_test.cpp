@@ -755,6 +755,8 @@ TEST_F(VentanaModelo349, ANewReturnAfterTheFourthQuarterIsRefusedAsARecordInUse)
     EXPECT_TRUE(detalles.contains(QStringLiteral("\rError InterBase: ("))) << detalles.toStdString();
     EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*) FROM MODELO_349 WHERE EJERCICIO_349 = 2016 AND PERIODO_349 = '4T'")).value(0).value(0).toInt(),
               1);
+    // No header of a fifth return is left behind.
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*) FROM MODELO_349 WHERE EJERCICIO_349 = 2016")).value(0).value(0).toInt(), 4);
 }
 
 // Relative luminance contrast of two colours (1 to 21).
