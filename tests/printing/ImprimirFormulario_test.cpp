@@ -157,6 +157,9 @@ TEST_F(ImprimirFormularioTest, TheChoosersLabelLightsWithTheFocusAndAceptarLeave
 
     auto *aceptar = d->findChild<QPushButton *>(QStringLiteral("Aceptar"));
     auto *cancelar = d->findChild<QPushButton *>(QStringLiteral("Cancelar"));
+    // "Copias" follows "&Aceptar" in the focus order: a focus left where
+    // Qt puts it when a focused button is disabled would end there.
+    QWidget::setTabOrder(aceptar, d->RxSpinEditCopias);
     QWidget *foco = nullptr;
     bool aceptarActivo = true;
     informes.GeneradorFormularios.Print = [&](const report::PreparedReport &, int, int) {
