@@ -11,7 +11,6 @@
 #include "components/qvDBEdit.h"
 #include "components/qvDBGrid.h"
 #include "components/qvDBMemo.h"
-#include "components/qvDBGrid.h"
 #include "platform/report/ReportDesignerWindow.h"
 #include "platform/system/Places.h"
 #include "platform/ui/EventGuard.h"
@@ -605,8 +604,6 @@ TEST_F(MantenimientoPlantillasTest, AceptarStoresTheNameAndTheNotesBeingTypedIn)
     datos.tFormularios.fieldByName(QStringLiteral("NOMBRE")).onValidate = nullptr;
 }
 
-// Pictures for a person to look at: the form window on its Modelo 349 tab,
-// the new-template dialog, the folder chooser and the export's panel.
 TEST_F(MantenimientoPlantillasTest, AGridLayoutStoredByTheSuiteIsReadUnderTheFormsName)
 {
     QTemporaryDir programa;
@@ -642,6 +639,8 @@ TEST_F(MantenimientoPlantillasTest, AGridLayoutStoredByTheSuiteIsReadUnderTheFor
     places::setProgramFolder({});
 }
 
+// Pictures for a person to look at: the form window on its Modelo 349 tab,
+// the new-template dialog, the folder chooser and the export's panel.
 TEST_F(MantenimientoPlantillasTest, Capturas)
 {
     TFormMantenimientoFormularios &v = formularios();
