@@ -281,8 +281,9 @@ bool TFormModelo390Anterior::abrirRegistro()
         abierta = {std::nullopt, true};
     }
     m_registro.loadRecord(abierta.record);
-    // With no file, the one made from our template is the one read.
-    if (abierta.fromTemplate && !m_leida.Documento && declaracionEnDisco().Documento)
+    // With no file, the one made from our template is the one read (the
+    // file alone: the additional data were read above).
+    if (abierta.fromTemplate && !m_leida.Documento && TFormModelo390Anterior::declaracionEnDisco().Documento)
         m_leida.Documento = bytesFichero(RutaPlantillaModelo390(Ejercicio_0));
     if (abierta.fromTemplate || !abierta.record)
         return false;

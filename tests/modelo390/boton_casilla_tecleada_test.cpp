@@ -4,6 +4,7 @@
 // confirmation, which then stores and writes nothing.
 #include "empresa_modelo390.h"
 #include "instalacion_xml_modelo390.h"
+#include "teclear_casilla.h"
 
 #include "app/Varios.h"
 #include "components/qvBoton.h"
@@ -41,10 +42,7 @@ using empresa390::EmpresaModelo390;
 // focus stays there.
 void teclearSinSalir(QTabWidget *paginas, QWidget *control, const QString &texto)
 {
-    for (int i = 0; i < paginas->count(); ++i) {
-        if (paginas->widget(i)->isAncestorOf(control))
-            paginas->setCurrentIndex(i);
-    }
+    MostrarPaginaDe(paginas, control);
     QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return control->hasFocus(); })) << control->objectName().toStdString();
     if (auto *edit = qobject_cast<QLineEdit *>(control))
@@ -56,10 +54,7 @@ void teclearSinSalir(QTabWidget *paginas, QWidget *control, const QString &texto
 // A date chosen from the picker's calendar, the picker keeping the focus.
 void elegirFecha(QTabWidget *paginas, TqvDBDateTimePicker *fecha, QDate dia)
 {
-    for (int i = 0; i < paginas->count(); ++i) {
-        if (paginas->widget(i)->isAncestorOf(fecha))
-            paginas->setCurrentIndex(i);
-    }
+    MostrarPaginaDe(paginas, fecha);
     QTest::mouseClick(fecha, Qt::LeftButton, {}, QPoint(10, fecha->height() / 2));
     QTest::keyClick(fecha, Qt::Key_F3);
     auto *calendario = fecha->findChild<QCalendarWidget *>();
@@ -85,12 +80,6 @@ void pulsar(TqvBoton *boton)
 {
     ASSERT_NE(boton, nullptr);
     QTest::mouseClick(boton, Qt::LeftButton, {}, boton->rect().center());
-}
-
-QByteArray contenido(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The installation of the current layout (the developer's tax id, the AEAT
@@ -172,7 +161,7 @@ TEST(BotonCasillaTecleada, TheCurrentLayoutStoresAndFilesTheBoxBeingTypedIn)
         ASSERT_EQ(d.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")})
             << d.empresa.dialogos.kinds().join(' ').toStdString();
         EXPECT_EQ(d.guardado(QString::fromLatin1(c.columna)), 2000.0);
-        EXPECT_EQ(contenido(d.ruta).mid(c.inicio, 17), QByteArray("00000000000200000"));
+        EXPECT_EQ(empresa390::leerFichero(d.ruta).mid(c.inicio, 17), QByteArray("00000000000200000"));
         EXPECT_EQ(casilla->Field()->asFloat(), 2000.0);
         EXPECT_EQ(casilla->text(), casilla->Field()->displayText());
     }
@@ -194,7 +183,7 @@ TEST(BotonCasillaTecleada, TheCurrentLayoutFilesTheDateOfThePowerPickedFromTheCa
         << d.empresa.dialogos.kinds().join(' ').toStdString();
     EXPECT_EQ(d.empresa.filas(QStringLiteral("SELECT P1_4_PJ_FECHAPODER_1_390 FROM MODELO390_P1")).value(0).value(0).toDate(),
               QDate(2016, 5, 17));
-    EXPECT_EQ(contenido(d.ruta).mid(InicioPagina1 + 721, 8), QByteArray("17052016"));
+    EXPECT_EQ(empresa390::leerFichero(d.ruta).mid(InicioPagina1 + 721, 8), QByteArray("17052016"));
     EXPECT_EQ(fecha->Fecha(), QDate(2016, 5, 17));
 }
 
@@ -203,7 +192,7 @@ TEST(BotonCasillaTecleada, TheCurrentLayoutFilesTheDateOfThePowerPickedFromTheCa
 TEST(BotonCasillaTecleada, TheCurrentLayoutConfirmsNothingWhenTheBoxRefusesTheAmount)
 {
     DeclaracionGuardada d;
-    const QByteArray antes = contenido(d.ruta);
+    const QByteArray antes = empresa390::leerFichero(d.ruta);
     const double guardado = d.guardado(QStringLiteral("P2_01_390"));
     TFormModelo390 ventana(d.empresa.datos);
     ventana.show();
@@ -217,7 +206,7 @@ TEST(BotonCasillaTecleada, TheCurrentLayoutConfirmsNothingWhenTheBoxRefusesTheAm
     EXPECT_TRUE(d.empresa.dialogos.shown()[0].text.startsWith(QStringLiteral("La casilla 01 de la página 2 no admite")))
         << d.empresa.dialogos.shown()[0].text.toStdString();
     EXPECT_EQ(d.guardado(QStringLiteral("P2_01_390")), guardado);
-    EXPECT_EQ(contenido(d.ruta), antes);
+    EXPECT_EQ(empresa390::leerFichero(d.ruta), antes);
     EXPECT_EQ(QApplication::focusWidget(), casilla);
 }
 

@@ -12,12 +12,18 @@
 
 #include <gtest/gtest.h>
 
-inline void TeclearEdit(QTabWidget *paginas, TqvDBEdit *edit, const QString &texto)
+// The page that holds the control, shown.
+inline void MostrarPaginaDe(QTabWidget *paginas, QWidget *control)
 {
     for (int i = 0; i < paginas->count(); ++i) {
-        if (paginas->widget(i)->isAncestorOf(edit))
+        if (paginas->widget(i)->isAncestorOf(control))
             paginas->setCurrentIndex(i);
     }
+}
+
+inline void TeclearEdit(QTabWidget *paginas, TqvDBEdit *edit, const QString &texto)
+{
+    MostrarPaginaDe(paginas, edit);
     edit->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); })) << edit->objectName().toStdString();
     edit->selectAll();
@@ -28,10 +34,7 @@ inline void TeclearEdit(QTabWidget *paginas, TqvDBEdit *edit, const QString &tex
 
 inline void VaciarEdit(QTabWidget *paginas, TqvDBEdit *edit, Qt::Key borrar)
 {
-    for (int i = 0; i < paginas->count(); ++i) {
-        if (paginas->widget(i)->isAncestorOf(edit))
-            paginas->setCurrentIndex(i);
-    }
+    MostrarPaginaDe(paginas, edit);
     edit->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); })) << edit->objectName().toStdString();
     // Ctrl+A with the control character the platforms give it.
