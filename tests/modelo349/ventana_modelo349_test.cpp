@@ -722,10 +722,8 @@ TEST_F(VentanaModelo349, AValueItsFieldCannotTakeIsToldNamingTheBoxOrColumn)
     EXPECT_EQ(lineas.last(), QStringLiteral("'E' is not a valid integer value for field 'EJERCICIO_349'"));
     // Told once: the cell takes back the year it held, and a click on
     // another row moves there with no other notice.
-    auto *enCelda = qobject_cast<TqvDBEdit *>(QApplication::focusWidget());
-    if (enCelda) {
-        EXPECT_EQ(enCelda->text(), QStringLiteral("2016"));
-    }
+    EXPECT_EQ(QApplication::focusWidget(), operadores);
+    EXPECT_EQ(operadores->model()->index(0, anio).data().toString(), QStringLiteral("2016"));
     QTest::mouseClick(operadores->viewport(), Qt::LeftButton, {},
                       operadores->visualRect(operadores->model()->index(1, anio)).center());
     QCoreApplication::processEvents();
