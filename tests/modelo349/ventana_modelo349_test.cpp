@@ -9,7 +9,6 @@
 #include "app/EntradaDatos.h"
 #include "app/ExportacionExcell.h"
 #include "app/GuardaEventos.h"
-#include "platform/ui/EventGuard.h"
 #include "app/PanelListasEmparejadas.h"
 #include "components/qvBoton.h"
 #include "components/qvDBDateTimePicker.h"
