@@ -61,13 +61,6 @@ QString campo(const ds::DataSet &d, const char *nombre)
     return d.fieldByName(QString::fromLatin1(nombre)).asString();
 }
 
-// A period refused because another return holds it, told as a record in use.
-fb::Error conflicto(const fb::Error &e)
-{
-    return fb::Error(e.operation(), e.engineMessage(), fb::codes::LockConflict, e.sqlCode(), e.sql(),
-                     QList<long>{fb::codes::LockConflict} + e.engineCodes());
-}
-
 bool periodoOcupado(const fb::Error &e)
 {
     return !e.isLockConflict() && e.engineCodes().contains(fb::codes::UniqueKeyViolation);
@@ -238,7 +231,7 @@ QString CargaModelo349::NuevaDeclaracion(int Ejercicio)
             if (!periodoOcupado(e))
                 throw;
             if (periodo == rechazado)
-                throw conflicto(e);
+                throw;
             rechazado = periodo;
         }
     }
@@ -431,15 +424,7 @@ void CargaModelo349::cargar()
     // The ranges go in with the period: deleting a line tells the invoices of
     // the period from those of the rectifications by them.
     guardarRangos();
-    try {
-        m_datos.tModelo349.post();
-    } catch (const fb::Error &e) {
-        // The period chosen (or the change of periodicity) is another
-        // return's: one per year and period.
-        if (periodoOcupado(e))
-            throw conflicto(e);
-        throw;
-    }
+    m_datos.tModelo349.post();
     CargarDeclarantes();
     CargarRectificativas();
     EnlazarLibroIVA();

@@ -41,9 +41,7 @@ double redondeado(double valor, int decimales)
 // rounded to cents.
 QString textoImporte(double valor)
 {
-    if (!std::isfinite(valor) || std::fabs(valor) >= 1e15)
-        return QString::number(valor, 'f', 2);
-    const double centimos = Redondear(valor, 2);
+    const double centimos = redondeado(valor, 2);
     return QString::number(centimos == 0 ? 0.0 : centimos, 'f', 2);
 }
 

@@ -9,7 +9,6 @@
 #include "app/EntradaDatos.h"
 #include "app/ExportacionExcell.h"
 #include "app/GuardaEventos.h"
-#include "platform/ui/EventGuard.h"
 #include "app/PanelListasEmparejadas.h"
 #include "components/qvBoton.h"
 #include "components/qvDBDateTimePicker.h"
@@ -501,6 +500,7 @@ TEST_F(VentanaModelo349, ADeletedLineUnlinksItsInvoicesAfterItsNameOrKeyWasCorre
     struct Caso {
         const char *que;
         std::function<void(TqvDBGrid *)> corregir;
+        const char *nombre, *clave; // what the line is stored with then
     };
     const Caso casos[] = {
         {"name",
@@ -512,7 +512,8 @@ TEST_F(VentanaModelo349, ADeletedLineUnlinksItsInvoicesAfterItsNameOrKeyWasCorre
              QTest::keyClick(editor, Qt::Key_End);
              QTest::keyClicks(editor, QStringLiteral(" SA"));
              QTest::keyClick(editor, Qt::Key_Tab);
-         }},
+         },
+         "ALPHA SARL SA", "A"},
         {"key",
          [](TqvDBGrid *g) {
              g->setSelectedIndex(4);
@@ -524,7 +525,8 @@ TEST_F(VentanaModelo349, ADeletedLineUnlinksItsInvoicesAfterItsNameOrKeyWasCorre
              QTest::keyClick(claves, Qt::Key_Down);
              ASSERT_EQ(claves->currentData().toString(), QStringLiteral("I"));
              QTest::keyClick(claves, Qt::Key_Tab);
-         }},
+         },
+         "ALPHA SARL", "I"},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.que);
@@ -549,8 +551,8 @@ TEST_F(VentanaModelo349, ADeletedLineUnlinksItsInvoicesAfterItsNameOrKeyWasCorre
             QStringLiteral("SELECT NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349 FROM OPE_INTRACOMUNITARIAS_MOD_349 "
                            "WHERE NIF_OPE_INTRACOMUNITARTIO_349 = 'FR11111111111'"));
         ASSERT_EQ(guardada.size(), 1);
-        EXPECT_TRUE(guardada[0].at(0).toString() == QStringLiteral("ALPHA SARL SA") ||
-                    guardada[0].at(1).toString() == QStringLiteral("I"));
+        EXPECT_EQ(guardada[0].at(0).toString(), QString::fromLatin1(caso.nombre));
+        EXPECT_EQ(guardada[0].at(1).toString(), QString::fromLatin1(caso.clave));
 
         empresa.dialogos.clear();
         ASSERT_TRUE(o.locate(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349"), QStringLiteral("FR11111111111")));
@@ -722,10 +724,8 @@ TEST_F(VentanaModelo349, AValueItsFieldCannotTakeIsToldNamingTheBoxOrColumn)
     EXPECT_EQ(lineas.last(), QStringLiteral("'E' is not a valid integer value for field 'EJERCICIO_349'"));
     // Told once: the cell takes back the year it held, and a click on
     // another row moves there with no other notice.
-    auto *enCelda = qobject_cast<TqvDBEdit *>(QApplication::focusWidget());
-    if (enCelda) {
-        EXPECT_EQ(enCelda->text(), QStringLiteral("2016"));
-    }
+    EXPECT_EQ(QApplication::focusWidget(), operadores);
+    EXPECT_EQ(operadores->model()->index(0, anio).data().toString(), QStringLiteral("2016"));
     QTest::mouseClick(operadores->viewport(), Qt::LeftButton, {},
                       operadores->visualRect(operadores->model()->index(1, anio)).center());
     QCoreApplication::processEvents();
