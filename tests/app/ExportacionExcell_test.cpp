@@ -9,6 +9,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/MemoryDataSet.h"
 #include "platform/spreadsheet/XlsxWorkbook.h"
+#include "platform/system/ReplacementFile.h"
 #include "support/LectorXlsx.h"
 #include "support/ScriptedDialogs.h"
 
@@ -22,6 +23,9 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -301,6 +305,42 @@ TEST_F(ExportacionTest, FailuresAreShownAndKeepTheFileThatWasThere)
     Exportar_a_Excell(&fuente);
     ASSERT_EQ(dialogos.kinds(), (QStringList{"TFormExportacionExcell", "GetSaveFileName", "AvisoError"}));
     EXPECT_TRUE(escritorio.abiertos.isEmpty());
+}
+
+// A disk that takes no more: the library's own writes of the workbook fail
+// as on a full disk. The user reads the system's reason in the text every
+// file of the program gives, the file that was there stays as it was, no
+// new or temporary file is left, and nothing is opened.
+TEST_F(ExportacionTest, AFullDiskIsToldWithTheSystemsReasonAndLeavesNoFile)
+{
+    const QByteArray antiguo("el fichero de ayer");
+    for (const bool existe : {false, true}) {
+        SCOPED_TRACE(existe ? "replacing a file" : "a new file");
+        const QString fichero = ruta(QStringLiteral("lista.xlsx"));
+        if (existe)
+            escribir(fichero, antiguo);
+        dialogos.clear();
+        elegir({QStringLiteral("Nombre"), QStringLiteral("Importe")}, fichero);
+        if (existe)
+            dialogos.queueAnswer(1); // replace it
+        ReplacementFile::setWriteFailureForTests(ENOSPC);
+        Exportar_a_Excell(&fuente);
+        ReplacementFile::setWriteFailureForTests(0);
+
+        ASSERT_EQ(dialogos.kinds().last(), QStringLiteral("AvisoError"));
+        EXPECT_EQ(dialogos.shown().back().text, QStringLiteral("No se ha podido exportar la lista a Excel."));
+        EXPECT_EQ(dialogos.shown().back().details,
+                  QStringLiteral("Error %1 al grabar el fichero %2: %3")
+                      .arg(ENOSPC)
+                      .arg(QDir::toNativeSeparators(fichero), QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        EXPECT_TRUE(escritorio.abiertos.isEmpty());
+        if (existe) {
+            EXPECT_EQ(contenido(fichero), antiguo);
+            EXPECT_EQ(ficheros(), QStringList{QStringLiteral("lista.xlsx")});
+        } else {
+            EXPECT_EQ(ficheros(), QStringList{});
+        }
+    }
 }
 
 TEST_F(ExportacionTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)

@@ -207,6 +207,11 @@ TEST_F(VistaPreviaTest, ASaveThatCannotBeWrittenSaysWhyAndLeavesNoFile)
         const QString texto = dialogs.shown()[0].text;
         EXPECT_TRUE(texto.contains(QDir::toNativeSeparators(escrito)) && texto.contains(motivo))
             << c.nombre << ": " << texto.toStdString();
+        // One wording for every type, the workbook's included.
+        EXPECT_TRUE(texto.contains(QStringLiteral("Error %1 al grabar el fichero %2: %3")
+                                       .arg(ENOSPC)
+                                       .arg(QDir::toNativeSeparators(escrito), motivo)))
+            << c.nombre << ": " << texto.toStdString();
         EXPECT_TRUE(vista.statusBar()->currentMessage().isEmpty()) << c.nombre;
         EXPECT_TRUE(vista.FFichero.isEmpty()) << c.nombre;
         const QStringList quedan = QDir(salida.path()).entryList(QDir::Files | QDir::Hidden);

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
+
 #include <xlsxwriter.h>
 
 namespace xlsx {
@@ -23,6 +25,49 @@ void checkReplaceable(const QString &fileName)
     if (info.isDir() || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner))
         throw XlsxError(QStringLiteral("El fichero \"%1\" es de solo lectura: no se puede reemplazar.")
                             .arg(QDir::toNativeSeparators(fileName)));
+}
+
+// The library's failures in the program's words. Those of the file itself
+// carry the system's reason (errno, as the library leaves it) in the text
+// every other file of the program gets.
+QString errorText(lxw_error error, int systemCode, const QString &fileName)
+{
+    switch (error) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        if (systemCode != 0)
+            return QString::fromStdString(FileWriteError::forFile(systemCode, fileName).what());
+        return QStringLiteral("No se puede guardar el fichero \"%1\".").arg(QDir::toNativeSeparators(fileName));
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("No hay memoria suficiente.");
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return QStringLiteral("el texto pasa de los 32.767 caracteres que admite una celda.");
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+        return QStringLiteral("la fila o la columna pasa de las que admite una hoja.");
+    default:
+        return QStringLiteral("error %1 de la hoja de c\u00E1lculo (%2).")
+            .arg(int(error))
+            .arg(QString::fromUtf8(lxw_strerror(error)));
+    }
+}
+
+// Where the library writes the workbook: its temporary file, or, while the
+// tests make every write fail as on a full disk, a device that is always
+// full, so that the library itself meets the full disk.
+QByteArray libraryTarget(const QString &temporaryPath)
+{
+#ifdef Q_OS_UNIX
+    if (ReplacementFile::writeFailureForTests() == ENOSPC && QFileInfo::exists(QStringLiteral("/dev/full")))
+        return QByteArrayLiteral("/dev/full");
+#endif
+    return QFile::encodeName(temporaryPath);
 }
 
 } // namespace
@@ -48,7 +93,7 @@ Workbook::Workbook(const QString &fileName) : m_fileName(QFileInfo(fileName).abs
         throw XlsxError(QStringLiteral("No se puede escribir en la carpeta \"%1\": %2")
                             .arg(QDir::toNativeSeparators(folder), m_temporal->errorString()));
     m_temporal->close();
-    m_workbook = workbook_new(QFile::encodeName(m_temporal->fileName()).constData());
+    m_workbook = workbook_new(libraryTarget(m_temporal->fileName()).constData());
     m_sheet = m_workbook ? workbook_add_worksheet(m_workbook, nullptr) : nullptr;
     if (!m_sheet)
         throw XlsxError(QStringLiteral("No se puede crear la hoja de c\u00E1lculo."));
@@ -80,7 +125,7 @@ void Workbook::check(int error, int row, int column) const
         throw XlsxError(QStringLiteral("No se puede escribir la celda %1%2: %3")
                             .arg(columnName(column))
                             .arg(row + 1)
-                            .arg(QString::fromUtf8(lxw_strerror(lxw_error(error)))));
+                            .arg(errorText(lxw_error(error), 0, m_fileName)));
 }
 
 void Workbook::setPortrait()
@@ -130,10 +175,11 @@ void Workbook::save()
     const QString shown = QDir::toNativeSeparators(m_fileName);
     lxw_workbook *workbook = m_workbook;
     m_workbook = nullptr; // closing frees it, whatever the outcome
+    errno = 0;
     const lxw_error error = workbook_close(workbook);
+    const int systemCode = errno;
     if (error != LXW_NO_ERROR)
-        throw XlsxError(QStringLiteral("No se puede guardar el fichero \"%1\": %2")
-                            .arg(shown, QString::fromUtf8(lxw_strerror(error))));
+        throw XlsxError(errorText(error, systemCode, m_fileName));
     checkReplaceable(m_fileName);
     // Put in place as the filing files are: a copy of the built workbook
     // flushed to the disk beside the chosen file and renamed over it. A new

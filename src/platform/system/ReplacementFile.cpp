@@ -40,9 +40,7 @@ QString systemText(int code)
 
 FileWriteError writeError(int code, const QString &path)
 {
-    return FileWriteError(code, QStringLiteral("Error %1 al grabar el fichero %2: %3")
-                                    .arg(code)
-                                    .arg(QDir::toNativeSeparators(path), systemText(code)));
+    return FileWriteError::forFile(code, path);
 }
 
 // Makes what was written to the open file reach the disk.
@@ -76,6 +74,13 @@ int lastError()
 }
 
 } // namespace
+
+FileWriteError FileWriteError::forFile(int code, const QString &path)
+{
+    return FileWriteError(code, QStringLiteral("Error %1 al grabar el fichero %2: %3")
+                                    .arg(code)
+                                    .arg(QDir::toNativeSeparators(path), systemText(code)));
+}
 
 ReplacementFile::ReplacementFile(const QString &path, const QByteArray &content) : m_path(path)
 {
@@ -217,6 +222,11 @@ QStringList ReplacementFile::leftoverPaths(const QString &path)
 void ReplacementFile::setWriteFailureForTests(int errorCode)
 {
     failingWrites = errorCode;
+}
+
+int ReplacementFile::writeFailureForTests()
+{
+    return failingWrites;
 }
 
 void ReplacementFile::setAfterWriteForTests(std::function<void(const QString &)> call)

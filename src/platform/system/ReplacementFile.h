@@ -16,6 +16,11 @@ public:
     FileWriteError(int code, const QString &message) : std::runtime_error(message.toStdString()), m_code(code) {}
     int code() const { return m_code; }
 
+    // The text every file of the program gets when the system refuses to
+    // write it: "Error <code> al grabar el fichero <path>: <the system's
+    // reason>".
+    static FileWriteError forFile(int code, const QString &path);
+
 private:
     int m_code;
 };
@@ -57,6 +62,9 @@ public:
     // fails with this operating-system error code (ENOSPC for a full disk);
     // 0 writes again.
     static void setWriteFailureForTests(int errorCode);
+    // The code set there (0 when writes are not made to fail), for writers
+    // that do not go through this class.
+    static int writeFailureForTests();
     // For tests: called with the temporary file's path each time one is
     // whole on disk, before it is named (a process killed there); an empty
     // function calls nothing.
