@@ -9,6 +9,7 @@
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
+#include "platform/ui/SilentAbort.h"
 
 #include <cmath>
 
@@ -253,6 +254,12 @@ QString CargaModelo349::nuevaCabecera(int Ejercicio)
         maximo.isNull() ? std::nullopt : std::optional<QString>(maximo.asString());
     q.close();
 
+    if (FinDelEjercicio349(periodoMaximo)) {
+        // Not a conflict with anyone: no retry would find a period.
+        t.cancel();
+        Aviso(QStringLiteral("Aviso"), TextoSinPeriodoPosterior349(*periodoMaximo, Ejercicio));
+        throw ui::SilentAbort();
+    }
     const ds::DataSet &empresa = *m_datos.EmpresaModelo349();
     const PeriodoNuevo349 periodo = SiguientePeriodo349(periodoMaximo, campo(empresa, "MODELO300_EMP"));
     m_datos.PeriodoTipo = periodo.Tipo;

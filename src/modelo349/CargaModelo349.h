@@ -34,7 +34,9 @@ public:
     // Returns the label "PeriodoNumero PeriodoTipo" of the interim period.
     // A period that another user stored meanwhile makes it take the next
     // one; one that another user is storing now is thrown as a lock
-    // conflict, with nothing left in insert.
+    // conflict, with nothing left in insert. When the year's returns
+    // already reach its last quarter or month, the user is told that there
+    // is no later period and it ends in a silent abort, nothing appended.
     QString NuevaDeclaracion(int Ejercicio);
 
     // The default ranges of a quarter ("T") or month ("M") into the work

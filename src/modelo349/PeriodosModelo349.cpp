@@ -1,5 +1,7 @@
 #include "modelo349/PeriodosModelo349.h"
 
+#include <utility>
+
 PeriodoNuevo349 SiguientePeriodo349(const std::optional<QString> &Maximo, const QString &Modelo300)
 {
     PeriodoNuevo349 p;
@@ -23,6 +25,39 @@ PeriodoNuevo349 SiguientePeriodo349(const std::optional<QString> &Maximo, const 
                                                              : QStringLiteral("0") + QString::number(numero);
     p.Numero = p.Texto;
     return p;
+}
+
+namespace {
+
+// A stored code's number and whether it is a quarter: "4T" gives 4 and
+// true, "12" (or "12M") 12 and false.
+std::pair<int, bool> numeroPeriodo(const QString &Codigo)
+{
+    QString texto = Codigo.trimmed().toUpper();
+    const bool trimestre = texto.endsWith(QLatin1Char('T'));
+    if (trimestre || texto.endsWith(QLatin1Char('M')))
+        texto.chop(1);
+    return {texto.toInt(), trimestre};
+}
+
+} // namespace
+
+bool FinDelEjercicio349(const std::optional<QString> &Maximo)
+{
+    if (!Maximo)
+        return false;
+    const auto [numero, trimestre] = numeroPeriodo(*Maximo);
+    return numero >= (trimestre ? 4 : 12);
+}
+
+QString TextoSinPeriodoPosterior349(const QString &Maximo, int Ejercicio)
+{
+    const QString ultimo = numeroPeriodo(Maximo).second ? QStringLiteral("cuarto trimestre (4T)")
+                                                        : QStringLiteral("mes de diciembre (12)");
+    return QStringLiteral("\n\nLas declaraciones del ejercicio %1 ya llegan al %2:\nno hay ningún período "
+                          "posterior en el que crear una nueva liquidación.")
+        .arg(Ejercicio)
+        .arg(ultimo);
 }
 
 QString EtiquetaPeriodo349(const QString &Periodo)

@@ -18,6 +18,11 @@ struct PeriodoNuevo349 {
 // From the highest period code of the year's returns (none when there is
 // no return) and the company's MODELO300_EMP.
 PeriodoNuevo349 SiguientePeriodo349(const std::optional<QString> &Maximo, const QString &Modelo300);
+// Whether the highest period code of the year's returns is its last
+// quarter ("4T") or month ("12"): there is no later period to take.
+bool FinDelEjercicio349(const std::optional<QString> &Maximo);
+// What the user is told then, for that code and year.
+QString TextoSinPeriodoPosterior349(const QString &Maximo, int Ejercicio);
 
 // The label of a stored period code: "01" gives "01M", "2T" gives "2T",
 // empty gives empty.

@@ -29,6 +29,37 @@ TEST(PeriodosModelo349, NextPeriod)
     }
 }
 
+// The year's returns reach its end with its last quarter or month stored,
+// whatever the company files by now; a period code after a change of
+// periodicity is a month.
+TEST(PeriodosModelo349, TheLastQuarterOrMonthLeavesNoLaterPeriod)
+{
+    const struct {
+        std::optional<QString> maximo;
+        bool fin;
+        const char *ultimo;
+    } casos[] = {
+        {std::nullopt, false, ""},
+        {QStringLiteral("3T"), false, ""},
+        {QStringLiteral("4T"), true, "cuarto trimestre (4T)"},
+        {QStringLiteral("4t"), true, "cuarto trimestre (4T)"},
+        {QStringLiteral("11"), false, ""},
+        {QStringLiteral("05"), false, ""},
+        {QStringLiteral("12"), true, "mes de diciembre (12)"},
+        {QStringLiteral("12M"), true, "mes de diciembre (12)"},
+        {QStringLiteral("XX"), false, ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.maximo.value_or(QStringLiteral("-")).toStdString());
+        EXPECT_EQ(FinDelEjercicio349(c.maximo), c.fin);
+        if (c.fin)
+            EXPECT_EQ(TextoSinPeriodoPosterior349(*c.maximo, 2016),
+                      QStringLiteral("\n\nLas declaraciones del ejercicio 2016 ya llegan al %1:\nno hay ningún "
+                                     "período posterior en el que crear una nueva liquidación.")
+                          .arg(QString::fromUtf8(c.ultimo)));
+    }
+}
+
 TEST(PeriodosModelo349, Labels)
 {
     const char *const casos[][2] = {{"", ""}, {"1T", "1T"}, {"4T", "4T"}, {"01", "01M"},
