@@ -14,6 +14,7 @@
 #include "platform/ui/EventGuard.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,6 +78,8 @@ ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematic
     r.Generado = fichero.ImportesQueNoCaben == 0;
     if (r.Generado)
         FicheroAgencia(r.Ruta, texto).Confirmar();
+    else
+        r.AnteriorQueda = QFileInfo::exists(r.Ruta); // the user's file: never deleted here
     r.Incidencias = fichero.Incidencias;
     if (!r.Incidencias.isEmpty()) {
         r.RutaIncidencias = places::programFolder() + nombreIncidencias;
@@ -180,10 +183,18 @@ void TFormExportacionModelo349::BitBtnAceptarClick()
     }
     if (!r.Generado) {
         ProgressBar->setVisible(false);
+        // A file of an earlier export of the period looks like this one's:
+        // the user must know it is not, or it may be filed by mistake.
+        const QString anterior =
+            r.AnteriorQueda
+                ? QStringLiteral("\n\nAtención: sigue en su carpeta el fichero de una exportación anterior de este "
+                                 "período:\n%1\nNo contiene la declaración tal como está ahora: no lo presente.")
+                      .arg(QDir::toNativeSeparators(r.Ruta))
+                : QString();
         Aviso(QStringLiteral("Aviso"),
               QStringLiteral("\n\nNo se ha generado el fichero: hay importes que no caben en sus campos del fichero "
-                             "de la Agencia Tributaria.%1")
-                  .arg(incidencias));
+                             "de la Agencia Tributaria.%1%2")
+                  .arg(incidencias, anterior));
         return;
     }
     Aviso(QStringLiteral("Aviso"),

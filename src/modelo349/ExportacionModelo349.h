@@ -15,12 +15,15 @@ class QRadioButton;
 class TDatosModelo349;
 
 // What the export left: the file and, with incidences, the log. Generado
-// is false when an amount did not fit its field: only the log is written.
+// is false when an amount did not fit its field: only the log is written,
+// and a file of that name from an earlier export (AnteriorQueda) stays as
+// it was, holding the return as it stood then.
 struct ResultadoExportacion349 {
     QString Ruta;
     QString RutaIncidencias; // empty without incidences
     QStringList Incidencias;
     bool Generado = true;
+    bool AnteriorQueda = false;
 };
 
 // Writes the current return's filing file into the AEAT folder through a

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -500,6 +501,73 @@ TEST_F(ExportacionPrimerTrimestre, AStoredAmountTooLongForItsFieldWritesNoFile)
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));
         EXPECT_TRUE(QString::fromLatin1(log.readAll()).contains(QString::fromLatin1(c.incidencia)));
     }
+}
+
+} // namespace
+
+namespace {
+
+// A refused export with the file of an earlier export of the same period in
+// the folder: the notice names that file with its full path and says it
+// does not hold the return as it stands now; the file is left as it was.
+// Without an earlier file the notice is the plain refusal.
+TEST_F(ExportacionPrimerTrimestre, ARefusedExportNamesTheEarlierFileOfThePeriodThatStays)
+{
+    const int id = e.datos.tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).asInteger();
+    const QString ruta = RutaFichero349(e.datos);
+    const QString nombre = QFileInfo(ruta).fileName();
+    ASSERT_TRUE(nombre.startsWith(QStringLiteral("OPE2016.")) && nombre.endsWith(QStringLiteral(".349.1T")))
+        << nombre.toStdString();
+    const auto pulsarAceptar = [this] {
+        e.dialogos.clear();
+        desktop::setUrlOpener([](const QUrl &) { return true; });
+        TFormExportacionModelo349 dialogo(e.datos);
+        dialogo.show();
+        QTest::mouseClick(dialogo.BitBtnAceptar, Qt::LeftButton);
+        desktop::setUrlOpener({});
+        EXPECT_EQ(e.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+        return e.dialogos.shown().empty() ? QString() : e.dialogos.shown().front().text;
+    };
+    const QString rechazo = QStringLiteral("\n\nNo se ha generado el fichero: hay importes que no caben en sus campos "
+                                           "del fichero de la Agencia Tributaria.");
+    const QString anterior = QStringLiteral("\n\nAtención: sigue en su carpeta el fichero de una exportación anterior "
+                                            "de este período:\n%1\nNo contiene la declaración tal como está ahora: "
+                                            "no lo presente.")
+                                 .arg(QDir::toNativeSeparators(ruta));
+    const QString log = QDir::toNativeSeparators(places::programFolder() + QStringLiteral("Incidencias_Chequeo_349.txt"));
+
+    // The return as it was: filed whole.
+    EXPECT_TRUE(pulsarAceptar().contains(QStringLiteral("finalizado")));
+    QFile escrito(ruta);
+    ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+    const QByteArray antes = escrito.readAll();
+    escrito.close();
+
+    // Then an amount the file cannot hold.
+    e.ejecutar(QStringLiteral(
+                   "INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, ID_MODELO_349, "
+                   "NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, "
+                   "BASE_IMPONIBLE_349, CODIGO_PAIS_349, FECHAALTA_349, USUARIOALTA_349) VALUES (1, %1, "
+                   "'FR11111111111', 'ALPHA SARL', 'A', 999999999999, 'FR', '2016-04-01', 1)")
+                   .arg(id));
+    e.datos.tModelo349.close();
+    e.datos.tModelo349.open();
+    ASSERT_TRUE(e.datos.tModelo349.locate(QStringLiteral("IDMODELO_349"), id));
+    e.datos.AbrirLineasModelo349();
+
+    // With the earlier file, then without it.
+    const QString conAnterior = pulsarAceptar();
+    QFile queda(ruta);
+    ASSERT_TRUE(queda.open(QIODevice::ReadOnly));
+    EXPECT_EQ(queda.readAll(), antes);
+    queda.close();
+    EXPECT_EQ(QDir(aeat.path()).entryList(QDir::Files), QStringList{nombre});
+    ASSERT_TRUE(QFile::remove(ruta));
+    const QString sinAnterior = pulsarAceptar();
+    EXPECT_TRUE(sinAnterior.startsWith(rechazo + QStringLiteral("\n\nSe ha"))) << sinAnterior.toStdString();
+    EXPECT_TRUE(sinAnterior.endsWith(log)) << sinAnterior.toStdString();
+    EXPECT_EQ(conAnterior, sinAnterior + anterior);
+    EXPECT_EQ(QDir(aeat.path()).entryList(QDir::Files), QStringList{});
 }
 
 } // namespace
