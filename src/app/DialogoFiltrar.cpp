@@ -7,6 +7,7 @@
 #include "app/Varios.h"
 #include "components/qvDBEditLookupSrc.h"
 #include "components/qvDBGrid.h"
+#include "components/qvIBDataSet.h"
 #include "components/qvIBQuery.h"
 #include "components/qvRxMemoryData.h"
 #include "platform/dataset/DataSet.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -146,7 +148,7 @@ TFormDialogoFiltrar::TFormDialogoFiltrar(QWidget *parent)
     arriba->addWidget(BotonSeleccionarFiltro);
     arriba->addStretch();
     connect(BotonSeleccionarFiltro, &QPushButton::clicked, this,
-            ui::guarded([this](auto &&...) { qvDBEditLookupNombreFiltro->Scan(0); }));
+            ui::guarded([this](auto &&...) { SeleccionarFiltro(); }));
 
     auto *izquierda = new QVBoxLayout;
     izquierda->addWidget(new QLabel(QStringLiteral("Campos Disponibles"), this));
@@ -303,9 +305,35 @@ void TFormDialogoFiltrar::Preparar(TqvDBGrid *Grid, const QStringList &FiltroApl
     NuevoFiltro = true;
     NumeroFiltro = -1;
     BotonGuardar->setText(QStringLiteral("Guardar"));
-    if (auto *query = qobject_cast<TqvIBQuery *>(lista)) {
-        qvDBEditLookupNombreFiltro->setDataBase(query->database());
-        qvDBEditLookupNombreFiltro->setTransaccion(query->transaction());
+    enlazarBusquedaFiltros();
+}
+
+void TFormDialogoFiltrar::SeleccionarFiltro()
+{
+    enlazarBusquedaFiltros();
+    // "Nuevo Filtro" names no saved filter: the search starts from every
+    // filter of the list, and the name comes back when none is chosen.
+    const bool sinNombre = qvDBEditLookupNombreFiltro->text() == QLatin1String("Nuevo Filtro");
+    if (sinNombre)
+        qvDBEditLookupNombreFiltro->clear();
+    const auto restaurar = qScopeGuard([&] {
+        if (sinNombre && qvDBEditLookupNombreFiltro->text().isEmpty())
+            qvDBEditLookupNombreFiltro->setText(QStringLiteral("Nuevo Filtro"));
+    });
+    qvDBEditLookupNombreFiltro->Scan(0);
+}
+
+void TFormDialogoFiltrar::enlazarBusquedaFiltros()
+{
+    // The saved filters are read where "Guardar" stores them, whatever kind
+    // of dataset the list is; the list's own database only stands in where
+    // there is no shared saved-filter dataset.
+    const ds::SqlDataSet *origen = filtrosBusquedas();
+    if (!origen || !origen->database())
+        origen = dynamic_cast<const ds::SqlDataSet *>(m_grid ? m_grid->DataSet() : nullptr);
+    if (origen && origen->database()) {
+        qvDBEditLookupNombreFiltro->setDataBase(origen->database());
+        qvDBEditLookupNombreFiltro->setTransaccion(origen->transaction());
     }
     qvDBEditLookupNombreFiltro->ParamByName(QStringLiteral("ParNombreQuery"))->setValue(m_nombreLista);
     qvDBEditLookupNombreFiltro->ParamByName(QStringLiteral("ParUsuarioAlta"))->setValue(UsuarioActivo);

@@ -65,6 +65,9 @@ public:
     // "&Guardar": the current filter as a new saved filter, or as the change
     // of the loaded one; false when nothing was stored (the user was told).
     bool Guardar();
+    // "Seleccionar &Filtro": the search window over the saved filters of
+    // the list that the user sees; the one chosen is loaded.
+    void SeleccionarFiltro();
 
     QListWidget *ListBoxOrigenCampos;
     QLineEdit *EditCampoSeleccionado;
@@ -90,8 +93,14 @@ private:
     void limpiarCampo();
     void modoExperto();
     void cargarFiltro();
+    // Gives the filter-name lookup the database of the saved filters and
+    // binds its list name and user.
+    void enlazarBusquedaFiltros();
     bool GuardarFiltroNuevo();
     bool GuardarFiltroActual();
+    // The shared dataset (FiltrosBusquedas, else the data module's); null
+    // when there is none.
+    TqvIBDataSet *filtrosBusquedas();
     // Opens the shared dataset when closed; null (after its message) when
     // there is none or it cannot open.
     TqvIBDataSet *filtrosAbiertos();

@@ -41,11 +41,16 @@ QString entradaDe(const QStringList &columnas, const QString &campo)
 
 } // namespace
 
-TqvIBDataSet *TFormDialogoFiltrar::filtrosAbiertos()
+TqvIBDataSet *TFormDialogoFiltrar::filtrosBusquedas()
 {
     if (!FiltrosBusquedas && Datos)
         FiltrosBusquedas = &Datos->tFiltrosBusquedas;
-    if (!FiltrosBusquedas)
+    return FiltrosBusquedas;
+}
+
+TqvIBDataSet *TFormDialogoFiltrar::filtrosAbiertos()
+{
+    if (!filtrosBusquedas())
         return nullptr;
     if (!FiltrosBusquedas->active()) {
         try {

@@ -6,6 +6,7 @@
 #include "empresa_modelo349.h"
 
 #include "app/DBNavegador.h"
+#include "app/DialogoFiltrar.h"
 #include "app/EntradaDatos.h"
 #include "app/ExportacionExcell.h"
 #include "app/GuardaEventos.h"
@@ -13,7 +14,10 @@
 #include "components/qvBoton.h"
 #include "components/qvDBDateTimePicker.h"
 #include "components/qvDBEdit.h"
+#include "components/qvDBEditLookupSrc.h"
 #include "components/qvDBGrid.h"
+#include "components/qvIBQuery.h"
+#include "components/qvScan.h"
 #include "modelo349/ConfirmarModelo349.h"
 #include "modelo349/ElegirFecha.h"
 #include "modelo349/ExportacionModelo349.h"
@@ -28,6 +32,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -737,9 +742,10 @@ TEST_F(VentanaModelo349, AValueItsFieldCannotTakeIsToldNamingTheBoxOrColumn)
     EXPECT_EQ(o.fieldByName(QStringLiteral("EJERCICIO_349")).asString(), QStringLiteral("2016"));
 }
 
-// After the fourth quarter the period is taken: "  Nueva Liquidación" is
-// refused with the record-in-use notice, the engine's text its last line.
-TEST_F(VentanaModelo349, ANewReturnAfterTheFourthQuarterIsRefusedAsARecordInUse)
+// After the fourth quarter the year has no later period: "  Nueva
+// Liquidación" says so before any period dialog (a single user, no
+// conflict with anyone to wait for), and nothing is stored.
+TEST_F(VentanaModelo349, ANewReturnAfterTheFourthQuarterIsRefusedAsTheYearHasNoLaterPeriod)
 {
     InstalarGuardaEventos();
     const auto sinGuarda = qScopeGuard([] { ui::setExceptionReporter(nullptr); });
@@ -748,15 +754,84 @@ TEST_F(VentanaModelo349, ANewReturnAfterTheFourthQuarterIsRefusedAsARecordInUse)
     ASSERT_EQ(ventana.LabelPeriodo->text(), QStringLiteral("4T"));
     QTest::mouseClick(ventana.qvBotonNuevaLiquidacion, Qt::LeftButton);
     QCoreApplication::processEvents();
-    ASSERT_EQ(empresa.dialogos.kinds(), (QStringList{QStringLiteral("TFormElegirFecha"), QStringLiteral("AvisoError")}));
-    const QString detalles = empresa.dialogos.shown().at(1).details;
-    EXPECT_TRUE(detalles.startsWith(QStringLiteral("Coincidencia en el uso del registro.\rOtro usuario lo tiene en uso.\r")))
-        << detalles.toStdString();
-    EXPECT_TRUE(detalles.contains(QStringLiteral("\rError InterBase: ("))) << detalles.toStdString();
+    ASSERT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_EQ(empresa.dialogos.shown().at(0).text,
+              QStringLiteral("\n\nLas declaraciones del ejercicio 2016 ya llegan al cuarto trimestre (4T):\n"
+                             "no hay ningún período posterior en el que crear una nueva liquidación."));
     EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*) FROM MODELO_349 WHERE EJERCICIO_349 = 2016 AND PERIODO_349 = '4T'")).value(0).value(0).toInt(),
               1);
-    // No header of a fifth return is left behind.
+    // No header of a fifth return is left behind, and the window stands on
+    // the fourth one.
     EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*) FROM MODELO_349 WHERE EJERCICIO_349 = 2016")).value(0).value(0).toInt(), 4);
+    EXPECT_EQ(empresa.datos.tModelo349.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(empresa.datos.tModelo349.fieldByName(QStringLiteral("PERIODO_349")).asString(), QStringLiteral("4T"));
+}
+
+// The list of returns, "  Buscar", "Seleccionar Filtro": the search window
+// lists the saved filters of this list that the user sees, read where the
+// dialog stores them, and the one chosen is loaded into the dialog as the
+// filter being composed, ready to be changed.
+TEST_F(VentanaModelo349, TheListsSearchLoadsASavedFilterChosenInItsSearchWindow)
+{
+    Datos = &empresa.datos;
+    const auto sinDatos = qScopeGuard([] { Datos = nullptr; });
+    const QString insertar = QStringLiteral(
+        "INSERT INTO FILTROSBUSQUEDAS (IDFILTROSBUSQUEDAS, NOMBREFILTRO, NOMBREQUERY, CAMPOSSELECCIONADOS, "
+        "CLAUSULAWHERE, PRIVADO, FILTRODEFECTO, USUARIOALTA) VALUES (%1, '%2', '%3', '%4', '%5', %6, 0, %7)");
+    const QString entradas = QStringLiteral("Per\u00EDodo (2T) \r\n");
+    const QString clausula = QStringLiteral(" AND ( (MODELO_349.PERIODO_349 like \"2T\" ) ) \r\n");
+    empresa.ejecutar(insertar.arg(1).arg(QStringLiteral("Segundo trimestre"), QStringLiteral("tModelo349"), entradas,
+                                         clausula).arg(0).arg(3));
+    empresa.ejecutar(insertar.arg(2).arg(QStringLiteral("De otra lista"), QStringLiteral("qCuentas"), entradas,
+                                         clausula).arg(0).arg(7));
+    empresa.ejecutar(insertar.arg(3).arg(QStringLiteral("Privado de otro"), QStringLiteral("tModelo349"), entradas,
+                                         clausula).arg(1).arg(3));
+    nuevaLiquidacion();
+    QTabBar *pestanas = ventana.PageControl->tabBar();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ventana.PageControl->currentWidget(), ventana.TabSheetLista);
+    empresa.dialogos.clear();
+
+    QStringList ofrecidos;
+    QStringList cargadas, clausulaCargada;
+    QString guardar, nombre;
+    empresa.dialogos.queueAction([&](const ui::DialogRequest &request) {
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<TFormDialogoFiltrar *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            QTest::mouseClick(d->BotonSeleccionarFiltro, Qt::LeftButton);
+            for (int i = 0; i < d->ListBoxFiltro->count(); ++i)
+                cargadas << d->ListBoxFiltro->item(i)->text();
+            clausulaCargada = d->ClausulaWhere();
+            guardar = d->BotonGuardar->text();
+            nombre = d->qvDBEditLookupNombreFiltro->text();
+            QTest::mouseClick(d->BotonCancelar, Qt::LeftButton);
+        });
+        return request.run();
+    });
+    // The search window: what it offers, and the first row chosen.
+    empresa.dialogos.queueAction([&](const ui::DialogRequest &request) {
+        auto *scan = qobject_cast<TqvScan *>(request.dialog);
+        if (!scan || !scan->ResultQuery()->active())
+            return int(QDialog::Rejected);
+        TqvIBQuery *filas = scan->ResultQuery();
+        for (filas->first(); !filas->eof(); filas->next())
+            ofrecidos << filas->fieldByName(QStringLiteral("NOMBREFILTRO")).asString();
+        filas->first();
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(ventana.BitBtnBusqueda, Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(empresa.dialogos.kinds(), (QStringList{QStringLiteral("TFormDialogoFiltrar"), QStringLiteral("TqvScan")}));
+    EXPECT_EQ(ofrecidos, QStringList{QStringLiteral("Segundo trimestre")});
+    EXPECT_EQ(cargadas, QStringList{QStringLiteral("Per\u00EDodo (2T) ")});
+    EXPECT_EQ(clausulaCargada, QStringList{QStringLiteral(" AND ( (MODELO_349.PERIODO_349 like \"2T\" ) ) ")});
+    // Found among the filters the user may change: "Guardar" changes it.
+    EXPECT_EQ(guardar, QStringLiteral("Cambiar"));
+    EXPECT_EQ(nombre, QStringLiteral("Segundo trimestre"));
 }
 
 // Relative luminance contrast of two colours (1 to 21).
