@@ -184,7 +184,8 @@ void TFormExportacionModelo349::BitBtnAceptarClick()
     if (!r.Generado) {
         ProgressBar->setVisible(false);
         // A file of an earlier export of the period looks like this one's:
-        // the user must know it is not, or it may be filed by mistake.
+        // the user must know it is not, or it may be filed by mistake. Told
+        // first, before the incidences that may fill the notice.
         const QString anterior =
             r.AnteriorQueda
                 ? QStringLiteral("\n\nAtención: sigue en su carpeta el fichero de una exportación anterior de este "
@@ -194,7 +195,7 @@ void TFormExportacionModelo349::BitBtnAceptarClick()
         Aviso(QStringLiteral("Aviso"),
               QStringLiteral("\n\nNo se ha generado el fichero: hay importes que no caben en sus campos del fichero "
                              "de la Agencia Tributaria.%1%2")
-                  .arg(incidencias, anterior));
+                  .arg(anterior, incidencias));
         return;
     }
     Aviso(QStringLiteral("Aviso"),

@@ -566,7 +566,8 @@ TEST_F(ExportacionPrimerTrimestre, ARefusedExportNamesTheEarlierFileOfThePeriodT
     const QString sinAnterior = pulsarAceptar();
     EXPECT_TRUE(sinAnterior.startsWith(rechazo + QStringLiteral("\n\nSe ha"))) << sinAnterior.toStdString();
     EXPECT_TRUE(sinAnterior.endsWith(log)) << sinAnterior.toStdString();
-    EXPECT_EQ(conAnterior, sinAnterior + anterior);
+    // Told right after the refusal, before the incidences.
+    EXPECT_EQ(conAnterior, rechazo + anterior + sinAnterior.mid(rechazo.size()));
     EXPECT_EQ(QDir(aeat.path()).entryList(QDir::Files), QStringList{});
 }
 
