@@ -1,7 +1,8 @@
 // Two programs creating the next Modelo 349 return of a company at the same
 // time, on two connections to one server database: never two returns of one
 // year and period. A period that the other program stored meanwhile makes
-// the second take the next one; a period the other program is still storing
+// the second take the next one (or, past the year's last quarter, tells it
+// that there is no later period); a period the other program is still storing
 // is refused with the program's lock-conflict notice, and nothing is stored.
 // A whole new return is made by one program at a time, and one killed while
 // making it leaves nothing stored.
@@ -194,6 +195,38 @@ TEST_F(NuevaLiquidacionSimultaneaTest, NeverTwoReturnsOfOneYearAndPeriod)
     dialogos.clear();
     EXPECT_EQ(segundo.nuevaLiquidacion(), QStringLiteral("4T"));
     EXPECT_TRUE(dialogos.shown().empty());
+}
+
+// Both read the third quarter as the year's last return; the first stores
+// the fourth before the second posts it: the second is not told of a record
+// in use that no retry would free, but that the year has no later period,
+// and it stores nothing.
+TEST_F(NuevaLiquidacionSimultaneaTest, TheFourthQuarterStoredMeanwhileLeavesTheOtherNoLaterPeriod)
+{
+    for (const char *periodo : {"1T", "2T", "3T"})
+        filasServidor(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, "
+                                     "PERIODO_349, FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) VALUES "
+                                     "(GEN_ID(GENIDMODELO_349, 1), 2016, \"B\", \"B23608896\", \"%1\", \"NOW\", "
+                                     "\"NOW\", 7)")
+                          .arg(QLatin1String(periodo)));
+    Programa primero(server(), m_base);
+    Programa segundo(server(), m_base);
+    bool hecho = false;
+    segundo.datos.tModelo349.onBeforePost = [&](ds::DataSet &) {
+        if (!std::exchange(hecho, true)) {
+            EXPECT_EQ(primero.nuevaLiquidacion(), QStringLiteral("4T"));
+        }
+    };
+    EXPECT_EQ(segundo.nuevaLiquidacion(), QString());
+    segundo.datos.tModelo349.onBeforePost = nullptr;
+    EXPECT_TRUE(hecho);
+    ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")}) << dialogos.kinds().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(dialogos.shown()[0].text,
+              QStringLiteral("\n\nLas declaraciones del ejercicio 2016 ya llegan al cuarto trimestre (4T):\n"
+                             "no hay ningún período posterior en el que crear una nueva liquidación."));
+    EXPECT_EQ(segundo.datos.tModelo349.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(periodos(), (QStringList{QStringLiteral("1T"), QStringLiteral("2T"), QStringLiteral("3T"),
+                                       QStringLiteral("4T")}));
 }
 
 // Both press "  Nueva Liquidación" together after the first quarter: the
