@@ -11,9 +11,12 @@
 #include "app/Varios.h"
 #include "components/qvDBEditLookupSrc.h"
 #include "components/qvDBGrid.h"
+#include "components/qvIBDataSet.h"
 #include "components/qvIBQuery.h"
+#include "components/qvScan.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/MemoryDataSet.h"
 #include "platform/firebird/Statement.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDatabase.h"
@@ -207,6 +210,74 @@ TEST_F(FiltrosGuardadosTest, ANewFilterStoresWhatTheSaveDialogChose)
     EXPECT_EQ(d->NumeroFiltro, f.value(0).toInt());
     EXPECT_EQ(d->BotonGuardar->text(), QStringLiteral("Cambiar"));
     EXPECT_EQ(d->qvDBEditLookupNombreFiltro->text(), QStringLiteral("Primeros"));
+}
+
+// "Seleccionar Filtro" over a list of each kind of dataset (a list query,
+// an editable dataset, a memory table with no database of its own): the
+// search window offers that list's saved filters that the user sees, and
+// the one chosen is loaded. A search that is left brings the placeholder
+// name back.
+TEST_F(FiltrosGuardadosTest, EveryKindOfListSearchesItsSavedFilters)
+{
+    guardarComo(*n7user, QStringLiteral("De la consulta"), false, false, QStringLiteral("qCuentas"));
+    guardarComo(*n7user, QStringLiteral("De la tabla"), false, false, QStringLiteral("tCuentas"));
+    guardarComo(*n7user, QStringLiteral("De la memoria"), true, false, QStringLiteral("mCuentas"));
+    guardarComo(*contable, QStringLiteral("Privado de otro"), true, false, QStringLiteral("tCuentas"));
+    n7user->activar();
+
+    TqvIBDataSet tabla;
+    tabla.setObjectName(QStringLiteral("tCuentas"));
+    tabla.setDatabase(&n7user->sesion.BaseDatos);
+    tabla.setTransaction(&n7user->sesion.IBTransaccion);
+    tabla.setSql(QStringList{QStringLiteral("SELECT IDCUENTASAUXILIARES_CTA, CODIGO_CTA, NOMBRE_CTA"),
+                             QStringLiteral("FROM CUENTASAUXILIARES"),
+                             QStringLiteral("ORDER BY CODIGO_CTA;")});
+    tabla.open();
+    ds::MemoryDataSet memoria;
+    memoria.setObjectName(QStringLiteral("mCuentas"));
+    memoria.addField(QStringLiteral("NOMBRE_CTA"), ds::FieldType::String, 40);
+    memoria.open();
+    struct Caso {
+        ds::DataSet *lista;
+        const char *filtro;
+    };
+    for (const Caso &c : {Caso{&lista, "De la consulta"}, Caso{&tabla, "De la tabla"}, Caso{&memoria, "De la memoria"}}) {
+        SCOPED_TRACE(c.lista->objectName().toStdString());
+        ds::DataSource fuenteCaso;
+        fuenteCaso.setDataSet(c.lista);
+        TqvDBGrid rejilla;
+        rejilla.setGuardarColumnas(false);
+        rejilla.setDataSource(&fuenteCaso);
+        rejilla.setSelected(kColumnas);
+        TFormDialogoFiltrar d;
+        d.AnadirCampo(QStringLiteral("Nombre"), QStringLiteral("NOMBRE_CTA"), QStringLiteral("CUENTASAUXILIARES.NOMBRE_CTA"));
+        d.Preparar(&rejilla, {}, {});
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+
+        // Left without a choice: the placeholder comes back.
+        QStringList ofrecidos;
+        dialogs.clear();
+        dialogs.queueAction([&](const ui::DialogRequest &r) {
+            auto *scan = qobject_cast<TqvScan *>(r.dialog);
+            if (scan && scan->ResultQuery()->active())
+                for (scan->ResultQuery()->first(); !scan->ResultQuery()->eof(); scan->ResultQuery()->next())
+                    ofrecidos << scan->ResultQuery()->fieldByName(QStringLiteral("NOMBREFILTRO")).asString();
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(d.BotonSeleccionarFiltro, Qt::LeftButton);
+        EXPECT_EQ(dialogs.kinds(), QStringList{QStringLiteral("TqvScan")});
+        EXPECT_EQ(ofrecidos, QStringList{QString::fromUtf8(c.filtro)});
+        EXPECT_EQ(d.qvDBEditLookupNombreFiltro->text(), QStringLiteral("Nuevo Filtro"));
+
+        // Chosen: loaded into the dialog.
+        dialogs.queueAnswer(QDialog::Accepted);
+        QTest::mouseClick(d.BotonSeleccionarFiltro, Qt::LeftButton);
+        EXPECT_EQ(d.qvDBEditLookupNombreFiltro->text(), QString::fromUtf8(c.filtro));
+        EXPECT_EQ(d.Entradas(), QStringList{QStringLiteral("Nombre (x) ")});
+        EXPECT_EQ(d.ClausulaWhere(), QStringList{QStringLiteral(" AND (CUENTASAUXILIARES.IDCUENTASAUXILIARES_CTA = 2)")});
+        EXPECT_EQ(d.BotonGuardar->text(), QStringLiteral("Cambiar"));
+    }
 }
 
 TEST_F(FiltrosGuardadosTest, AFailedSaveStoresNothingAndSaysSo)
