@@ -14,6 +14,7 @@
 #include "components/qvDBDateTimePicker.h"
 #include "components/qvDBEdit.h"
 #include "components/qvDBGrid.h"
+#include "components/qvRuedaSinFoco.h"
 #include "modelo349/ConfirmarModelo349.h"
 #include "modelo349/ElegirFecha.h"
 #include "modelo349/ExportacionModelo349.h"
@@ -21,6 +22,7 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/ui/CodigoBarrasEan13.h"
 #include "platform/ui/EventGuard.h"
+#include "support/Rueda.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -885,6 +887,54 @@ TEST_F(VentanaModelo349, TheLineGridsPaintTheCurrentRowNavyAndTakeSeveralRows)
             filas << i.row();
         EXPECT_EQ(filas, (QSet<int>{0, 1, 2})) << grid->objectName().toStdString();
     }
+}
+
+// A name being typed on the record page and the pointer resting on the
+// tabs: the wheel, either way and over every tab of both bars, turns no page,
+// so nothing is stored and nothing asked; a click still turns the page.
+TEST_F(VentanaModelo349, TheWheelOverTheTabsTurnsNoPageAndStoresNothing)
+{
+    // As the program runs: the wheel rule on the whole application.
+    TqvRuedaSinFoco::Instalar(qApp);
+    const auto quitar = qScopeGuard([] { TqvRuedaSinFoco::Quitar(qApp); });
+    nuevaLiquidacion();
+    QApplication::setActiveWindow(&ventana);
+    const auto nombreGuardado = [this] {
+        return empresa.filas(QStringLiteral("SELECT NOMBRE_RAZONSOCIAL_349 FROM MODELO_349 WHERE IDMODELO_349 = %1")
+                                 .arg(id()))
+            .value(0)
+            .value(0)
+            .toString();
+    };
+    const QString guardado = nombreGuardado();
+    ASSERT_FALSE(guardado.isEmpty());
+    ASSERT_EQ(ventana.PageControl->currentWidget(), ventana.TabSheetFicha);
+    ASSERT_EQ(ventana.PageControlModelo349->currentWidget(), ventana.TabSheetDeclaracion);
+    auto *nombre = ventana.findChild<TqvDBEdit *>(QStringLiteral("qvDBEditNombre"));
+    ASSERT_NE(nombre, nullptr);
+    QTest::mouseClick(nombre, Qt::LeftButton, {}, nombre->rect().center());
+    QTest::keyClick(nombre, Qt::Key_End);
+    QTest::keyClicks(nombre, QStringLiteral(" NUEVO"));
+    ASSERT_EQ(empresa.datos.tModelo349.state(), ds::DataSetState::Edit);
+
+    for (QTabBar *pestanas : {ventana.PageControl->tabBar(), ventana.PageControlModelo349->tabBar()})
+        for (int pestana = 0; pestana < pestanas->count(); ++pestana)
+            for (int muescas : {1, -1}) {
+                rueda::GirarDesdeElSistema(pestanas, pestanas->tabRect(pestana).center(), muescas);
+                EXPECT_EQ(ventana.PageControl->currentWidget(), ventana.TabSheetFicha) << pestana << muescas;
+                EXPECT_EQ(ventana.PageControlModelo349->currentWidget(), ventana.TabSheetDeclaracion)
+                    << pestana << muescas;
+            }
+    EXPECT_EQ(QApplication::focusWidget(), nombre);
+    EXPECT_EQ(nombre->text(), guardado + QStringLiteral(" NUEVO"));
+    EXPECT_EQ(empresa.datos.tModelo349.state(), ds::DataSetState::Edit);
+    EXPECT_EQ(nombreGuardado(), guardado);
+    EXPECT_TRUE(empresa.dialogos.kinds().isEmpty()) << empresa.dialogos.kinds().join(QLatin1Char(' ')).toStdString();
+
+    QTabBar *lineas = ventana.PageControlModelo349->tabBar();
+    QTest::mouseClick(lineas, Qt::LeftButton, {},
+                      lineas->tabRect(ventana.PageControlModelo349->indexOf(ventana.TabSheetOperaciones)).center());
+    EXPECT_EQ(ventana.PageControlModelo349->currentWidget(), ventana.TabSheetOperaciones);
 }
 
 class VentanaModelo349Clave : public VentanaModelo349 {
