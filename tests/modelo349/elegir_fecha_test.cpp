@@ -4,8 +4,10 @@
 
 #include "modelo349/CargaModelo349.h"
 #include "modelo349/ElegirFecha.h"
+#include "support/Calendario.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -36,6 +38,49 @@ Vista ver(const TFormElegirFecha &d)
 {
     return {d.RadioButtonTrimestre->isChecked(), d.RxSpinEditTrimestre->value(), d.EditNumero->text(),
             d.EditTipo->text(), d.HastaReper->date(), d.HastaSopor->date()};
+}
+
+// The arrow of each of the dialog's four dates, in a process that speaks
+// English: a calendar of the date's month, named in Spanish, from Monday.
+TEST(ElegirFecha, EveryDateDropsACalendarInSpanish)
+{
+    calendario::ProcesoEnIngles ingles;
+    EmpresaModelo349 e({{1, "R", QDate(2016, 2, 15), "IT33333333333", 1000, 0, "B"}});
+    CargaModelo349 carga(e.datos);
+    e.datos.AbrirDsModulo349Query();
+    ASSERT_EQ(carga.NuevaDeclaracion(2016), QStringLiteral("1T"));
+
+    struct Visto {
+        QString fecha;
+        QDate mostrada;
+        calendario::Rotulos rotulos;
+    };
+    QList<Visto> vistos;
+    e.dialogos.clear();
+    e.dialogos.queueAction([&](const ui::DialogRequest &request) {
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<TFormElegirFecha *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            for (QDateEdit *f : {d->DesdeSopor, d->HastaSopor, d->DesdeReper, d->HastaReper}) {
+                calendario::PulsarFlecha(f);
+                const QCalendarWidget *abierto = calendario::Desplegado();
+                vistos.append({f->objectName(), f->date(),
+                               abierto ? calendario::Leer(*abierto) : calendario::Rotulos{}});
+                calendario::Cerrar();
+            }
+            d->BitBtnAceptar->click();
+        });
+        return request.run();
+    });
+    ASSERT_TRUE(ElegirFechaModelo349(e.datos));
+    ASSERT_EQ(vistos.size(), 4);
+    for (const Visto &v : vistos) {
+        SCOPED_TRACE(v.fecha.toStdString());
+        EXPECT_EQ(v.rotulos.mes, calendario::MesEnEspanol(v.mostrada.month()));
+        EXPECT_EQ(v.rotulos.anio, QStringLiteral("2016"));
+        EXPECT_EQ(v.rotulos.dias, calendario::DiasEnEspanol());
+    }
 }
 
 TEST(ElegirFecha, TheSecondQuarterShowsFirstAndThenItsChangeOfPeriodicity)
