@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -935,6 +936,79 @@ TEST_F(VentanaModelo349, TheWheelOverTheTabsTurnsNoPageAndStoresNothing)
     QTest::mouseClick(lineas, Qt::LeftButton, {},
                       lineas->tabRect(ventana.PageControlModelo349->indexOf(ventana.TabSheetOperaciones)).center());
     EXPECT_EQ(ventana.PageControlModelo349->currentWidget(), ventana.TabSheetOperaciones);
+}
+
+// The x of the first and last columns of light pixels in a band of an
+// image (the white text of the navy row); {-1, -1} when none.
+std::pair<int, int> tinta(const QImage &imagen, const QRect &banda)
+{
+    std::pair<int, int> extremos{-1, -1};
+    for (int x = banda.left(); x <= banda.right(); ++x)
+        for (int y = banda.top(); y <= banda.bottom(); ++y)
+            if (qGray(imagen.pixel(x, y)) > 128) {
+                if (extremos.first < 0)
+                    extremos.first = x;
+                extremos.second = x;
+                break;
+            }
+    return extremos;
+}
+
+// A 14-character id, the longest an operator's has, typed into a new line
+// of each line grid: in the current row, painted bold, its column holds it
+// whole; the same text drawn unbounded in that font is no wider.
+TEST_F(VentanaModelo349, TheIdColumnHoldsAFourteenCharacterIdInTheBoldCurrentRow)
+{
+    nuevaLiquidacion();
+    QApplication::setActiveWindow(&ventana);
+    const QString nif = QStringLiteral("NL123456789B01");
+    for (auto [pestana, grid] : {std::pair{ventana.TabSheetOperaciones, ventana.qvDBGridResumen},
+                                 std::pair{ventana.TabSheetRectificaciones, ventana.qvDBGridRectificaciones}}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        ventana.PageControlModelo349->setCurrentWidget(pestana);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Insert);
+        const int columna = 2;
+        ASSERT_EQ(grid->model()->headerData(columna, Qt::Horizontal).toString(),
+                  empresa.datos.tOpeIntracomunitarias349.fieldByName(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349"))
+                      .displayLabel());
+        grid->setSelectedIndex(columna);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(qobject_cast<TqvDBEdit *>(editor));
+        QTest::keyClicks(editor, nif);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(grid->hasFocus());
+        const QModelIndex celda = grid->model()->index(grid->currentIndex().row(), columna);
+        ASSERT_EQ(celda.data().toString(), nif);
+
+        QFont negrita = grid->font();
+        negrita.setBold(true);
+        const QRect rect = grid->visualRect(celda);
+        EXPECT_GT(rect.width(), QFontMetrics(negrita).horizontalAdvance(nif)) << rect.width();
+
+        // What the user sees: the ink of the bold id, against the same id
+        // drawn with room to spare.
+        grid->scrollTo(celda);
+        const QImage vista = grid->viewport()->grab().toImage();
+        const auto [desde, hasta] = tinta(vista, grid->visualRect(celda));
+        QImage libre(QFontMetrics(negrita).horizontalAdvance(nif) + 40, rect.height(), QImage::Format_RGB32);
+        libre.fill(QColor(0, 0, 128));
+        {
+            QPainter p(&libre);
+            p.setFont(negrita);
+            p.setPen(Qt::white);
+            p.drawText(libre.rect().adjusted(10, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, nif);
+        }
+        const auto [libreDesde, libreHasta] = tinta(libre, libre.rect());
+        ASSERT_GE(desde, 0);
+        EXPECT_GE(hasta - desde, libreHasta - libreDesde - 1);
+        const QString captura = QStringLiteral(NUBRA_BINARY_DIR "/capturas/") + grid->objectName() +
+                                QStringLiteral("_nif14.png");
+        QDir().mkpath(QStringLiteral(NUBRA_BINARY_DIR "/capturas"));
+        vista.save(captura);
+    }
 }
 
 class VentanaModelo349Clave : public VentanaModelo349 {
