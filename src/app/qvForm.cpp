@@ -29,10 +29,10 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QShortcut>
 #include <QStyle>

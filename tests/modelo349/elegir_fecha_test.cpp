@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using empresa349::EmpresaModelo349;
@@ -40,6 +42,19 @@ Vista ver(const TFormElegirFecha &d)
             d.EditTipo->text(), d.HastaReper->date(), d.HastaSopor->date()};
 }
 
+// The next period dialog of the company, handled by Usar once it shows.
+void alMostrarse(EmpresaModelo349 &e, std::function<void(TFormElegirFecha &)> Usar)
+{
+    e.dialogos.clear();
+    e.dialogos.queueAction([Usar](const ui::DialogRequest &request) {
+        QTimer::singleShot(0, [Usar] {
+            if (auto *d = qobject_cast<TFormElegirFecha *>(QApplication::activeModalWidget()))
+                Usar(*d);
+        });
+        return request.run();
+    });
+}
+
 // The arrow of each of the dialog's four dates, in a process that speaks
 // English: a calendar of the date's month, named in Spanish, from Monday.
 TEST(ElegirFecha, EveryDateDropsACalendarInSpanish)
@@ -56,22 +71,14 @@ TEST(ElegirFecha, EveryDateDropsACalendarInSpanish)
         calendario::Rotulos rotulos;
     };
     QList<Visto> vistos;
-    e.dialogos.clear();
-    e.dialogos.queueAction([&](const ui::DialogRequest &request) {
-        QTimer::singleShot(0, [&] {
-            auto *d = qobject_cast<TFormElegirFecha *>(QApplication::activeModalWidget());
-            if (!d)
-                return;
-            for (QDateEdit *f : {d->DesdeSopor, d->HastaSopor, d->DesdeReper, d->HastaReper}) {
-                calendario::PulsarFlecha(f);
-                const QCalendarWidget *abierto = calendario::Desplegado();
-                vistos.append({f->objectName(), f->date(),
-                               abierto ? calendario::Leer(*abierto) : calendario::Rotulos{}});
-                calendario::Cerrar();
-            }
-            d->BitBtnAceptar->click();
-        });
-        return request.run();
+    alMostrarse(e, [&](TFormElegirFecha &d) {
+        for (QDateEdit *f : {d.DesdeSopor, d.HastaSopor, d.DesdeReper, d.HastaReper}) {
+            calendario::PulsarFlecha(f);
+            const QCalendarWidget *abierto = calendario::Desplegado();
+            vistos.append({f->objectName(), f->date(), abierto ? calendario::Leer(*abierto) : calendario::Rotulos{}});
+            calendario::Cerrar();
+        }
+        d.BitBtnAceptar->click();
     });
     ASSERT_TRUE(ElegirFechaModelo349(e.datos));
     ASSERT_EQ(vistos.size(), 4);
@@ -97,25 +104,18 @@ TEST(ElegirFecha, TheSecondQuarterShowsFirstAndThenItsChangeOfPeriodicity)
     ASSERT_EQ(carga.NuevaDeclaracion(2016), QStringLiteral("2T"));
 
     Vista alAbrir, trasTrimestre, trasMes;
-    e.dialogos.clear();
-    e.dialogos.queueAction([&](const ui::DialogRequest &request) {
-        QTimer::singleShot(0, [&] {
-            auto *d = qobject_cast<TFormElegirFecha *>(QApplication::activeModalWidget());
-            if (!d)
-                return;
-            alAbrir = ver(*d);
-            // As a person sees it (build/capturas, never compared).
-            QDir().mkpath(QStringLiteral(NUBRA_BINARY_DIR "/capturas"));
-            d->grab().save(QStringLiteral(NUBRA_BINARY_DIR "/capturas/modelo349_elegir_fechas.png"));
-            d->RadioButtonTrimestre->click();
-            trasTrimestre = ver(*d);
-            // Another month and back: the quarter is still the second.
-            d->RadioButtonMes->click();
-            trasMes = ver(*d);
-            d->RadioButtonTrimestre->click();
-            d->BitBtnAceptar->click();
-        });
-        return request.run();
+    alMostrarse(e, [&](TFormElegirFecha &d) {
+        alAbrir = ver(d);
+        // As a person sees it (build/capturas, never compared).
+        QDir().mkpath(QStringLiteral(NUBRA_BINARY_DIR "/capturas"));
+        d.grab().save(QStringLiteral(NUBRA_BINARY_DIR "/capturas/modelo349_elegir_fechas.png"));
+        d.RadioButtonTrimestre->click();
+        trasTrimestre = ver(d);
+        // Another month and back: the quarter is still the second.
+        d.RadioButtonMes->click();
+        trasMes = ver(d);
+        d.RadioButtonTrimestre->click();
+        d.BitBtnAceptar->click();
     });
     ASSERT_TRUE(ElegirFechaModelo349(e.datos));
     carga.Aceptar();
