@@ -5,6 +5,7 @@
 #include "app/FiltrosGuardados.h"
 #include "app/ModuloDatos.h"
 #include "app/Varios.h"
+#include "components/qvCalendario.h"
 #include "components/qvDBEditLookupSrc.h"
 #include "components/qvDBGrid.h"
 #include "components/qvIBDataSet.h"
@@ -216,6 +217,7 @@ TFormDialogoFiltrar::TFormDialogoFiltrar(QWidget *parent)
         f->setMinimumDate(QDate(1999, 1, 1));
         f->setCalendarPopup(true);
         f->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        TqvCalendario::Espanol(f);
     }
     lf->addWidget(new QLabel(QStringLiteral("Desde Fecha:"), fechas), 0, 0);
     lf->addWidget(FechaDesde, 0, 1);

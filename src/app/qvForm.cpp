@@ -29,6 +29,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -864,6 +865,17 @@ void TFormMantenimiento::MenuEdicionPopup()
 
 namespace {
 
+// The active row's text: the grid's font in bold, this far from the sides
+// of its cell.
+constexpr int kMargenFilaActiva = 3;
+
+QFont letraFilaActiva(const QWidget &Grid)
+{
+    QFont letra = Grid.font();
+    letra.setBold(true);
+    return letra;
+}
+
 // Paints the grid's active row navy with white bold text over what the grid
 // painted, while the grid has the focus.
 class ResaltadoFilaActiva : public QObject {
@@ -896,9 +908,7 @@ private:
         if (fila < 0 || !modelo)
             return;
         QPainter painter(m_grid->viewport());
-        QFont letra = m_grid->font();
-        letra.setBold(true);
-        painter.setFont(letra);
+        painter.setFont(letraFilaActiva(*m_grid));
         for (int columna = 0; columna < modelo->columnCount(); ++columna) {
             const QModelIndex indice = modelo->index(fila, columna);
             const QRect celda = m_grid->visualRect(indice);
@@ -908,7 +918,8 @@ private:
             painter.setPen(Qt::white);
             const QVariant alineacion = modelo->data(indice, Qt::TextAlignmentRole);
             const int flags = alineacion.isValid() ? alineacion.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter);
-            painter.drawText(celda.adjusted(3, 0, -3, 0), flags, modelo->data(indice, Qt::DisplayRole).toString());
+            painter.drawText(celda.adjusted(kMargenFilaActiva, 0, -kMargenFilaActiva, 0), flags,
+                             modelo->data(indice, Qt::DisplayRole).toString());
         }
     }
 
@@ -917,6 +928,13 @@ private:
 };
 
 } // namespace
+
+int TFormMantenimiento::AnchoEnFilaActiva(const QTableView &Grid, const QString &Texto)
+{
+    // The cell is its column less the grid's line.
+    const int linea = Grid.showGrid() ? 1 : 0;
+    return QFontMetrics(letraFilaActiva(Grid)).size(Qt::TextSingleLine, Texto).width() + 2 * kMargenFilaActiva + linea;
+}
 
 void TFormMantenimiento::ResaltarFilaActiva(TqvDBGrid *Grid)
 {

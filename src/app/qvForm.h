@@ -11,6 +11,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QTableView;
 class QTabWidget;
 class QToolButton;
 class TDBNavegador;
@@ -83,6 +84,9 @@ public:
     // The active row of the grid shows highlighted while the grid has the
     // focus.
     void ResaltarFilaActiva(TqvDBGrid *Grid);
+    // The width a column of the grid needs to show Texto whole in the
+    // highlighted active row: bold, between the row's margins.
+    static int AnchoEnFilaActiva(const QTableView &Grid, const QString &Texto);
     void BitBtnDetallesClick();
 
     // --- The window's parts ---

@@ -1,5 +1,6 @@
 #include "components/qvDBDateTimePicker.h"
 
+#include "components/qvCalendario.h"
 #include "components/qvEnlaceCampo_p.h"
 #include "components/qvEtiquetas_p.h"
 #include "platform/dataset/Field.h"
@@ -84,6 +85,7 @@ TqvDBDateTimePicker::TqvDBDateTimePicker(QWidget *parent)
     auto *layout = new QVBoxLayout(m_popup);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_calendar);
+    TqvCalendario::Espanol(m_calendar);
     new SelectorAnios(m_calendar, m_popup);
     connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate chosen) {
         m_popup->hide();

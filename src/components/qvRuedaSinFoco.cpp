@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QWheelEvent>
 
 namespace {
@@ -15,6 +16,14 @@ bool esSelector(const QWidget *w)
 {
     return qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
         || (qobject_cast<const QAbstractSlider *>(w) && !qobject_cast<const QScrollBar *>(w));
+}
+
+// A tab bar turns its pages with the wheel, and leaving a page may store
+// or drop what is being typed on it: pages change by a click or the
+// keyboard only, focus or not.
+bool esPestanas(const QWidget *w)
+{
+    return qobject_cast<const QTabBar *>(w);
 }
 
 bool tieneFoco(const QWidget *w)
@@ -98,5 +107,7 @@ void TqvRuedaSinFoco::Quitar(QObject *Objeto)
 
 bool TqvRuedaSinFoco::AceptaRueda(const QWidget *Control)
 {
+    if (esPestanas(Control))
+        return false;
     return !esSelector(Control) || tieneFoco(Control);
 }

@@ -8,7 +8,8 @@ class QWidget;
 // wheel goes on to the page under it, which scrolls, and the picker keeps
 // its value, and the wheel does not give it the focus either: a page taller
 // than its window is scrolled with the wheel over whatever lies under the
-// pointer.
+// pointer. Over a tab bar the wheel never turns the page, focused or not:
+// it goes on to what lies under the bar.
 class TqvRuedaSinFoco {
 public:
     // On one control, or on the application for every control of the
@@ -16,6 +17,6 @@ public:
     static void Instalar(QObject *Objeto);
     static void Quitar(QObject *Objeto);
     // Whether the wheel would change the control as it stands: a picker
-    // with the focus, or any other control.
+    // with the focus, or any other control but a tab bar.
     static bool AceptaRueda(const QWidget *Control);
 };

@@ -3,6 +3,7 @@
 #include "app/FormatoNumerico.h"
 #include "app/ModuloDatosModelo349.h"
 #include "app/Varios.h"
+#include "components/qvCalendario.h"
 #include "platform/ui/DialogSeam.h"
 #include "platform/ui/EventGuard.h"
 
@@ -31,6 +32,7 @@ QDateEdit *selectorFecha(QWidget *parent, const QString &nombre)
     d->setObjectName(nombre);
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->setCalendarPopup(true);
+    TqvCalendario::Espanol(d);
     return d;
 }
 

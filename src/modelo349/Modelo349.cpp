@@ -593,6 +593,8 @@ QWidget *TFormMantenimientoModelo349::construirLineas(TqvDBGrid *&Grid, ds::Data
     ResaltarFilaActiva(Grid);
     Grid->setSelected(Columnas);
     Grid->setDataSource(&Fuente);
+    // The active row is painted bold: its values are measured so.
+    MantenerAnchosRejilla(*Grid, true);
     Grid->setListaDesplegable(QStringLiteral("CLAVE_OPERACION_349"), entradas(ClavesOperacion349()));
     Grid->setListaDesplegable(QStringLiteral("CODIGO_PAIS_349"),
                               entradas(Rectificaciones ? PaisesRectificaciones349() : PaisesModelo349()));
@@ -672,7 +674,7 @@ void TFormMantenimientoModelo349::qvDBEditIDFichaChange()
     m_idMostrado = t.isEmpty() ? QVariant() : t.fieldByName(QStringLiteral("IDMODELO_349")).value();
     m_datos.AbrirLineasModelo349();
     for (TqvDBGrid *g : {qvDBGridResumen, qvDBGridRectificaciones})
-        AjustarAnchosRejilla(*g);
+        AjustarAnchosRejilla(*g, true);
     LabelPeriodo->setText(EtiquetaPeriodo349(t.fieldByName(QStringLiteral("PERIODO_349")).asString()));
     const std::array<QString, 3> casillas =
         CasillasSoporte349(t.fieldByName(QStringLiteral("TIPO_SOPORTE_349")).asString());

@@ -1,13 +1,16 @@
 // The filter dialog over a grid of a memory table: choosing a field makes
 // it the grid's active column, and the numeric bounds take the decimal
-// separator however it is typed.
+// separator however it is typed, and its dates drop Spanish calendars.
 #include "app/DialogoFiltrar.h"
 #include "components/qvDBGrid.h"
 #include "components/qvRxMemoryData.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
+#include "support/Calendario.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,11 +27,13 @@ protected:
         tabla.addField(QStringLiteral("NOMBRE"), ds::FieldType::String, 20);
         tabla.addField(QStringLiteral("IMPORTE"), ds::FieldType::Float);
         tabla.addField(QStringLiteral("UNIDADES"), ds::FieldType::Integer);
+        tabla.addField(QStringLiteral("ALTA"), ds::FieldType::Date);
         tabla.open();
         tabla.append();
         tabla.fieldByName(QStringLiteral("NOMBRE")).setAsString(QStringLiteral("Uno"));
         tabla.fieldByName(QStringLiteral("IMPORTE")).setAsFloat(1234.5);
         tabla.fieldByName(QStringLiteral("UNIDADES")).setAsInteger(7);
+        tabla.fieldByName(QStringLiteral("ALTA")).setValue(QDate(2026, 12, 15));
         tabla.post();
         fuente.setDataSet(&tabla);
         grid.setGuardarColumnas(false);
@@ -39,6 +44,7 @@ protected:
         dialogo.AnadirCampo(QStringLiteral("Nombre"), QStringLiteral("NOMBRE"), QStringLiteral("T.NOMBRE"));
         dialogo.AnadirCampo(QStringLiteral("Importe"), QStringLiteral("IMPORTE"), QStringLiteral("T.IMPORTE"));
         dialogo.AnadirCampo(QStringLiteral("Unidades"), QStringLiteral("UNIDADES"), QStringLiteral("T.UNIDADES"));
+        dialogo.AnadirCampo(QStringLiteral("Alta"), QStringLiteral("ALTA"), QStringLiteral("T.ALTA"));
         dialogo.Preparar(&grid, {}, {});
         dialogo.show();
     }
@@ -130,6 +136,26 @@ TEST_F(DialogoFiltrarTest, NumericBoundsRefuseWhatIsNoNumberAsItIsTyped)
     ASSERT_EQ(dialogo.ClausulaWhere().size(), 1);
     EXPECT_EQ(dialogo.ClausulaWhere().front(),
               QStringLiteral(" AND ( (T.IMPORTE >= 10 )  AND (T.IMPORTE <= 20 )  ) "));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// A date field's bounds, in a process that speaks English: each arrow drops
+// a calendar of the row's month named in Spanish, from Monday.
+TEST_F(DialogoFiltrarTest, TheDateBoundsDropCalendarsInSpanish)
+{
+    calendario::ProcesoEnIngles ingles;
+    ASSERT_TRUE(dialogo.ElegirCampo(3));
+    for (QDateEdit *fecha : {dialogo.FechaDesde, dialogo.FechaHasta}) {
+        ASSERT_TRUE(fecha->isVisible());
+        calendario::PulsarFlecha(fecha);
+        const QCalendarWidget *abierto = calendario::Desplegado();
+        ASSERT_NE(abierto, nullptr);
+        const calendario::Rotulos r = calendario::Leer(*abierto);
+        calendario::Cerrar();
+        EXPECT_EQ(r.mes, QStringLiteral("diciembre"));
+        EXPECT_EQ(r.anio, QStringLiteral("2026"));
+        EXPECT_EQ(r.dias, calendario::DiasEnEspanol());
+    }
     EXPECT_TRUE(dialogs.shown().empty());
 }
 

@@ -8,6 +8,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/MemoryDataSet.h"
 #include "platform/system/DecimalSeparator.h"
+#include "support/Calendario.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -124,6 +125,28 @@ TEST(ControlesDatos, WithEnterToTabOffKeysReachTheControl_F3StillDropsTheCalenda
     EXPECT_FALSE(f.fecha->CalendarioDesplegado());
     Formulario::pulsar(f.fecha, Qt::Key_F3);
     EXPECT_TRUE(f.fecha->CalendarioDesplegado());
+}
+
+// F3 on a picker of a process that speaks English: the calendar speaks
+// Spanish, its week begins on Monday, and the month a click on the arrows
+// turns to is named in Spanish too.
+TEST(ControlesDatos, F3DropsACalendarInSpanishWhateverTheProcessSpeaks)
+{
+    calendario::ProcesoEnIngles ingles;
+    Formulario f;
+    f.datos.edit();
+    f.datos.fieldByName(QStringLiteral("FECHA")).setValue(QDate(2026, 12, 15));
+    f.datos.post();
+    f.fecha->setFocus();
+    Formulario::pulsar(f.fecha, Qt::Key_F3);
+    QCalendarWidget *abierto = calendario::Desplegado();
+    ASSERT_NE(abierto, nullptr);
+    calendario::Rotulos r = calendario::Leer(*abierto);
+    EXPECT_EQ(r.mes, QStringLiteral("diciembre"));
+    EXPECT_EQ(r.anio, QStringLiteral("2026"));
+    EXPECT_EQ(r.dias, calendario::DiasEnEspanol());
+    QTest::mouseClick(abierto->findChild<QToolButton *>(QStringLiteral("qt_calendar_prevmonth")), Qt::LeftButton);
+    EXPECT_EQ(calendario::Leer(*abierto).mes, QStringLiteral("noviembre"));
 }
 
 TEST(ControlesDatos, CalendarYearClickOffersColumnsOfTenYearsFromTenYearsAgo)

@@ -1,6 +1,6 @@
 // The mouse wheel over the pickers of a page taller than its window: a
 // picker without the focus keeps its value and the page scrolls; the focused
-// one changes as before.
+// one changes as before. Over a tab bar the page never changes.
 #include "components/qvDBComboBox.h"
 #include "components/qvDBDateTimePicker.h"
 #include "components/qvDBLookupCombo.h"
@@ -15,7 +15,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -146,6 +149,79 @@ TEST_P(RuedaSinFoco, TheFocusedPickerChangesAndThePageStays)
     notch(p.copias);
     EXPECT_EQ(p.copias->value(), 49);
     EXPECT_EQ(p.desplazado(), 0);
+}
+
+// A page taller than its window with, some way down, a tab widget of more
+// tabs than its bar shows, so that the bar has its scroll arrows.
+struct PaginaConPestanas {
+    QWidget ventana;
+    QScrollArea *scroll = new QScrollArea(&ventana);
+    QWidget *contenido = new QWidget;
+    QLineEdit *edit = new QLineEdit(contenido);
+    QTabWidget *pestanas = new QTabWidget(contenido);
+
+    PaginaConPestanas()
+    {
+        for (int i = 1; i <= 12; ++i)
+            pestanas->addTab(new QLineEdit(QStringLiteral("Hoja %1").arg(i)), QStringLiteral("Página &%1").arg(i));
+        pestanas->setUsesScrollButtons(true);
+        pestanas->setCurrentIndex(5);
+        auto *columna = new QVBoxLayout(contenido);
+        columna->addWidget(edit);
+        columna->addSpacing(600);
+        columna->addWidget(pestanas);
+        columna->addSpacing(3000);
+        scroll->setWidget(contenido);
+        scroll->setWidgetResizable(true);
+        (new QVBoxLayout(&ventana))->addWidget(scroll);
+        ventana.resize(300, 300);
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
+        edit->setFocus();
+    }
+};
+
+TEST_P(RuedaSinFoco, OverATabBarThePageStaysFocusedOrNotAndThePageUnderScrolls)
+{
+    PaginaConPestanas p;
+    QTabBar *barra = p.pestanas->tabBar();
+    QToolButton *flecha = nullptr;
+    for (QToolButton *b : barra->findChildren<QToolButton *>())
+        if (b->isVisible())
+            flecha = b;
+    ASSERT_NE(flecha, nullptr) << "the bar shows its scroll arrows";
+    const struct {
+        const char *caso;
+        QWidget *bajoElPuntero;
+        bool barraConFoco;
+    } casos[] = {
+        {"the bar", barra, false},
+        {"the bar with the focus", barra, true},
+        {"a scroll arrow of the bar", flecha, false},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        (caso.barraConFoco ? static_cast<QWidget *>(barra) : p.edit)->setFocus();
+        for (int muescas : {1, -1}) {
+            // The bar in the middle of the window, the page free to go either way.
+            p.scroll->verticalScrollBar()->setValue(barra->mapTo(p.contenido, QPoint()).y() -
+                                                    p.scroll->viewport()->height() / 2);
+            const int antes = rueda::Desplazamiento(barra);
+            // A wheel sent straight to a widget stays there: the arrow hands
+            // it to its bar only as the window system delivers it.
+            const bool delSistema = GetParam() || caso.bajoElPuntero == flecha;
+            for (int i = 0; i < 2; ++i)
+                delSistema ? rueda::GirarDesdeElSistema(caso.bajoElPuntero, muescas)
+                           : rueda::Girar(caso.bajoElPuntero, muescas);
+            EXPECT_EQ(p.pestanas->currentIndex(), 5);
+            EXPECT_EQ(barra->currentIndex(), 5);
+            EXPECT_NE(rueda::Desplazamiento(barra), antes) << muescas;
+        }
+    }
+    // A click still turns the page.
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(6).center());
+    EXPECT_EQ(p.pestanas->currentIndex(), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Envio, RuedaSinFoco, ::testing::Values(false, true),

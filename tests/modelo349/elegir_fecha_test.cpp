@@ -4,8 +4,10 @@
 
 #include "modelo349/CargaModelo349.h"
 #include "modelo349/ElegirFecha.h"
+#include "support/Calendario.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -16,6 +18,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -38,6 +42,54 @@ Vista ver(const TFormElegirFecha &d)
             d.EditTipo->text(), d.HastaReper->date(), d.HastaSopor->date()};
 }
 
+// The next period dialog of the company, handled by Usar once it shows.
+void alMostrarse(EmpresaModelo349 &e, std::function<void(TFormElegirFecha &)> Usar)
+{
+    e.dialogos.clear();
+    e.dialogos.queueAction([Usar](const ui::DialogRequest &request) {
+        QTimer::singleShot(0, [Usar] {
+            if (auto *d = qobject_cast<TFormElegirFecha *>(QApplication::activeModalWidget()))
+                Usar(*d);
+        });
+        return request.run();
+    });
+}
+
+// The arrow of each of the dialog's four dates, in a process that speaks
+// English: a calendar of the date's month, named in Spanish, from Monday.
+TEST(ElegirFecha, EveryDateDropsACalendarInSpanish)
+{
+    calendario::ProcesoEnIngles ingles;
+    EmpresaModelo349 e({{1, "R", QDate(2016, 2, 15), "IT33333333333", 1000, 0, "B"}});
+    CargaModelo349 carga(e.datos);
+    e.datos.AbrirDsModulo349Query();
+    ASSERT_EQ(carga.NuevaDeclaracion(2016), QStringLiteral("1T"));
+
+    struct Visto {
+        QString fecha;
+        QDate mostrada;
+        calendario::Rotulos rotulos;
+    };
+    QList<Visto> vistos;
+    alMostrarse(e, [&](TFormElegirFecha &d) {
+        for (QDateEdit *f : {d.DesdeSopor, d.HastaSopor, d.DesdeReper, d.HastaReper}) {
+            calendario::PulsarFlecha(f);
+            const QCalendarWidget *abierto = calendario::Desplegado();
+            vistos.append({f->objectName(), f->date(), abierto ? calendario::Leer(*abierto) : calendario::Rotulos{}});
+            calendario::Cerrar();
+        }
+        d.BitBtnAceptar->click();
+    });
+    ASSERT_TRUE(ElegirFechaModelo349(e.datos));
+    ASSERT_EQ(vistos.size(), 4);
+    for (const Visto &v : vistos) {
+        SCOPED_TRACE(v.fecha.toStdString());
+        EXPECT_EQ(v.rotulos.mes, calendario::MesEnEspanol(v.mostrada.month()));
+        EXPECT_EQ(v.rotulos.anio, QStringLiteral("2016"));
+        EXPECT_EQ(v.rotulos.dias, calendario::DiasEnEspanol());
+    }
+}
+
 TEST(ElegirFecha, TheSecondQuarterShowsFirstAndThenItsChangeOfPeriodicity)
 {
     // A quarterly filer with more than 50000 of deliveries in April and May
@@ -52,25 +104,18 @@ TEST(ElegirFecha, TheSecondQuarterShowsFirstAndThenItsChangeOfPeriodicity)
     ASSERT_EQ(carga.NuevaDeclaracion(2016), QStringLiteral("2T"));
 
     Vista alAbrir, trasTrimestre, trasMes;
-    e.dialogos.clear();
-    e.dialogos.queueAction([&](const ui::DialogRequest &request) {
-        QTimer::singleShot(0, [&] {
-            auto *d = qobject_cast<TFormElegirFecha *>(QApplication::activeModalWidget());
-            if (!d)
-                return;
-            alAbrir = ver(*d);
-            // As a person sees it (build/capturas, never compared).
-            QDir().mkpath(QStringLiteral(NUBRA_BINARY_DIR "/capturas"));
-            d->grab().save(QStringLiteral(NUBRA_BINARY_DIR "/capturas/modelo349_elegir_fechas.png"));
-            d->RadioButtonTrimestre->click();
-            trasTrimestre = ver(*d);
-            // Another month and back: the quarter is still the second.
-            d->RadioButtonMes->click();
-            trasMes = ver(*d);
-            d->RadioButtonTrimestre->click();
-            d->BitBtnAceptar->click();
-        });
-        return request.run();
+    alMostrarse(e, [&](TFormElegirFecha &d) {
+        alAbrir = ver(d);
+        // As a person sees it (build/capturas, never compared).
+        QDir().mkpath(QStringLiteral(NUBRA_BINARY_DIR "/capturas"));
+        d.grab().save(QStringLiteral(NUBRA_BINARY_DIR "/capturas/modelo349_elegir_fechas.png"));
+        d.RadioButtonTrimestre->click();
+        trasTrimestre = ver(d);
+        // Another month and back: the quarter is still the second.
+        d.RadioButtonMes->click();
+        trasMes = ver(d);
+        d.RadioButtonTrimestre->click();
+        d.BitBtnAceptar->click();
     });
     ASSERT_TRUE(ElegirFechaModelo349(e.datos));
     carga.Aceptar();

@@ -17,6 +17,7 @@
 #include "components/qvDBEditLookupSrc.h"
 #include "components/qvDBGrid.h"
 #include "components/qvIBQuery.h"
+#include "components/qvRuedaSinFoco.h"
 #include "components/qvScan.h"
 #include "modelo349/ConfirmarModelo349.h"
 #include "modelo349/ElegirFecha.h"
@@ -25,6 +26,7 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/ui/CodigoBarrasEan13.h"
 #include "platform/ui/EventGuard.h"
+#include "support/Rueda.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,6 +35,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -959,6 +962,127 @@ TEST_F(VentanaModelo349, TheLineGridsPaintTheCurrentRowNavyAndTakeSeveralRows)
         for (const QModelIndex &i : grid->selectionModel()->selectedIndexes())
             filas << i.row();
         EXPECT_EQ(filas, (QSet<int>{0, 1, 2})) << grid->objectName().toStdString();
+    }
+}
+
+// A name being typed on the record page and the pointer resting on the
+// tabs: the wheel, either way and over every tab of both bars, turns no page,
+// so nothing is stored and nothing asked; a click still turns the page.
+TEST_F(VentanaModelo349, TheWheelOverTheTabsTurnsNoPageAndStoresNothing)
+{
+    // As the program runs: the wheel rule on the whole application.
+    TqvRuedaSinFoco::Instalar(qApp);
+    const auto quitar = qScopeGuard([] { TqvRuedaSinFoco::Quitar(qApp); });
+    nuevaLiquidacion();
+    QApplication::setActiveWindow(&ventana);
+    const auto nombreGuardado = [this] {
+        return empresa.filas(QStringLiteral("SELECT NOMBRE_RAZONSOCIAL_349 FROM MODELO_349 WHERE IDMODELO_349 = %1")
+                                 .arg(id()))
+            .value(0)
+            .value(0)
+            .toString();
+    };
+    const QString guardado = nombreGuardado();
+    ASSERT_FALSE(guardado.isEmpty());
+    ASSERT_EQ(ventana.PageControl->currentWidget(), ventana.TabSheetFicha);
+    ASSERT_EQ(ventana.PageControlModelo349->currentWidget(), ventana.TabSheetDeclaracion);
+    auto *nombre = ventana.findChild<TqvDBEdit *>(QStringLiteral("qvDBEditNombre"));
+    ASSERT_NE(nombre, nullptr);
+    QTest::mouseClick(nombre, Qt::LeftButton, {}, nombre->rect().center());
+    QTest::keyClick(nombre, Qt::Key_End);
+    QTest::keyClicks(nombre, QStringLiteral(" NUEVO"));
+    ASSERT_EQ(empresa.datos.tModelo349.state(), ds::DataSetState::Edit);
+
+    for (QTabBar *pestanas : {ventana.PageControl->tabBar(), ventana.PageControlModelo349->tabBar()})
+        for (int pestana = 0; pestana < pestanas->count(); ++pestana)
+            for (int muescas : {1, -1}) {
+                rueda::GirarDesdeElSistema(pestanas, pestanas->tabRect(pestana).center(), muescas);
+                EXPECT_EQ(ventana.PageControl->currentWidget(), ventana.TabSheetFicha) << pestana << muescas;
+                EXPECT_EQ(ventana.PageControlModelo349->currentWidget(), ventana.TabSheetDeclaracion)
+                    << pestana << muescas;
+            }
+    EXPECT_EQ(QApplication::focusWidget(), nombre);
+    EXPECT_EQ(nombre->text(), guardado + QStringLiteral(" NUEVO"));
+    EXPECT_EQ(empresa.datos.tModelo349.state(), ds::DataSetState::Edit);
+    EXPECT_EQ(nombreGuardado(), guardado);
+    EXPECT_TRUE(empresa.dialogos.kinds().isEmpty()) << empresa.dialogos.kinds().join(QLatin1Char(' ')).toStdString();
+
+    QTabBar *lineas = ventana.PageControlModelo349->tabBar();
+    QTest::mouseClick(lineas, Qt::LeftButton, {},
+                      lineas->tabRect(ventana.PageControlModelo349->indexOf(ventana.TabSheetOperaciones)).center());
+    EXPECT_EQ(ventana.PageControlModelo349->currentWidget(), ventana.TabSheetOperaciones);
+}
+
+// The x of the first and last columns of light pixels in a band of an
+// image (the white text of the navy row); {-1, -1} when none.
+std::pair<int, int> tinta(const QImage &imagen, const QRect &banda)
+{
+    std::pair<int, int> extremos{-1, -1};
+    for (int x = banda.left(); x <= banda.right(); ++x)
+        for (int y = banda.top(); y <= banda.bottom(); ++y)
+            if (qGray(imagen.pixel(x, y)) > 128) {
+                if (extremos.first < 0)
+                    extremos.first = x;
+                extremos.second = x;
+                break;
+            }
+    return extremos;
+}
+
+// A 14-character id, the longest an operator's has, typed into a new line
+// of each line grid: in the current row, painted bold, its column holds it
+// whole; the same text drawn unbounded in that font is no wider.
+TEST_F(VentanaModelo349, TheIdColumnHoldsAFourteenCharacterIdInTheBoldCurrentRow)
+{
+    nuevaLiquidacion();
+    QApplication::setActiveWindow(&ventana);
+    const QString nif = QStringLiteral("NL123456789B01");
+    for (auto [pestana, grid] : {std::pair{ventana.TabSheetOperaciones, ventana.qvDBGridResumen},
+                                 std::pair{ventana.TabSheetRectificaciones, ventana.qvDBGridRectificaciones}}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        ventana.PageControlModelo349->setCurrentWidget(pestana);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Insert);
+        const int columna = 2;
+        ASSERT_EQ(grid->model()->headerData(columna, Qt::Horizontal).toString(),
+                  empresa.datos.tOpeIntracomunitarias349.fieldByName(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349"))
+                      .displayLabel());
+        grid->setSelectedIndex(columna);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(qobject_cast<TqvDBEdit *>(editor));
+        QTest::keyClicks(editor, nif);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(grid->hasFocus());
+        const QModelIndex celda = grid->model()->index(grid->currentIndex().row(), columna);
+        ASSERT_EQ(celda.data().toString(), nif);
+
+        QFont negrita = grid->font();
+        negrita.setBold(true);
+        const QRect rect = grid->visualRect(celda);
+        EXPECT_GT(rect.width(), QFontMetrics(negrita).horizontalAdvance(nif)) << rect.width();
+
+        // What the user sees: the ink of the bold id, against the same id
+        // drawn with room to spare.
+        grid->scrollTo(celda);
+        const QImage vista = grid->viewport()->grab().toImage();
+        const auto [desde, hasta] = tinta(vista, grid->visualRect(celda));
+        QImage libre(QFontMetrics(negrita).horizontalAdvance(nif) + 40, rect.height(), QImage::Format_RGB32);
+        libre.fill(QColor(0, 0, 128));
+        {
+            QPainter p(&libre);
+            p.setFont(negrita);
+            p.setPen(Qt::white);
+            p.drawText(libre.rect().adjusted(10, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, nif);
+        }
+        const auto [libreDesde, libreHasta] = tinta(libre, libre.rect());
+        ASSERT_GE(desde, 0);
+        EXPECT_GE(hasta - desde, libreHasta - libreDesde - 1);
+        const QString captura = QStringLiteral(NUBRA_BINARY_DIR "/capturas/") + grid->objectName() +
+                                QStringLiteral("_nif14.png");
+        QDir().mkpath(QStringLiteral(NUBRA_BINARY_DIR "/capturas"));
+        vista.save(captura);
     }
 }
 

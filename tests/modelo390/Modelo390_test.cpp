@@ -7,14 +7,19 @@
 #include "components/qvDBComboBox.h"
 #include "components/qvDBDateTimePicker.h"
 #include "components/qvDBEdit.h"
+#include "components/qvRuedaSinFoco.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/CatalogoModelo390.h"
 #include "modelo390/Modelo390.h"
 #include "platform/dataset/Field.h"
+#include "support/Rueda.h"
 
 #include <QDir>
 #include <QLineEdit>
+#include <QApplication>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -169,6 +174,46 @@ TEST(FormModelo390, TheStoredReturnSurvivesANewReturnThatIsNotConfirmed)
             EXPECT_EQ(filas.value(0).value(1).toString(), g.valor.toString()) << g.sql;
         }
     }
+}
+
+// An amount being typed on page 2 and the pointer resting on the tabs: the
+// wheel, either way and over every tab shown, turns no page; the box keeps
+// the focus and its typing, nothing is stored and nothing asked.
+TEST(FormModelo390, TheWheelOverThePageTabsTurnsNoPageAndStoresNothing)
+{
+    // As the program runs: the wheel rule on the whole application.
+    TqvRuedaSinFoco::Instalar(qApp);
+    const auto quitar = qScopeGuard([] { TqvRuedaSinFoco::Quitar(qApp); });
+    EmpresaModelo390 empresa(opciones(10));
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
+                                    "('B00000000', 2016)"));
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_05_390, P2_06_390) VALUES (1000, 210)"));
+    TFormModelo390 ventana(empresa.datos);
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    QTabWidget *paginas = ventana.PageControl1();
+    QTabBar *pestanas = paginas->tabBar();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(1).center());
+    ASSERT_EQ(paginas->currentIndex(), 1);
+    TqvDBEdit *casilla = ventana.EditCasilla(QStringLiteral("P2_05_390"));
+    QTest::mouseClick(casilla, Qt::LeftButton, {}, casilla->rect().center());
+    ASSERT_TRUE(casilla->hasFocus());
+    casilla->selectAll();
+    QTest::keyClicks(casilla, QStringLiteral("2500"));
+
+    for (int pestana = 0; pestana < pestanas->count(); ++pestana) {
+        if (!pestanas->isTabVisible(pestana))
+            continue;
+        for (int muescas : {1, -1}) {
+            rueda::GirarDesdeElSistema(pestanas, pestanas->tabRect(pestana).center(), muescas);
+            EXPECT_EQ(paginas->currentIndex(), 1) << pestana << muescas;
+        }
+    }
+    EXPECT_EQ(QApplication::focusWidget(), casilla);
+    EXPECT_EQ(casilla->text(), QStringLiteral("2500"));
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT P2_05_390 FROM MODELO390_P2")).value(0).value(0).toDouble(), 1000.0);
+    EXPECT_TRUE(empresa.dialogos.kinds().isEmpty()) << empresa.dialogos.kinds().join(QLatin1Char(' ')).toStdString();
 }
 
 // The yes/no boxes of page 1 change on a click only while a row exists; both

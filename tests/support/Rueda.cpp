@@ -31,13 +31,17 @@ void Girar(QWidget *Control, int Muescas)
 
 void GirarDesdeElSistema(QWidget *Control, int Muescas)
 {
-    const QPoint centro = Control->rect().center();
+    GirarDesdeElSistema(Control, Control->rect().center(), Muescas);
+}
+
+void GirarDesdeElSistema(QWidget *Control, const QPoint &Punto, int Muescas)
+{
     QWidget *ventana = Control->window();
-    const QPointF enVentana(Control->mapTo(ventana, centro));
+    const QPointF enVentana(Control->mapTo(ventana, Punto));
     for (int i = 0; i < qAbs(Muescas); ++i) {
         // As the window system delivers it: to the window, which hands it to
         // the widget under the pointer.
-        QWheelEvent e(enVentana, QPointF(Control->mapToGlobal(centro)), QPoint(), paso(Muescas), Qt::NoButton,
+        QWheelEvent e(enVentana, QPointF(Control->mapToGlobal(Punto)), QPoint(), paso(Muescas), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
         QSpontaneKeyEvent::setSpontaneous(&e);
         qApp->notify(ventana->windowHandle(), &e);

@@ -1,5 +1,6 @@
 #pragma once
 
+class QPoint;
 class QWidget;
 
 namespace rueda {
@@ -11,6 +12,9 @@ void Girar(QWidget *Control, int Muescas = 1);
 // The same notches coming from the window system: the application finds
 // the widget under the pointer and hands the wheel upwards from there.
 void GirarDesdeElSistema(QWidget *Control, int Muescas = 1);
+// The same with the pointer resting at Punto of the control (on one tab of
+// a tab bar, say).
+void GirarDesdeElSistema(QWidget *Control, const QPoint &Punto, int Muescas = 1);
 // The vertical position of the scroll area that holds the control (-1
 // when none does).
 int Desplazamiento(const QWidget *Control);
