@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <signal.h>
 #include <functional>
 #include <thread>
 
@@ -643,6 +644,58 @@ TEST(ActualizacionInterrumpida, IsKilledAtTheStatement)
     };
     sesion.ActualizarBD();
     ADD_FAILURE() << "the upgrade went on";
+}
+
+// A loading program that is a launcher: it starts its own program and ends
+// at once, and that one goes on for a while. It holds no descriptor of ours
+// (no database file, no lock file of the engine), so the start-up's
+// connection as the user, right after the upgrade, opens the company.
+TEST_F(ActualizarBDTest, ALoadingProgramsChildHoldsNothingOfTheDatabaseAndTheUserConnects)
+{
+    const QString pids = QDir(work.path()).filePath(QStringLiteral("hijos.txt"));
+    {
+        QFile script(TDatosSesion::ProgramaCargando());
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/bash\nsleep 30 &\necho $! >> '%1'\nexit 0\n").arg(pids).toLocal8Bit());
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    QStringList children;
+    struct EndChildren {
+        QStringList &pids;
+        ~EndChildren()
+        {
+            for (const QString &pid : pids)
+                ::kill(pid.toInt(), SIGKILL);
+        }
+    } endChildren{children};
+
+    {
+        ProgramRun run(startArguments());
+        QFile list(pids);
+        if (list.open(QIODevice::ReadOnly))
+            children = QString::fromLatin1(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString() << " "
+                                             << (dialogs.shown().empty() ? std::string() : dialogs.shown()[0].text.toStdString());
+        ASSERT_TRUE(run.datosSesion.BaseDatos.connected());
+        EXPECT_EQ(run.datosSesion.BaseDatos.userName(), TempDatabase::userName());
+        EXPECT_TRUE(run.datos.tEmpresas.active());
+    }
+    ASSERT_FALSE(children.isEmpty());
+    for (const QString &pid : children) {
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        ASSERT_TRUE(fds.exists()) << "the launcher's child still runs: " << pid.toStdString();
+        QStringList held;
+        for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+            held << fd.fileName() + QStringLiteral(" ") + fd.symLinkTarget();
+        QStringList numbers;
+        for (const QString &line : held)
+            numbers << line.section(QLatin1Char(' '), 0, 0);
+        numbers.sort();
+        EXPECT_EQ(numbers, (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}))
+            << held.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(held.join(QLatin1Char(' ')).contains(company.path())) << held.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 } // namespace
