@@ -602,6 +602,9 @@ TEST_P(PasoInterrumpidoTest, TheNextStartCompletesTheStep)
         return;
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The child runs its one test whatever share of the tests this one runs.
+    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QString::fromLatin1(VariableHijo),
                        QStringList{company.path(), work.path(), QString::number(GetParam())}.join(QLatin1Char('|')));
