@@ -189,6 +189,15 @@ protected:
         return ProgramRun::arguments(company.path(), TempDatabase::userName(), QString(), QStringLiteral("2016"), 4);
     }
 
+    // A start that opens the company as the user without a notice.
+    void expectCleanStart()
+    {
+        ProgramRun run(startArguments());
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+        ASSERT_TRUE(run.datosSesion.BaseDatos.connected());
+        EXPECT_EQ(run.datosSesion.BaseDatos.userName(), TempDatabase::userName());
+    }
+
     QString readFile(const QString &name) const
     {
         QFile file(QDir(work.path()).filePath(name));
@@ -520,12 +529,7 @@ TEST_P(PasoRechazadoTest, RecordsNoVersionIsToldAndTheNextStartCompletesIt)
 
     release();
     dialogs.clear();
-    {
-        ProgramRun run(startArguments());
-        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
-        ASSERT_TRUE(run.datosSesion.BaseDatos.connected());
-        EXPECT_EQ(run.datosSesion.BaseDatos.userName(), TempDatabase::userName());
-    }
+    expectCleanStart();
     expectLinesUpgradedAndDeletingOneUnlinksItsOwnInvoices();
 }
 
@@ -617,11 +621,7 @@ TEST_P(PasoInterrumpidoTest, TheNextStartCompletesTheStep)
     ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << output;
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BDN7 WHERE VER = 2612350")).toInt(), 0);
 
-    {
-        ProgramRun run(startArguments());
-        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
-        EXPECT_TRUE(run.datosSesion.BaseDatos.connected());
-    }
+    expectCleanStart();
     expectLinesUpgradedAndDeletingOneUnlinksItsOwnInvoices();
 }
 

@@ -1,6 +1,7 @@
 // The start-up against a real server, where passwords are checked: the
 // administrator's login upgrades, the user's login is the one the program
 // keeps, and a wrong password ends in an error and no connection.
+#include "empresa_servidor.h"
 #include "support/FirebirdServerTest.h"
 #include "support/ProgramRun.h"
 #include "support/ScriptedDialogs.h"
@@ -161,19 +162,7 @@ TEST_F(StartUpServerTest, ALineHeldByAnotherUserStopsTheLinesStepUntilTheNextSta
     struct ProgramFolderBack {
         ~ProgramFolderBack() { places::setProgramFolder(QString()); }
     } programFolderBack;
-    const auto admin = [&](const QString &sql) {
-        fb::Database db;
-        db.setDatabaseName(m_name);
-        db.params() = FirebirdServer::connectParams(QStringLiteral("SYSDBA"), server().sysdbaPassword());
-        db.open();
-        fb::Transaction tr(&db);
-        fb::Statement s(&db, &tr);
-        s.setSql(sql);
-        s.execute();
-        const std::vector<fb::Row> rows = s.rows();
-        tr.commit();
-        return rows;
-    };
+    const auto admin = [&](const QString &sql) { return empresa_servidor::FilasServidor(server(), m_name, sql); };
     {
         TDatosSesion sesion;
         sesion.BaseDatos.setDatabaseName(m_name);
