@@ -760,7 +760,7 @@ VALUES (GEN_ID(GENIDBDN7, 1), 2612349, "Act. Diciembre 2026 Períodos Mod. 349",
 // A deleted line unlinks the invoices it was loaded for, whatever the user
 // corrected in it since (its name, EU id, country or key).
 const QStringList Lista_Actualizaciones_14 = [] {
-    QStringList lista = IdentidadOrigen349();
+    QStringList lista = ColumnasOrigen349() + IdentidadOrigen349();
     lista << TriggerDesenlaceOperadores349(ColumnasDesenlace349::Origen)
           << TriggerDesenlaceRectificaciones349(ColumnasDesenlace349::Origen)
           << QString::fromUtf8(R"sql(INSERT INTO BDN7 (OBJID, VER, NOMBRE, FECHAALTA)
@@ -784,8 +784,13 @@ const QList<VersionBD> &VersionesBD()
         {Actualizar_Version[10], &Lista_Actualizaciones_10, QStringLiteral("Actualizacion_Valtrin_10.log")},
         {Actualizar_Version[11], &Lista_Actualizaciones_11, QStringLiteral("Actualizacion_Valtrin_11.log")},
         {Actualizar_Version[12], &Lista_Actualizaciones_12, QStringLiteral("Actualizacion_Valtrin_12.log")},
-        {Actualizar_Version[13], &Lista_Actualizaciones_13, QStringLiteral("Actualizacion_Valtrin_13.log")},
-        {Actualizar_Version[14], &Lista_Actualizaciones_14, QStringLiteral("Actualizacion_Valtrin_14.log")},
+        // A database that already holds two returns of one period keeps them
+        // without the unique key.
+        {Actualizar_Version[13], &Lista_Actualizaciones_13, QStringLiteral("Actualizacion_Valtrin_13.log"), -1, {2}},
+        // The new columns first; then the lines' values, the triggers that use
+        // them and the version row, kept together or not at all.
+        {Actualizar_Version[14], &Lista_Actualizaciones_14, QStringLiteral("Actualizacion_Valtrin_14.log"),
+         int(ColumnasOrigen349().size())},
     };
     return versiones;
 }

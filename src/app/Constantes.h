@@ -26,10 +26,20 @@ extern const QStringList GeneradoresModelo349;
 
 // One position of the upgrade: its version code, its statements (nullptr
 // when it has none) and the log file written when one of them fails.
+//
+// The statements before InicioDatos change the structure, each committed by
+// itself (a later statement can only use a column once it is committed); one
+// whose object is already there counts as done, so a step stopped half-way
+// goes on where it stopped. From InicioDatos to the end, the version row
+// included, the statements run in one transaction: all of them are kept or
+// none. -1: only the version row. A statement listed in Opcionales may fail
+// (it is logged) without stopping its step.
 struct VersionBD {
     QString Codigo;
     const QStringList *Sentencias;
     QString FicheroLog;
+    int InicioDatos = -1;
+    QList<int> Opcionales = {};
 };
 
 // The positions, in the order of Actualizar_Version.

@@ -140,7 +140,7 @@ QString TriggerDesenlaceRectificaciones349(ColumnasDesenlace349 Columnas)
     return trigger(QStringLiteral("TRRECTIFICAPERIANTEMOD349_3"), rectificaciones, identidad(Columnas));
 }
 
-QStringList IdentidadOrigen349()
+QStringList ColumnasOrigen349()
 {
     QStringList sql;
     for (const Tabla *t : {&operadores, &rectificaciones}) {
@@ -148,6 +148,15 @@ QStringList IdentidadOrigen349()
         for (const char *columna : {"NIF_ORIGEN_349 TQVNIF20", "PAIS_ORIGEN_349 TQVCODIGO2",
                                     "NOMBRE_ORIGEN_349 TQVNOMBRE", "CLAVE_ORIGEN_349 TQVESTADO1"})
             sql << QStringLiteral("ALTER TABLE %1 ADD %2").arg(tabla, QLatin1String(columna));
+    }
+    return sql;
+}
+
+QStringList IdentidadOrigen349()
+{
+    QStringList sql;
+    for (const Tabla *t : {&operadores, &rectificaciones}) {
+        const QString tabla = QString::fromLatin1(t->nombre);
         // Lines stored before: what they show now is all that is known.
         sql << QStringLiteral("UPDATE %1 SET NIF_ORIGEN_349 = NIF_OPE_INTRACOMUNITARTIO_349, "
                               "PAIS_ORIGEN_349 = CODIGO_PAIS_349, NOMBRE_ORIGEN_349 = NOMBRE_RAZONSOC_OPE_INTRA_349, "

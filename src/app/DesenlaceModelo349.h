@@ -21,6 +21,8 @@ QString TriggerDesenlaceOperadores349(ColumnasDesenlace349 Columnas);
 QString TriggerDesenlaceRectificaciones349(ColumnasDesenlace349 Columnas);
 
 // The columns of both line tables that keep the operator and key a line was
-// stored with, filled for the lines already stored, and the triggers that
+// stored with.
+QStringList ColumnasOrigen349();
+// Those columns filled for the lines already stored, and the triggers that
 // set them on insert and keep them on every update.
 QStringList IdentidadOrigen349();

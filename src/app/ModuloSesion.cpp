@@ -9,9 +9,13 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QThread>
 
+#include <algorithm>
 #include <stdexcept>
 
 TDatosSesion *DatosSesion = nullptr;
@@ -65,7 +69,12 @@ QString TDatosSesion::ProgramaCargando()
     return places::programFolder() + QStringLiteral("N7_Proceso.exe");
 }
 
-QString TDatosSesion::Actualizacion_BD(const QString &CodigoSQL)
+QString TDatosSesion::RutaLog(const QString &Fichero)
+{
+    return places::programFolder() + Fichero;
+}
+
+std::optional<fb::Error> TDatosSesion::EjecutarSentencia(const QString &CodigoSQL)
 {
     try {
         if (!BaseDatos.connected())
@@ -78,18 +87,131 @@ QString TDatosSesion::Actualizacion_BD(const QString &CodigoSQL)
             IBTransaccion.commit();
         if (!BaseDatos.connected())
             BaseDatos.open();
-        return {};
+        return std::nullopt;
     } catch (const std::exception &e) {
-        const QString resultado = QString::fromUtf8(e.what()) + QStringLiteral("\r\n") + CodigoSQL;
+        std::optional<fb::Error> error;
+        if (const auto *database = dynamic_cast<const fb::Error *>(&e))
+            error = *database;
+        else
+            error = fb::Error(QString(), QString::fromUtf8(e.what()));
         if (IBTransaccion.active()) {
             try {
                 IBTransaccion.rollback();
             } catch (const std::exception &) {
-                // The statement's error is the one to log.
+                // The statement's error is the one to tell.
             }
         }
-        return resultado;
+        return error;
     }
+}
+
+QString TDatosSesion::Actualizacion_BD(const QString &CodigoSQL)
+{
+    const std::optional<fb::Error> error = EjecutarSentencia(CodigoSQL);
+    return error ? QString::fromUtf8(error->what()) + QStringLiteral("\r\n") + CodigoSQL : QString();
+}
+
+std::optional<fb::Error> TDatosSesion::EjecutarJuntas(const VersionBD &Version, int Inicio)
+{
+    QElapsedTimer espera;
+    espera.start();
+    const qint64 limiteMs = qint64(SegundosEsperaBloqueo) * 1000;
+    for (;;) {
+        fb::Transaction tr(&BaseDatos);
+        // Waits for a record another user holds, a few seconds at a time.
+        const int segundos = std::clamp<qint64>((limiteMs - espera.elapsed() + 999) / 1000, 1, 3);
+        tr.params() = {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("wait"),
+                       QStringLiteral("lock_timeout=%1").arg(segundos)};
+        fb::Statement sentencia(&BaseDatos, &tr);
+        // Trigger bodies name their own variables with ":".
+        sentencia.setParamCheck(false);
+        try {
+            if (!BaseDatos.connected())
+                BaseDatos.open();
+            tr.start();
+            for (int i = Inicio; i < Version.Sentencias->size(); ++i) {
+                AntesDeSentencia(Version, i);
+                sentencia.setSql(Version.Sentencias->at(i));
+                sentencia.execute();
+            }
+            tr.commit();
+            return std::nullopt;
+        } catch (const std::exception &e) {
+            if (tr.active()) {
+                try {
+                    tr.rollback();
+                } catch (const std::exception &) {
+                    // The statement's error is the one to tell.
+                }
+            }
+            const auto *database = dynamic_cast<const fb::Error *>(&e);
+            // A row another user changed meanwhile: the whole part again, on
+            // what is stored now, while there is time.
+            if (database && database->isLockConflict() && espera.elapsed() < limiteMs) {
+                QThread::msleep(200);
+                continue;
+            }
+            if (database)
+                return *database;
+            return fb::Error(QString(), QString::fromUtf8(e.what()));
+        }
+    }
+}
+
+void TDatosSesion::AntesDeSentencia(const VersionBD &, int) {}
+
+namespace {
+
+// The name the version row gives a step, from its insert into BDN7.
+QString nombrePaso(const VersionBD &Version)
+{
+    static const QRegularExpression nombre(QStringLiteral(R"re(,\s*"([^"]*)",\s*"NOW"\))re"));
+    const QRegularExpressionMatch m = nombre.match(Version.Sentencias->constLast());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+} // namespace
+
+void TDatosSesion::AplicarVersion(const VersionBD &Version)
+{
+    const QStringList &sentencias = *Version.Sentencias;
+    const int inicioDatos = Version.InicioDatos < 0 ? int(sentencias.size()) - 1 : Version.InicioDatos;
+    QStringList log;
+    const auto texto = [](const fb::Error &e, const QString &sql) {
+        return QString::fromUtf8(e.what()) + QStringLiteral("\r\n") + sql;
+    };
+    const auto fallo = [&](const fb::Error &e) {
+        GuardarLog(Version.FicheroLog, log);
+        const QString nombre = nombrePaso(Version);
+        const QString aviso =
+            QStringLiteral("No se ha podido completar el paso %1%2 de la actualización de la base de datos.\r\n"
+                           "No se ha guardado ningún dato de este paso y su versión no queda registrada: "
+                           "se volverá a intentar la próxima vez que se inicie el programa. Hasta entonces no se "
+                           "trabaja con la empresa.\r\n"
+                           "El detalle queda en %3\r\n")
+                .arg(Version.Codigo, nombre.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nombre),
+                     QDir::toNativeSeparators(RutaLog(Version.FicheroLog)));
+        throw fb::Error(e.operation(), aviso + e.engineMessage(), e.engineCode(), e.sqlCode(), e.sql(),
+                        e.engineCodes());
+    };
+
+    for (int i = 0; i < inicioDatos; ++i) {
+        AntesDeSentencia(Version, i);
+        const std::optional<fb::Error> error = EjecutarSentencia(sentencias[i]);
+        if (!error)
+            continue;
+        log << texto(*error, sentencias[i]);
+        // Done before: by an earlier start stopped half-way, or by hand.
+        if (error->isAlreadyDefined() || Version.Opcionales.contains(i))
+            continue;
+        fallo(*error);
+    }
+    if (const std::optional<fb::Error> error = EjecutarJuntas(Version, inicioDatos)) {
+        log << texto(*error, error->sql().isEmpty() ? QStringLiteral("(%1)").arg(Version.Codigo) : error->sql());
+        fallo(*error);
+    }
+    if (!log.isEmpty())
+        GuardarLog(Version.FicheroLog, log);
 }
 
 void TDatosSesion::ComprobarTablaVersiones()
@@ -113,6 +235,12 @@ void TDatosSesion::ActualizarBD()
     qConsultaActualizacionBD.open();
     qConsultaActualizacionBD.first();
 
+    // The loading window goes with the upgrade, however it ends.
+    struct CerrarCargando {
+        programs::StartedProgram &programa;
+        ~CerrarCargando() { programa.close(); }
+    } cerrarCargando{m_cargando};
+
     for (const VersionBD &version : VersionesBD()) {
         if (!qConsultaActualizacionBD.active()) {
             qConsultaActualizacionBD.open();
@@ -125,17 +253,11 @@ void TDatosSesion::ActualizarBD()
             // A failed start leaves the upgrade without the loading window.
             if (!m_cargando.running())
                 m_cargando.start(ProgramaCargando());
-            QStringList log;
-            for (const QString &sentencia : *version.Sentencias) {
-                const QString resultado = Actualizacion_BD(sentencia);
-                if (!resultado.trimmed().isEmpty())
-                    log << resultado;
-            }
-            // The statements' commits ended the query's transaction: it is
-            // read again at the next position.
+            // The statements' commits end the query's transaction: it is read
+            // again at the next position.
             qConsultaActualizacionBD.close();
-            if (!log.isEmpty())
-                GuardarLog(version.FicheroLog, log);
+            // A step that fails stops the upgrade: the later ones build on it.
+            AplicarVersion(version);
         }
         InstalarPlantillas(version);
         Actualizar_FL(version.Codigo);
@@ -143,7 +265,6 @@ void TDatosSesion::ActualizarBD()
 
     ConcederGeneradores();
     qConsultaActualizacionBD.close();
-    m_cargando.close();
 }
 
 void TDatosSesion::ConcederGeneradores()
@@ -169,9 +290,10 @@ void TDatosSesion::ConcederGeneradores()
 
 void TDatosSesion::GuardarLog(const QString &Fichero, const QStringList &Lineas)
 {
-    // One line per failed statement, in the current directory; a log that
-    // cannot be written is not worth stopping the upgrade for.
-    QSaveFile fichero(QDir::current().filePath(Fichero));
+    // One line per failed statement, beside the program (the folder the
+    // program was started from says nothing); a log that cannot be written
+    // is not worth stopping the upgrade for.
+    QSaveFile fichero(RutaLog(Fichero));
     if (!fichero.open(QIODevice::WriteOnly))
         return;
     for (const QString &linea : Lineas)

@@ -2,12 +2,15 @@
 
 #include "components/qvIBQuery.h"
 #include "platform/firebird/Database.h"
+#include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/system/StartedProgram.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 struct VersionBD;
 
@@ -29,6 +32,13 @@ public:
     // every missing version. An error reading BDN7 reaches the caller; a
     // database without it (not a company of the suite) is refused with
     // std::runtime_error before anything runs.
+    //
+    // A version is recorded only when all of its step was done. A step that
+    // fails stops the upgrade there with an fb::Error (the failed
+    // statement's codes, so that a record held by another user is told as
+    // such) whose text says which step, where its log is and that the next
+    // start tries again, the engine's text last. A record held by another
+    // user is waited for a while before the step gives up.
     void ActualizarBD();
     // Runs one statement and commits it: empty on success, else the error's
     // message, "\r\n" and the statement.
@@ -41,6 +51,11 @@ public:
 
     // Where the upgrade looks for the suite's loading program.
     static QString ProgramaCargando();
+    // Where the upgrade writes a step's log: beside the program.
+    static QString RutaLog(const QString &Fichero);
+
+    // How long a step waits, in all, for records other users hold.
+    int SegundosEsperaBloqueo = 10;
 
     fb::Database BaseDatos;
     fb::Transaction IBTransaccion;
@@ -52,8 +67,21 @@ public:
     fb::Statement IBSQLActualizarBD;
     TqvIBQuery qConsultaActualizacionBD;
 
+protected:
+    // Called before statement Indice of a version's list runs (a seam for
+    // the tests that stop a step half-way).
+    virtual void AntesDeSentencia(const VersionBD &Version, int Indice);
+
 private:
     static void closeConnection(fb::Database &database, fb::Transaction &transaction);
+    // Runs one statement in a transaction of its own and commits it; the
+    // error when it fails (everything rolled back).
+    std::optional<fb::Error> EjecutarSentencia(const QString &CodigoSQL);
+    // The statements of a version from Inicio on, in one transaction that
+    // waits for records held by others; nothing is kept when one fails.
+    std::optional<fb::Error> EjecutarJuntas(const VersionBD &Version, int Inicio);
+    // Runs a version's list; throws the error that ActualizarBD describes.
+    void AplicarVersion(const VersionBD &Version);
     void ConcederGeneradores();
     void RecordarVersion(const QString &Version);
     // The program's own templates of a version, and the administrator who

@@ -28,11 +28,11 @@
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/ui/CodigoBarrasEan13.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/DialogSeam.h"
 #include "platform/ui/EventGuard.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -899,7 +899,7 @@ void TFormMantenimientoModelo349::qvBotonDocLegalClick()
     url = url.resolved(QUrl(QStringLiteral(
         "Modelo 349 de Declaración Recapitulativa de Operaciones Intracomunitarias.pdf")));
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) ||
-        !QDesktopServices::openUrl(url))
+        !desktop::openUrl(url))
         Aviso(QStringLiteral("Aviso"), QStringLiteral("No es posible abrir el documento legal del Modelo 349."));
 }
 

@@ -8,14 +8,22 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/system/Places.h"
+#include "support/ProgramRun.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDatabase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <signal.h>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -24,7 +32,20 @@ class SesionPrueba : public TDatosSesion {
 public:
     void Actualizar_FL(const QString &Version) override { Importadas << Version; }
     QStringList Importadas;
+    // Called before each statement of every list.
+    std::function<void(const VersionBD &, int)> Antes;
+
+protected:
+    void AntesDeSentencia(const VersionBD &Version, int Indice) override
+    {
+        if (Antes)
+            Antes(Version, Indice);
+    }
 };
+
+// The child program of the killed upgrade: the database, the program folder
+// and the statement of the lines' step it is killed at, separated by "|".
+const char *const VariableHijo = "NUBRA_ACTUALIZACION_INTERRUMPIDA";
 
 class ActualizarBDTest : public ::testing::Test {
 protected:
@@ -99,6 +120,83 @@ protected:
     }
 
     QStringList logFiles() const { return QDir(work.path()).entryList({QStringLiteral("*.log")}, QDir::Files); }
+
+    // A return of a database upgraded up to the version before the lines
+    // kept what they were stored with: two operators' lines, and their three
+    // invoices linked to it (two of ALPHA, one of BETA).
+    void storeReturnBeforeOriginColumns()
+    {
+        upgradeWithout(&Lista_Actualizaciones_14);
+        if (HasFatalFailure())
+            return;
+        QString script = QStringLiteral(
+            "INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, NIF_349, PERIODO_349, FECHAPRESENTACION_349, "
+            "FECHAALTA_349, USUARIOALTA_349, FECHADESDESOPOR_349, FECHADESDEREPER_349) "
+            "VALUES (1, 2016, \"B12345678\", \"1T\", \"NOW\", \"NOW\", 1, \"2016-01-01\", \"2016-01-01\");\n");
+        const struct {
+            int id;
+            const char *nombre, *pais, *nif;
+        } facturas[] = {{1, "ALPHA SARL", "FR", "FR11111111111"},
+                        {2, "ALPHA SARL", "FR", "FR11111111111"},
+                        {3, "BETA GMBH", "DE", "DE222222222"}};
+        for (const auto &f : facturas)
+            script += QStringLiteral(
+                          "INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, SOPOR_REPER_LIVA, TIPOX_LIVA, FECHAFACTURA_LIVA, "
+                          "NOMBRE_LIVA, CODIGOPAIS_LIVA, NUM_IDENT_PAIS_RESI_LIVA, ID_MODELO349_LIVA) "
+                          "VALUES (%1, \"S\", 0, \"2016-02-10\", \"%2\", \"%3\", \"%4\", 1);\n"
+                          "INSERT INTO BASESLIBROIVA (IDBASESLIBROIVA_BIVA, ID_LIBROIVA_BIVA, BASEIMPONIBLE_BIVA, "
+                          "IMPORTEIVA_BIVA, CLASEIVA_BIVA, DEDUCIBLESN_BIVA, BIEN_O_SERVICIO_BIVA) "
+                          "VALUES (%1, %1, 1000, 210, 5, 1, \"B\");\n")
+                          .arg(f.id)
+                          .arg(QLatin1String(f.nombre), QLatin1String(f.pais), QLatin1String(f.nif));
+        script += QStringLiteral(
+            "INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, ID_MODELO_349, "
+            "NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, "
+            "BASE_IMPONIBLE_349, CODIGO_PAIS_349, FECHAALTA_349, USUARIOALTA_349) "
+            "VALUES (1, 1, \"FR11111111111\", \"ALPHA SARL\", \"A\", 2000, \"FR\", \"NOW\", 1);\n"
+            "INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, ID_MODELO_349, "
+            "NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, "
+            "BASE_IMPONIBLE_349, CODIGO_PAIS_349, FECHAALTA_349, USUARIOALTA_349) "
+            "VALUES (2, 1, \"DE222222222\", \"BETA GMBH\", \"A\", 1000, \"DE\", \"NOW\", 1);\n");
+        company.run(script, TempDatabase::adminName());
+    }
+
+    // After the lines' upgrade: every line knows what it was stored with,
+    // and the user who corrects ALPHA's line and deletes it unlinks ALPHA's
+    // two invoices and nothing else.
+    void expectLinesUpgradedAndDeletingOneUnlinksItsOwnInvoices()
+    {
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BDN7 WHERE VER = 2612350")).toInt(), 1);
+        EXPECT_EQ(query(QStringLiteral("SELECT NIF_ORIGEN_349, PAIS_ORIGEN_349, NOMBRE_ORIGEN_349, CLAVE_ORIGEN_349 "
+                                       "FROM OPE_INTRACOMUNITARIAS_MOD_349 ORDER BY IDOPE_INTRACOMUNITARIAS_MOD_349")),
+                  (QList<QVariantList>{
+                      {QStringLiteral("FR11111111111"), QStringLiteral("FR"), QStringLiteral("ALPHA SARL"),
+                       QStringLiteral("A")},
+                      {QStringLiteral("DE222222222"), QStringLiteral("DE"), QStringLiteral("BETA GMBH"),
+                       QStringLiteral("A")}}));
+        company.run(QStringLiteral("UPDATE OPE_INTRACOMUNITARIAS_MOD_349 SET NOMBRE_RAZONSOC_OPE_INTRA_349 = "
+                                   "\"ALPHA FRANCE\" WHERE IDOPE_INTRACOMUNITARIAS_MOD_349 = 1;\n"
+                                   "DELETE FROM OPE_INTRACOMUNITARIAS_MOD_349 WHERE IDOPE_INTRACOMUNITARIAS_MOD_349 = 1;"),
+                    TempDatabase::userName());
+        EXPECT_EQ(query(QStringLiteral("SELECT IDLIBROIVA_LIVA FROM LIBROIVA WHERE ID_MODELO349_LIVA IS NOT NULL")),
+                  (QList<QVariantList>{{3}}));
+    }
+
+    // The program's start-up as the suite starts it for the user, on this
+    // company, with no window to open (option 4).
+    QStringList startArguments() const
+    {
+        return ProgramRun::arguments(company.path(), TempDatabase::userName(), QString(), QStringLiteral("2016"), 4);
+    }
+
+    // A start that opens the company as the user without a notice.
+    void expectCleanStart()
+    {
+        ProgramRun run(startArguments());
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+        ASSERT_TRUE(run.datosSesion.BaseDatos.connected());
+        EXPECT_EQ(run.datosSesion.BaseDatos.userName(), TempDatabase::userName());
+    }
 
     QString readFile(const QString &name) const
     {
@@ -370,6 +468,237 @@ TEST_F(ActualizarBDTest, LinesStoredBeforeKeepWhatTheyShowAndACorrectionNoLonger
               (QList<QVariantList>{{QStringLiteral("ALPHA SARL"), QStringLiteral("A")}}));
     company.run(QStringLiteral("DELETE FROM OPE_INTRACOMUNITARIAS_MOD_349;"), TempDatabase::userName());
     EXPECT_TRUE(scalar(QStringLiteral("SELECT ID_MODELO349_LIVA FROM LIBROIVA")).isNull());
+}
+
+// A step that another user or the suite refuses: its version is not
+// recorded, the start-up tells which step failed, where its log is (beside
+// the program, wherever the program was started from) and the engine's
+// text, and the company is not opened on a half-upgraded database. Once the
+// cause is gone, the next start completes the step.
+struct PasoRechazado {
+    const char *name;
+    // Makes the step fail; returns what ends the refusal.
+    std::function<std::function<void()>(const TempDatabase &)> refuse;
+    // The kind of notice: a record held by another user is told as such.
+    const char *notice;
+    // Text of the engine's message that closes the notice.
+    const char *engineText;
+};
+
+class PasoRechazadoTest : public ActualizarBDTest, public ::testing::WithParamInterface<PasoRechazado> {};
+
+TEST_P(PasoRechazadoTest, RecordsNoVersionIsToldAndTheNextStartCompletesIt)
+{
+    storeReturnBeforeOriginColumns();
+    if (HasFatalFailure())
+        return;
+    QTemporaryDir elsewhere;
+    QDir::setCurrent(elsewhere.path());
+    const std::function<void()> release = GetParam().refuse(company);
+
+    {
+        ProgramRun run(startArguments(), [](TDatosSesion &s) { s.SegundosEsperaBloqueo = 1; });
+        ASSERT_EQ(dialogs.kinds(), QStringList{QLatin1String(GetParam().notice)});
+        const ui::DialogRequest &notice = dialogs.shown()[0];
+        const QString text = notice.kind == QLatin1String("AvisoError") ? notice.details : notice.text;
+        const QString log = QDir(work.path()).filePath(QStringLiteral("Actualizacion_Valtrin_14.log"));
+        const QString told = QStringLiteral(
+                                 "No se ha podido completar el paso 2612350 (Act. Diciembre 2026 Líneas Mod. 349) "
+                                 "de la actualización de la base de datos.\r\n"
+                                 "No se ha guardado ningún dato de este paso y su versión no queda registrada: se "
+                                 "volverá a intentar la próxima vez que se inicie el programa. Hasta entonces no se "
+                                 "trabaja con la empresa.\r\n"
+                                 "El detalle queda en ")
+                             + QDir::toNativeSeparators(log) + QStringLiteral("\r\n");
+        ASSERT_TRUE(text.contains(told)) << text.toStdString();
+        const QString engine = text.mid(text.indexOf(told) + told.size());
+        EXPECT_TRUE(engine.contains(QLatin1String(GetParam().engineText))) << text.toStdString();
+        EXPECT_FALSE(engine.contains(QLatin1String("\r\n"))) << "the engine's text is the last: " << text.toStdString();
+        // No company on a half-upgraded database, least of all as the
+        // administrator.
+        EXPECT_FALSE(run.datosSesion.BaseDatos.connected());
+        EXPECT_TRUE(QFile::exists(log));
+        EXPECT_TRUE(QDir(elsewhere.path()).entryList({QStringLiteral("*.log")}, QDir::Files).isEmpty());
+        EXPECT_TRUE(readFile(QStringLiteral("Actualizacion_Valtrin_14.log")).contains(QLatin1String("UPDATE ")));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BDN7 WHERE VER = 2612350")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OPE_INTRACOMUNITARIAS_MOD_349 "
+                                    "WHERE NIF_ORIGEN_349 IS NOT NULL")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME IN "
+                                    "(\"TROPE_INTRACOM_MOD349_4\", \"TRRECTIFICAPERIANTEMOD349_4\")")).toInt(), 0);
+
+    release();
+    dialogs.clear();
+    expectCleanStart();
+    expectLinesUpgradedAndDeletingOneUnlinksItsOwnInvoices();
+}
+
+// Another user's program with a change of a line it has not committed.
+std::function<void()> lineaEnUso(const TempDatabase &company)
+{
+    auto db = std::shared_ptr<fb::Database>(company.connect().release());
+    auto tr = std::make_shared<fb::Transaction>(db.get());
+    tr->params() = TempDatabase::transactionParams();
+    fb::Statement st(db.get(), tr.get());
+    st.setSql(QStringLiteral("UPDATE OPE_INTRACOMUNITARIAS_MOD_349 SET BASE_IMPONIBLE_349 = 2500 "
+                             "WHERE IDOPE_INTRACOMUNITARIAS_MOD_349 = 1"));
+    st.execute();
+    return [db, tr] { tr->rollback(); };
+}
+
+// A rule of the suite that refuses any change of the lines.
+std::function<void()> lineasBloqueadas(const TempDatabase &company)
+{
+    auto db = company.connect(TempDatabase::adminName());
+    fb::Transaction tr(db.get());
+    fb::Statement st(db.get(), &tr);
+    st.setParamCheck(false);
+    for (const char *sql : {"CREATE EXCEPTION E_LINEAS_CERRADAS \"Lineas cerradas por la gestoria\"",
+                            "CREATE TRIGGER T_LINEAS_CERRADAS FOR OPE_INTRACOMUNITARIAS_MOD_349 "
+                            "ACTIVE BEFORE UPDATE AS BEGIN EXCEPTION E_LINEAS_CERRADAS; END"}) {
+        st.setSql(QString::fromLatin1(sql));
+        st.execute();
+        tr.commit();
+    }
+    return [&company] {
+        company.run(QStringLiteral("DROP TRIGGER T_LINEAS_CERRADAS;"), TempDatabase::adminName());
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PasoRechazadoTest,
+                         ::testing::Values(PasoRechazado{"LineHeldByAnotherUser", lineaEnUso, "AvisoError",
+                                                         "update conflicts with concurrent update"},
+                                           PasoRechazado{"RefusedByATriggerOfTheSuite", lineasBloqueadas, "Aviso",
+                                                         "Lineas cerradas por la gestoria"}),
+                         [](const ::testing::TestParamInfo<PasoRechazado> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// A line held for a moment only: the step waits for it and is done at once.
+TEST_F(ActualizarBDTest, ALineHeldForAMomentIsWaitedFor)
+{
+    storeReturnBeforeOriginColumns();
+    if (HasFatalFailure())
+        return;
+    const std::function<void()> release = lineaEnUso(company);
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        release();
+    });
+    {
+        ProgramRun run(startArguments());
+        other.join();
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(run.datosSesion.BaseDatos.connected());
+    }
+    expectLinesUpgradedAndDeletingOneUnlinksItsOwnInvoices();
+}
+
+// A program killed in the middle of the lines' step (after some of its new
+// columns, or in the middle of filling them): the next start goes on where
+// it stopped and completes it, with no notice.
+class PasoInterrumpidoTest : public ActualizarBDTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PasoInterrumpidoTest, TheNextStartCompletesTheStep)
+{
+    storeReturnBeforeOriginColumns();
+    if (HasFatalFailure())
+        return;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The child runs its one test whatever share of the tests this one runs.
+    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QString::fromLatin1(VariableHijo),
+                       QStringList{company.path(), work.path(), QString::number(GetParam())}.join(QLatin1Char('|')));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ActualizacionInterrumpida.IsKilledAtTheStatement")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const std::string output = child.readAll().toStdString();
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << output;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BDN7 WHERE VER = 2612350")).toInt(), 0);
+
+    expectCleanStart();
+    expectLinesUpgradedAndDeletingOneUnlinksItsOwnInvoices();
+}
+
+// Statement 5: the first column of the second table; 10: the second table's
+// lines, after the first table's were filled in the same transaction.
+INSTANTIATE_TEST_SUITE_P(Statements, PasoInterrumpidoTest, ::testing::Values(4, 9));
+
+// The child program of the test above; skipped when run on its own.
+TEST(ActualizacionInterrumpida, IsKilledAtTheStatement)
+{
+    const QStringList datos = qEnvironmentVariable(VariableHijo).split(QLatin1Char('|'));
+    if (datos.size() != 3)
+        GTEST_SKIP() << "run by PasoInterrumpidoTest";
+    places::setProgramFolder(datos[1]);
+    const int killedAt = datos[2].toInt();
+    SesionPrueba sesion;
+    sesion.BaseDatos.setDatabaseName(datos[0]);
+    sesion.BaseDatos.params() = TempDatabase::connectParams(TempDatabase::adminName());
+    sesion.BaseDatos.open();
+    sesion.Antes = [killedAt](const VersionBD &version, int indice) {
+        if (version.Codigo == QLatin1String("2612350") && indice == killedAt)
+            std::raise(SIGKILL);
+    };
+    sesion.ActualizarBD();
+    ADD_FAILURE() << "the upgrade went on";
+}
+
+// A loading program that is a launcher: it starts its own program and ends
+// at once, and that one goes on for a while. It holds no descriptor of ours
+// (no database file, no lock file of the engine), so the start-up's
+// connection as the user, right after the upgrade, opens the company.
+TEST_F(ActualizarBDTest, ALoadingProgramsChildHoldsNothingOfTheDatabaseAndTheUserConnects)
+{
+    const QString pids = QDir(work.path()).filePath(QStringLiteral("hijos.txt"));
+    {
+        QFile script(TDatosSesion::ProgramaCargando());
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/bash\nsleep 30 &\necho $! >> '%1'\nexit 0\n").arg(pids).toLocal8Bit());
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    QStringList children;
+    struct EndChildren {
+        QStringList &pids;
+        ~EndChildren()
+        {
+            for (const QString &pid : pids)
+                ::kill(pid.toInt(), SIGKILL);
+        }
+    } endChildren{children};
+
+    {
+        ProgramRun run(startArguments());
+        QFile list(pids);
+        if (list.open(QIODevice::ReadOnly))
+            children = QString::fromLatin1(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString() << " "
+                                             << (dialogs.shown().empty() ? std::string() : dialogs.shown()[0].text.toStdString());
+        ASSERT_TRUE(run.datosSesion.BaseDatos.connected());
+        EXPECT_EQ(run.datosSesion.BaseDatos.userName(), TempDatabase::userName());
+        EXPECT_TRUE(run.datos.tEmpresas.active());
+    }
+    ASSERT_FALSE(children.isEmpty());
+    for (const QString &pid : children) {
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        ASSERT_TRUE(fds.exists()) << "the launcher's child still runs: " << pid.toStdString();
+        QStringList held;
+        for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+            held << fd.fileName() + QStringLiteral(" ") + fd.symLinkTarget();
+        QStringList numbers;
+        for (const QString &line : held)
+            numbers << line.section(QLatin1Char(' '), 0, 0);
+        numbers.sort();
+        EXPECT_EQ(numbers, (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}))
+            << held.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(held.join(QLatin1Char(' ')).contains(company.path())) << held.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 } // namespace

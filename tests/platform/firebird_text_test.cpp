@@ -74,6 +74,10 @@ TEST(ParameterBlocksTest, KnownNamesBuildAndUnknownNamesFail)
         {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
     EXPECT_EQ(tpb.size(), 5); // version, three options, write
     EXPECT_THROW(fb::detail::buildTpb({QStringLiteral("sometimes")}), fb::Error);
+    // A wait of some seconds: its tag, a length of 4 and the seconds.
+    EXPECT_EQ(fb::detail::buildTpb({QStringLiteral("wait"), QStringLiteral("lock_timeout=3")}).size(), 1 + 1 + 6 + 1);
+    for (const char *wrong : {"lock_timeout=0", "lock_timeout=-2", "lock_timeout=", "lock_timeout=x"})
+        EXPECT_THROW(fb::detail::buildTpb({QString::fromLatin1(wrong)}), fb::Error) << wrong;
 }
 
 } // namespace

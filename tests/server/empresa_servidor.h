@@ -39,6 +39,23 @@ inline void Preparar(const FirebirdServer &Servidor, const QString &Base, const 
     admin.ActualizarBD();
 }
 
+// The rows of a statement run as SYSDBA on a database of the server, in a
+// transaction of its own that is committed. Throws fb::Error.
+inline std::vector<fb::Row> FilasServidor(const FirebirdServer &Servidor, const QString &Base, const QString &Sql)
+{
+    fb::Database db;
+    db.setDatabaseName(Base);
+    db.params() = FirebirdServer::connectParams(QStringLiteral("SYSDBA"), Servidor.sysdbaPassword());
+    db.open();
+    fb::Transaction tr(&db);
+    fb::Statement s(&db, &tr);
+    s.setSql(Sql);
+    s.execute();
+    std::vector<fb::Row> filas = s.rows();
+    tr.commit();
+    return filas;
+}
+
 // A test on a company database of the server, made in SetUp (skipped with
 // no server) and dropped after the test.
 class EmpresaServidorTest : public FirebirdServerTest {
@@ -62,20 +79,7 @@ protected:
     }
 
     // The rows of a query as SYSDBA, in a transaction of their own.
-    std::vector<fb::Row> filasServidor(const QString &Sql) const
-    {
-        fb::Database db;
-        db.setDatabaseName(m_base);
-        db.params() = FirebirdServer::connectParams(QStringLiteral("SYSDBA"), server().sysdbaPassword());
-        db.open();
-        fb::Transaction tr(&db);
-        fb::Statement s(&db, &tr);
-        s.setSql(Sql);
-        s.execute();
-        std::vector<fb::Row> filas = s.rows();
-        tr.commit();
-        return filas;
-    }
+    std::vector<fb::Row> filasServidor(const QString &Sql) const { return FilasServidor(server(), m_base, Sql); }
 
     QString m_base;
 

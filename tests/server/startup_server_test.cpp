@@ -1,18 +1,23 @@
 // The start-up against a real server, where passwords are checked: the
 // administrator's login upgrades, the user's login is the one the program
 // keeps, and a wrong password ends in an error and no connection.
+#include "empresa_servidor.h"
 #include "support/FirebirdServerTest.h"
 #include "support/ProgramRun.h"
 #include "support/ScriptedDialogs.h"
 
 #include "SuiteSchema.h"
+#include "app/Constantes.h"
+#include "app/ModuloSesion.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
+#include "platform/system/Places.h"
 #include "platform/system/Termination.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -144,5 +149,79 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartUpWrongPasswordTest,
                          [](const ::testing::TestParamInfo<WrongPassword> &info) {
                              return std::string(info.param.name);
                          });
+
+// A database of the version before the lines kept what they were stored
+// with, and another user's program holding a change of one line it has not
+// committed while this program starts: the lines' step is refused, and told
+// as a record in use; nothing of it is recorded, no company opens. Once the
+// other user lets the line go, the next start completes the step.
+TEST_F(StartUpServerTest, ALineHeldByAnotherUserStopsTheLinesStepUntilTheNextStart)
+{
+    QTemporaryDir programa;
+    places::setProgramFolder(programa.path());
+    struct ProgramFolderBack {
+        ~ProgramFolderBack() { places::setProgramFolder(QString()); }
+    } programFolderBack;
+    const auto admin = [&](const QString &sql) { return empresa_servidor::FilasServidor(server(), m_name, sql); };
+    {
+        TDatosSesion sesion;
+        sesion.BaseDatos.setDatabaseName(m_name);
+        sesion.BaseDatos.params() = FirebirdServer::connectParams(QStringLiteral("SYSDBA"), server().sysdbaPassword());
+        sesion.BaseDatos.open();
+        for (const VersionBD &version : VersionesBD()) {
+            if (!version.Sentencias || version.Sentencias == &Lista_Actualizaciones_14)
+                continue;
+            for (const QString &sentencia : *version.Sentencias)
+                ASSERT_TRUE(sesion.Actualizacion_BD(sentencia).isEmpty()) << sentencia.toStdString();
+        }
+    }
+    admin(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, NIF_349, PERIODO_349, "
+                         "FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) "
+                         "VALUES (1, 2016, \"B12345678\", \"1T\", \"NOW\", \"NOW\", 1)"));
+    admin(QStringLiteral("INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, ID_MODELO_349, "
+                         "NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, "
+                         "BASE_IMPONIBLE_349, CODIGO_PAIS_349, FECHAALTA_349, USUARIOALTA_349) "
+                         "VALUES (1, 1, \"FR11111111111\", \"ALPHA SARL\", \"A\", 1000, \"FR\", \"NOW\", 1)"));
+
+    fb::Database other;
+    other.setDatabaseName(m_name);
+    other.params() = FirebirdServer::connectParams(server().testUser(), server().testPassword());
+    other.open();
+    fb::Transaction held(&other);
+    held.params() = {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
+    fb::Statement change(&other, &held);
+    change.setSql(QStringLiteral("UPDATE OPE_INTRACOMUNITARIAS_MOD_349 SET BASE_IMPONIBLE_349 = 1500"));
+    change.execute();
+
+    {
+        ProgramRun run(args(server().testPassword(), server().sysdbaPassword()),
+                       [](TDatosSesion &s) { s.SegundosEsperaBloqueo = 1; });
+        ASSERT_EQ(dialogs.kinds(), QStringList{QStringLiteral("AvisoError")});
+        const QString details = dialogs.shown()[0].details;
+        EXPECT_TRUE(details.startsWith(QStringLiteral("Coincidencia en el uso del registro."))) << details.toStdString();
+        EXPECT_TRUE(details.contains(QStringLiteral("No se ha podido completar el paso 2612350")))
+            << details.toStdString();
+        EXPECT_TRUE(details.contains(QStringLiteral("update conflicts with concurrent update"))) << details.toStdString();
+        EXPECT_FALSE(run.datosSesion.BaseDatos.connected());
+    }
+    EXPECT_TRUE(admin(QStringLiteral("SELECT VER FROM BDN7 WHERE VER = 2612350")).empty());
+    EXPECT_TRUE(admin(QStringLiteral("SELECT 1 FROM OPE_INTRACOMUNITARIAS_MOD_349 WHERE NIF_ORIGEN_349 IS NOT NULL"))
+                    .empty());
+
+    held.rollback();
+    other.close();
+    dialogs.clear();
+    {
+        ProgramRun run(args(server().testPassword(), server().sysdbaPassword()));
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(run.datosSesion.BaseDatos.connected());
+    }
+    EXPECT_EQ(admin(QStringLiteral("SELECT VER FROM BDN7 WHERE VER = 2612350")).size(), 1U);
+    const std::vector<fb::Row> origin =
+        admin(QStringLiteral("SELECT NIF_ORIGEN_349, CLAVE_ORIGEN_349 FROM OPE_INTRACOMUNITARIAS_MOD_349"));
+    ASSERT_EQ(origin.size(), 1U);
+    EXPECT_EQ(origin[0].at(0).toString(), QStringLiteral("FR11111111111"));
+    EXPECT_EQ(origin[0].at(1).toString(), QStringLiteral("A"));
+}
 
 } // namespace

@@ -2,8 +2,12 @@
 
 #include "platform/system/Termination.h"
 
-ProgramRun::ProgramRun(const QStringList &args)
+ProgramRun::ProgramRun(const QStringList &args) : ProgramRun(args, {}) {}
+
+ProgramRun::ProgramRun(const QStringList &args, const std::function<void(TDatosSesion &)> &prepare)
 {
+    if (prepare)
+        prepare(datosSesion);
     termination::resetTermination();
     Datos = &datos;
     DatosInformes = &datosInformes;

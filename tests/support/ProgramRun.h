@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // The program as main builds it: the three data modules, then the main
@@ -14,6 +15,8 @@
 class ProgramRun {
 public:
     explicit ProgramRun(const QStringList &arguments);
+    // The same, with the session set up by prepare before the start-up runs.
+    ProgramRun(const QStringList &arguments, const std::function<void(TDatosSesion &)> &prepare);
     ~ProgramRun();
 
     TDatos datos;

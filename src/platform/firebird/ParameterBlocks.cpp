@@ -78,6 +78,18 @@ QByteArray buildTpb(const QStringList &params)
     bool readOnly = false;
     for (const QString &param : params) {
         const QString name = param.trimmed().toLower();
+        // "lock_timeout=N": a waiting transaction gives up after N seconds.
+        if (name.startsWith(QLatin1String("lock_timeout="))) {
+            bool ok = false;
+            const int seconds = name.mid(13).toInt(&ok);
+            if (!ok || seconds <= 0)
+                throw Error(tpbOperation, QStringLiteral("Parámetro de transacción no válido: %1").arg(name));
+            tpb.append(char(isc_tpb_lock_timeout));
+            tpb.append(char(4));
+            for (int i = 0; i < 4; ++i)
+                tpb.append(char((seconds >> (8 * i)) & 0xFF));
+            continue;
+        }
         const TpbItem *item = nullptr;
         for (const TpbItem &candidate : tpbItems)
             if (name == QLatin1String(candidate.name))

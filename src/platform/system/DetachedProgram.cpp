@@ -1,5 +1,7 @@
 #include "platform/system/DetachedProgram.h"
 
+#include "platform/system/ProgramDescriptors.h"
+
 #include <QProcess>
 
 namespace programs {
@@ -10,6 +12,10 @@ bool startDetached(const QString &program, const QStringList &arguments, const Q
     process.setProgram(program);
     process.setArguments(arguments);
     process.setWorkingDirectory(workingFolder);
+    // Both: Qt 6.4 leaves the child modifier out of a detached start, so the
+    // descriptors are marked here before it forks.
+    keepDescriptorsFromPrograms();
+    inheritOnlyStandardDescriptors(process);
     return process.startDetached();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/system/StartedProgram.h"
 
+#include "platform/system/ProgramDescriptors.h"
+
 #include <QProcess>
 
 namespace programs {
@@ -24,6 +26,7 @@ bool StartedProgram::start(const QString &program, const QStringList &arguments)
         return true;
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::ForwardedChannels);
+    inheritOnlyStandardDescriptors(*process);
     process->start(program, arguments);
     if (!process->waitForStarted(startTimeoutMs))
         return false;

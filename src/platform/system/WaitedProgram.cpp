@@ -1,5 +1,7 @@
 #include "platform/system/WaitedProgram.h"
 
+#include "platform/system/ProgramDescriptors.h"
+
 #include <QProcess>
 
 #ifdef Q_OS_UNIX
@@ -41,7 +43,9 @@ WaitedRun runAndWait(const QString &program, const QStringList &arguments, const
     process.setStandardErrorFile(QProcess::nullDevice());
 #ifdef Q_OS_UNIX
     // A group of its own, so that the program and its children end together.
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    inheritOnlyStandardDescriptors(process, [] { ::setpgid(0, 0); });
+#else
+    inheritOnlyStandardDescriptors(process);
 #endif
     process.start();
     if (!process.waitForStarted(startTimeoutMs)) {

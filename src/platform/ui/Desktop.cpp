@@ -1,5 +1,7 @@
 #include "platform/ui/Desktop.h"
 
+#include "platform/system/ProgramDescriptors.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -26,6 +28,8 @@ bool openUrl(const QUrl &url)
 {
     if (const UrlOpener &opener = currentOpener())
         return opener(url);
+    // The desktop's handler is a program started by code other than ours.
+    programs::keepDescriptorsFromPrograms();
     return QDesktopServices::openUrl(url);
 }
 
