@@ -9,15 +9,18 @@
 #include "components/qvBoton.h"
 #include "components/qvDBEdit.h"
 #include "app/Varios.h"
+#include "modelo390/ConfirmacionModelo390.h"
 #include "modelo390/engine/CargaModelo390Anterior.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/ValoresCasillas.h"
 #include "modelo390/engine/DeclaracionModelo390_2012.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/DisenoModelo390_2012.h"
+#include "modelo390/engine/FicheroXmlModelo390.h"
 #include "modelo390/engine/FicheroXmlModelo390_2012.h"
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
+#include "modelo390/engine/RecalculoModelo390Anterior.h"
 #include "modelo390/engine/RecalculoModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
 #include "modelo390/engine/ValorXml.h"
@@ -25,11 +28,15 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Error.h"
+#include "platform/firebird/Transaction.h"
+#include "platform/system/ReplacementFile.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QUrl>
 
@@ -144,6 +151,7 @@ void TFormModelo390_2012::construirBotones()
 void TFormModelo390_2012::FormShow()
 {
     abrirActividades();
+    const ConfirmacionSinTerminar sinTerminar = revisarUltimaConfirmacion();
     const bool guardada = abrirDeclaracion();
     tipoEmpresa();
     try {
@@ -160,6 +168,105 @@ void TFormModelo390_2012::FormShow()
         mostrarMarcas();
     }
     declaracionAbierta();
+    if (sinTerminar == ConfirmacionSinTerminar::SinDatosAdicionales) {
+        // The rows kept apart are an earlier confirmation's: the totals are
+        // those rows' sums, as the next confirmation files them.
+        aplicarReglas([&](ValoresCasillas &v) { SumarDeduccionesModelo390Anterior(m_reglas, v, Trabajo(), Decimales); });
+        declaracionAbierta();
+    }
+    avisarConfirmacionSinTerminar(sinTerminar);
+}
+
+TFormModelo390_2012::ConfirmacionSinTerminar TFormModelo390_2012::revisarUltimaConfirmacion()
+{
+    DestinosFicheroXml destinos;
+    try {
+        destinos = DestinosXmlModelo390(NIF_Empresa, Ejercicio_0);
+    } catch (const std::exception &) {
+        // A tax id that names no file: nothing was confirmed.
+        return ConfirmacionSinTerminar::Ninguna;
+    }
+    const QString seccion = SeccionOtrosXml(NIF_Empresa, Ejercicio_0);
+    const auto leer = [&](std::optional<QByteArray> &Documento, QString &Huella) {
+        Documento = TFormModelo390Anterior::declaracionEnDisco().Documento;
+        try {
+            Huella = LeerHuellaOtrosXml(RutaOtrosXml(), seccion);
+        } catch (const std::exception &) {
+            // Unreadable: the reading of the answers tells of it.
+            Huella.clear();
+        }
+    };
+    // A section without a stamp, kept before there was one, names no
+    // document: it goes with the one there is.
+    const auto separados = [&](const std::optional<QByteArray> &Documento, const QString &Huella) {
+        return Documento && !Huella.isEmpty() && Huella != HuellaOtrosXml(*Documento);
+    };
+    const auto restos = [&] {
+        return ReplacementFile::hasLeftovers(destinos.Principal) || ReplacementFile::hasLeftovers(destinos.Copia);
+    };
+    std::optional<QByteArray> documento;
+    QString huella;
+    leer(documento, huella);
+    if (!separados(documento, huella) && !restos())
+        return ConfirmacionSinTerminar::Ninguna;
+    try {
+        fb::Transaction &transaccion = *m_datos.qConsultas.transaction();
+        fb::TransactionGuard guarda(transaccion, fb::TransactionGuard::Mode::Retaining);
+        // Held, no confirmation is between its files now: what is found is
+        // what one that ended left.
+        ReservarDeclaracionModelo390(*m_datos.qConsultas.database(), transaccion);
+        leer(documento, huella);
+        if (separados(documento, huella)) {
+            QFile::remove(destinos.Copia);
+            ReplacementFile::removeLeftovers(destinos.Principal);
+            ReplacementFile::removeLeftovers(destinos.Copia);
+            return ConfirmacionSinTerminar::SinDatosAdicionales;
+        }
+        if (!restos())
+            return ConfirmacionSinTerminar::Ninguna;
+        // The agency copy may have taken its name before the stored file:
+        // it goes back to the stored return's document.
+        QFile f(destinos.Copia);
+        const bool distinta = f.exists() && (!documento || !f.open(QIODevice::ReadOnly) || f.readAll() != *documento);
+        f.close();
+        if (distinta) {
+            if (documento)
+                CopiarFicheroXml(destinos.Principal, destinos.Copia);
+            else
+                QFile::remove(destinos.Copia);
+        }
+        ReplacementFile::removeLeftovers(destinos.Principal);
+        ReplacementFile::removeLeftovers(destinos.Copia);
+        return ConfirmacionSinTerminar::NadaGuardado;
+    } catch (const fb::Error &) {
+        // Another program is confirming the return: the files are its own.
+        return ConfirmacionSinTerminar::Ninguna;
+    }
+}
+
+void TFormModelo390_2012::avisarConfirmacionSinTerminar(ConfirmacionSinTerminar Estado)
+{
+    QString copia;
+    try {
+        copia = DestinosXmlModelo390(NIF_Empresa, Ejercicio_0).Copia;
+    } catch (const std::exception &) {
+    }
+    switch (Estado) {
+    case ConfirmacionSinTerminar::Ninguna:
+        return;
+    case ConfirmacionSinTerminar::NadaGuardado:
+        Aviso(QStringLiteral("Aviso"), TextoConfirmacionSinGuardar(copia));
+        return;
+    case ConfirmacionSinTerminar::SinDatosAdicionales:
+        Aviso(QStringLiteral("Aviso"),
+              QStringLiteral("La última confirmación de esta declaración no terminó: se guardó su fichero pero no "
+                             "sus datos adicionales (\"OtrosXML.ini\"), que siguen siendo los de la confirmación "
+                             "anterior. El fichero para la Agencia Tributaria\r\n%1\r\nse ha retirado y los "
+                             "totales se muestran sumados de nuevo con esos datos: revise la declaración y pulse "
+                             "\"  Confirmar y Validar Declaración\" para guardarla entera.")
+                  .arg(QDir::toNativeSeparators(copia)));
+        return;
+    }
 }
 
 bool TFormModelo390_2012::abrirDeclaracion()
@@ -250,7 +357,11 @@ void TFormModelo390_2012::LeerDatosAdicionales(bool Guardada)
 
 void TFormModelo390_2012::CargarDatosAdicionales()
 {
-    GuardarOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0), datosAdicionales());
+    // The section names the stored document it goes with, so that an
+    // opening finds a document written without it.
+    const std::optional<QByteArray> documento = TFormModelo390Anterior::declaracionEnDisco().Documento;
+    GuardarOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0), datosAdicionales(),
+                    documento ? HuellaOtrosXml(*documento) : QString());
 }
 
 QHash<QString, QString> TFormModelo390_2012::datosAdicionales() const
@@ -300,9 +411,20 @@ void TFormModelo390_2012::ConfirmarCambios()
         // The return is kept in both files: what the additional data cannot
         // take stops it before the filing document replaces the stored one.
         ComprobarOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0), datosAdicionales());
+        destinos = DestinosXmlModelo390(NIF_Empresa, Ejercicio_0);
+        const FicherosXmlAnteriores anteriores = LeerFicherosXml(destinos);
         destinos = GenerarficheroXMLModelo390_2012(m_registro.currentValues(), textosControles(), NIF_Empresa,
                                                    Ejercicio_0);
-        CargarDatosAdicionales();
+        // Both files stand or fall together: additional data that cannot be
+        // written put the document back as it was. A program ended between
+        // the two leaves a document the section does not name, which the
+        // next opening tells of.
+        try {
+            CargarDatosAdicionales();
+        } catch (...) {
+            RestaurarFicherosXml(destinos, anteriores);
+            throw;
+        }
     });
     if (!escrita)
         return;

@@ -1,8 +1,9 @@
 #include "platform/system/IniFile.h"
 
+#include "platform/system/ReplacementFile.h"
+
 #include <QFile>
 #include <QLockFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -43,7 +44,7 @@ QByteArray encode(const QString &text, const QString &fileName)
             }
         }
         if (found < 0)
-            throw IniFileError(QStringLiteral("%1: the character \"%2\" cannot be written in the ANSI code page")
+            throw IniFileError(QStringLiteral("%1: el texto contiene el carácter \"%2\", que el fichero no admite")
                                    .arg(fileName, QString(c)));
         bytes += char(0x80 + found);
     }
@@ -215,13 +216,16 @@ void IniFile::deleteKey(const QString &section, const QString &key)
 
 void IniFile::save()
 {
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw IniFileError(QStringLiteral("%1: %2").arg(m_fileName, file.errorString()));
+    QByteArray content;
     for (const Line &line : m_lines)
-        file.write(line.raw);
-    if (!file.commit())
-        throw IniFileError(QStringLiteral("%1: %2").arg(m_fileName, file.errorString()));
+        content += line.raw;
+    try {
+        ReplacementFile file(m_fileName, content);
+        file.keepExistingPermissions();
+        file.commit();
+    } catch (const FileWriteError &e) {
+        throw IniFileError(QString::fromUtf8(e.what()));
+    }
 }
 
 void IniFile::update(const QString &fileName, const std::function<void(IniFile &)> &Change)
