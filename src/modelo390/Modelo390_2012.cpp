@@ -16,6 +16,7 @@
 #include "modelo390/engine/DeclaracionModelo390_2012.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/DisenoModelo390_2012.h"
+#include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/FicheroXmlModelo390.h"
 #include "modelo390/engine/FicheroXmlModelo390_2012.h"
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
@@ -30,6 +31,7 @@
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/system/ReplacementFile.h"
+#include "platform/system/Windows1252.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
@@ -37,7 +39,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QUrl>
 
 #include <cmath>
@@ -72,6 +79,42 @@ QVariant textoDeImporte(const QVariant &Valor)
     return TextoGeneral(importe).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+// The caption of a box of page 1 or 7: the text it shows when empty, or else
+// the label before it on its row, and the title of its group ("Razón
+// social" (Declaración conjunta)).
+QString rotuloCasillaTexto(const QLineEdit *Edit)
+{
+    QString rotulo = Edit->placeholderText();
+    const QWidget *padre = Edit->parentWidget();
+    QLayout *disposicion = padre ? padre->layout() : nullptr;
+    const int i = disposicion ? disposicion->indexOf(Edit) : -1;
+    const auto etiqueta = [](QLayoutItem *Item) {
+        auto *l = Item ? qobject_cast<QLabel *>(Item->widget()) : nullptr;
+        return l ? l->text() : QString();
+    };
+    if (auto *rejilla = qobject_cast<QGridLayout *>(disposicion); rejilla && i >= 0) {
+        int fila = 0;
+        int columna = 0;
+        int filas = 0;
+        int columnas = 0;
+        rejilla->getItemPosition(i, &fila, &columna, &filas, &columnas);
+        for (int c = columna - 1; c >= 0 && rotulo.isEmpty(); --c)
+            rotulo = etiqueta(rejilla->itemAtPosition(fila, c));
+    } else {
+        for (int k = i - 1; k >= 0 && rotulo.isEmpty(); --k)
+            rotulo = etiqueta(disposicion->itemAt(k));
+    }
+    QString grupo;
+    for (const QWidget *w = padre; w && grupo.isEmpty(); w = w->parentWidget()) {
+        if (auto *g = qobject_cast<const QGroupBox *>(w))
+            grupo = g->title();
+    }
+    QString nombre = rotulo.isEmpty() ? QString() : QStringLiteral("\"%1\"").arg(rotulo.trimmed());
+    if (!grupo.isEmpty())
+        nombre += (nombre.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("(%1)").arg(grupo.trimmed());
+    return nombre.isEmpty() ? Edit->objectName() : nombre;
+}
+
 } // namespace
 
 TFormModelo390_2012::TFormModelo390_2012(QWidget *parent) : TFormModelo390_2012(*Datos, parent) {}
@@ -83,6 +126,7 @@ TFormModelo390_2012::TFormModelo390_2012(TDatosModelo390 &Datos, QWidget *parent
     formatoImportes();
     setObjectName(QStringLiteral("FormModelo390_2012"));
     construir(QStringLiteral("  Modelo 390 - 2012"), 1047, 794);
+    vigilarTextosAdicionales();
 }
 
 TFormModelo390_2012::~TFormModelo390_2012() = default;
@@ -383,7 +427,10 @@ QHash<QString, QString> TFormModelo390_2012::datosAdicionales() const
 void TFormModelo390_2012::qvBotonConfirmarDeclaracionClick()
 {
     try {
-        // An amount the return cannot hold stops it before anything is kept.
+        // An amount or a kept text the return cannot hold stops it before
+        // anything is kept.
+        for (const QLineEdit *e : m_textosAdicionales)
+            comprobarTextoAdicional(e);
         comprobarImportes();
         editarRegistro();
         m_registro.fieldByName(QStringLiteral("ComCuotasEjercicioAnteriorTerrC")).setAsFloat(Trabajo().ComCuotasEjercicioAnteriorTC);
@@ -451,6 +498,76 @@ void TFormModelo390_2012::abrirServicioWeb(ServicioWebModelo390_2012 Servicio)
     } catch (const std::exception &e) {
         ui::showMessage(QString::fromUtf8(e.what()));
     }
+}
+
+void TFormModelo390_2012::vigilarTextosAdicionales()
+{
+    QSet<QString> campos(CamposSinElementoOtrosXml().begin(), CamposSinElementoOtrosXml().end());
+    campos << QStringLiteral("JustDecAnterior") << QStringLiteral("NIFEntidadDominante");
+    QSet<QString> claves(ClavesOtrosXml().begin(), ClavesOtrosXml().end());
+    for (QLineEdit *e : findChildren<QLineEdit *>()) {
+        // A bound edit takes input once its record is open.
+        auto *enlazado = qobject_cast<TqvDBEdit *>(e);
+        const bool guardado = enlazado ? campos.contains(enlazado->DataField())
+                                       : claves.contains(m_libres.key(e)) && !e->isReadOnly();
+        if (!guardado)
+            continue;
+        m_textosAdicionales << e;
+        e->installEventFilter(this);
+    }
+}
+
+void TFormModelo390_2012::comprobarTextoAdicional(const QLineEdit *Edit) const
+{
+    // By code point, so that a character beyond the first plane is named
+    // whole.
+    for (char32_t c : Edit->text().toUcs4()) {
+        const QString caracter = QString::fromUcs4(&c, 1);
+        if (!windows1252::encode(caracter))
+            throw ErrorModelo390(QStringLiteral("El texto de la casilla %1 contiene el carácter \"%2\", que el fichero "
+                                                "de datos adicionales \"OtrosXML.ini\" no admite")
+                                     .arg(rotuloCasillaTexto(Edit), caracter)
+                                     .toStdString());
+    }
+}
+
+void TFormModelo390_2012::devolverTextoAdicional(QLineEdit *Edit)
+{
+    if (auto *enlazado = qobject_cast<TqvDBEdit *>(Edit)) {
+        enlazado->Descartar();
+        return;
+    }
+    const QString texto = m_textoAlEntrar.value(Edit);
+    Edit->setText(texto);
+    // The answers typed into page 1 are kept as typed.
+    const QString clave = m_libres.key(Edit);
+    if (clave == QLatin1String("NumGrupo") || NombresMarcas().contains(clave))
+        m_marcas.asignar(clave, texto);
+}
+
+bool TFormModelo390_2012::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        && m_textosAdicionales.contains(static_cast<QLineEdit *>(watched))) {
+        // Another window or a menu taking the focus is no leaving of the box.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+            auto *edit = static_cast<QLineEdit *>(watched);
+            if (event->type() == QEvent::FocusIn) {
+                m_textoAlEntrar.insert(watched, edit->text());
+            } else {
+                ui::guardEvent([&] {
+                    try {
+                        comprobarTextoAdicional(edit);
+                    } catch (...) {
+                        devolverTextoAdicional(edit);
+                        throw;
+                    }
+                });
+            }
+        }
+    }
+    return TFormModelo390Anterior::eventFilter(watched, event);
 }
 
 QHash<QString, QString> TFormModelo390_2012::textosControles() const

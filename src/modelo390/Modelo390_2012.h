@@ -54,6 +54,7 @@ protected:
     void marcaClick(const QString &Clave) override;
     void qvDBComboBoxActividad_2CloseUp(QComboBox *Lista) override;
     void qvDBComboBoxClaveCloseUp(QComboBox *Lista) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void formatoImportes();
@@ -90,6 +91,16 @@ private:
     QVariant valorCampo(const Casilla &c, const QVariant &Valor) const override;
     bool mismoValor(const Casilla &c, const QVariant &Campo, const QVariant &Valor) const override;
     double importeCampo(const ds::Field &Campo) const override;
+
+    // The text boxes whose texts the additional data keep: a character their
+    // file cannot hold is refused on leaving the box, which takes back the
+    // text it was entered with, and at the confirmation (ErrorModelo390
+    // naming the box and the character).
+    void vigilarTextosAdicionales();
+    void comprobarTextoAdicional(const QLineEdit *Edit) const;
+    void devolverTextoAdicional(QLineEdit *Edit);
+    QList<QLineEdit *> m_textosAdicionales;
+    QHash<QObject *, QString> m_textoAlEntrar;
 
     MarcasModelo390_2012 m_marcas;
     TqvBoton *qvBoton2 = nullptr;

@@ -413,7 +413,41 @@ TEST(Confirmacion2012, EveryStoredFieldReadsBackAsItWasConfirmed)
     EXPECT_EQ(comparados, 416);
 }
 
-TEST(Confirmacion2012, AKeptTextTheAdditionalDataCannotTakeStopsItBeforeAnythingIsWritten)
+// Types a text into a box of page 1 with the focus on it, "ω" among it as
+// the keyboard gives it.
+void teclearTexto(TFormModelo390_2012 &Ventana, QLineEdit *Edit, const QString &Texto)
+{
+    Ventana.PageControl1()->setCurrentIndex(0);
+    Edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Edit->hasFocus(); }));
+    QTest::keyClick(Edit, Qt::Key_End);
+    for (const QChar c : Texto) {
+        if (c.unicode() < 0x80)
+            QTest::keyClicks(Edit, QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, Edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void salir(QLineEdit *Edit)
+{
+    QTest::keyClick(Edit, Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Edit->hasFocus(); }));
+}
+
+QString textoNoAdmitido(const char *Casilla)
+{
+    return QStringLiteral("El texto de la casilla %1 contiene el carácter \"ω\", que el fichero de datos adicionales "
+                          "\"OtrosXML.ini\" no admite")
+        .arg(QString::fromUtf8(Casilla));
+}
+
+// A character the additional data's file cannot hold is refused in Spanish,
+// naming the box and the character: on leaving the box, which takes back
+// the text it was entered with, and by a confirmation clicked while the
+// focus is still in the box, which writes nothing. A character the file
+// does hold ("€") is kept.
+TEST(Confirmacion2012, AKeptTextTheAdditionalDataCannotTakeIsRefusedInSpanishWhereItIsTyped)
 {
     Instalacion i;
     TFormModelo390_2012 ventana(i.empresa.datos);
@@ -427,24 +461,45 @@ TEST(Confirmacion2012, AKeptTextTheAdditionalDataCannotTakeStopsItBeforeAnything
     i.empresa.dialogos.clear();
     i.navegador.clear();
 
-    // The joint filing's name, which only the additional data keep, takes a
-    // character their file cannot hold; box 200 changes too.
-    TeclearCasilla(ventana, QStringLiteral("Tipo16_BI3"), QStringLiteral("1000"));
+    // The joint filing's name, which only the additional data keep.
     auto *razon = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_RazonSocial2"));
-    ventana.PageControl1()->setCurrentIndex(0);
-    razon->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return razon->hasFocus(); }));
-    QTest::keyClicks(razon, QStringLiteral("ACME "));
-    QTest::sendKeyEvent(QTest::Click, razon, Qt::Key_unknown, QStringLiteral("Ω"), Qt::NoModifier);
-    QTest::keyClick(razon, Qt::Key_Tab);
-    ASSERT_EQ(ventana.tcModelo390_2012().fieldByName(QStringLiteral("RazonSocial2")).asString(), QStringLiteral("ACME Ω"));
+    teclearTexto(ventana, razon, QStringLiteral("ACME"));
+    salir(razon);
+    ASSERT_TRUE(i.empresa.dialogos.kinds().isEmpty());
+    teclearTexto(ventana, razon, QStringLiteral(" ω"));
+    salir(razon);
+    ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u);
+    EXPECT_EQ(i.empresa.dialogos.shown()[0].text, textoNoAdmitido("\"Razón social\" (Declaración conjunta)"));
+    EXPECT_EQ(ventana.tcModelo390_2012().fieldByName(QStringLiteral("RazonSocial2")).asString(), QStringLiteral("ACME"));
+    EXPECT_EQ(razon->text(), QStringLiteral("ACME"));
+
+    // A notary of the second power of attorney, the focus still in it.
+    i.empresa.dialogos.clear();
+    auto *notaria = ventana.control<QLineEdit>(QStringLiteral("qvDBEditNotaria_2"));
+    teclearTexto(ventana, notaria, QStringLiteral("NOTARÍA ω"));
     pulsar(ventana, "qvBotonConfirmarDeclaracion");
-    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("ShowMessage")});
-    EXPECT_TRUE(i.textos(QStringLiteral("ShowMessage")).front().contains(QStringLiteral("Ω")));
+    ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u);
+    EXPECT_EQ(i.empresa.dialogos.shown()[0].text, textoNoAdmitido("\"Notaría\" (Firma)"));
     EXPECT_TRUE(i.navegador.opened().isEmpty());
     EXPECT_EQ(empresa390::leerFichero(i.guardada()), guardada);
     EXPECT_EQ(empresa390::leerFichero(i.copia()), copia);
     EXPECT_EQ(empresa390::leerFichero(RutaOtrosXml()), otros);
+    // Left, the box takes back what it held.
+    salir(notaria);
+    ASSERT_EQ(i.empresa.dialogos.shown().size(), 2u);
+    EXPECT_EQ(i.empresa.dialogos.shown()[1].text, textoNoAdmitido("\"Notaría\" (Firma)"));
+    EXPECT_EQ(notaria->text(), QString());
+
+    // The file's code page holds "€".
+    i.empresa.dialogos.clear();
+    teclearTexto(ventana, razon, QStringLiteral(" €"));
+    salir(razon);
+    EXPECT_TRUE(i.empresa.dialogos.kinds().isEmpty());
+    pulsar(ventana, "qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_EQ(LeerOtrosXml(RutaOtrosXml(), SeccionOtrosXml(Nif, QStringLiteral("2012"))).value(QStringLiteral("RazonSocial2")),
+              QStringLiteral("ACME €"));
+    EXPECT_TRUE(empresa390::leerFichero(RutaOtrosXml()).contains("RazonSocial2=ACME \x80\r\n"));
 }
 
 TEST(Confirmacion2012, Box65IsKeptAndFiledInTheGeneralFormatAsBox84)
