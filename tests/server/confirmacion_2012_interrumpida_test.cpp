@@ -22,10 +22,8 @@
 #include "platform/xmldataset/XmlRecordFile.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,10 +99,7 @@ double importeGuardado(const QString &Ruta, const char *Campo)
 class Confirmacion2012InterrumpidaTest : public empresa_servidor::EmpresaServidorTest {
 protected:
     Confirmacion2012InterrumpidaTest()
-        : EmpresaServidorTest(QStringLiteral("confirmacion2012"),
-                              QStringLiteral("INSERT INTO EMPRESAS (NOMBRE_EMP, NOMBREFISCAL_EMP, DNI_EMP, "
-                                             "NUMDECIMALES_EMP, TIPOEMPRESA_EMP, REGIMENCRITERIOCAJASN_EMP) "
-                                             "VALUES (\"PRUEBAS\", \"PRUEBAS SL\", \"B23608896\", 2, \"J\", 0)"))
+        : EmpresaServidorTest(QStringLiteral("confirmacion2012"), empresa_servidor::InsertEmpresaPruebas)
     {
     }
 
@@ -156,21 +151,10 @@ TEST_F(Confirmacion2012InterrumpidaTest, AProgramKilledBetweenTheDocumentAndTheA
     ASSERT_EQ(LeerHuellaOtrosXml(RutaOtrosXml(), seccion), HuellaOtrosXml(leer(m_guardada)));
     ASSERT_DOUBLE_EQ(importeGuardado(m_guardada, "Total_BI1"), 900.0);
 
-    QProcess hijo;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    // The child runs its one test whatever share of the tests this one runs.
-    entorno.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    entorno.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    entorno.insert(QString::fromLatin1(VariableHijo),
-                   QStringList{m_base, m_aeat.path(), m_ajustes.path(), m_carpeta.path()}.join('|'));
-    hijo.setProcessEnvironment(entorno);
-    hijo.setProcessChannelMode(QProcess::MergedChannels);
-    hijo.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=Confirmacion2012Interrumpida.ConfirmsAndIsKilledBeforeTheAdditionalData")});
-    ASSERT_TRUE(hijo.waitForFinished(120000));
-    const std::string salida = hijo.readAll().toStdString();
-    ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << salida;
+    const empresa_servidor::FinHijo hijo = empresa_servidor::EjecutarHijo(
+        VariableHijo, {m_base, m_aeat.path(), m_ajustes.path(), m_carpeta.path()},
+        QStringLiteral("Confirmacion2012Interrumpida.ConfirmsAndIsKilledBeforeTheAdditionalData"));
+    ASSERT_TRUE(hijo.roto) << hijo.salida;
 
     // The document, box 48 counting 1.900 in box 194, has its name in both
     // places; the additional data still keep 900 in box 194.
