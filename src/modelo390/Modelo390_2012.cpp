@@ -547,12 +547,12 @@ void TFormModelo390_2012::devolverTextoAdicional(QLineEdit *Edit)
 
 bool TFormModelo390_2012::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-        && m_textosAdicionales.contains(static_cast<QLineEdit *>(watched))) {
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && edit
+        && m_textosAdicionales.contains(edit)) {
         // Another window or a menu taking the focus is no leaving of the box.
         const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
         if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
-            auto *edit = static_cast<QLineEdit *>(watched);
             if (event->type() == QEvent::FocusIn) {
                 m_textoAlEntrar.insert(watched, edit->text());
             } else {

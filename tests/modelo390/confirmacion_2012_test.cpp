@@ -472,6 +472,16 @@ TEST(Confirmacion2012, AKeptTextTheAdditionalDataCannotTakeIsRefusedInSpanishWhe
     EXPECT_EQ(i.empresa.dialogos.shown()[0].text, textoNoAdmitido("\"Razón social\" (Declaración conjunta)"));
     EXPECT_EQ(ventana.tcModelo390_2012().fieldByName(QStringLiteral("RazonSocial2")).asString(), QStringLiteral("ACME"));
     EXPECT_EQ(razon->text(), QStringLiteral("ACME"));
+    // Typed again and "Confirmar" clicked at once: leaving the box refuses
+    // it, and the refusal stops the confirmation.
+    i.empresa.dialogos.clear();
+    teclearTexto(ventana, razon, QStringLiteral(" ω"));
+    pulsar(ventana, "qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u);
+    EXPECT_EQ(i.empresa.dialogos.shown()[0].text, textoNoAdmitido("\"Razón social\" (Declaración conjunta)"));
+    EXPECT_EQ(razon->text(), QStringLiteral("ACME"));
+    EXPECT_TRUE(i.navegador.opened().isEmpty());
+    EXPECT_EQ(empresa390::leerFichero(RutaOtrosXml()), otros);
 
     // A notary of the second power of attorney, the focus still in it.
     i.empresa.dialogos.clear();
