@@ -9,6 +9,8 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
+#include <QDir>
+
 #include <exception>
 
 namespace {
@@ -147,4 +149,12 @@ void AvisoDeclaracionCambiada()
                        "guardado nada ni se ha grabado ningún fichero, y lo tecleado sigue en pantalla.\r"
                        "Para ver la declaración guardada, cierre la ventana y vuelva a abrirla; si confirma de "
                        "nuevo, la de esta ventana sustituirá a la guardada."));
+}
+
+QString TextoConfirmacionSinGuardar(const QString &Ruta)
+{
+    return QStringLiteral("La última confirmación de esta declaración no terminó y no se guardó nada de ella: la "
+                          "declaración guardada y el fichero para la Agencia Tributaria\r\n%1\r\nsiguen como "
+                          "estaban antes de esa confirmación.")
+        .arg(QDir::toNativeSeparators(Ruta));
 }

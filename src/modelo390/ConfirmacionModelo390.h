@@ -63,3 +63,8 @@ private:
 // user has stored the return since the window read it: nothing was stored
 // or written, what was typed stays, and confirming again replaces it.
 void AvisoDeclaracionCambiada();
+
+// The notice of a confirmation that a program ended before it stored
+// anything: the stored return and its filing file (Ruta, the agency's) are
+// as they were before it.
+QString TextoConfirmacionSinGuardar(const QString &Ruta);

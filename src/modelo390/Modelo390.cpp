@@ -308,11 +308,7 @@ void TFormModelo390::AvisarFicheroSinTerminar()
                   .arg(QDir::toNativeSeparators(ruta)));
         return;
     }
-    Aviso(QStringLiteral("Aviso"),
-          QStringLiteral("La última confirmación de esta declaración no terminó y no se guardó nada de ella: la "
-                         "declaración guardada y el fichero para la Agencia Tributaria\r\n%1\r\nsiguen como "
-                         "estaban antes de esa confirmación.")
-              .arg(QDir::toNativeSeparators(ruta)));
+    Aviso(QStringLiteral("Aviso"), TextoConfirmacionSinGuardar(ruta));
 }
 
 void TFormModelo390::tipoEmpresa()

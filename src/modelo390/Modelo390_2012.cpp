@@ -9,15 +9,19 @@
 #include "components/qvBoton.h"
 #include "components/qvDBEdit.h"
 #include "app/Varios.h"
+#include "modelo390/ConfirmacionModelo390.h"
 #include "modelo390/engine/CargaModelo390Anterior.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/ValoresCasillas.h"
 #include "modelo390/engine/DeclaracionModelo390_2012.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/DisenoModelo390_2012.h"
+#include "modelo390/engine/ErrorModelo390.h"
+#include "modelo390/engine/FicheroXmlModelo390.h"
 #include "modelo390/engine/FicheroXmlModelo390_2012.h"
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
+#include "modelo390/engine/RecalculoModelo390Anterior.h"
 #include "modelo390/engine/RecalculoModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
 #include "modelo390/engine/ValorXml.h"
@@ -25,12 +29,22 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Error.h"
+#include "platform/firebird/Transaction.h"
+#include "platform/system/ReplacementFile.h"
+#include "platform/system/Windows1252.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QUrl>
 
 #include <cmath>
@@ -65,6 +79,42 @@ QVariant textoDeImporte(const QVariant &Valor)
     return TextoGeneral(importe).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+// The caption of a box of page 1 or 7: the text it shows when empty, or else
+// the label before it on its row, and the title of its group ("Razón
+// social" (Declaración conjunta)).
+QString rotuloCasillaTexto(const QLineEdit *Edit)
+{
+    QString rotulo = Edit->placeholderText();
+    const QWidget *padre = Edit->parentWidget();
+    QLayout *disposicion = padre ? padre->layout() : nullptr;
+    const int i = disposicion ? disposicion->indexOf(Edit) : -1;
+    const auto etiqueta = [](QLayoutItem *Item) {
+        auto *l = Item ? qobject_cast<QLabel *>(Item->widget()) : nullptr;
+        return l ? l->text() : QString();
+    };
+    if (auto *rejilla = qobject_cast<QGridLayout *>(disposicion); rejilla && i >= 0) {
+        int fila = 0;
+        int columna = 0;
+        int filas = 0;
+        int columnas = 0;
+        rejilla->getItemPosition(i, &fila, &columna, &filas, &columnas);
+        for (int c = columna - 1; c >= 0 && rotulo.isEmpty(); --c)
+            rotulo = etiqueta(rejilla->itemAtPosition(fila, c));
+    } else {
+        for (int k = i - 1; k >= 0 && rotulo.isEmpty(); --k)
+            rotulo = etiqueta(disposicion->itemAt(k));
+    }
+    QString grupo;
+    for (const QWidget *w = padre; w && grupo.isEmpty(); w = w->parentWidget()) {
+        if (auto *g = qobject_cast<const QGroupBox *>(w))
+            grupo = g->title();
+    }
+    QString nombre = rotulo.isEmpty() ? QString() : QStringLiteral("\"%1\"").arg(rotulo.trimmed());
+    if (!grupo.isEmpty())
+        nombre += (nombre.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("(%1)").arg(grupo.trimmed());
+    return nombre.isEmpty() ? Edit->objectName() : nombre;
+}
+
 } // namespace
 
 TFormModelo390_2012::TFormModelo390_2012(QWidget *parent) : TFormModelo390_2012(*Datos, parent) {}
@@ -76,6 +126,7 @@ TFormModelo390_2012::TFormModelo390_2012(TDatosModelo390 &Datos, QWidget *parent
     formatoImportes();
     setObjectName(QStringLiteral("FormModelo390_2012"));
     construir(QStringLiteral("  Modelo 390 - 2012"), 1047, 794);
+    vigilarTextosAdicionales();
 }
 
 TFormModelo390_2012::~TFormModelo390_2012() = default;
@@ -144,6 +195,7 @@ void TFormModelo390_2012::construirBotones()
 void TFormModelo390_2012::FormShow()
 {
     abrirActividades();
+    const ConfirmacionSinTerminar sinTerminar = revisarUltimaConfirmacion();
     const bool guardada = abrirDeclaracion();
     tipoEmpresa();
     try {
@@ -160,6 +212,105 @@ void TFormModelo390_2012::FormShow()
         mostrarMarcas();
     }
     declaracionAbierta();
+    if (sinTerminar == ConfirmacionSinTerminar::SinDatosAdicionales) {
+        // The rows kept apart are an earlier confirmation's: the totals are
+        // those rows' sums, as the next confirmation files them.
+        aplicarReglas([&](ValoresCasillas &v) { SumarDeduccionesModelo390Anterior(m_reglas, v, Trabajo(), Decimales); });
+        declaracionAbierta();
+    }
+    avisarConfirmacionSinTerminar(sinTerminar);
+}
+
+TFormModelo390_2012::ConfirmacionSinTerminar TFormModelo390_2012::revisarUltimaConfirmacion()
+{
+    DestinosFicheroXml destinos;
+    try {
+        destinos = DestinosXmlModelo390(NIF_Empresa, Ejercicio_0);
+    } catch (const std::exception &) {
+        // A tax id that names no file: nothing was confirmed.
+        return ConfirmacionSinTerminar::Ninguna;
+    }
+    const QString seccion = SeccionOtrosXml(NIF_Empresa, Ejercicio_0);
+    const auto leer = [&](std::optional<QByteArray> &Documento, QString &Huella) {
+        Documento = TFormModelo390Anterior::declaracionEnDisco().Documento;
+        try {
+            Huella = LeerHuellaOtrosXml(RutaOtrosXml(), seccion);
+        } catch (const std::exception &) {
+            // Unreadable: the reading of the answers tells of it.
+            Huella.clear();
+        }
+    };
+    // A section without a stamp, kept before there was one, names no
+    // document: it goes with the one there is.
+    const auto separados = [&](const std::optional<QByteArray> &Documento, const QString &Huella) {
+        return Documento && !Huella.isEmpty() && Huella != HuellaOtrosXml(*Documento);
+    };
+    const auto restos = [&] {
+        return ReplacementFile::hasLeftovers(destinos.Principal) || ReplacementFile::hasLeftovers(destinos.Copia);
+    };
+    std::optional<QByteArray> documento;
+    QString huella;
+    leer(documento, huella);
+    if (!separados(documento, huella) && !restos())
+        return ConfirmacionSinTerminar::Ninguna;
+    try {
+        fb::Transaction &transaccion = *m_datos.qConsultas.transaction();
+        fb::TransactionGuard guarda(transaccion, fb::TransactionGuard::Mode::Retaining);
+        // Held, no confirmation is between its files now: what is found is
+        // what one that ended left.
+        ReservarDeclaracionModelo390(*m_datos.qConsultas.database(), transaccion);
+        leer(documento, huella);
+        if (separados(documento, huella)) {
+            QFile::remove(destinos.Copia);
+            ReplacementFile::removeLeftovers(destinos.Principal);
+            ReplacementFile::removeLeftovers(destinos.Copia);
+            return ConfirmacionSinTerminar::SinDatosAdicionales;
+        }
+        if (!restos())
+            return ConfirmacionSinTerminar::Ninguna;
+        // The agency copy may have taken its name before the stored file:
+        // it goes back to the stored return's document.
+        QFile f(destinos.Copia);
+        const bool distinta = f.exists() && (!documento || !f.open(QIODevice::ReadOnly) || f.readAll() != *documento);
+        f.close();
+        if (distinta) {
+            if (documento)
+                CopiarFicheroXml(destinos.Principal, destinos.Copia);
+            else
+                QFile::remove(destinos.Copia);
+        }
+        ReplacementFile::removeLeftovers(destinos.Principal);
+        ReplacementFile::removeLeftovers(destinos.Copia);
+        return ConfirmacionSinTerminar::NadaGuardado;
+    } catch (const fb::Error &) {
+        // Another program is confirming the return: the files are its own.
+        return ConfirmacionSinTerminar::Ninguna;
+    }
+}
+
+void TFormModelo390_2012::avisarConfirmacionSinTerminar(ConfirmacionSinTerminar Estado)
+{
+    QString copia;
+    try {
+        copia = DestinosXmlModelo390(NIF_Empresa, Ejercicio_0).Copia;
+    } catch (const std::exception &) {
+    }
+    switch (Estado) {
+    case ConfirmacionSinTerminar::Ninguna:
+        return;
+    case ConfirmacionSinTerminar::NadaGuardado:
+        Aviso(QStringLiteral("Aviso"), TextoConfirmacionSinGuardar(copia));
+        return;
+    case ConfirmacionSinTerminar::SinDatosAdicionales:
+        Aviso(QStringLiteral("Aviso"),
+              QStringLiteral("La última confirmación de esta declaración no terminó: se guardó su fichero pero no "
+                             "sus datos adicionales (\"OtrosXML.ini\"), que siguen siendo los de la confirmación "
+                             "anterior. El fichero para la Agencia Tributaria\r\n%1\r\nse ha retirado y los "
+                             "totales se muestran sumados de nuevo con esos datos: revise la declaración y pulse "
+                             "\"  Confirmar y Validar Declaración\" para guardarla entera.")
+                  .arg(QDir::toNativeSeparators(copia)));
+        return;
+    }
 }
 
 bool TFormModelo390_2012::abrirDeclaracion()
@@ -250,7 +401,11 @@ void TFormModelo390_2012::LeerDatosAdicionales(bool Guardada)
 
 void TFormModelo390_2012::CargarDatosAdicionales()
 {
-    GuardarOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0), datosAdicionales());
+    // The section names the stored document it goes with, so that an
+    // opening finds a document written without it.
+    const std::optional<QByteArray> documento = TFormModelo390Anterior::declaracionEnDisco().Documento;
+    GuardarOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0), datosAdicionales(),
+                    documento ? HuellaOtrosXml(*documento) : QString());
 }
 
 QHash<QString, QString> TFormModelo390_2012::datosAdicionales() const
@@ -272,7 +427,10 @@ QHash<QString, QString> TFormModelo390_2012::datosAdicionales() const
 void TFormModelo390_2012::qvBotonConfirmarDeclaracionClick()
 {
     try {
-        // An amount the return cannot hold stops it before anything is kept.
+        // An amount or a kept text the return cannot hold stops it before
+        // anything is kept.
+        for (const QLineEdit *e : m_textosAdicionales)
+            comprobarTextoAdicional(e);
         comprobarImportes();
         editarRegistro();
         m_registro.fieldByName(QStringLiteral("ComCuotasEjercicioAnteriorTerrC")).setAsFloat(Trabajo().ComCuotasEjercicioAnteriorTC);
@@ -300,9 +458,20 @@ void TFormModelo390_2012::ConfirmarCambios()
         // The return is kept in both files: what the additional data cannot
         // take stops it before the filing document replaces the stored one.
         ComprobarOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0), datosAdicionales());
+        destinos = DestinosXmlModelo390(NIF_Empresa, Ejercicio_0);
+        const FicherosXmlAnteriores anteriores = LeerFicherosXml(destinos);
         destinos = GenerarficheroXMLModelo390_2012(m_registro.currentValues(), textosControles(), NIF_Empresa,
                                                    Ejercicio_0);
-        CargarDatosAdicionales();
+        // Both files stand or fall together: additional data that cannot be
+        // written put the document back as it was. A program ended between
+        // the two leaves a document the section does not name, which the
+        // next opening tells of.
+        try {
+            CargarDatosAdicionales();
+        } catch (...) {
+            RestaurarFicherosXml(destinos, anteriores);
+            throw;
+        }
     });
     if (!escrita)
         return;
@@ -329,6 +498,76 @@ void TFormModelo390_2012::abrirServicioWeb(ServicioWebModelo390_2012 Servicio)
     } catch (const std::exception &e) {
         ui::showMessage(QString::fromUtf8(e.what()));
     }
+}
+
+void TFormModelo390_2012::vigilarTextosAdicionales()
+{
+    QSet<QString> campos(CamposSinElementoOtrosXml().begin(), CamposSinElementoOtrosXml().end());
+    campos << QStringLiteral("JustDecAnterior") << QStringLiteral("NIFEntidadDominante");
+    QSet<QString> claves(ClavesOtrosXml().begin(), ClavesOtrosXml().end());
+    for (QLineEdit *e : findChildren<QLineEdit *>()) {
+        // A bound edit takes input once its record is open.
+        auto *enlazado = qobject_cast<TqvDBEdit *>(e);
+        const bool guardado = enlazado ? campos.contains(enlazado->DataField())
+                                       : claves.contains(m_libres.key(e)) && !e->isReadOnly();
+        if (!guardado)
+            continue;
+        m_textosAdicionales << e;
+        e->installEventFilter(this);
+    }
+}
+
+void TFormModelo390_2012::comprobarTextoAdicional(const QLineEdit *Edit) const
+{
+    // By code point, so that a character beyond the first plane is named
+    // whole.
+    for (char32_t c : Edit->text().toUcs4()) {
+        const QString caracter = QString::fromUcs4(&c, 1);
+        if (!windows1252::encode(caracter))
+            throw ErrorModelo390(QStringLiteral("El texto de la casilla %1 contiene el carácter \"%2\", que el fichero "
+                                                "de datos adicionales \"OtrosXML.ini\" no admite")
+                                     .arg(rotuloCasillaTexto(Edit), caracter)
+                                     .toStdString());
+    }
+}
+
+void TFormModelo390_2012::devolverTextoAdicional(QLineEdit *Edit)
+{
+    if (auto *enlazado = qobject_cast<TqvDBEdit *>(Edit)) {
+        enlazado->Descartar();
+        return;
+    }
+    const QString texto = m_textoAlEntrar.value(Edit);
+    Edit->setText(texto);
+    // The answers typed into page 1 are kept as typed.
+    const QString clave = m_libres.key(Edit);
+    if (clave == QLatin1String("NumGrupo") || NombresMarcas().contains(clave))
+        m_marcas.asignar(clave, texto);
+}
+
+bool TFormModelo390_2012::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && edit
+        && m_textosAdicionales.contains(edit)) {
+        // Another window or a menu taking the focus is no leaving of the box.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+            if (event->type() == QEvent::FocusIn) {
+                m_textoAlEntrar.insert(watched, edit->text());
+            } else {
+                ui::guardEvent([&] {
+                    try {
+                        comprobarTextoAdicional(edit);
+                    } catch (...) {
+                        devolverTextoAdicional(edit);
+                        throw;
+                    }
+                });
+            }
+        }
+    }
+    return TFormModelo390Anterior::eventFilter(watched, event);
 }
 
 QHash<QString, QString> TFormModelo390_2012::textosControles() const

@@ -54,9 +54,18 @@ protected:
     void marcaClick(const QString &Clave) override;
     void qvDBComboBoxActividad_2CloseUp(QComboBox *Lista) override;
     void qvDBComboBoxClaveCloseUp(QComboBox *Lista) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void formatoImportes();
+    // The last confirmation as the files show it before the return is read:
+    // ended before its document took its name (nothing of it stored; a
+    // filing file it left is put back), or between the document and the
+    // additional data (which then belong to an earlier confirmation; the
+    // agency copy of the document, never handed over, goes).
+    enum class ConfirmacionSinTerminar { Ninguna, NadaGuardado, SinDatosAdicionales };
+    ConfirmacionSinTerminar revisarUltimaConfirmacion();
+    void avisarConfirmacionSinTerminar(ConfirmacionSinTerminar Estado);
     // True when the stored return was read from its file.
     bool abrirDeclaracion();
     // Guardada: the kept fields go into the record only when it is the
@@ -82,6 +91,16 @@ private:
     QVariant valorCampo(const Casilla &c, const QVariant &Valor) const override;
     bool mismoValor(const Casilla &c, const QVariant &Campo, const QVariant &Valor) const override;
     double importeCampo(const ds::Field &Campo) const override;
+
+    // The text boxes whose texts the additional data keep: a character their
+    // file cannot hold is refused on leaving the box, which takes back the
+    // text it was entered with, and at the confirmation (ErrorModelo390
+    // naming the box and the character).
+    void vigilarTextosAdicionales();
+    void comprobarTextoAdicional(const QLineEdit *Edit) const;
+    void devolverTextoAdicional(QLineEdit *Edit);
+    QList<QLineEdit *> m_textosAdicionales;
+    QHash<QObject *, QString> m_textoAlEntrar;
 
     MarcasModelo390_2012 m_marcas;
     TqvBoton *qvBoton2 = nullptr;

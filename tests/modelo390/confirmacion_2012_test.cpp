@@ -27,6 +27,8 @@
 #include "platform/xmldataset/XmlRecordReader.h"
 #include "platform/xmldataset/XmlRecordFile.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
+#include "platform/system/IniFile.h"
+#include "platform/system/ReplacementFile.h"
 #include "support/RecordedUrls.h"
 
 #include <QDir>
@@ -40,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace {
@@ -410,7 +413,41 @@ TEST(Confirmacion2012, EveryStoredFieldReadsBackAsItWasConfirmed)
     EXPECT_EQ(comparados, 416);
 }
 
-TEST(Confirmacion2012, AKeptTextTheAdditionalDataCannotTakeStopsItBeforeAnythingIsWritten)
+// Types a text into a box of page 1 with the focus on it, "ω" among it as
+// the keyboard gives it.
+void teclearTexto(TFormModelo390_2012 &Ventana, QLineEdit *Edit, const QString &Texto)
+{
+    Ventana.PageControl1()->setCurrentIndex(0);
+    Edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Edit->hasFocus(); }));
+    QTest::keyClick(Edit, Qt::Key_End);
+    for (const QChar c : Texto) {
+        if (c.unicode() < 0x80)
+            QTest::keyClicks(Edit, QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, Edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void salir(QLineEdit *Edit)
+{
+    QTest::keyClick(Edit, Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Edit->hasFocus(); }));
+}
+
+QString textoNoAdmitido(const char *Casilla)
+{
+    return QStringLiteral("El texto de la casilla %1 contiene el carácter \"ω\", que el fichero de datos adicionales "
+                          "\"OtrosXML.ini\" no admite")
+        .arg(QString::fromUtf8(Casilla));
+}
+
+// A character the additional data's file cannot hold is refused in Spanish,
+// naming the box and the character: on leaving the box, which takes back
+// the text it was entered with, and by a confirmation clicked while the
+// focus is still in the box, which writes nothing. A character the file
+// does hold ("€") is kept.
+TEST(Confirmacion2012, AKeptTextTheAdditionalDataCannotTakeIsRefusedInSpanishWhereItIsTyped)
 {
     Instalacion i;
     TFormModelo390_2012 ventana(i.empresa.datos);
@@ -424,24 +461,55 @@ TEST(Confirmacion2012, AKeptTextTheAdditionalDataCannotTakeStopsItBeforeAnything
     i.empresa.dialogos.clear();
     i.navegador.clear();
 
-    // The joint filing's name, which only the additional data keep, takes a
-    // character their file cannot hold; box 200 changes too.
-    TeclearCasilla(ventana, QStringLiteral("Tipo16_BI3"), QStringLiteral("1000"));
+    // The joint filing's name, which only the additional data keep.
     auto *razon = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_RazonSocial2"));
-    ventana.PageControl1()->setCurrentIndex(0);
-    razon->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return razon->hasFocus(); }));
-    QTest::keyClicks(razon, QStringLiteral("ACME "));
-    QTest::sendKeyEvent(QTest::Click, razon, Qt::Key_unknown, QStringLiteral("Ω"), Qt::NoModifier);
-    QTest::keyClick(razon, Qt::Key_Tab);
-    ASSERT_EQ(ventana.tcModelo390_2012().fieldByName(QStringLiteral("RazonSocial2")).asString(), QStringLiteral("ACME Ω"));
+    teclearTexto(ventana, razon, QStringLiteral("ACME"));
+    salir(razon);
+    ASSERT_TRUE(i.empresa.dialogos.kinds().isEmpty());
+    teclearTexto(ventana, razon, QStringLiteral(" ω"));
+    salir(razon);
+    ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u);
+    EXPECT_EQ(i.empresa.dialogos.shown()[0].text, textoNoAdmitido("\"Razón social\" (Declaración conjunta)"));
+    EXPECT_EQ(ventana.tcModelo390_2012().fieldByName(QStringLiteral("RazonSocial2")).asString(), QStringLiteral("ACME"));
+    EXPECT_EQ(razon->text(), QStringLiteral("ACME"));
+    // Typed again and "Confirmar" clicked at once: leaving the box refuses
+    // it, and the refusal stops the confirmation.
+    i.empresa.dialogos.clear();
+    teclearTexto(ventana, razon, QStringLiteral(" ω"));
     pulsar(ventana, "qvBotonConfirmarDeclaracion");
-    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("ShowMessage")});
-    EXPECT_TRUE(i.textos(QStringLiteral("ShowMessage")).front().contains(QStringLiteral("Ω")));
+    ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u);
+    EXPECT_EQ(i.empresa.dialogos.shown()[0].text, textoNoAdmitido("\"Razón social\" (Declaración conjunta)"));
+    EXPECT_EQ(razon->text(), QStringLiteral("ACME"));
+    EXPECT_TRUE(i.navegador.opened().isEmpty());
+    EXPECT_EQ(empresa390::leerFichero(RutaOtrosXml()), otros);
+
+    // A notary of the second power of attorney, the focus still in it.
+    i.empresa.dialogos.clear();
+    auto *notaria = ventana.control<QLineEdit>(QStringLiteral("qvDBEditNotaria_2"));
+    teclearTexto(ventana, notaria, QStringLiteral("NOTARÍA ω"));
+    pulsar(ventana, "qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u);
+    EXPECT_EQ(i.empresa.dialogos.shown()[0].text, textoNoAdmitido("\"Notaría\" (Firma)"));
     EXPECT_TRUE(i.navegador.opened().isEmpty());
     EXPECT_EQ(empresa390::leerFichero(i.guardada()), guardada);
     EXPECT_EQ(empresa390::leerFichero(i.copia()), copia);
     EXPECT_EQ(empresa390::leerFichero(RutaOtrosXml()), otros);
+    // Left, the box takes back what it held.
+    salir(notaria);
+    ASSERT_EQ(i.empresa.dialogos.shown().size(), 2u);
+    EXPECT_EQ(i.empresa.dialogos.shown()[1].text, textoNoAdmitido("\"Notaría\" (Firma)"));
+    EXPECT_EQ(notaria->text(), QString());
+
+    // The file's code page holds "€".
+    i.empresa.dialogos.clear();
+    teclearTexto(ventana, razon, QStringLiteral(" €"));
+    salir(razon);
+    EXPECT_TRUE(i.empresa.dialogos.kinds().isEmpty());
+    pulsar(ventana, "qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_EQ(LeerOtrosXml(RutaOtrosXml(), SeccionOtrosXml(Nif, QStringLiteral("2012"))).value(QStringLiteral("RazonSocial2")),
+              QStringLiteral("ACME €"));
+    EXPECT_TRUE(empresa390::leerFichero(RutaOtrosXml()).contains("RazonSocial2=ACME \x80\r\n"));
 }
 
 TEST(Confirmacion2012, Box65IsKeptAndFiledInTheGeneralFormatAsBox84)
@@ -584,6 +652,153 @@ TEST(Confirmacion2012, AReturnAnotherUserStoredSinceIsRefusedAndConfirmingAgainR
     EXPECT_EQ(importe("Tipo21_BI4"), a.tcModelo390_2012().fieldByName(QStringLiteral("Tipo21_BI4")).asFloat());
     EXPECT_EQ(LeerOtrosXml(RutaOtrosXml(), seccion).value(QStringLiteral("FechaPoder_2")),
               otrosIniciales.value(QStringLiteral("FechaPoder_2")));
+}
+
+// A first confirmation with box 194 at 900, which only the additional data
+// keep; the window closed.
+void confirmarPrimera(Instalacion &i)
+{
+    TFormModelo390_2012 ventana(i.empresa.datos);
+    abrir(ventana);
+    pulsar(ventana, "qvBotonNuevaLiquidacion");
+    TeclearCasilla(ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("900"));
+    pulsar(ventana, "qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    ventana.close();
+    i.empresa.dialogos.clear();
+    i.navegador.clear();
+}
+
+// The additional data cannot take their name once the document has taken
+// its own: the document goes back as it was in both places, the error is
+// shown, nothing is handed to the agency, and the next opening is silent.
+TEST(Confirmacion2012, AdditionalDataThatCannotBeWrittenPutTheDocumentBack)
+{
+    Instalacion i;
+    confirmarPrimera(i);
+    const QByteArray guardada = empresa390::leerFichero(i.guardada());
+    const QByteArray otros = empresa390::leerFichero(RutaOtrosXml());
+    {
+        TFormModelo390_2012 ventana(i.empresa.datos);
+        abrir(ventana);
+        TeclearCasilla(ventana, QStringLiteral("Tipo4_BI7"), QStringLiteral("5700"));
+        TeclearCasilla(ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("1900"));
+        const QString ini = RutaOtrosXml();
+        ReplacementFile::setAfterWriteForTests([ini](const QString &Temporal) {
+            if (Temporal.startsWith(ini + QLatin1Char('.')))
+                QFile::remove(Temporal);
+        });
+        pulsar(ventana, "qvBotonConfirmarDeclaracion");
+        ReplacementFile::setAfterWriteForTests({});
+        ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("ShowMessage")});
+        EXPECT_TRUE(i.textos(QStringLiteral("ShowMessage")).front().contains(QStringLiteral("OtrosXML.ini")));
+        EXPECT_TRUE(i.navegador.opened().isEmpty());
+        EXPECT_EQ(empresa390::leerFichero(i.guardada()), guardada);
+        EXPECT_EQ(empresa390::leerFichero(i.copia()), guardada);
+        EXPECT_EQ(empresa390::leerFichero(RutaOtrosXml()), otros);
+        ventana.close();
+    }
+    i.empresa.dialogos.clear();
+    TFormModelo390_2012 ventana(i.empresa.datos);
+    abrir(ventana);
+    EXPECT_TRUE(i.empresa.dialogos.kinds().isEmpty()) << i.empresa.dialogos.kinds().join(' ').toStdString();
+    EXPECT_DOUBLE_EQ(importe(ventana, QStringLiteral("Tipo16_BI1")), 900.0);
+}
+
+// What the opening finds of the last confirmation, each case over a first
+// one stored whole: a section kept before it named its document opens
+// silently; a confirmation that ended before its document took its name
+// (a temporary file left, the agency copy already replaced) stored nothing,
+// which is told, and the agency copy is the stored document again; a
+// document the section does not name was stored without its additional
+// data, which is told, its agency copy withdrawn and boxes 48 and 49 added
+// up again from the rows shown.
+TEST(Confirmacion2012, TheOpeningTellsOfAConfirmationThatDidNotFinish)
+{
+    const QString seccion = SeccionOtrosXml(Nif, QStringLiteral("2012"));
+    enum class Aviso { Ninguno, NadaGuardado, SinDatosAdicionales };
+    const struct {
+        const char *caso;
+        std::function<void(Instalacion &)> dejar;
+        Aviso aviso;
+        bool copia;
+    } casos[] = {
+        {"section without a stamp",
+         [&](Instalacion &) {
+             IniFile ini(RutaOtrosXml());
+             ini.deleteKey(seccion, ClaveHuellaOtrosXml);
+             ini.save();
+         },
+         Aviso::Ninguno, true},
+        {"ended before the document took its name",
+         [&](Instalacion &i) {
+             for (const QString &f : {i.guardada() + QStringLiteral(".ab12cd.tmp"), i.copia()}) {
+                 QFile otro(f);
+                 ASSERT_TRUE(otro.open(QIODevice::WriteOnly));
+                 otro.write("<AEATIVA2012>otra</AEATIVA2012>\r\n");
+             }
+         },
+         Aviso::NadaGuardado, true},
+        {"a document the section does not name",
+         [&](Instalacion &) {
+             IniFile ini(RutaOtrosXml());
+             ini.writeString(seccion, ClaveHuellaOtrosXml, HuellaOtrosXml("otro documento"));
+             ini.save();
+         },
+         Aviso::SinDatosAdicionales, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        Instalacion i;
+        confirmarPrimera(i);
+        c.dejar(i);
+        if (c.aviso == Aviso::SinDatosAdicionales) {
+            // The document counts in box 48 more than the rows kept apart.
+            const xmlds::XmlRecordLayout &registro = RegistroModelo390_2012();
+            ds::RecordValues v = xmlds::readXmlRecordFile(registro, i.guardada());
+            v[registro.indexOf(QStringLiteral("Total_BI1"))] = v[registro.indexOf(QStringLiteral("Total_BI1"))].toDouble() + 1000;
+            QFile f(i.guardada());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(ContenidoXmlModelo390_2012(v, {}, QStringLiteral("2012")));
+        }
+        const QByteArray documento = empresa390::leerFichero(i.guardada());
+
+        TFormModelo390_2012 ventana(i.empresa.datos);
+        abrir(ventana);
+        switch (c.aviso) {
+        case Aviso::Ninguno:
+            EXPECT_TRUE(i.empresa.dialogos.kinds().isEmpty()) << i.empresa.dialogos.kinds().join(' ').toStdString();
+            break;
+        case Aviso::NadaGuardado:
+            ASSERT_EQ(i.textos(QStringLiteral("Aviso")),
+                      QStringList{QStringLiteral("La última confirmación de esta declaración no terminó y no se guardó "
+                                                 "nada de ella: la declaración guardada y el fichero para la Agencia "
+                                                 "Tributaria\r\n")
+                                  + QDir::toNativeSeparators(i.copia())
+                                  + QStringLiteral("\r\nsiguen como estaban antes de esa confirmación.")});
+            break;
+        case Aviso::SinDatosAdicionales:
+            ASSERT_EQ(i.textos(QStringLiteral("Aviso")).size(), 1);
+            EXPECT_TRUE(i.textos(QStringLiteral("Aviso")).front().startsWith(
+                QStringLiteral("La última confirmación de esta declaración no terminó: se guardó su fichero pero no "
+                               "sus datos adicionales")));
+            break;
+        }
+        EXPECT_EQ(i.empresa.dialogos.kinds().size(), c.aviso == Aviso::Ninguno ? 0 : 1);
+        EXPECT_EQ(empresa390::leerFichero(i.guardada()), documento);
+        EXPECT_EQ(QFile::exists(i.copia()), c.copia);
+        if (c.copia) {
+            EXPECT_EQ(empresa390::leerFichero(i.copia()), documento);
+        }
+        EXPECT_EQ(QDir(i.carpeta).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden), QStringList{});
+        EXPECT_DOUBLE_EQ(importe(ventana, QStringLiteral("Tipo16_BI1")), 900.0);
+        double bases = 0;
+        for (const char *f : {"Tipo4_BI7", "Tipo7_BI1", "Tipo8_BI6", "Tipo10_BI6", "Tipo16_BI1", "Tipo18_BI7", "Tipo21_BI7"})
+            bases += importe(ventana, QString::fromLatin1(f));
+        EXPECT_NEAR(importe(ventana, QStringLiteral("Total_BI1")), bases, 1e-6);
+        EXPECT_TRUE(i.navegador.opened().isEmpty());
+        ventana.close();
+    }
 }
 
 } // namespace

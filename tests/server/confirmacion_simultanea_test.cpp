@@ -26,11 +26,9 @@
 #include "components/qvBoton.h"
 #include "platform/ui/EventGuard.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,10 +99,7 @@ struct Programa : empresa_servidor::Sesion {
 class ConfirmacionSimultaneaTest : public empresa_servidor::EmpresaServidorTest {
 protected:
     ConfirmacionSimultaneaTest()
-        : EmpresaServidorTest(QStringLiteral("confirmacion"),
-                              QStringLiteral("INSERT INTO EMPRESAS (NOMBRE_EMP, NOMBREFISCAL_EMP, DNI_EMP, "
-                                             "NUMDECIMALES_EMP, TIPOEMPRESA_EMP, REGIMENCRITERIOCAJASN_EMP) "
-                                             "VALUES (\"PRUEBAS\", \"PRUEBAS SL\", \"B23608896\", 2, \"J\", 0)"))
+        : EmpresaServidorTest(QStringLiteral("confirmacion"), empresa_servidor::InsertEmpresaPruebas)
     {
     }
 
@@ -280,24 +275,14 @@ TEST_F(ConfirmacionSimultaneaTest, AProgramKilledBeforeTheCommitStoresNothingAnd
     const QByteArray antes = leer(fichero);
     ASSERT_EQ(antes.size(), 6061);
 
-    QProcess hijo;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    // The child runs its one test whatever share of the tests this one runs.
-    entorno.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    entorno.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    entorno.insert(QString::fromLatin1(VariableHijo), QStringList{m_base, m_aeat.path(), m_ajustes.path()}.join('|'));
-    hijo.setProcessEnvironment(entorno);
-    hijo.setProcessChannelMode(QProcess::MergedChannels);
-    hijo.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=ConfirmacionInterrumpida.ConfirmsAndIsKilledBeforeTheCommit")});
-    ASSERT_TRUE(hijo.waitForFinished(120000));
-    const std::string salida = hijo.readAll().toStdString();
-    ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << salida;
+    const empresa_servidor::FinHijo hijo =
+        empresa_servidor::EjecutarHijo(VariableHijo, {m_base, m_aeat.path(), m_ajustes.path()},
+                                       QStringLiteral("ConfirmacionInterrumpida.ConfirmsAndIsKilledBeforeTheCommit"));
+    ASSERT_TRUE(hijo.roto) << hijo.salida;
 
     EXPECT_EQ(valores(QStringLiteral("SELECT P2_11_390 FROM MODELO390_P2")).value(0).toDouble(), 0.0);
     EXPECT_EQ(leer(fichero), antes);
-    ASSERT_EQ(ReplacementFile::leftoverPaths(fichero).size(), 1) << salida;
+    ASSERT_EQ(ReplacementFile::leftoverPaths(fichero).size(), 1) << hijo.salida;
     EXPECT_TRUE(leer(ReplacementFile::leftoverPaths(fichero).front()).contains("00000000000055500"));
 
     dialogos.clear();

@@ -65,6 +65,17 @@ void EscribirFicherosXml(const DestinosFicheroXml &Destinos, const QByteArray &P
     }
 }
 
+FicherosXmlAnteriores LeerFicherosXml(const DestinosFicheroXml &Destinos)
+{
+    return {contenidoAnterior(Destinos.Principal), contenidoAnterior(Destinos.Copia)};
+}
+
+void RestaurarFicherosXml(const DestinosFicheroXml &Destinos, const FicherosXmlAnteriores &Anteriores) noexcept
+{
+    restaurar(Destinos.Principal, Anteriores.Principal);
+    restaurar(Destinos.Copia, Anteriores.Copia);
+}
+
 QString CopiarFicheroXml(const QString &Origen, const QString &Destino)
 {
     QFile origen(Origen);

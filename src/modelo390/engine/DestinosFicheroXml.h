@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // The two places of an XML filing file, shared by every layout: the program's
 // own file in a folder below the program folder (which must exist), and the
 // agency's copy in the agency folder (Places).
@@ -20,6 +22,18 @@ DestinosFicheroXml DestinosXml(const QString &Carpeta, const QString &Nombre);
 // either takes its name. On any failure (ErrorFicheroAgencia) both are left
 // as they were, an earlier file kept or a new one not made.
 void EscribirFicherosXml(const DestinosFicheroXml &Destinos, const QByteArray &Principal, const QByteArray &Copia);
+
+// The two files as they are before a writing, to be put back should what
+// has to follow it fail: each one's bytes, none when it is not there.
+// ErrorFicheroAgencia when one is there and cannot be read.
+struct FicherosXmlAnteriores {
+    std::optional<QByteArray> Principal;
+    std::optional<QByteArray> Copia;
+};
+FicherosXmlAnteriores LeerFicherosXml(const DestinosFicheroXml &Destinos);
+// Puts them back as they were (a file that was not there is removed); the
+// caller reports its own error whatever this achieves.
+void RestaurarFicherosXml(const DestinosFicheroXml &Destinos, const FicherosXmlAnteriores &Anteriores) noexcept;
 
 // Copies Origen over Destino, which is replaced whole or left as it was
 // (temporary file and rename). The reason when it could not, empty on success.

@@ -5,6 +5,8 @@
 #include "platform/system/Places.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
 
+#include <QCryptographicHash>
+
 const QStringList &ClavesOtrosXml()
 {
     static const QStringList claves = [] {
@@ -83,12 +85,27 @@ QString RutaOtrosXml()
     return places::programFolder() + QStringLiteral("OtrosXML.ini");
 }
 
-void GuardarOtrosXml(const QString &Ruta, const QString &Seccion, const QHash<QString, QString> &Valores)
+const QString ClaveHuellaOtrosXml = QStringLiteral("HuellaXML");
+
+QString HuellaOtrosXml(const QByteArray &Documento)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(Documento, QCryptographicHash::Sha256).toHex());
+}
+
+void GuardarOtrosXml(const QString &Ruta, const QString &Seccion, const QHash<QString, QString> &Valores,
+                     const QString &Huella)
 {
     IniFile::update(Ruta, [&](IniFile &ini) {
         for (const QString &clave : ClavesOtrosXml())
             ini.writeString(Seccion, clave, Valores.value(clave));
+        if (!Huella.isEmpty())
+            ini.writeString(Seccion, ClaveHuellaOtrosXml, Huella);
     });
+}
+
+QString LeerHuellaOtrosXml(const QString &Ruta, const QString &Seccion)
+{
+    return IniFile(Ruta).readString(Seccion, ClaveHuellaOtrosXml);
 }
 
 void ComprobarOtrosXml(const QString &Ruta, const QString &Seccion, const QHash<QString, QString> &Valores)

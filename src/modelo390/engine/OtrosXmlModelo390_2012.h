@@ -38,11 +38,23 @@ QVariant ImporteOtrosXml(const QString &Texto);
 QString SeccionOtrosXml(const QString &Nif, const QString &Ejercicio);
 QString RutaOtrosXml();
 
+// The key of the section that names the stored return's document the
+// section was written with (HuellaOtrosXml of its bytes): a program ended
+// between writing the document and the section leaves them apart, which the
+// next opening finds. A section without it (kept before the key was) names
+// none.
+extern const QString ClaveHuellaOtrosXml;
+QString HuellaOtrosXml(const QByteArray &Documento);
+
 // Writes the section's keys with their values (those not given are written
-// empty) into the file in one step: the file is replaced only once it is
-// whole, and another section written at the same time is kept. IniFileError
-// when it cannot be written; the file is then as it was.
-void GuardarOtrosXml(const QString &Ruta, const QString &Seccion, const QHash<QString, QString> &Valores);
+// empty), and the document's stamp when given, into the file in one step:
+// the file is replaced only once it is whole, and another section written
+// at the same time is kept. IniFileError when it cannot be written; the
+// file is then as it was.
+void GuardarOtrosXml(const QString &Ruta, const QString &Seccion, const QHash<QString, QString> &Valores,
+                     const QString &Huella = QString());
+// The stamp the section was written with; empty when it has none.
+QString LeerHuellaOtrosXml(const QString &Ruta, const QString &Seccion);
 // What GuardarOtrosXml would refuse in those values (a character the
 // file's code page lacks), told before anything is written: IniFileError.
 // Nothing is written.

@@ -93,6 +93,19 @@ bool recalculada(const QString &Campo)
            || otras.contains(Campo);
 }
 
+// After a section's totals: 64, 65, the settlement, 99 where the layout
+// keeps it, then the zero recalculated boxes emptied.
+void resultados(const ReglasModelo390Anterior &Reglas, ValoresCasillas &Valores,
+                const ValoresTrabajoModelo390Anterior &Trabajo, int Decimales)
+{
+    sumar(Reglas, Valores, 4, "64", Decimales);
+    sumar(Reglas, Valores, 4, "65", Decimales);
+    liquidacion(Reglas, Valores, Trabajo);
+    if (Reglas.recalcula99)
+        sumar(Reglas, Valores, 6, "99", Decimales);
+    VaciarCerosModelo390Anterior(Reglas, Valores);
+}
+
 bool vacia(const QVariant &Valor)
 {
     if (Valor.isNull())
@@ -121,12 +134,17 @@ void RecalcularCasillaModelo390Anterior(const ReglasModelo390Anterior &Reglas, V
         for (const char *total : {"33", "34", "47"})
             sumar(Reglas, Valores, 2, total, Decimales);
     }
-    sumar(Reglas, Valores, 4, "64", Decimales);
-    sumar(Reglas, Valores, 4, "65", Decimales);
-    liquidacion(Reglas, Valores, Trabajo);
-    if (Reglas.recalcula99)
-        sumar(Reglas, Valores, 6, "99", Decimales);
-    VaciarCerosModelo390Anterior(Reglas, Valores);
+    resultados(Reglas, Valores, Trabajo, Decimales);
+}
+
+void SumarDeduccionesModelo390Anterior(const ReglasModelo390Anterior &Reglas, ValoresCasillas &Valores,
+                                       const ValoresTrabajoModelo390Anterior &Trabajo, int Decimales)
+{
+    for (const Seccion &s : secciones) {
+        sumar(Reglas, Valores, s.pagina, s.totalBase, Decimales);
+        sumar(Reglas, Valores, s.pagina, s.totalCuota, Decimales);
+    }
+    resultados(Reglas, Valores, Trabajo, Decimales);
 }
 
 void CargarTotalesPagina6Anterior(const ReglasModelo390Anterior &Reglas, ValoresCasillas &Valores,

@@ -33,6 +33,12 @@ void RecalcularCasillaModelo390Anterior(const ReglasModelo390Anterior &Reglas, V
                                         const ClaveCasilla &Casilla, const ValoresTrabajoModelo390Anterior &Trabajo,
                                         int Decimales);
 
+// The totals of the nine deductible sections of pages 3 and 4 re-added
+// from their rows, as summed, and what follows from them as above (64, 65,
+// the settlement, 99); the rows are left as they are.
+void SumarDeduccionesModelo390Anterior(const ReglasModelo390Anterior &Reglas, ValoresCasillas &Valores,
+                                       const ValoresTrabajoModelo390Anterior &Trabajo, int Decimales);
+
 // Box 108, the volume of operations, as summed: 99 + 103 + 104 + 105 + 110 +
 // 112 + 100 + 101 + 102 + 227 + 228 - 106 - 107, with the working values
 // in place of boxes 103, 104 and 112.

@@ -1,53 +1,26 @@
 #include "platform/system/IniFile.h"
 
+#include "platform/system/ReplacementFile.h"
+#include "platform/system/Windows1252.h"
+
 #include <QFile>
 #include <QLockFile>
-#include <QSaveFile>
 
 namespace {
 
-// Windows-1252 bytes 0x80 to 0x9F; the five that the code page leaves
-// undefined read as the control character of the same number.
-const char16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 QString decode(const QByteArray &bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        text += (b >= 0x80 && b < 0xA0) ? QChar(kHighControls[b - 0x80]) : QChar(b);
-    }
-    return text;
+    return windows1252::decode(bytes);
 }
 
 QByteArray encode(const QString &text, const QString &fileName)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            bytes += char(u);
-            continue;
-        }
-        int found = -1;
-        for (int i = 0; i < 32; ++i) {
-            if (kHighControls[i] == u) {
-                found = i;
-                break;
-            }
-        }
-        if (found < 0)
-            throw IniFileError(QStringLiteral("%1: the character \"%2\" cannot be written in the ANSI code page")
-                                   .arg(fileName, QString(c)));
-        bytes += char(0x80 + found);
-    }
-    return bytes;
+    QChar missing;
+    const std::optional<QByteArray> bytes = windows1252::encode(text, &missing);
+    if (!bytes)
+        throw IniFileError(QStringLiteral("%1: el texto contiene el carácter \"%2\", que el fichero no admite")
+                               .arg(fileName, QString(missing)));
+    return *bytes;
 }
 
 QByteArray withoutEnd(const QByteArray &raw)
@@ -215,13 +188,16 @@ void IniFile::deleteKey(const QString &section, const QString &key)
 
 void IniFile::save()
 {
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw IniFileError(QStringLiteral("%1: %2").arg(m_fileName, file.errorString()));
+    QByteArray content;
     for (const Line &line : m_lines)
-        file.write(line.raw);
-    if (!file.commit())
-        throw IniFileError(QStringLiteral("%1: %2").arg(m_fileName, file.errorString()));
+        content += line.raw;
+    try {
+        ReplacementFile file(m_fileName, content);
+        file.keepExistingPermissions();
+        file.commit();
+    } catch (const FileWriteError &e) {
+        throw IniFileError(QString::fromUtf8(e.what()));
+    }
 }
 
 void IniFile::update(const QString &fileName, const std::function<void(IniFile &)> &Change)

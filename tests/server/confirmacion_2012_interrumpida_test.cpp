@@ -1,0 +1,241 @@
+// A program confirming a 2012 return is killed once the filing document has
+// taken its name and before the additional data, which keep the 16 % rows,
+// are written. The next opening tells of it, withdraws the agency copy that
+// was never handed over and shows totals that add up the rows it shows;
+// confirming again leaves the document, the additional data and the totals
+// in agreement, and the opening after that is silent.
+#include "empresa_servidor.h"
+#include "modelo390/teclear_casilla.h"
+#include "support/RecordedUrls.h"
+#include "support/ScriptedDialogs.h"
+
+#include "app/ModuloDatosModelo390.h"
+#include "app/Principal.h"
+#include "app/Varios.h"
+#include "components/qvBoton.h"
+#include "modelo390/Modelo390_2012.h"
+#include "modelo390/engine/OtrosXmlModelo390_2012.h"
+#include "modelo390/engine/RegistroModelo390_2012.h"
+#include "platform/dataset/Field.h"
+#include "platform/system/Places.h"
+#include "platform/system/ReplacementFile.h"
+#include "platform/xmldataset/XmlRecordFile.h"
+#include "platform/xmldataset/XmlRecordLayout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+// The child program: the database, the agency folder, the settings folder
+// and the program folder, separated by "|".
+const char *const VariableHijo = "NUBRA_CONFIRMACION_2012_INTERRUMPIDA";
+
+const QString Nif = QStringLiteral("B23608896");
+
+// One program's session and 2012 window, shown.
+struct Ventana2012 : empresa_servidor::Sesion {
+    Ventana2012(const FirebirdServer &servidor, const QString &base) : Sesion(servidor, base)
+    {
+        datos.setSesionModelo390(sesion, &empresa);
+        ventana = std::make_unique<TFormModelo390_2012>(datos);
+        ventana->show();
+        ventana->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+    }
+    void pulsar(const char *Boton)
+    {
+        QTest::mouseClick(ventana->control<TqvBoton>(QString::fromLatin1(Boton)), Qt::LeftButton);
+    }
+    double importe(const QString &Campo) { return ventana->tcModelo390_2012().fieldByName(Campo).asFloat(); }
+
+    TDatosModelo390 datos;
+    std::unique_ptr<TFormModelo390_2012> ventana;
+};
+
+// The rate rows of the domestic current goods (boxes 190 to 606), whose
+// totals are boxes 48 and 49.
+const char *const FilasSeccion[] = {"Tipo4_BI7",  "Tipo7_BI1",  "Tipo8_BI6", "Tipo10_BI6",
+                                    "Tipo16_BI1", "Tipo18_BI7", "Tipo21_BI7"};
+
+QString cuota(const char *Base)
+{
+    return QString::fromLatin1(Base).replace(QStringLiteral("_BI"), QStringLiteral("_Cuota"));
+}
+
+// Boxes 48 and 49 of the window add up the rows it shows.
+void comprobarTotales(Ventana2012 &Programa)
+{
+    double bases = 0;
+    double cuotas = 0;
+    for (const char *f : FilasSeccion) {
+        bases += Programa.importe(QString::fromLatin1(f));
+        cuotas += Programa.importe(cuota(f));
+    }
+    EXPECT_NEAR(Programa.importe(QStringLiteral("Total_BI1")), bases, 0.001);
+    EXPECT_NEAR(Programa.importe(QStringLiteral("Total_Cuota1")), cuotas, 0.001);
+}
+
+QByteArray leer(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no existe)");
+}
+
+double importeGuardado(const QString &Ruta, const char *Campo)
+{
+    const xmlds::XmlRecordLayout &registro = RegistroModelo390_2012();
+    return xmlds::readXmlRecordFile(registro, Ruta)[registro.indexOf(QString::fromLatin1(Campo))].toDouble();
+}
+
+class Confirmacion2012InterrumpidaTest : public empresa_servidor::EmpresaServidorTest {
+protected:
+    Confirmacion2012InterrumpidaTest()
+        : EmpresaServidorTest(QStringLiteral("confirmacion2012"), empresa_servidor::InsertEmpresaPruebas)
+    {
+    }
+
+    void SetUp() override
+    {
+        EmpresaServidorTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_ajustes.path());
+        places::setAeatFolder(m_aeat.path());
+        places::setProgramFolder(m_carpeta.path());
+        const QString modelos = m_carpeta.path() + QStringLiteral("/Mod_Oficiales/Modelo390/");
+        ASSERT_TRUE(QDir().mkpath(modelos));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(NUBRA_BINARY_DIR "/bin/Mod_Oficiales/Modelo390/MOD390_2012.xml"),
+                                modelos + QStringLiteral("MOD390_2012.xml")));
+        m_guardada = modelos + QStringLiteral("MOD390_B23608896_2012.xml");
+        m_copia = m_aeat.filePath(QStringLiteral("MOD390_B23608896_2012.xml"));
+        Decimales = 2;
+        Ejercicio_0 = QStringLiteral("2012");
+        UsuarioActivo = 7;
+    }
+
+    void TearDown() override
+    {
+        places::setAeatFolder(QString());
+        EmpresaServidorTest::TearDown();
+    }
+
+    QTemporaryDir m_ajustes;
+    QTemporaryDir m_aeat;
+    QTemporaryDir m_carpeta;
+    QString m_guardada;
+    QString m_copia;
+    ScriptedDialogs dialogos;
+    RecordedUrls navegador;
+};
+
+TEST_F(Confirmacion2012InterrumpidaTest, AProgramKilledBetweenTheDocumentAndTheAdditionalDataIsToldAtTheNextOpening)
+{
+    const QString seccion = SeccionOtrosXml(Nif, QStringLiteral("2012"));
+    {
+        Ventana2012 inicial(server(), m_base);
+        inicial.pulsar("qvBotonNuevaLiquidacion");
+        TeclearCasilla(*inicial.ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("900"));
+        inicial.pulsar("qvBotonConfirmarDeclaracion");
+        ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    }
+    ASSERT_EQ(LeerOtrosXml(RutaOtrosXml(), seccion).value(QStringLiteral("Tipo16_BI1")), QStringLiteral("900"));
+    ASSERT_EQ(LeerHuellaOtrosXml(RutaOtrosXml(), seccion), HuellaOtrosXml(leer(m_guardada)));
+    ASSERT_DOUBLE_EQ(importeGuardado(m_guardada, "Total_BI1"), 900.0);
+
+    const empresa_servidor::FinHijo hijo = empresa_servidor::EjecutarHijo(
+        VariableHijo, {m_base, m_aeat.path(), m_ajustes.path(), m_carpeta.path()},
+        QStringLiteral("Confirmacion2012Interrumpida.ConfirmsAndIsKilledBeforeTheAdditionalData"));
+    ASSERT_TRUE(hijo.roto) << hijo.salida;
+
+    // The document, box 48 counting 1.900 in box 194, has its name in both
+    // places; the additional data still keep 900 in box 194.
+    EXPECT_DOUBLE_EQ(importeGuardado(m_guardada, "Tipo4_BI7"), 5700.0);
+    EXPECT_DOUBLE_EQ(importeGuardado(m_guardada, "Total_BI1"), 7600.0);
+    EXPECT_EQ(leer(m_copia), leer(m_guardada));
+    EXPECT_EQ(LeerOtrosXml(RutaOtrosXml(), seccion).value(QStringLiteral("Tipo16_BI1")), QStringLiteral("900"));
+
+    // The next opening tells of it: the agency copy, never handed over, is
+    // withdrawn, and boxes 48 and 49 add up the rows shown.
+    dialogos.clear();
+    navegador.clear();
+    Ventana2012 a(server(), m_base);
+    ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_EQ(dialogos.shown()[0].text,
+              QStringLiteral("La última confirmación de esta declaración no terminó: se guardó su fichero pero no sus "
+                             "datos adicionales (\"OtrosXML.ini\"), que siguen siendo los de la confirmación anterior. "
+                             "El fichero para la Agencia Tributaria\r\n")
+                  + QDir::toNativeSeparators(m_copia)
+                  + QStringLiteral("\r\nse ha retirado y los totales se muestran sumados de nuevo con esos datos: "
+                                   "revise la declaración y pulse \"  Confirmar y Validar Declaración\" para "
+                                   "guardarla entera."));
+    EXPECT_FALSE(QFile::exists(m_copia));
+    EXPECT_TRUE(navegador.opened().isEmpty());
+    EXPECT_EQ(QDir(m_aeat.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    EXPECT_DOUBLE_EQ(a.importe(QStringLiteral("Tipo4_BI7")), 5700.0);
+    EXPECT_DOUBLE_EQ(a.importe(QStringLiteral("Tipo16_BI1")), 900.0);
+    EXPECT_DOUBLE_EQ(a.importe(QStringLiteral("Tipo16_Cuota1")), 144.0);
+    comprobarTotales(a);
+    EXPECT_EQ(a.ventana->control<TqvDBEdit>(QStringLiteral("qvDBEdit_Total_BI1"))->text(), QStringLiteral("6.600,00"));
+    EXPECT_EQ(a.ventana->control<TqvDBEdit>(QStringLiteral("qvDBEdit_Total_Cuota1"))->text(), QStringLiteral("372,00"));
+
+    // Confirming again writes both: the filed boxes 48 and 49 are the
+    // window's, the section names the document.
+    dialogos.clear();
+    a.pulsar("qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_TRUE(dialogos.shown()[0].text.contains(QStringLiteral("Proceso de Exportación finalizado")));
+    EXPECT_EQ(navegador.opened().size(), 1);
+    EXPECT_DOUBLE_EQ(importeGuardado(m_guardada, "Total_BI1"), 6600.0);
+    EXPECT_DOUBLE_EQ(importeGuardado(m_guardada, "Total_Cuota1"), 372.0);
+    EXPECT_EQ(leer(m_copia), leer(m_guardada));
+    EXPECT_EQ(LeerOtrosXml(RutaOtrosXml(), seccion).value(QStringLiteral("Tipo16_BI1")), QStringLiteral("900"));
+    EXPECT_EQ(LeerHuellaOtrosXml(RutaOtrosXml(), seccion), HuellaOtrosXml(leer(m_guardada)));
+
+    dialogos.clear();
+    Ventana2012 b(server(), m_base);
+    EXPECT_TRUE(dialogos.kinds().isEmpty()) << dialogos.kinds().join(' ').toStdString();
+    EXPECT_DOUBLE_EQ(b.importe(QStringLiteral("Total_BI1")), 6600.0);
+    comprobarTotales(b);
+}
+
+// The child program of the test above; skipped when run on its own.
+TEST(Confirmacion2012Interrumpida, ConfirmsAndIsKilledBeforeTheAdditionalData)
+{
+    const QStringList datos = qEnvironmentVariable(VariableHijo).split(QLatin1Char('|'));
+    if (datos.size() != 4)
+        GTEST_SKIP() << "run by AProgramKilledBetweenTheDocumentAndTheAdditionalDataIsToldAtTheNextOpening";
+    const std::optional<FirebirdServer> servidor = FirebirdServer::fromEnvironment();
+    ASSERT_TRUE(servidor.has_value());
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, datos[2]);
+    places::setAeatFolder(datos[1]);
+    places::setProgramFolder(datos[3]);
+    Decimales = 2;
+    Ejercicio_0 = QStringLiteral("2012");
+    UsuarioActivo = 7;
+    ScriptedDialogs dialogos;
+    RecordedUrls navegador;
+
+    Ventana2012 programa(*servidor, datos[0]);
+    TeclearCasilla(*programa.ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("1900"));
+    TeclearCasilla(*programa.ventana, QStringLiteral("Tipo4_BI7"), QStringLiteral("5700"));
+    // Killed once the additional data are whole in their temporary file,
+    // before they take their name: the document has taken its own.
+    const QString ini = RutaOtrosXml();
+    ReplacementFile::setAfterWriteForTests([ini](const QString &Temporal) {
+        if (Temporal.startsWith(ini + QLatin1Char('.')))
+            std::raise(SIGKILL);
+    });
+    programa.pulsar("qvBotonConfirmarDeclaracion");
+    ADD_FAILURE() << "the confirmation went on: " << dialogos.kinds().join(' ').toStdString();
+}
+
+} // namespace
