@@ -904,9 +904,7 @@ void TFormMantenimientoModelo349::qvBotonDocLegalClick()
 void TFormMantenimientoModelo349::CerrarFormulario()
 {
     TDatosModelo349 &datos = m_datos;
-    wwDBNavegadorCerrarFormularioClick();
-    const ds::DataSetState estado = datos.tModelo349.state();
-    if (estado == ds::DataSetState::Edit || estado == ds::DataSetState::Insert)
+    if (!wwDBNavegadorCerrarFormularioClick())
         return;
     TFormFacturasLibroIva::OrdenColumnasDefecto.clear();
     TFormFacturasLibroIva::StringColumnasDefecto.clear();
