@@ -718,9 +718,7 @@ void TFormMantenimiento::confirmarDataSet(ds::DataSet *Set, bool HacerPost)
         if (m_conexionPerdida && m_cerrando) {
             // Nothing typed can reach the database any more: the window
             // closes without it, and says so.
-            Aviso(QStringLiteral("Aviso\r\nSe ha perdido la conexión con la base de datos.\r\n"
-                                 "No se ha guardado nada; la ventana se cierra sin guardar lo escrito.\r\n\r\n")
-                  + mensajeDe(e));
+            AvisoConexionPerdida(e, ExplicacionCierreSinConexion());
             return;
         }
         try {

@@ -26,6 +26,12 @@ auto guarded(Handler handler)
 // runs its exit rules) tells by it whether one of them refused.
 unsigned long failedEvents();
 
+// The user action running or last run: a number that grows each time a
+// guarded handler starts outside any other (the handlers it runs in turn
+// belong to it), so what fails after it, until the next one, is counted
+// with it.
+unsigned long currentAction();
+
 // Whether an exception is a silent abort.
 bool isSilentAbort(const std::exception_ptr &error);
 
