@@ -116,9 +116,10 @@ bool AvisoConexionPerdida(const std::exception &E, const QString &Explicacion)
     const auto *database = dynamic_cast<const fb::Error *>(&E);
     if (!database || !database->isConnectionLost())
         return false;
-    if (avisadaEn == ui::currentAction())
+    const unsigned long accion = ui::currentAction();
+    if (accion != 0 && avisadaEn == accion)
         return true;
-    avisadaEn = ui::currentAction();
+    avisadaEn = accion;
     Aviso(QStringLiteral("Aviso\r\n") + (Explicacion.isEmpty() ? ExplicacionError(E) : Explicacion)
           + QStringLiteral("\r\n\r\n") + mensajeDe(E));
     return true;

@@ -21,8 +21,8 @@ class Error;
 // why, naming the field by its caption. Empty for any other error.
 QString ExplicacionError(const std::exception &E);
 // A lost connection is told once per user action (ui::currentAction): what
-// else fails in that action because of it (the closing steps that follow,
-// the session's last commit) is no news. True when E is a lost connection:
+// else fails in that action because of it (the closing steps that follow)
+// is no news. True when E is a lost connection:
 // told now, "Aviso", Explicacion (by default that nothing was stored and
 // what was typed stays on screen) and the engine's text last, or already
 // told in this action. False for any other error, which is left untold.

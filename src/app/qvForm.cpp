@@ -788,8 +788,13 @@ bool TFormMantenimiento::ConfirmarCambiosAlCerrar(QWidget *Boton)
     }
     m_conexionPerdida = perdida;
     const QList<ds::DataSet *> lineas = dataSetsDeLineas();
-    if (!editando(dataSetFicha()) && std::none_of(lineas.begin(), lineas.end(), editando))
+    if (!editando(dataSetFicha()) && std::none_of(lineas.begin(), lineas.end(), editando)) {
+        // What the window queued to follow its posts (a header's recount
+        // after a new line) runs while its datasets are still open.
+        if (!perdida)
+            QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
         return true;
+    }
     Aviso(QStringLiteral("Aviso"), QStringLiteral("El formulario no puede cerrarse sin confirmar o rechazar los cambios ..."));
     return false;
 }

@@ -248,4 +248,39 @@ TEST_F(CierreModelo349, AnAmountTheCellRefusesKeepsTheWindowOpen)
     EXPECT_EQ(QApplication::focusWidget(), ventana->qvDBGridResumen);
 }
 
+// A line added by hand (Down on the last row) whose amount is being typed
+// when the window closes: stored, and counted in the header's totals
+// before the window goes.
+TEST_F(CierreModelo349, ALineAddedByHandIsStoredAndCountedBeforeTheWindowGoes)
+{
+    ventana->PageControlModelo349->setCurrentWidget(ventana->TabSheetOperaciones);
+    TqvDBGrid *grid = ventana->qvDBGridResumen;
+    const int filas = grid->model()->rowCount();
+    ASSERT_EQ(filas, 2);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(filas - 1, 1));
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(empresa.datos.tOpeIntracomunitarias349.state(), ds::DataSetState::Insert);
+    grid->setCurrentIndex(grid->model()->index(filas, columna(grid, "BASE_IMPONIBLE_349")));
+    QTest::keyClicks(grid, QStringLiteral("5"));
+    auto *editor = qobject_cast<TqvDBEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("00"));
+    const int id = empresa.datos.tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).asInteger();
+
+    cerrar();
+
+    EXPECT_TRUE(empresa.dialogos.shown().empty()) << empresa.dialogos.kinds().join(' ').toStdString() << ": "
+                                                  << empresa.dialogos.shown().front().text.toStdString();
+    EXPECT_TRUE(ventana.isNull());
+    const fb::Row cabecera = empresa
+                                 .filas(QStringLiteral("SELECT NUM_TOTAL_OPER_INTRA_349, IMPORTE_OPER_INTRA_349 "
+                                                       "FROM MODELO_349 WHERE IDMODELO_349 = %1")
+                                            .arg(id))
+                                 .value(0);
+    EXPECT_EQ(cabecera.value(0).toInt(), 3);
+    EXPECT_EQ(cabecera.value(1).toDouble(), 30750.0 + 2000.0 + 500.0);
+}
+
 } // namespace
+

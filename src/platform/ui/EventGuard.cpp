@@ -40,7 +40,7 @@ unsigned long failedEvents()
 
 unsigned long currentAction()
 {
-    return actions;
+    return depth > 0 ? actions : 0;
 }
 
 bool isSilentAbort(const std::exception_ptr &error)

@@ -26,10 +26,9 @@ auto guarded(Handler handler)
 // runs its exit rules) tells by it whether one of them refused.
 unsigned long failedEvents();
 
-// The user action running or last run: a number that grows each time a
-// guarded handler starts outside any other (the handlers it runs in turn
-// belong to it), so what fails after it, until the next one, is counted
-// with it.
+// The user action running: a number that grows each time a guarded handler
+// starts outside any other (the handlers it runs in turn belong to it); 0
+// while no guarded handler runs.
 unsigned long currentAction();
 
 // Whether an exception is a silent abort.
