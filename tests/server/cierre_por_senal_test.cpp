@@ -78,12 +78,7 @@ const char *importe(const Caso &c)
 class CierrePorSenalTest : public empresa_servidor::EmpresaServidorTest,
                            public testing::WithParamInterface<Caso> {
 protected:
-    CierrePorSenalTest()
-        : EmpresaServidorTest(QStringLiteral("senal349"),
-                              QStringLiteral("INSERT INTO EMPRESAS (NOMBRE_EMP, EJERCICIO_EMP, NOMBREFISCAL_EMP, "
-                                             "DNI_EMP, MODELO300_EMP, NUMDECIMALES_EMP, TIPOEMPRESA_EMP) VALUES "
-                                             "(\"PRUEBAS\", \"2016\", \"PRUEBAS SL\", \"B23608896\", \"T\", 2, "
-                                             "\"J\")"))
+    CierrePorSenalTest() : EmpresaServidorTest(QStringLiteral("senal349"), empresa_servidor::EmpresaTrimestral2016())
     {
     }
 
@@ -92,22 +87,8 @@ protected:
         EmpresaServidorTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        // A 1T return with one line of each kind.
-        filasServidor(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, "
-                                     "PERIODO_349, FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) "
-                                     "VALUES (1, 2016, \"B\", \"B23608896\", \"1T\", \"2016-04-10\", \"2016-04-10\", 7)"));
-        filasServidor(QStringLiteral("INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, "
-                                     "ID_MODELO_349, EJERCICIO_349, NIF_OPE_INTRACOMUNITARTIO_349, "
-                                     "NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, BASE_IMPONIBLE_349, "
-                                     "CODIGO_PAIS_349, FECHAALTA_349, USUARIOALTA_349) VALUES (1, 1, 2016, "
-                                     "\"FR11111111111\", \"ALPHA SARL\", \"A\", 30750, \"FR\", \"2016-04-10\", 7)"));
-        filasServidor(QStringLiteral("INSERT INTO RECTIFICA_PERI_ANTE_MOD_349 (IDRECTIFICA_PERI_ANTE_MOD_349, "
-                                     "ID_MODELO_349, EJERCICIO_349, NIF_OPE_INTRACOMUNITARTIO_349, "
-                                     "NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, RECT_EJERCICIO_349, "
-                                     "RECT_PERIODO_349, RECT_BASEIMPONIBLE_RECTIFIC_349, "
-                                     "RECT_BASEIMPONIBLE_ANTERIOR_349, CODIGO_PAIS_349, FECHAALTA_349, "
-                                     "USUARIOALTA_349) VALUES (1, 1, 2016, \"FR11111111111\", \"ALPHA SARL\", \"A\", "
-                                     "\"2015\", \"4T\", 250, 1000, \"FR\", \"2016-04-10\", 7)"));
+        for (const QString &sql : empresa_servidor::DeclaracionModelo349Con2Lineas())
+            filasServidor(sql);
     }
 
     double guardado(const Caso &c)

@@ -206,14 +206,8 @@ TEST_F(ConexionPerdidaTest, ClosingTheModelo349WindowTellsItOnce)
     Decimales = 2;
     Ejercicio_0 = QStringLiteral("2016");
     ParIdUsuario = 7;
-    filasServidor(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, "
-                                 "PERIODO_349, FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) "
-                                 "VALUES (1, 2016, \"B\", \"B23608896\", \"1T\", \"2016-04-10\", \"2016-04-10\", 7)"));
-    filasServidor(QStringLiteral("INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, "
-                                 "ID_MODELO_349, EJERCICIO_349, NIF_OPE_INTRACOMUNITARTIO_349, "
-                                 "NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, BASE_IMPONIBLE_349, "
-                                 "CODIGO_PAIS_349, FECHAALTA_349, USUARIOALTA_349) VALUES (1, 1, 2016, "
-                                 "\"FR11111111111\", \"ALPHA SARL\", \"A\", 30750, \"FR\", \"2016-04-10\", 7)"));
+    for (const QString &sql : empresa_servidor::DeclaracionModelo349Con2Lineas())
+        filasServidor(sql);
     empresa_servidor::Sesion programa(server(), m_base);
     TDatosModelo349 datos;
     datos.setSesionModelo349(programa.sesion, &programa.empresa);
