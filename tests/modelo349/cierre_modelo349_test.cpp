@@ -183,6 +183,32 @@ INSTANTIATE_TEST_SUITE_P(Rejillas, CierreConLineaTecleada,
                                     + (info.param.tabulador ? "ConTab" : "SinTab");
                          });
 
+// The sheet's phone and a line's amount both typed, neither posted: the
+// closing stores the return first, then its line.
+TEST_F(CierreModelo349, StoresTheReturnAndThenItsLine)
+{
+    auto *telefono = ventana->findChild<TqvDBEdit *>(QStringLiteral("qvDBEditTelefono"));
+    ASSERT_NE(telefono, nullptr);
+    QTest::mouseClick(telefono, Qt::LeftButton, {}, telefono->rect().center());
+    telefono->selectAll();
+    QTest::keyClicks(telefono, QStringLiteral("911222333"));
+    const int id = teclearImporte(operaciones, QStringLiteral("32000"), false);
+    ASSERT_NE(empresa.datos.tModelo349.state(), ds::DataSetState::Browse);
+    const int idModelo = empresa.datos.tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).asInteger();
+
+    cerrar();
+
+    EXPECT_TRUE(empresa.dialogos.shown().empty()) << empresa.dialogos.kinds().join(' ').toStdString();
+    EXPECT_TRUE(ventana.isNull());
+    EXPECT_EQ(importeGuardado(operaciones, id), 32000.0);
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT TELEFONO_CONTACTO_349 FROM MODELO_349 WHERE IDMODELO_349 = %1")
+                                .arg(idModelo))
+                  .value(0)
+                  .value(0)
+                  .toString(),
+              QStringLiteral("911222333"));
+}
+
 // Another user holds the line (an update not yet committed): its post is
 // refused with the record-in-use notice, the window cannot close and keeps
 // the amount typed; once the other user is done, closing stores it.
