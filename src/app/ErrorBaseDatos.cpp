@@ -4,11 +4,13 @@
 #include "app/DialogoAvisoError.h"
 #include "platform/firebird/Error.h"
 #include "platform/dataset/DataSetError.h"
+#include "platform/ui/EventGuard.h"
 #include "platform/ui/SilentAbort.h"
 
 #include <QWidget>
 
 #include <new>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -60,6 +62,8 @@ QString nombreTipo(ds::FieldType tipo)
 
 void avisos(const std::exception &E)
 {
+    if (AvisoConexionPerdida(E))
+        return;
     const auto *database = dynamic_cast<const fb::Error *>(&E);
     if (database && (database->isLockConflict() || periodoOcupado(*database))) {
         // One notice: the engine's text is its last line.
@@ -95,6 +99,36 @@ QString ExplicacionError(const std::exception &E)
         return QStringLiteral("El número %1 no cabe en \"%2\": admite de %3 a %4.")
             .arg(v.valor, nombre, v.minimo, v.maximo);
     return QStringLiteral("El valor \"%1\" de \"%2\" no es %3.").arg(v.valor, nombre, nombreTipo(v.tipo));
+}
+
+namespace {
+// The action in which a lost connection was told last.
+std::optional<unsigned long> avisadaEn;
+} // namespace
+
+bool ConexionPerdidaAvisada()
+{
+    return avisadaEn.has_value();
+}
+
+bool AvisoConexionPerdida(const std::exception &E, const QString &Explicacion)
+{
+    const auto *database = dynamic_cast<const fb::Error *>(&E);
+    if (!database || !database->isConnectionLost())
+        return false;
+    const unsigned long accion = ui::currentAction();
+    if (accion != 0 && avisadaEn == accion)
+        return true;
+    avisadaEn = accion;
+    Aviso(QStringLiteral("Aviso\r\n") + (Explicacion.isEmpty() ? ExplicacionError(E) : Explicacion)
+          + QStringLiteral("\r\n\r\n") + mensajeDe(E));
+    return true;
+}
+
+QString ExplicacionCierreSinConexion()
+{
+    return QStringLiteral("Se ha perdido la conexión con la base de datos.\r\n"
+                          "No se ha guardado nada; la ventana se cierra sin guardar lo escrito.");
 }
 
 void AvisoCoincidenciaRegistro(const QString &Detalle)

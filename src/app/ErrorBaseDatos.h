@@ -2,7 +2,7 @@
 
 #include <exception>
 
-class QString;
+#include <QString>
 class QWidget;
 
 namespace fb {
@@ -20,6 +20,17 @@ class Error;
 // connection to the database was lost, or which value a field refused and
 // why, naming the field by its caption. Empty for any other error.
 QString ExplicacionError(const std::exception &E);
+// A lost connection is told once per user action (ui::currentAction): what
+// else fails in that action because of it (the closing steps that follow)
+// is no news. True when E is a lost connection:
+// told now, "Aviso", Explicacion (by default that nothing was stored and
+// what was typed stays on screen) and the engine's text last, or already
+// told in this action. False for any other error, which is left untold.
+bool AvisoConexionPerdida(const std::exception &E, const QString &Explicacion = {});
+// Whether a lost connection has been told since the program started.
+bool ConexionPerdidaAvisada();
+// The explanation of a lost connection met by a window that closes.
+QString ExplicacionCierreSinConexion();
 // The notice of a record another user holds or has changed: "Aviso" with
 // the explanation that it is no error and to try again, then Detalle.
 void AvisoCoincidenciaRegistro(const QString &Detalle);

@@ -1,6 +1,7 @@
 #include "app/ModuloSesion.h"
 
 #include "app/Constantes.h"
+#include "app/ErrorBaseDatos.h"
 #include "app/ImportacionPlantillas.h"
 #include "app/PlantillasPrograma.h"
 #include "platform/firebird/Error.h"
@@ -58,7 +59,13 @@ void TDatosSesion::closeConnection(fb::Database &database, fb::Transaction &tran
         try {
             transaction.commit();
         } catch (const fb::Error &e) {
-            ui::showMessage(QString::fromStdString(e.what()));
+            // A lost connection already told, as an action met it, is not
+            // told again as the program ends.
+            if (!e.isConnectionLost())
+                ui::showMessage(QString::fromStdString(e.what()));
+            else if (!ConexionPerdidaAvisada())
+                AvisoConexionPerdida(e, QStringLiteral("Se ha perdido la conexión con la base de datos.\r\n"
+                                                       "No se ha guardado nada de lo que quedaba pendiente."));
         }
     }
     database.close();

@@ -10,6 +10,7 @@
 #include "app/SeleccionColumnas.h"
 #include "app/Varios.h"
 #include "components/qvBoton.h"
+#include "components/qvControlDatos.h"
 #include "components/qvDBGrid.h"
 #include "components/qvDBLookupCombo.h"
 #include "components/qvIBDataSet.h"
@@ -20,6 +21,8 @@
 #include "platform/firebird/Error.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
+
+#include <algorithm>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -34,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
@@ -685,21 +689,25 @@ void TFormMantenimiento::IrAFicha()
 
 void TFormMantenimiento::ConfirmarCambios(bool HacerPost)
 {
-    ds::DataSet *ficha = dataSetFicha();
-    if (!ficha || !ficha->active())
+    confirmarDataSet(dataSetFicha(), HacerPost);
+}
+
+void TFormMantenimiento::confirmarDataSet(ds::DataSet *Set, bool HacerPost)
+{
+    if (!Set || !Set->active())
         return;
     m_conexionPerdida = false;
     try {
         std::exception_ptr fallo;
-        if (editando(ficha) && HacerPost) {
+        if (editando(Set) && HacerPost) {
             try {
-                ficha->post();
+                Set->post();
             } catch (...) {
                 fallo = std::current_exception();
             }
         }
         // Committed whether or not the post went through.
-        if (auto *tabla = qobject_cast<TqvIBDataSet *>(ficha))
+        if (auto *tabla = qobject_cast<TqvIBDataSet *>(Set))
             tabla->Commit(false);
         if (fallo)
             std::rethrow_exception(fallo);
@@ -711,9 +719,7 @@ void TFormMantenimiento::ConfirmarCambios(bool HacerPost)
         if (m_conexionPerdida && m_cerrando) {
             // Nothing typed can reach the database any more: the window
             // closes without it, and says so.
-            Aviso(QStringLiteral("Aviso\r\nSe ha perdido la conexión con la base de datos.\r\n"
-                                 "No se ha guardado nada; la ventana se cierra sin guardar lo escrito.\r\n\r\n")
-                  + mensajeDe(e));
+            AvisoConexionPerdida(e, ExplicacionCierreSinConexion());
             return;
         }
         try {
@@ -722,6 +728,76 @@ void TFormMantenimiento::ConfirmarCambios(bool HacerPost)
             // The notice has been shown; the caller goes on.
         }
     }
+}
+
+QList<ds::DataSet *> TFormMantenimiento::dataSetsDeLineas() const
+{
+    QList<ds::DataSet *> lineas;
+    ds::DataSet *ficha = dataSetFicha();
+    const auto anadir = [&](const ds::DataSource *fuente) {
+        ds::DataSet *set = fuente ? fuente->dataSet() : nullptr;
+        if (set && set != ficha && !lineas.contains(set))
+            lineas << set;
+    };
+    for (const QWidget *w : findChildren<QWidget *>()) {
+        if (const auto *rejilla = qobject_cast<const TqvDBGrid *>(w))
+            anadir(rejilla->DataSource());
+        else if (const auto *control = dynamic_cast<const TqvControlDatos *>(w))
+            anadir(control->DataSource());
+    }
+    return lineas;
+}
+
+bool TFormMantenimiento::ConfirmarCambiosAlCerrar(QWidget *Boton)
+{
+    // What is being typed counts, as for any button; a value refused keeps
+    // the window, its refusal told by the box.
+    QWidget *foco = QApplication::focusWidget();
+    if (foco && isAncestorOf(foco) && !TqvControlDatos::SalirDelControlActivo(Boton))
+        return false;
+    activarPagina(TabSheetFicha);
+    m_cerrando = true;
+    const auto fin = qScopeGuard([this] { m_cerrando = false; });
+    ConfirmarCambios(true);
+    bool perdida = m_conexionPerdida;
+    // The lines follow the record they belong to: not while it stays edited.
+    if (!editando(dataSetFicha()) || perdida) {
+        for (ds::DataSet *lineas : dataSetsDeLineas()) {
+            if (!editando(lineas))
+                continue;
+            if (!perdida) {
+                confirmarDataSet(lineas, true);
+                perdida = m_conexionPerdida;
+                if (!perdida && editando(lineas))
+                    break;
+            }
+            if (perdida) {
+                try {
+                    lineas->cancel();
+                } catch (const std::exception &) {
+                    // Nothing of it was stored; the window goes all the same.
+                }
+            }
+        }
+    }
+    if (perdida && editando(dataSetFicha())) {
+        try {
+            dataSetFicha()->cancel();
+        } catch (const std::exception &) {
+            // Nothing of it was stored; the window goes all the same.
+        }
+    }
+    m_conexionPerdida = perdida;
+    const QList<ds::DataSet *> lineas = dataSetsDeLineas();
+    if (!editando(dataSetFicha()) && std::none_of(lineas.begin(), lineas.end(), editando)) {
+        // What the window queued to follow its posts (a header's recount
+        // after a new line) runs while its datasets are still open.
+        if (!perdida)
+            QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        return true;
+    }
+    Aviso(QStringLiteral("Aviso"), QStringLiteral("El formulario no puede cerrarse sin confirmar o rechazar los cambios ..."));
+    return false;
 }
 
 void TFormMantenimiento::CambioControl(QObject *) {}
@@ -828,24 +904,12 @@ void TFormMantenimiento::wwDBNavegadorImprimirClick()
     wwDBNavegador->BtnClick(TDBNavegador::nbRefresh);
 }
 
-void TFormMantenimiento::wwDBNavegadorCerrarFormularioClick()
+bool TFormMantenimiento::wwDBNavegadorCerrarFormularioClick()
 {
-    activarPagina(TabSheetFicha);
-    m_cerrando = true;
-    ConfirmarCambios(true);
-    m_cerrando = false;
-    if (m_conexionPerdida && editando(dataSetFicha())) {
-        try {
-            dataSetFicha()->cancel();
-        } catch (const std::exception &) {
-            // Nothing of it was stored; the window goes all the same.
-        }
-    }
-    if (!editando(dataSetFicha()))
-        IrAtras(this);
-    else
-        Aviso(QStringLiteral("Aviso"),
-              QStringLiteral("El formulario no puede cerrarse sin confirmar o rechazar los cambios ..."));
+    if (!ConfirmarCambiosAlCerrar(wwDBNavegadorCerrarFormulario))
+        return false;
+    IrAtras(this);
+    return true;
 }
 
 void TFormMantenimiento::qvBotonAyudaClick(QObject *)

@@ -78,7 +78,19 @@ public:
 
     // --- Handlers a subclass may bind to its own controls ---
     virtual void wwDBNavegadorImprimirClick();
-    void wwDBNavegadorCerrarFormularioClick();
+    // "Cerrar Formulario": the window leaves the container once nothing of
+    // it is left being edited (ConfirmarCambiosAlCerrar). True when it left.
+    bool wwDBNavegadorCerrarFormularioClick();
+    // What closing the window (its button, the main window's close box, a
+    // logout) does with what is being typed: the box or cell with the focus
+    // is left as Tab would leave it, then every dataset of the window still
+    // being edited is posted and committed as its own record is (with its
+    // own question), the record first, then its lines; each failure told.
+    // False, the window to stay with what was typed, when a value is refused
+    // or something is left being edited. A lost connection stores nothing:
+    // told once, everything typed is given up and the window may go.
+    // Boton: the button that closes, which takes the focus meanwhile.
+    bool ConfirmarCambiosAlCerrar(QWidget *Boton = nullptr);
     void qvBotonAyudaClick(QObject *Sender);
     void qvDBGridListaTitleButtonClick(TqvDBGrid *Grid, int Columna);
     // The active row of the grid shows highlighted while the grid has the
@@ -155,6 +167,11 @@ private:
     void MenuEdicionPopup();
     ds::DataSet *dataSetLista() const;
     ds::DataSet *dataSetFicha() const;
+    // The datasets of the window's data-aware controls and grids other than
+    // the record's (its lines), in the order the window holds them.
+    QList<ds::DataSet *> dataSetsDeLineas() const;
+    // ConfirmarCambios on one dataset.
+    void confirmarDataSet(ds::DataSet *Set, bool HacerPost);
     // Saved filters: the default one when the list is entered (false for
     // none), applying the chooser's choice or the one "Buscar" matched, and
     // the chooser closing without a choice.

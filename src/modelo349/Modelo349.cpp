@@ -906,16 +906,24 @@ void TFormMantenimientoModelo349::qvBotonDocLegalClick()
 void TFormMantenimientoModelo349::CerrarFormulario()
 {
     TDatosModelo349 &datos = m_datos;
-    wwDBNavegadorCerrarFormularioClick();
-    const ds::DataSetState estado = datos.tModelo349.state();
-    if (estado == ds::DataSetState::Edit || estado == ds::DataSetState::Insert)
+    if (!wwDBNavegadorCerrarFormularioClick())
         return;
     TFormFacturasLibroIva::OrdenColumnasDefecto.clear();
     TFormFacturasLibroIva::StringColumnasDefecto.clear();
-    datos.tModelo349.close();
-    datos.tOpeIntracomunitarias349.close();
-    datos.tRectificacionesAnteriores349.close();
+    // The program ends whatever closing a dataset meets (a lost connection
+    // makes each one fail); the first failure is told afterwards.
+    std::exception_ptr fallo;
+    for (TqvIBDataSet *t : {&datos.tModelo349, &datos.tOpeIntracomunitarias349, &datos.tRectificacionesAnteriores349}) {
+        try {
+            t->close();
+        } catch (...) {
+            if (!fallo)
+                fallo = std::current_exception();
+        }
+    }
     datos.TipoDeclaracion.clear();
     if (FormPrincipal)
         FormPrincipal->close();
+    if (fallo)
+        std::rethrow_exception(fallo);
 }

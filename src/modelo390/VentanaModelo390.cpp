@@ -1,5 +1,6 @@
 #include "modelo390/VentanaModelo390.h"
 
+#include "app/ErrorBaseDatos.h"
 #include "platform/ui/EventGuard.h"
 
 #include <QShowEvent>
@@ -25,7 +26,16 @@ void TFormVentanaModelo390::done(int result)
 {
     if (m_mostrada) {
         m_mostrada = false;
-        ui::guardEvent([this] { FormClose(); });
+        ui::guardEvent([this] {
+            try {
+                FormClose();
+            } catch (const std::exception &e) {
+                // The window goes whatever its closing met: a lost
+                // connection is told as the loss of what was typed.
+                if (!AvisoConexionPerdida(e, ExplicacionCierreSinConexion()))
+                    throw;
+            }
+        });
     }
     QDialog::done(result);
 }

@@ -5,6 +5,7 @@
 #include "app/ModuloDatos.h"
 #include "app/ModuloSesion.h"
 #include "app/PasoInicio.h"
+#include "app/qvForm.h"
 #include "app/Principal.h"
 #include "app/Varios.h"
 #include "shell/Arguments.h"
@@ -23,6 +24,8 @@
 #include "printing/MantenimientoFormularios.h"
 #include "printing/MantenimientoListados.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -111,6 +114,15 @@ TFormPrincipal::TFormPrincipal(TDatos &datos, TDatosSesion &sesion, const QStrin
     FormCreate(arguments);
 }
 
+void CerrarProgramaPorSenal()
+{
+    QApplication::closeAllWindows();
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+            return;
+    termination::requestTermination();
+}
+
 TFormPrincipal::~TFormPrincipal()
 {
     if (FormPrincipal == this)
@@ -118,6 +130,22 @@ TFormPrincipal::~TFormPrincipal()
     if (ContenedorPrincipal == qvFormContainer)
         ContenedorPrincipal = nullptr;
     MantenimientoFormulariosPrincipal = nullptr;
+}
+
+void TFormPrincipal::closeEvent(QCloseEvent *event)
+{
+    bool cerrar = true;
+    ui::guardEvent([&] {
+        cerrar = false;
+        for (TFormMantenimiento *ventana : qvFormContainer->findChildren<TFormMantenimiento *>())
+            if (qvFormContainer->ContainsForm(ventana) && !ventana->ConfirmarCambiosAlCerrar())
+                return;
+        cerrar = true;
+    });
+    if (cerrar)
+        QMainWindow::closeEvent(event);
+    else
+        event->ignore();
 }
 
 void TFormPrincipal::FormCreate(const QStringList &values)

@@ -11,6 +11,11 @@ class QAction;
 class QFrame;
 class QScrollArea;
 
+// A logout or a shutdown (SIGTERM, SIGINT): the windows close as the user
+// closing them would; when every one has closed the program ends (exit code
+// 0), while one that keeps what it could not store keeps it running.
+void CerrarProgramaPorSenal();
+
 // The main window. Its creation runs the start-up: reads the suite's nine
 // arguments, upgrades the company database as the administrator, reconnects
 // as the user, loads the company, and opens the window the suite asked for.
@@ -28,6 +33,12 @@ public:
     void VerMantenimientoListados(int TipoListado, int Listado);
 
     TqvFormContainer *qvFormContainer;
+
+protected:
+    // The close box, or a logout: each list/record window it holds closes
+    // by its own rule first (what was typed stored or asked about); a
+    // window that keeps something unstored keeps the main window open.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate(const QStringList &arguments);

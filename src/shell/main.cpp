@@ -24,10 +24,7 @@ int main(int argc, char **argv)
     TqvRuedaSinFoco::Instalar(&application);
     // A logout or a shutdown ends the program as closing its main window
     // does: the windows close, the data modules commit and disconnect.
-    termination::onTerminationSignal([] {
-        termination::requestTermination();
-        QApplication::closeAllWindows();
-    });
+    termination::onTerminationSignal(CerrarProgramaPorSenal);
 
     // The data modules first, in this order, then the main window, whose
     // creation runs the start-up.

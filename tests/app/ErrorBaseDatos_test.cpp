@@ -153,6 +153,32 @@ TEST(ErrorNoBaseDatos, NoticeByKindOfError)
     }
 }
 
+// A lost connection makes every later step of the same action fail too:
+// the action tells it once; the next action tells it again.
+TEST(ErrorNoBaseDatos, ALostConnectionIsToldOncePerAction)
+{
+    const fb::Error perdida(QStringLiteral("execute"), QStringLiteral("engine text"), fb::codes::NetReadError);
+    const auto informar = [&] { ErrorNoBaseDatos(perdida); };
+    ScriptedDialogs dialogos;
+    ui::guardEvent([&] {
+        ui::guardEvent(informar);
+        ui::guardEvent(informar);
+        informar();
+    });
+    EXPECT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_TRUE(ConexionPerdidaAvisada());
+    ui::guardEvent(informar);
+    EXPECT_EQ(dialogos.kinds().size(), 2);
+    // A closing window says it goes without what was typed.
+    ui::guardEvent([&] { EXPECT_TRUE(AvisoConexionPerdida(perdida, ExplicacionCierreSinConexion())); });
+    ASSERT_EQ(dialogos.kinds().size(), 3);
+    EXPECT_EQ(dialogos.shown().back().text,
+              QStringLiteral("Aviso\r\nSe ha perdido la conexión con la base de datos.\r\nNo se ha guardado nada; la "
+                             "ventana se cierra sin guardar lo escrito.\r\n\r\nengine text"));
+    EXPECT_FALSE(AvisoConexionPerdida(std::runtime_error("otro")));
+    EXPECT_EQ(dialogos.kinds().size(), 3);
+}
+
 TEST(ErrorNoBaseDatos, SilentAbortShowsNothingAndAFailingNoticeStillAborts)
 {
     {

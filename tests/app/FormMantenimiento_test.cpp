@@ -840,6 +840,118 @@ TEST_F(FormMantenimientoTest, ClosingFromTheListSavesTheRecordAndGoesBack)
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
 }
 
+// The accounts window with lines: the fiscal data of the accounts in a
+// grid of the record page, over a dataset of its own.
+class CuentasConLineas : public Cuentas {
+public:
+    CuentasConLineas(fb::Database &db, fb::Transaction &tr) : Cuentas(db, tr)
+    {
+        tDatos.setDatabase(&db);
+        tDatos.setTransaction(&tr);
+        tDatos.setSql(QStringLiteral("SELECT IDDATOSAUXILIARES_DAT, NOMBREFISCAL_DAT FROM DATOSAUXILIARES "
+                                     "ORDER BY IDDATOSAUXILIARES_DAT"));
+        tDatos.setModifySql(QStringLiteral("UPDATE DATOSAUXILIARES SET NOMBREFISCAL_DAT = :NOMBREFISCAL_DAT "
+                                           "WHERE IDDATOSAUXILIARES_DAT = :OLD_IDDATOSAUXILIARES_DAT"));
+        tDatos.ControlTransacciones = true;
+        tDatos.CommitOnPost = true;
+        dsDatos.setDataSet(&tDatos);
+        Lineas = new TqvDBGrid(PanelDatos);
+        Lineas->setObjectName(QStringLiteral("Lineas"));
+        Lineas->setGuardarColumnas(false);
+        Lineas->setSelected({QStringLiteral("NOMBREFISCAL_DAT\t40\tNombre fiscal\tF")});
+        Lineas->setDataSource(&dsDatos);
+        PanelDatos->layout()->addWidget(Lineas);
+        tDatos.open();
+    }
+
+    TqvIBDataSet tDatos;
+    ds::DataSource dsDatos;
+    TqvDBGrid *Lineas;
+};
+
+// A window whose record and one of its lines are being typed (the line's
+// cell still in its editor) when "Cerrar Formulario" is clicked: the record
+// is stored, then the line, and the window goes. When another user holds
+// the line, its refusal is told, the window stays with the line as typed,
+// and closes once the line can be stored.
+TEST_F(FormMantenimientoTest, ClosingStoresTheRecordAndThenTheLineBeingTyped)
+{
+    company.run(QStringLiteral("INSERT INTO DATOSAUXILIARES (IDDATOSAUXILIARES_DAT, ID_CUENTASAUXILIARES_DAT, "
+                               "NOMBREFISCAL_DAT) VALUES (1, 2, \"UNO SL\");"
+                               "INSERT INTO DATOSAUXILIARES (IDDATOSAUXILIARES_DAT, ID_CUENTASAUXILIARES_DAT, "
+                               "NOMBREFISCAL_DAT) VALUES (2, 3, \"DOS SL\");"),
+                TempDatabase::adminName());
+    QPointer<CuentasConLineas> ventana = new CuentasConLineas(db, tr);
+    contenedor->ShowFormEx(ventana, false, ventana->AlineamientoFormulario);
+    QCoreApplication::processEvents();
+    ventana->PageControl->tabBar()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    const auto lineaGuardada = [&](int id) {
+        return committed(QStringLiteral("SELECT NOMBREFISCAL_DAT FROM DATOSAUXILIARES WHERE IDDATOSAUXILIARES_DAT = %1")
+                             .arg(id))
+            .toString();
+    };
+    const auto teclearLinea = [&](int fila, const QString &texto) {
+        ventana->Lineas->setFocus();
+        ventana->Lineas->setCurrentIndex(ventana->Lineas->model()->index(fila, 0));
+        QTest::keyClicks(ventana->Lineas, texto.left(1));
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_NE(editor, static_cast<QWidget *>(ventana->Lineas));
+        QTest::keyClicks(editor, texto.mid(1));
+    };
+    const auto cerrar = [&] {
+        QToolButton *b = ventana->wwDBNavegadorCerrarFormulario;
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    // Another user holds the second line.
+    fb::Statement bloqueo(&otherDb, &otherTr);
+    bloqueo.setSql(QStringLiteral("UPDATE DATOSAUXILIARES SET NOMBREFISCAL_DAT = NOMBREFISCAL_DAT "
+                                  "WHERE IDDATOSAUXILIARES_DAT = 2"));
+    bloqueo.execute();
+
+    ventana->EditNombre->setFocus();
+    ventana->EditNombre->selectAll();
+    QTest::keyClicks(ventana->EditNombre, QStringLiteral("Con lineas"));
+    teclearLinea(1, QStringLiteral("RETENIDA SL"));
+    cerrar();
+    ASSERT_FALSE(ventana.isNull());
+    EXPECT_TRUE(contenedor->ContainsForm(ventana));
+    ASSERT_EQ(dialogs.shown().size(), 2u) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(dialogs.shown().front().details.contains(QStringLiteral("Coincidencia en el uso del registro")))
+        << dialogs.shown().front().details.toStdString();
+    EXPECT_EQ(dialogs.shown().back().text,
+              QStringLiteral("El formulario no puede cerrarse sin confirmar o rechazar los cambios ..."));
+    EXPECT_EQ(ventana->tDatos.state(), ds::DataSetState::Edit);
+    EXPECT_EQ(ventana->Lineas->model()->index(1, 0).data().toString(), QStringLiteral("RETENIDA SL"));
+    otherTr.rollback();
+    // The record went first.
+    EXPECT_EQ(nombreGuardado(2), QStringLiteral("Con lineas"));
+    EXPECT_EQ(lineaGuardada(2), QStringLiteral("DOS SL"));
+
+    dialogs.clear();
+    cerrar();
+    EXPECT_TRUE(ventana.isNull());
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(lineaGuardada(2), QStringLiteral("RETENIDA SL"));
+    EXPECT_EQ(lineaGuardada(1), QStringLiteral("UNO SL"));
+
+    // Again, the line left with Tab, nothing else being edited.
+    ventana = new CuentasConLineas(db, tr);
+    contenedor->ShowFormEx(ventana, false, ventana->AlineamientoFormulario);
+    QCoreApplication::processEvents();
+    ventana->PageControl->tabBar()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    teclearLinea(0, QStringLiteral("PRIMERA SL"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    cerrar();
+    EXPECT_TRUE(ventana.isNull());
+    EXPECT_EQ(lineaGuardada(1), QStringLiteral("PRIMERA SL"));
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+}
+
 TEST_F(FormMantenimientoTest, ColumnChooserThenInicialGivesBackTheColumnsOfTheFirstShow)
 {
     const QStringList primeras = form->qvDBGridLista->Selected();

@@ -61,6 +61,35 @@ inline std::vector<fb::Row> FilasServidor(const FirebirdServer &Servidor, const 
     return filas;
 }
 
+// The company row of a quarterly filer of 2016, for the Modelo 349 tests.
+inline QString EmpresaTrimestral2016()
+{
+    return QStringLiteral("INSERT INTO EMPRESAS (NOMBRE_EMP, EJERCICIO_EMP, NOMBREFISCAL_EMP, DNI_EMP, MODELO300_EMP, "
+                          "NUMDECIMALES_EMP, TIPOEMPRESA_EMP) VALUES (\"PRUEBAS\", \"2016\", \"PRUEBAS SL\", "
+                          "\"B23608896\", \"T\", 2, \"J\")");
+}
+
+// A draft 1T return of 2016 (key 1) with one operator line (key 1, base
+// 30750) and one rectification (key 1, rectified base 250), as the
+// statements that store them.
+inline QStringList DeclaracionModelo349Con2Lineas()
+{
+    return {QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, PERIODO_349, "
+                           "FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) VALUES (1, 2016, \"B\", "
+                           "\"B23608896\", \"1T\", \"2016-04-10\", \"2016-04-10\", 7)"),
+            QStringLiteral("INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, ID_MODELO_349, "
+                           "EJERCICIO_349, NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, "
+                           "CLAVE_OPERACION_349, BASE_IMPONIBLE_349, CODIGO_PAIS_349, FECHAALTA_349, USUARIOALTA_349) "
+                           "VALUES (1, 1, 2016, \"FR11111111111\", \"ALPHA SARL\", \"A\", 30750, \"FR\", "
+                           "\"2016-04-10\", 7)"),
+            QStringLiteral("INSERT INTO RECTIFICA_PERI_ANTE_MOD_349 (IDRECTIFICA_PERI_ANTE_MOD_349, ID_MODELO_349, "
+                           "EJERCICIO_349, NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, "
+                           "CLAVE_OPERACION_349, RECT_EJERCICIO_349, RECT_PERIODO_349, "
+                           "RECT_BASEIMPONIBLE_RECTIFIC_349, RECT_BASEIMPONIBLE_ANTERIOR_349, CODIGO_PAIS_349, "
+                           "FECHAALTA_349, USUARIOALTA_349) VALUES (1, 1, 2016, \"FR11111111111\", \"ALPHA SARL\", "
+                           "\"A\", \"2015\", \"4T\", 250, 1000, \"FR\", \"2016-04-10\", 7)")};
+}
+
 // A test on a company database of the server, made in SetUp (skipped with
 // no server) and dropped after the test.
 class EmpresaServidorTest : public FirebirdServerTest {

@@ -72,11 +72,7 @@ struct Programa : empresa_servidor::Sesion {
 class NuevaLiquidacionSimultaneaTest : public empresa_servidor::EmpresaServidorTest {
 protected:
     NuevaLiquidacionSimultaneaTest()
-        : EmpresaServidorTest(QStringLiteral("liquidacion349"),
-                              QStringLiteral("INSERT INTO EMPRESAS (NOMBRE_EMP, EJERCICIO_EMP, NOMBREFISCAL_EMP, "
-                                             "DNI_EMP, MODELO300_EMP, NUMDECIMALES_EMP, TIPOEMPRESA_EMP) VALUES "
-                                             "(\"PRUEBAS\", \"2016\", \"PRUEBAS SL\", \"B23608896\", \"T\", 2, "
-                                             "\"J\")"))
+        : EmpresaServidorTest(QStringLiteral("liquidacion349"), empresa_servidor::EmpresaTrimestral2016())
     {
     }
 

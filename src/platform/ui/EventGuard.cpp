@@ -22,6 +22,8 @@ void reportInBox(std::exception_ptr error)
 }
 
 unsigned long failed = 0;
+unsigned long actions = 0;
+int depth = 0;
 
 ExceptionReporter &reporter()
 {
@@ -34,6 +36,11 @@ ExceptionReporter &reporter()
 unsigned long failedEvents()
 {
     return failed;
+}
+
+unsigned long currentAction()
+{
+    return depth > 0 ? actions : 0;
 }
 
 bool isSilentAbort(const std::exception_ptr &error)
@@ -51,6 +58,12 @@ bool isSilentAbort(const std::exception_ptr &error)
 
 void guardEvent(const std::function<void()> &handler)
 {
+    if (depth == 0)
+        ++actions;
+    ++depth;
+    struct Salida {
+        ~Salida() { --depth; }
+    } salida;
     std::exception_ptr error;
     try {
         handler();

@@ -26,6 +26,11 @@ auto guarded(Handler handler)
 // runs its exit rules) tells by it whether one of them refused.
 unsigned long failedEvents();
 
+// The user action running: a number that grows each time a guarded handler
+// starts outside any other (the handlers it runs in turn belong to it); 0
+// while no guarded handler runs.
+unsigned long currentAction();
+
 // Whether an exception is a silent abort.
 bool isSilentAbort(const std::exception_ptr &error);
 
