@@ -181,6 +181,8 @@ protected:
     // The confirmation's check: ErrorModelo390 naming the first amount box
     // the return cannot hold.
     void comprobarImportes() const;
+    // The confirmation adds box 108 up once more from the boxes it files.
+    void sumarVolumen();
     void mostrarAspecto(const AspectoCasillas &Aspecto);
     double ACompensar();
     void entrarCasilla(TqvDBEdit *Edit);

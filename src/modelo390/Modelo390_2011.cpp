@@ -229,6 +229,7 @@ void TFormModelo390_2011::qvBotonConfirmarDeclaracionClick()
     try {
         // An amount the return cannot hold stops it before anything is kept.
         comprobarImportes();
+        sumarVolumen();
         // The filing takes the amounts with a point on a copy of the record:
         // the record keeps its commas whatever happens after.
         const struct {

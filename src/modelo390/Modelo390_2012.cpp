@@ -275,6 +275,7 @@ void TFormModelo390_2012::qvBotonConfirmarDeclaracionClick()
         // An amount the return cannot hold stops it before anything is kept.
         comprobarImportes();
         editarRegistro();
+        sumarVolumen();
         m_registro.fieldByName(QStringLiteral("ComCuotasEjercicioAnteriorTerrC")).setAsFloat(Trabajo().ComCuotasEjercicioAnteriorTC);
         m_registro.fieldByName(QStringLiteral("EntregasIntracomunitariasExenta")).setAsFloat(Trabajo().EntregasIntracomunitariasExentas);
         m_registro.fieldByName(QStringLiteral("ExportacionesExentasConDrchoDed")).setAsFloat(Trabajo().ExportacionesExentasConDrchoDedu);
