@@ -27,6 +27,7 @@ class QTabWidget;
 class QVBoxLayout;
 class TDatosModelo390;
 class TqvBoton;
+class TqvDBComboBox;
 class TqvDBEdit;
 struct Casilla;
 class ValoresCasillas;
@@ -159,6 +160,11 @@ protected:
     void normalizarImporteTexto(const QString &Campo);
     // The first "Por poder," block from the company record.
     void ponerPrimerPoder();
+    // The signature's month in its picker: a month stored in any case or
+    // with accents (typed before there was a picker) becomes the picker's
+    // name of it, which is then filed; a text that names no month stays,
+    // shown as one more line of the picker.
+    void mostrarMesFirma();
     void tipoEmpresa();
 
     // An amount shown as it is stored (no form display): the fields from
@@ -225,6 +231,7 @@ protected:
     TqvDBEdit *qvDBEdit_Nif_Dominante = nullptr;
     QList<QComboBox *> m_actividades; // by Tag
     QList<QComboBox *> m_claves;      // main activity, then the other rows
+    TqvDBComboBox *m_mes = nullptr;
 
 private:
     QWidget *tiraIdentificacion(int Pagina);

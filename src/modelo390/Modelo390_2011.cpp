@@ -142,6 +142,7 @@ void TFormModelo390_2011::abrirDeclaracion()
             f.setValue(valores[i]);
     }
     ponerPrimerPoder();
+    mostrarMesFirma();
 }
 
 void TFormModelo390_2011::abrirGrupo()
@@ -177,6 +178,7 @@ void TFormModelo390_2011::qvBotonNuevaLiquidacionClick()
     for (const auto &[campo, valor] : IdentificacionNuevaLiquidacion2011(empresa, Ejercicio_0, QDate::currentDate()))
         asignar(campo, valor);
     ponerPrimerPoder();
+    mostrarMesFirma();
     FiltrarCartateres(CamposFiltrarCartateres2011());
     tipoEmpresa();
 }

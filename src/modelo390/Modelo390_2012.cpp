@@ -168,6 +168,7 @@ bool TFormModelo390_2012::abrirDeclaracion()
         return false;
     normalizarImporteTexto(QStringLiteral("ResRegGeneral"));
     ponerPrimerPoder();
+    mostrarMesFirma();
     return true;
 }
 
@@ -196,6 +197,7 @@ void TFormModelo390_2012::qvBotonNuevaLiquidacionClick()
     for (const auto &[campo, valor] : IdentificacionNuevaLiquidacion2012(empresa, Ejercicio_0, QDate::currentDate()))
         asignar(campo, valor);
     ponerPrimerPoder();
+    mostrarMesFirma();
     FiltrarCartateres(CamposFiltrarCartateres());
     tipoEmpresa();
 }

@@ -12,6 +12,20 @@ const QStringList &MesesFirmaModelo390()
     return meses;
 }
 
+QString MesFirmaModelo390(const QString &Texto)
+{
+    QString sinAcentos;
+    for (const QChar c : Texto.trimmed().normalized(QString::NormalizationForm_D)) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            sinAcentos += c;
+    }
+    for (const QString &mes : MesesFirmaModelo390()) {
+        if (sinAcentos.compare(mes, Qt::CaseInsensitive) == 0)
+            return mes;
+    }
+    return {};
+}
+
 namespace {
 
 // Fields that always hold something: a single blank stands for nothing.

@@ -22,6 +22,10 @@ extern const QString SelloModelo390_2011;
 // The month names of the signature date, "ENERO" to "DICIEMBRE": the new
 // return's month from the clock and the items of the month's picker.
 const QStringList &MesesFirmaModelo390();
+// The month name a text stands for, compared without regard to case,
+// accents or the blanks around it ("Marzo", "marzo", " MARZO" give
+// "MARZO"); empty when it names no month.
+QString MesFirmaModelo390(const QString &Texto);
 
 // CodModelo "390", VER "1.2", SO "WINDOWS 7", the other header texts empty
 // and the seal.
