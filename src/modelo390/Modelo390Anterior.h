@@ -171,6 +171,14 @@ protected:
     // page 7's on and those named.
     bool importeLlano(const ds::Field &Campo, const QStringList &Nombrados) const;
 
+    // A text box takes at most the characters its element of the filing
+    // file holds, typed or placed by the program: a box bound to a text
+    // field of the record its field's size (the element's width), an
+    // unbound one the width anchoLibre gives for its name (0: not filed,
+    // no limit). Run again whenever the boxes are bound anew.
+    void limitarTextos();
+    virtual int anchoLibre(const QString &Control) const = 0;
+
     // Puts the record into editing when it is browsed; appends one when
     // there is none.
     void editarRegistro();

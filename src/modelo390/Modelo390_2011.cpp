@@ -22,6 +22,7 @@
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
 #include "modelo390/engine/RecalculoModelo390_2011.h"
 #include "modelo390/engine/RegistroModelo390_2011.h"
+#include "modelo390/engine/RegistroModelo390_2012.h"
 #include "modelo390/engine/ValidadorModelo390_2011.h"
 #include "modelo390/engine/ValoresCasillas.h"
 #include "platform/dataset/DataSetError.h"
@@ -210,6 +211,12 @@ void TFormModelo390_2011::cargarImportes()
     }
     escribir();
     liquidacionCargada(resultado);
+}
+
+int TFormModelo390_2011::anchoLibre(const QString &Control) const
+{
+    // Of the unbound edits only the "Por poder," rows are filed.
+    return AnchoPorPoderModelo390(Control);
 }
 
 QVariant TFormModelo390_2011::valorCampo(const Casilla &c, const QVariant &Valor) const

@@ -355,6 +355,11 @@ TFormModelo390Anterior::DeclaracionEnDisco TFormModelo390_2012::declaracionEnDis
     return guardada;
 }
 
+int TFormModelo390_2012::anchoLibre(const QString &Control) const
+{
+    return AnchoControlModelo390_2012(Control);
+}
+
 QVariant TFormModelo390_2012::valorCasilla(const Casilla &c, const QVariant &Campo) const
 {
     return c.clave == Casilla65 ? importeDeTexto(Campo) : Campo;

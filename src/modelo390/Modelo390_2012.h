@@ -54,6 +54,7 @@ protected:
     void marcaClick(const QString &Clave) override;
     void qvDBComboBoxActividad_2CloseUp(QComboBox *Lista) override;
     void qvDBComboBoxClaveCloseUp(QComboBox *Lista) override;
+    int anchoLibre(const QString &Control) const override;
 
 private:
     void formatoImportes();

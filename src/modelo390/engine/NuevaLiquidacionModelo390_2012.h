@@ -38,7 +38,9 @@ CamposModelo390_2012 CabeceraNuevaLiquidacion2011(const QString &Ejercicio);
 // text), the fiscal year and the signature date: the taxpayer by the
 // company type ("J" an entity), the representative of a natural person,
 // the tax office's place; the fields that must never be absent from the
-// document hold a single blank when the company gives them nothing.
+// document hold a single blank when the company gives them nothing. A phone
+// is its digits, the first nine (TelefonoEnAncho); the window cuts every
+// other text to its field.
 CamposModelo390_2012 IdentificacionNuevaLiquidacion2012(const std::function<QString(const char *)> &Empresa,
                                                         const QString &Ejercicio, const QDate &Hoy);
 // The same, except that a natural person whose representative's tax id is
