@@ -274,6 +274,9 @@ TEST_P(EdicionAnterior, Box108FollowsABoxItAddsChangedByTheUserOrARule)
     EXPECT_DOUBLE_EQ(importe(valores, 6, "108"), -1.0) << "107 was empty and stays so";
     teclear("107", QStringLiteral("50"));
     EXPECT_DOUBLE_EQ(importe(valores, 6, "108"), cargado + 250 - 50);
+    teclear("105", QString());
+    EXPECT_DOUBLE_EQ(importe(valores, 6, "108"), cargado - 50) << "an emptied box counts as 0";
+    teclear("105", QStringLiteral("250"));
 
     // A base of the general regime at 21 % on page 2, the only one: the
     // 2012 rules make box 99 of it.
