@@ -166,6 +166,28 @@ TEST(VolumenOperacionesAnterior, EachBoxOfBox108LeftByAClickAddsItUpIn2011)
     cadaCasillaSumaElVolumen(capa2011());
 }
 
+// A base of the general regime on page 2, left by a click: the 2012 rules
+// make box 99 of it, and box 108 follows box 99.
+TEST(VolumenOperacionesAnterior, Box99SetByTheRulesOfABaseBringsBox108In2012)
+{
+    const Capa c = capa2012();
+    Instalacion i(c);
+    std::unique_ptr<TFormModelo390Anterior> ventana = c.ventana(i.empresa.datos);
+    empresa390::mostrarActiva(*ventana);
+    QTest::mouseClick(ventana->control<TqvBoton>(QStringLiteral("qvBotonNuevaLiquidacion")), Qt::LeftButton);
+    const double antes99 = importe(*ventana, QStringLiteral("OpRegGeneral"));
+    const double base = importe(*ventana, QStringLiteral("Tipo21_BI1"));
+    teclearYPincharOtra(*ventana, ventana->control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo21_BI1")),
+                        QString::number(base + 1000, 'f', 2).replace('.', ','),
+                        ventana->control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo21_Cuota1")));
+    EXPECT_NEAR(importe(*ventana, QStringLiteral("OpRegGeneral")), antes99 + 1000, 0.005);
+    EXPECT_NEAR(importe(*ventana, QStringLiteral("TotalVolOp")), sumaVentana(*ventana), 1e-6);
+
+    confirmar(i, c, *ventana);
+    const auto [total, suma] = volumenFichero(empresa390::leerFichero(i.copia()));
+    EXPECT_NEAR(total, suma, 1e-6);
+}
+
 TEST(VolumenOperacionesAnterior, TheConfirmationFilesTheSumOfTheFiledBoxes)
 {
     for (const Capa &c : {capa2012(), capa2011()}) {
