@@ -48,13 +48,13 @@ protected:
     void construirBotones() override;
     QWidget *construirPagina1() override;
     QWidget *construirProrratas() override;
+    int anchoLibre(const QString &Control) const override;
     void FormShow() override;
     QLineEdit *marca(QWidget *Padre, const QString &Clave, bool Escribible) override;
     QLineEdit *editNumGrupo(QWidget *Padre) override;
     void marcaClick(const QString &Clave) override;
     void qvDBComboBoxActividad_2CloseUp(QComboBox *Lista) override;
     void qvDBComboBoxClaveCloseUp(QComboBox *Lista) override;
-    int anchoLibre(const QString &Control) const override;
 
 private:
     void formatoImportes();
