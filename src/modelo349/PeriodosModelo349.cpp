@@ -122,17 +122,3 @@ std::array<QString, 3> CasillasSoporte349(const QString &TipoSoporte)
         casillas[std::size_t(CasillaSoporte349::Magnetico)] = QStringLiteral("X");
     return casillas;
 }
-
-QString Digitos349(const QString &Texto)
-{
-    QString digitos;
-    for (const QChar c : Texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digitos += c;
-    return digitos;
-}
-
-QString TelefonoContacto349(const QString &Telefono)
-{
-    return Digitos349(Telefono).left(9);
-}

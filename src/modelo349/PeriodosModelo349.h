@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Telefonos.h"
+
 #include <QDate>
 #include <QString>
 
@@ -62,6 +64,12 @@ Soporte349 ReglaSoporte349(CasillaSoporte349 Casilla, const QString &Texto);
 std::array<QString, 3> CasillasSoporte349(const QString &TipoSoporte);
 
 // The digits of a text, in order.
-QString Digitos349(const QString &Texto);
+inline QString Digitos349(const QString &Texto)
+{
+    return DigitosTexto(Texto);
+}
 // The contact phone of a new return: its digits, the first nine.
-QString TelefonoContacto349(const QString &Telefono);
+inline QString TelefonoContacto349(const QString &Telefono)
+{
+    return TelefonoEnAncho(Telefono, 9);
+}

@@ -11,6 +11,7 @@
 #include "modelo390/ConfirmacionModelo390.h"
 #include "modelo390/PaginaCasillas.h"
 #include "modelo390/PaginasModelo390.h"
+#include "modelo390/engine/Casilla.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/DeclaracionModelo390_2012.h"
 #include "modelo390/engine/DisenoModelo390.h"
@@ -102,6 +103,7 @@ void TFormModelo390Anterior::construir(const QString &Titulo, int Ancho, int Alt
         if (p == 5 || p == 8)
             OcultarPagina(m_pageControl, p - 1);
     }
+    limitarTextos();
 }
 
 TqvBoton *TFormModelo390Anterior::boton(const char *Nombre, const QString &Texto, int Ancho)
@@ -375,6 +377,24 @@ void TFormModelo390Anterior::tipoEmpresa()
                            .arg(control<QLineEdit>(QStringLiteral("qvDBEdit_Ape11"))->text(),
                                 control<QLineEdit>(QStringLiteral("qvDBEdit_Ape21"))->text(), m_editNombre->text()));
         }
+    }
+    limitarTextos();
+}
+
+void TFormModelo390Anterior::limitarTextos()
+{
+    const xmlds::XmlRecordLayout &registro = m_registro.layout();
+    for (TqvDBEdit *e : findChildren<TqvDBEdit *>()) {
+        const int i = e->DataField().isEmpty() ? -1 : registro.indexOf(e->DataField());
+        const Casilla *c = i < 0 ? nullptr : m_diseno.catalogo.buscarColumna(e->DataField());
+        const bool texto = i >= 0 && registro.fields()[size_t(i)].kind == xmlds::XmlValueKind::Text
+                           && !(c && LlevaImporte(c->tipo));
+        e->setLimiteTecleo(texto ? registro.fields()[size_t(i)].size : 0);
+    }
+    for (QLineEdit *e : std::as_const(m_libres)) {
+        // A QLineEdit's own limit also cuts what the program sets.
+        const int ancho = anchoLibre(e->objectName());
+        e->setMaxLength(ancho > 0 ? ancho : 32767);
     }
 }
 

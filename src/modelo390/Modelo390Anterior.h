@@ -27,6 +27,7 @@ class QTabWidget;
 class QVBoxLayout;
 class TDatosModelo390;
 class TqvBoton;
+class TqvDBComboBox;
 class TqvDBEdit;
 struct Casilla;
 class ValoresCasillas;
@@ -159,11 +160,24 @@ protected:
     void normalizarImporteTexto(const QString &Campo);
     // The first "Por poder," block from the company record.
     void ponerPrimerPoder();
+    // The signature's month in its picker: a month stored in any case or
+    // with accents (typed before there was a picker) becomes the picker's
+    // name of it, which is then filed; a text that names no month stays,
+    // shown as one more line of the picker.
+    void mostrarMesFirma();
     void tipoEmpresa();
 
     // An amount shown as it is stored (no form display): the fields from
     // page 7's on and those named.
     bool importeLlano(const ds::Field &Campo, const QStringList &Nombrados) const;
+
+    // A text box takes at most the characters its element of the filing
+    // file holds, typed or placed by the program: a box bound to a text
+    // field of the record its field's size (the element's width), an
+    // unbound one the width anchoLibre gives for its name (0: not filed,
+    // no limit). Run again whenever the boxes are bound anew.
+    void limitarTextos();
+    virtual int anchoLibre(const QString &Control) const = 0;
 
     // Puts the record into editing when it is browsed; appends one when
     // there is none.
@@ -181,6 +195,8 @@ protected:
     // The confirmation's check: ErrorModelo390 naming the first amount box
     // the return cannot hold.
     void comprobarImportes() const;
+    // The confirmation adds box 108 up once more from the boxes it files.
+    void sumarVolumen();
     void mostrarAspecto(const AspectoCasillas &Aspecto);
     double ACompensar();
     void entrarCasilla(TqvDBEdit *Edit);
@@ -223,6 +239,7 @@ protected:
     TqvDBEdit *qvDBEdit_Nif_Dominante = nullptr;
     QList<QComboBox *> m_actividades; // by Tag
     QList<QComboBox *> m_claves;      // main activity, then the other rows
+    TqvDBComboBox *m_mes = nullptr;
 
 private:
     QWidget *tiraIdentificacion(int Pagina);

@@ -137,6 +137,11 @@ void TFormModelo390Anterior::comprobarImportes() const
     ComprobarImportesModelo390Anterior(m_diseno.catalogo, leerValores());
 }
 
+void TFormModelo390Anterior::sumarVolumen()
+{
+    aplicarReglas([this](ValoresCasillas &v) { m_edicion->Confirmar(v); });
+}
+
 double TFormModelo390Anterior::ACompensar()
 {
     return CompensacionLibroAnterior(*m_datos.qConsultas.database(), *m_datos.qConsultas.transaction());

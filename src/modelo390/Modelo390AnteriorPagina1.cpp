@@ -192,13 +192,13 @@ void TFormModelo390Anterior::grupoFirma(QWidget *Contenido, QVBoxLayout *Columna
     l->addWidget(editCampo(g, QStringLiteral("qvDBEdit_Dia"), QStringLiteral("Dia"), 40), 0, 3);
     l->addWidget(rotulo(g, QStringLiteral("Mes")), 0, 4);
     // The month is picked from its names, as the document writes it.
-    auto *mes = new TqvDBComboBox(g);
-    mes->setObjectName(QStringLiteral("qvDBComboBox_Mes"));
-    mes->setItems(MesesFirmaModelo390());
-    mes->setDataSource(&m_fuente);
-    mes->setDataField(QStringLiteral("Mes"));
-    mes->setFixedWidth(120);
-    l->addWidget(mes, 0, 5);
+    m_mes = new TqvDBComboBox(g);
+    m_mes->setObjectName(QStringLiteral("qvDBComboBox_Mes"));
+    m_mes->setItems(MesesFirmaModelo390());
+    m_mes->setDataSource(&m_fuente);
+    m_mes->setDataField(QStringLiteral("Mes"));
+    m_mes->setFixedWidth(120);
+    l->addWidget(m_mes, 0, 5);
     l->addWidget(rotulo(g, QStringLiteral("Año")), 0, 6);
     l->addWidget(editCampo(g, QStringLiteral("qvDBEdit_Anno"), QStringLiteral("Anno"), 60), 0, 7);
     for (int b = 1; b <= 3; ++b) {
@@ -214,6 +214,21 @@ void TFormModelo390Anterior::grupoFirma(QWidget *Contenido, QVBoxLayout *Columna
         }
     }
     l->setColumnStretch(8, 1);
+}
+
+void TFormModelo390Anterior::mostrarMesFirma()
+{
+    QStringList items = MesesFirmaModelo390();
+    if (!m_registro.isEmpty()) {
+        ds::Field &campo = m_registro.fieldByName(QStringLiteral("Mes"));
+        const QString guardado = campo.asString();
+        const QString mes = MesFirmaModelo390(guardado);
+        if (!mes.isEmpty() && mes != guardado)
+            asignar(campo.fieldName(), mes);
+        else if (mes.isEmpty() && !guardado.isEmpty())
+            items << guardado;
+    }
+    m_mes->setItems(items);
 }
 
 void TFormModelo390Anterior::qvDBEdit69Change(const QString &Texto)

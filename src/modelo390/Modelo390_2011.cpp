@@ -22,6 +22,7 @@
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
 #include "modelo390/engine/RecalculoModelo390_2011.h"
 #include "modelo390/engine/RegistroModelo390_2011.h"
+#include "modelo390/engine/RegistroModelo390_2012.h"
 #include "modelo390/engine/ValidadorModelo390_2011.h"
 #include "modelo390/engine/ValoresCasillas.h"
 #include "platform/dataset/DataSetError.h"
@@ -142,6 +143,7 @@ void TFormModelo390_2011::abrirDeclaracion()
             f.setValue(valores[i]);
     }
     ponerPrimerPoder();
+    mostrarMesFirma();
 }
 
 void TFormModelo390_2011::abrirGrupo()
@@ -177,6 +179,7 @@ void TFormModelo390_2011::qvBotonNuevaLiquidacionClick()
     for (const auto &[campo, valor] : IdentificacionNuevaLiquidacion2011(empresa, Ejercicio_0, QDate::currentDate()))
         asignar(campo, valor);
     ponerPrimerPoder();
+    mostrarMesFirma();
     FiltrarCartateres(CamposFiltrarCartateres2011());
     tipoEmpresa();
 }
@@ -210,6 +213,12 @@ void TFormModelo390_2011::cargarImportes()
     liquidacionCargada(resultado);
 }
 
+int TFormModelo390_2011::anchoLibre(const QString &Control) const
+{
+    // Of the unbound edits only the "Por poder," rows are filed.
+    return AnchoPorPoderModelo390(Control);
+}
+
 QVariant TFormModelo390_2011::valorCampo(const Casilla &c, const QVariant &Valor) const
 {
     if (Valor.isNull() || Valor.typeId() == QMetaType::QString)
@@ -229,6 +238,7 @@ void TFormModelo390_2011::qvBotonConfirmarDeclaracionClick()
     try {
         // An amount the return cannot hold stops it before anything is kept.
         comprobarImportes();
+        sumarVolumen();
         // The filing takes the amounts with a point on a copy of the record:
         // the record keeps its commas whatever happens after.
         const struct {

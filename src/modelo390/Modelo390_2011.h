@@ -48,6 +48,7 @@ protected:
     void marcaClick(const QString &Clave) override;
     void qvDBComboBoxActividad_2CloseUp(QComboBox *Lista) override;
     void qvDBComboBoxClaveCloseUp(QComboBox *Lista) override;
+    int anchoLibre(const QString &Control) const override;
     // Amounts are the record's texts, and a rule's number is written as one.
     QVariant valorCasilla(const Casilla &, const QVariant &Campo) const override { return Campo; }
     QVariant valorCampo(const Casilla &c, const QVariant &Valor) const override;

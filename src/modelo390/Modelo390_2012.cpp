@@ -319,6 +319,7 @@ bool TFormModelo390_2012::abrirDeclaracion()
         return false;
     normalizarImporteTexto(QStringLiteral("ResRegGeneral"));
     ponerPrimerPoder();
+    mostrarMesFirma();
     return true;
 }
 
@@ -347,6 +348,7 @@ void TFormModelo390_2012::qvBotonNuevaLiquidacionClick()
     for (const auto &[campo, valor] : IdentificacionNuevaLiquidacion2012(empresa, Ejercicio_0, QDate::currentDate()))
         asignar(campo, valor);
     ponerPrimerPoder();
+    mostrarMesFirma();
     FiltrarCartateres(CamposFiltrarCartateres());
     tipoEmpresa();
 }
@@ -433,6 +435,7 @@ void TFormModelo390_2012::qvBotonConfirmarDeclaracionClick()
             comprobarTextoAdicional(e);
         comprobarImportes();
         editarRegistro();
+        sumarVolumen();
         m_registro.fieldByName(QStringLiteral("ComCuotasEjercicioAnteriorTerrC")).setAsFloat(Trabajo().ComCuotasEjercicioAnteriorTC);
         m_registro.fieldByName(QStringLiteral("EntregasIntracomunitariasExenta")).setAsFloat(Trabajo().EntregasIntracomunitariasExentas);
         m_registro.fieldByName(QStringLiteral("ExportacionesExentasConDrchoDed")).setAsFloat(Trabajo().ExportacionesExentasConDrchoDedu);
@@ -589,6 +592,11 @@ TFormModelo390Anterior::DeclaracionEnDisco TFormModelo390_2012::declaracionEnDis
         // Unreadable: compared as such.
     }
     return guardada;
+}
+
+int TFormModelo390_2012::anchoLibre(const QString &Control) const
+{
+    return AnchoControlModelo390_2012(Control);
 }
 
 QVariant TFormModelo390_2012::valorCasilla(const Casilla &c, const QVariant &Campo) const

@@ -48,6 +48,7 @@ protected:
     void construirBotones() override;
     QWidget *construirPagina1() override;
     QWidget *construirProrratas() override;
+    int anchoLibre(const QString &Control) const override;
     void FormShow() override;
     QLineEdit *marca(QWidget *Padre, const QString &Clave, bool Escribible) override;
     QLineEdit *editNumGrupo(QWidget *Padre) override;

@@ -431,13 +431,13 @@ TEST(EdicionCasillas2011, ARateRowBaseBringsItsQuotaAndTotalsKeptAsTexts)
     EXPECT_EQ(texto(ventana, "ResRegGeneral"), QStringLiteral("160,08"));
     EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_TipoX_Cuota4"))->text(), QStringLiteral("160,08"));
 
-    // Boxes without a rate and box 110 have no handler in this layout.
+    // Boxes without a rate have no handler in this layout; box 110 has no
+    // rule of its own, but the volume it counts in follows it.
     TeclearCasilla(ventana, QStringLiteral("TipoX_BI1"), QStringLiteral("500"));
     EXPECT_EQ(texto(ventana, "TipoX_BI4"), QStringLiteral("1040,5"));
-    const QVariant volumen = ventana.tcModelo390().fieldByName(QStringLiteral("TotalVolOp")).value();
     TeclearCasilla(ventana, QStringLiteral("OpNoSujetas"), QStringLiteral("70"));
     EXPECT_EQ(texto(ventana, "OpNoSujetas"), QStringLiteral("70"));
-    EXPECT_EQ(ventana.tcModelo390().fieldByName(QStringLiteral("TotalVolOp")).value(), volumen);
+    EXPECT_EQ(texto(ventana, "TotalVolOp"), QStringLiteral("70"));
     EXPECT_TRUE(empresa.dialogos.kinds().isEmpty()) << empresa.dialogos.kinds().join(QLatin1Char(',')).toStdString();
 }
 

@@ -19,9 +19,11 @@
 #include "modelo390/engine/FicheroXmlModelo390_2011.h"
 #include "modelo390/engine/ImportesModelo390_2011.h"
 #include "modelo390/engine/RegistroModelo390_2011.h"
+#include "modelo390/engine/VolcadoXmlModelo390_2011.h"
 #include "platform/xmldataset/XmlRecordFile.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -195,6 +197,46 @@ TEST(Confirmacion2011, TheSignaturesMonthPickedIsFiledAndReadBack)
     TFormModelo390_2011 ventana(i.empresa.datos);
     abrir(ventana);
     EXPECT_EQ(anterior390::MesMostrado(ventana), elegido);
+}
+
+// A return stored before the signature's month had a picker holds the
+// month as it was typed: the picker shows it whatever its case, accents or
+// blanks around it, and the return files what the picker shows. A text that
+// names no month shows as one more line of the picker, and is filed so.
+TEST(Confirmacion2011, AStoredMonthShowsInThePickerAndIsFiledAsThePickerShowsIt)
+{
+    Instalacion i;
+    const struct {
+        const char *guardado;
+        const char *mostrado;
+        int lineas;
+    } casos[] = {
+        {"Marzo", "MARZO", 12},           {"marzo", "MARZO", 12},  {"MARZO", "MARZO", 12},
+        {"Sèptiembre", "SEPTIEMBRE", 12}, {" abril ", "ABRIL", 12}, {"Brumario", "Brumario", 13},
+    };
+    const xmlds::XmlRecordLayout &registro = RegistroModelo390_2011();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.guardado);
+        ds::RecordValues v(int(registro.fields().size()));
+        v[registro.indexOf(QStringLiteral("Mes"))] = QString::fromUtf8(c.guardado);
+        {
+            QFile f(i.guardada());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(VolcadoXmlModelo390_2011(v));
+        }
+        TFormModelo390_2011 ventana(i.empresa.datos);
+        abrir(ventana);
+        const QString mostrado = QString::fromUtf8(c.mostrado);
+        EXPECT_EQ(anterior390::MesMostrado(ventana), mostrado);
+        EXPECT_EQ(ventana.control<QComboBox>(QStringLiteral("qvDBComboBox_Mes"))->count(), c.lineas);
+        i.empresa.dialogos.clear();
+        pulsar(ventana, "qvBotonConfirmarDeclaracion");
+        ASSERT_EQ(i.empresa.dialogos.kinds(), (QStringList{QStringLiteral("Aviso"), QStringLiteral("AvisoNew")}));
+        const QByteArray mes = "<Mes>" + mostrado.toLatin1() + "</Mes>";
+        EXPECT_TRUE(empresa390::leerFichero(i.guardada()).contains(mes)) << empresa390::leerFichero(i.guardada()).toStdString();
+        EXPECT_TRUE(empresa390::leerFichero(i.copia()).contains(mes));
+        EXPECT_EQ(anterior390::MesMostrado(ventana), mostrado);
+    }
 }
 
 TEST(Confirmacion2011, ALegalPersonsCopyCarriesItsFirstPorPoderRowAndNoGroupOfBlanks)

@@ -256,6 +256,39 @@ TEST_P(EdicionAnterior, Box110IsRedWhenNegativeWhereTheLayoutRulesIt)
     EXPECT_DOUBLE_EQ(importe(valores, 6, "108"), 1000 + 500 + 2000 + 150 + 30);
 }
 
+// Box 108 follows the boxes it adds whatever changed them: box 99 that the
+// 2012 rules recompute from a base of page 2, and a box left with a new
+// amount; a box left as it was, or a box 108 does not add, leaves it alone.
+TEST_P(EdicionAnterior, Box108FollowsABoxItAddsChangedByTheUserOrARule)
+{
+    edicion.NuevaLiquidacion(valores, cargada(valores));
+    const double cargado = 1000 + 500 + 2000 + 150;
+    poner(valores, 6, "108", -1.0);
+    teclear("105", QStringLiteral("250"));
+    EXPECT_DOUBLE_EQ(importe(valores, 6, "108"), cargado + 250);
+    poner(valores, 6, "108", -1.0);
+    teclear("105", QStringLiteral("250"));
+    teclear("97", QStringLiteral("12"));
+    EXPECT_DOUBLE_EQ(importe(valores, 6, "108"), -1.0);
+    teclear("107", QString());
+    EXPECT_DOUBLE_EQ(importe(valores, 6, "108"), -1.0) << "107 was empty and stays so";
+    teclear("107", QStringLiteral("50"));
+    EXPECT_DOUBLE_EQ(importe(valores, 6, "108"), cargado + 250 - 50);
+    teclear("105", QString());
+    EXPECT_DOUBLE_EQ(importe(valores, 6, "108"), cargado - 50) << "an emptied box counts as 0";
+    teclear("105", QStringLiteral("250"));
+
+    // A base of the general regime at 21 % on page 2, the only one: the
+    // 2012 rules make box 99 of it.
+    const ClaveCasilla base = clave(2, "05");
+    edicion.Entrar(base, std::nullopt);
+    poner(valores, 2, "05", GetParam().textos ? QVariant(QStringLiteral("400")) : QVariant(400.0));
+    edicion.Salir(base, QStringLiteral("400"), valores, true);
+    const double con99 = GetParam().reglas().recalcula99 ? 400 : 1000;
+    EXPECT_DOUBLE_EQ(importe(valores, 6, "99"), con99);
+    EXPECT_DOUBLE_EQ(importe(valores, 6, "108"), con99 - 1000 + cargado + 250 - 50);
+}
+
 INSTANTIATE_TEST_SUITE_P(Capas, EdicionAnterior, ::testing::ValuesIn(Capas),
                          [](const ::testing::TestParamInfo<Capa> &i) { return std::string("Capa") + i.param.nombre; });
 

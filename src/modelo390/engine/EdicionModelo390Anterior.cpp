@@ -25,6 +25,32 @@ bool nulo(const QVariant &Valor)
     return !Valor.isValid() || Valor.isNull();
 }
 
+// The amount a box value holds; none for a text that is no amount.
+std::optional<double> importeDe(const QVariant &Valor)
+{
+    const ClaveCasilla k = casilla6("108");
+    ValoresCasillas v;
+    v.asignar(k, Valor);
+    try {
+        return v.importe(k);
+    } catch (const ErrorModelo390 &) {
+        return std::nullopt;
+    }
+}
+
+bool mismoImporte(const QVariant &a, const QVariant &b)
+{
+    const std::optional<double> x = importeDe(a);
+    const std::optional<double> y = importeDe(b);
+    return x && y ? *x == *y : a == b;
+}
+
+// The exempt supplies enter box 108 with their working values.
+bool trabajoEnVolumen(const ClaveCasilla &Clave)
+{
+    return Clave == casilla6("103") || Clave == casilla6("104") || Clave == casilla6("112");
+}
+
 } // namespace
 
 EdicionModelo390Anterior::EdicionModelo390Anterior(const ReglasModelo390Anterior &Reglas, int Decimales,
@@ -87,6 +113,43 @@ bool EdicionModelo390Anterior::cambiada(const ClaveCasilla &Clave, const Valores
 
 AspectoCasillas EdicionModelo390Anterior::Salir(const ClaveCasilla &Clave, const QString &Texto,
                                                 ValoresCasillas &Valores, bool EnEdicion)
+{
+    const std::vector<std::optional<QVariant>> antes = terminosVolumen(Clave, Valores);
+    AspectoCasillas aspecto = salirRegla(Clave, Texto, Valores, EnEdicion);
+    const std::vector<std::optional<QVariant>> despues = terminosVolumen({}, Valores);
+    for (size_t i = 0; i < antes.size(); ++i) {
+        if (!antes[i] || !mismoImporte(*antes[i], *despues[i])) {
+            CargarTotalesPagina6Anterior(m_reglas, Valores, m_trabajo);
+            break;
+        }
+    }
+    return aspecto;
+}
+
+void EdicionModelo390Anterior::Confirmar(ValoresCasillas &Valores) const
+{
+    CargarTotalesPagina6Anterior(m_reglas, Valores, m_trabajo);
+}
+
+std::vector<std::optional<QVariant>> EdicionModelo390Anterior::terminosVolumen(const ClaveCasilla &Clave,
+                                                                             const ValoresCasillas &Valores) const
+{
+    std::vector<std::optional<QVariant>> terminos;
+    for (const SumaCasillas::Termino &t : m_reglas.catalogo.suma(casilla6("108")).terminos) {
+        if (trabajoEnVolumen(t.casilla))
+            continue;
+        if (!(t.casilla == Clave))
+            terminos.emplace_back(Valores.valor(t.casilla));
+        else if (m_entrada == Clave)
+            terminos.emplace_back(m_valorEntrada);
+        else
+            terminos.emplace_back(std::nullopt);
+    }
+    return terminos;
+}
+
+AspectoCasillas EdicionModelo390Anterior::salirRegla(const ClaveCasilla &Clave, const QString &Texto,
+                                                     ValoresCasillas &Valores, bool EnEdicion)
 {
     const Casilla *casilla = m_reglas.catalogo.buscar(Clave);
     if (casilla && LlevaImporte(casilla->tipo) && !nulo(Valores.valor(Clave)))

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class ValoresCasillas;
 struct ReglasModelo390Anterior;
@@ -62,7 +63,14 @@ public:
     // its field or typed into box 93 or an exempt supply, runs no rule: the
     // box takes back the value it was entered with, and ErrorModelo390 says
     // which box and what it admits.
+    // Whatever the box's own rule, box 108 is added up again when a box it
+    // adds was changed by the exit: the box left (typed or emptied) or one
+    // that its rule set (99 after a base of page 2).
     AspectoCasillas Salir(const ClaveCasilla &Clave, const QString &Texto, ValoresCasillas &Valores, bool EnEdicion);
+
+    // The confirmation: box 108 added up once more, so that the return
+    // files the sum of the boxes it files.
+    void Confirmar(ValoresCasillas &Valores) const;
 
     // A new return was loaded (Valores as the loaders left them): box 93 of
     // the return shown before is forgotten, the exempt supplies are kept as
@@ -76,6 +84,14 @@ public:
     const ValoresTrabajoModelo390Anterior &Trabajo() const { return m_trabajo; }
 
 private:
+    AspectoCasillas salirRegla(const ClaveCasilla &Clave, const QString &Texto, ValoresCasillas &Valores,
+                               bool EnEdicion);
+    // The boxes box 108 adds as the box values hold them (the exempt
+    // supplies apart: their working values count, and their own rule adds
+    // 108 up again), the box being left at the value it was entered with;
+    // none for that box when it was not the one entered.
+    std::vector<std::optional<QVariant>> terminosVolumen(const ClaveCasilla &Clave,
+                                                         const ValoresCasillas &Valores) const;
     void comprobarLimite(const ClaveCasilla &Clave, double Importe, ValoresCasillas &Valores) const;
     bool cambiada(const ClaveCasilla &Clave, const ValoresCasillas &Valores, bool EnEdicion) const;
     // The value a box 93 or an exempt supply left with Valor is taken to

@@ -1,6 +1,7 @@
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
 
 #include "app/Mayusculas.h"
+#include "app/Telefonos.h"
 
 const QString SelloModelo390_2012 = QStringLiteral("3902012001");
 const QString SelloModelo390_2011 = QStringLiteral("3902011001");
@@ -12,7 +13,24 @@ const QStringList &MesesFirmaModelo390()
     return meses;
 }
 
+QString MesFirmaModelo390(const QString &Texto)
+{
+    QString sinAcentos;
+    for (const QChar c : Texto.trimmed().normalized(QString::NormalizationForm_D)) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            sinAcentos += c;
+    }
+    for (const QString &mes : MesesFirmaModelo390()) {
+        if (sinAcentos.compare(mes, Qt::CaseInsensitive) == 0)
+            return mes;
+    }
+    return {};
+}
+
 namespace {
+
+// The phones' element: nine digits.
+constexpr int AnchoTelefono = 9;
 
 // Fields that always hold something: a single blank stands for nothing.
 const QStringList NuncaVacios = {"IdentPersJuridica_NIF", "RazonSocial1", "Ident_NIF1", "Nombre1",  "Ident_NIF2",
@@ -51,11 +69,11 @@ CamposModelo390_2012 identificacion(const std::function<QString(const char *)> &
         c.append({"Ident_NIF1", mayus("DNI_EMP")});
         c.append({"Nombre1", mayus("NOMBREFISCAL_EMP").left(15)});
     }
-    c.append({"Telefono1", Empresa("TELEFONO1_EMP").left(9)});
+    c.append({"Telefono1", TelefonoEnAncho(Empresa("TELEFONO1_EMP"), AnchoTelefono)});
     c.append({"Devengo_Ejercicio", Ejercicio.toInt()});
     if (representante) {
         const QString nombre = mayus("REPRESENTANTE_NOMBREFISCAL_EMP").left(15);
-        const QString telefono = mayus("REPRESENTANTE_TELEFONO1_EMP");
+        const QString telefono = TelefonoEnAncho(Empresa("REPRESENTANTE_TELEFONO1_EMP"), AnchoTelefono);
         c.append({"Ident_NIF2", mayus("REPRESENTANTE_NIF_EMP")});
         c.append({"Nombre2", nombre});
         c.append({"Ape12", nombre});

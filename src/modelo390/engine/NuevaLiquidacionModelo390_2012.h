@@ -22,6 +22,10 @@ extern const QString SelloModelo390_2011;
 // The month names of the signature date, "ENERO" to "DICIEMBRE": the new
 // return's month from the clock and the items of the month's picker.
 const QStringList &MesesFirmaModelo390();
+// The month name a text stands for, compared without regard to case,
+// accents or the blanks around it ("Marzo", "marzo", " MARZO" give
+// "MARZO"); empty when it names no month.
+QString MesFirmaModelo390(const QString &Texto);
 
 // CodModelo "390", VER "1.2", SO "WINDOWS 7", the other header texts empty
 // and the seal.
@@ -34,7 +38,9 @@ CamposModelo390_2012 CabeceraNuevaLiquidacion2011(const QString &Ejercicio);
 // text), the fiscal year and the signature date: the taxpayer by the
 // company type ("J" an entity), the representative of a natural person,
 // the tax office's place; the fields that must never be absent from the
-// document hold a single blank when the company gives them nothing.
+// document hold a single blank when the company gives them nothing. A phone
+// is its digits, the first nine (TelefonoEnAncho); the window cuts every
+// other text to its field.
 CamposModelo390_2012 IdentificacionNuevaLiquidacion2012(const std::function<QString(const char *)> &Empresa,
                                                         const QString &Ejercicio, const QDate &Hoy);
 // The same, except that a natural person whose representative's tax id is

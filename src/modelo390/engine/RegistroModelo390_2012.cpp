@@ -6,6 +6,7 @@
 #include "platform/xmldataset/XmlRecordLayout.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <vector>
@@ -201,4 +202,49 @@ const xmlds::XmlRecordLayout &RegistroModelo390_2012()
          {QStringLiteral("ExportacionesExentasConDrchoDeduccion"), QStringLiteral("ExportacionesExentasConDrchoDed")},
          {QStringLiteral("EntregasBienesInstalacionOtrosEM"), QStringLiteral("EntregasBienesInstalacionOtrosE")}});
     return registro;
+}
+
+namespace {
+
+// The record's text field whose element an edit's text goes to, by the
+// edit's name less the row number.
+int ancho(const QString &Control, const std::vector<std::pair<const char *, const char *>> &Campos)
+{
+    static const QRegularExpression fila(QStringLiteral("_\\d$"));
+    const QString nombre = QString(Control).remove(fila);
+    for (const auto &[control, campo] : Campos) {
+        if (nombre == QLatin1String(control)) {
+            const xmlds::XmlRecordLayout &registro = RegistroModelo390_2012();
+            return registro.fields()[size_t(registro.indexOf(QString::fromLatin1(campo)))].size;
+        }
+    }
+    return 0;
+}
+
+const std::vector<std::pair<const char *, const char *>> PorPoder = {
+    {"qvDBEditNombre", "Nombre3"},
+    {"qvDBEditNif", "NIF"},
+    {"qvDBEditFechaPoder", "FechaPoder"},
+    {"qvDBEditNotaria", "Notaria"},
+};
+
+} // namespace
+
+int AnchoPorPoderModelo390(const QString &Control)
+{
+    return ancho(Control, PorPoder);
+}
+
+int AnchoControlModelo390_2012(const QString &Control)
+{
+    static const std::vector<std::pair<const char *, const char *>> otros = {
+        {"qvDBEdit_NGrupo", "NumGrupo"},
+        {"qvDBEdit_OtrasDescripcion", "Otras_Descripcion"},
+        {"qvDBEdit_OtrasClave", "Otras_Clave"},
+        {"qvDBEdit_OtrasEpigrafe", "Otras_Epigrafe"},
+        {"qvDBEdit_Pro_CNAE", "CNAE"},
+        {"qvDBEdit_Pro_Tipo", "Tipo"},
+    };
+    const int poder = AnchoPorPoderModelo390(Control);
+    return poder > 0 ? poder : ancho(Control, otros);
 }
