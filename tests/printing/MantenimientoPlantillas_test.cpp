@@ -12,7 +12,9 @@
 #include "components/qvDBGrid.h"
 #include "components/qvDBMemo.h"
 #include "platform/report/ReportDesignerWindow.h"
+#include "app/DBNavegador.h"
 #include "platform/system/Places.h"
+#include "platform/system/ReplacementFile.h"
 #include "platform/ui/EventGuard.h"
 #include "printing/ImprimirFormulario.h"
 #include "printing/MantenimientoFormularios.h"
@@ -32,8 +34,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -515,6 +520,70 @@ TEST_F(MantenimientoPlantillasTest, AFreeFormReadingTheReturnChecksAndLoadsAlike
         ASSERT_EQ(previews.size(), 1u);
         EXPECT_FALSE(previews[0].pages.isEmpty());
         previews.clear();
+    }
+}
+
+// A free form reading a field that the return's header does not have: the
+// load says so, "Comprobar" refuses it and "Guardar" stores nothing, in a
+// fresh run (the return's query never opened, and neither the check nor the
+// load opens it), after a Modelo 349 form was previewed, and once that query
+// was closed again.
+TEST_F(MantenimientoPlantillasTest, AFieldTheReturnDoesNotHaveIsRefusedWhateverRanBefore)
+{
+    QByteArray erroneo = documento;
+    erroneo.replace("<text x=\"0\" y=\"10\"",
+                    "<field x=\"100\" y=\"10\" width=\"40\" height=\"6\" dataset=\"qModelo349\" field=\"NO_EXISTE_349\"/>"
+                    "\n    <text x=\"0\" y=\"10\"");
+    ASSERT_NE(erroneo, documento);
+    ASSERT_TRUE(datos.tFormularios.locate(QStringLiteral("IDFORMULARIOS"), libre));
+    datos.tFormularios.edit();
+    formulario().setValue(erroneo);
+    datos.tFormularios.post();
+    TFormMantenimientoFormularios &v = formularios();
+    QTabBar *pestanas = v.PageControlTipos->tabBar();
+    const QString motivo = QStringLiteral("el conjunto de datos \"qModelo349\" no tiene el campo \"NO_EXISTE_349\"");
+
+    enum class Antes { Nada, VistaPrevia349, VistaPreviaYCierre };
+    for (const Antes antes : {Antes::Nada, Antes::VistaPrevia349, Antes::VistaPreviaYCierre}) {
+        SCOPED_TRACE(int(antes));
+        if (antes != Antes::Nada) {
+            QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(1).center());
+            previews.clear();
+            QTest::mouseClick(v.qvBotonVerPlantilla, Qt::LeftButton);
+            ASSERT_EQ(previews.size(), 1u);
+            ASSERT_TRUE(datos.qModelo349.active());
+            if (antes == Antes::VistaPreviaYCierre)
+                datos.qModelo349.close();
+        }
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
+        ASSERT_EQ(clave(), libre);
+        dialogs.clear();
+        dialogs.queueAnswer(1); // the failed load's notice
+        dialogs.queueAction([&](const ui::DialogRequest &request) {
+            EXPECT_EQ(request.kind, QStringLiteral("ReportDesigner")) << request.text.toStdString();
+            if (request.kind != QStringLiteral("ReportDesigner"))
+                return 1;
+            QTimer::singleShot(0, [] {
+                QWidget *disenador = QApplication::activeModalWidget();
+                ASSERT_NE(disenador, nullptr);
+                QTest::mouseClick(disenador->findChild<QPushButton *>(QStringLiteral("Comprobar")), Qt::LeftButton);
+                QTest::mouseClick(disenador->findChild<QPushButton *>(QStringLiteral("Guardar")), Qt::LeftButton);
+                QTest::mouseClick(disenador->findChild<QPushButton *>(QStringLiteral("Cerrar")), Qt::LeftButton);
+            });
+            return request.run();
+        });
+        QTest::mouseClick(v.qvBotonEditarPlantilla, Qt::LeftButton);
+        ASSERT_GE(dialogs.shown().size(), 4u);
+        EXPECT_TRUE(dialogs.shown()[0].text.startsWith(QStringLiteral("Error en la carga del formulario ...")))
+            << dialogs.shown()[0].text.toStdString();
+        EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("no tiene el campo \"NO_EXISTE_349\"")));
+        EXPECT_EQ(dialogs.shown()[1].kind, QStringLiteral("ReportDesigner"));
+        for (size_t i : {2u, 3u})
+            EXPECT_TRUE(dialogs.shown()[i].text.contains(motivo)) << dialogs.shown()[i].text.toStdString();
+        EXPECT_EQ(guardado(QStringLiteral("FORMULARIOS"), QStringLiteral("FORMULARIO"), QStringLiteral("LIBRE")), erroneo);
+        if (antes != Antes::VistaPrevia349) {
+            EXPECT_FALSE(datos.qModelo349.active());
+        }
     }
 }
 
