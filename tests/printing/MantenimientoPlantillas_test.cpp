@@ -587,6 +587,80 @@ TEST_F(MantenimientoPlantillasTest, AFieldTheReturnDoesNotHaveIsRefusedWhateverR
     }
 }
 
+// "Exportar" onto a disk that takes no more: the user is told that the
+// export failed and why, no designer opens, a file of that name stays as it
+// was, nothing half-written is left beside it and the template is untouched.
+TEST_F(MantenimientoPlantillasTest, AnExportToAFullDiskSaysWhyAndOpensNothing)
+{
+    nuevaPlantilla(datos.tListados, QStringLiteral("LISTADO LIBRE"), 0, documento);
+    QDir(dir.path()).mkdir(QStringLiteral("salida"));
+    const QDir salida(dir.filePath(QStringLiteral("salida")));
+    const QString motivo = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QByteArray anterior("la copia de ayer");
+    struct Caso {
+        bool formularios;
+        const char *fichero;
+        bool existe; // a file of that name was there before
+        const char *aviso;
+    };
+    const Caso casos[] = {
+        {true, "alfa.QR2", false, "No se ha podido exportar el formulario."},
+        {true, "ayer.QR2", true, "No se ha podido exportar el formulario."},
+        {false, "listado.QR2", true, "No se ha podido exportar el listado."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.fichero);
+        std::unique_ptr<TFormMantenimientoPlantillas> v;
+        if (c.formularios)
+            v = std::make_unique<TFormMantenimientoFormularios>(datos, informes);
+        else
+            v = std::make_unique<TFormMantenimientoListados>(datos, informes);
+        v->resize(1000, 700);
+        v->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get()));
+        if (!c.formularios) {
+            QTabBar *pestanas = v->PageControlTipos->tabBar();
+            QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
+        }
+        ds::DataSet &tabla = c.formularios ? static_cast<ds::DataSet &>(datos.tFormularios) : datos.tListados;
+        const QString nombre = tabla.fieldByName(QStringLiteral("NOMBRE")).asString();
+        const QByteArray antes = c.formularios ? guardado(QStringLiteral("FORMULARIOS"), QStringLiteral("FORMULARIO"), nombre)
+                                               : guardado(QStringLiteral("LISTADOS"), QStringLiteral("LISTADO"), nombre);
+        ASSERT_FALSE(antes.isEmpty());
+        const QString destino = salida.filePath(QLatin1String(c.fichero));
+        if (c.existe) {
+            QFile file(destino);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(anterior);
+        }
+        fileAnswers.push_back(destino);
+        dialogs.clear();
+        ReplacementFile::setWriteFailureForTests(ENOSPC);
+        QTest::mouseClick(v->qvBotonExportar, Qt::LeftButton);
+        ReplacementFile::setWriteFailureForTests(0);
+
+        ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.kinds().join(QLatin1Char(' ')).toStdString();
+        const ui::DialogRequest &aviso = dialogs.shown()[0];
+        EXPECT_EQ(aviso.kind, QStringLiteral("AvisoError"));
+        EXPECT_EQ(aviso.text, QLatin1String(c.aviso));
+        EXPECT_TRUE(aviso.details.contains(QDir::toNativeSeparators(destino)) && aviso.details.contains(motivo))
+            << aviso.details.toStdString();
+        EXPECT_EQ(tabla.state(), ds::DataSetState::Browse);
+        EXPECT_EQ(tabla.fieldByName(QStringLiteral("NOMBRE")).asString(), nombre);
+        EXPECT_EQ(c.formularios ? guardado(QStringLiteral("FORMULARIOS"), QStringLiteral("FORMULARIO"), nombre)
+                                : guardado(QStringLiteral("LISTADOS"), QStringLiteral("LISTADO"), nombre),
+                  antes);
+        const QStringList quedan = salida.entryList(QDir::Files | QDir::Hidden);
+        if (c.existe) {
+            EXPECT_EQ(quedan, QStringList{QLatin1String(c.fichero)});
+            EXPECT_EQ(readFile(destino), anterior);
+            QFile::remove(destino);
+        } else {
+            EXPECT_TRUE(quedan.isEmpty()) << quedan.join(QLatin1Char(' ')).toStdString();
+        }
+    }
+}
+
 TEST_F(MantenimientoPlantillasTest, ListingTemplatesOpenOnTheTabOfTheirTypesRange)
 {
     nuevaPlantilla(datos.tListados, QStringLiteral("CIERRE"), 1250, documento);
