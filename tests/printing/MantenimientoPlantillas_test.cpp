@@ -661,6 +661,72 @@ TEST_F(MantenimientoPlantillasTest, AnExportToAFullDiskSaysWhyAndOpensNothing)
     }
 }
 
+// A type whose only row is the suite's -100: its tab lists no type and no
+// template, and the record pane stays empty with the buttons that act on a
+// template off, instead of showing (and acting on) a template of another
+// type; going back to a tab with templates shows them again.
+TEST_F(MantenimientoPlantillasTest, ATabWhoseOnlyRowIsTheReservedOneShowsNoTemplate)
+{
+    company.run(QStringLiteral("DELETE FROM FORMULARIOS WHERE TIPOFORMULARIO = 0;"
+                               "DELETE FROM LISTADOS WHERE TIPOLISTADO = 0;"
+                               "INSERT INTO FORMULARIOS (IDFORMULARIOS, NOMBRE, TIPOFORMULARIO)"
+                               " VALUES (-100, 'Reservada', 0);"
+                               "INSERT INTO LISTADOS (IDLISTADOS, NOMBRE, TIPOLISTADO)"
+                               " VALUES (-100, 'Reservada', 0);"),
+                TempDatabase::adminName());
+    nuevaPlantilla(datos.tListados, QStringLiteral("MAESTRO"), 100, documento);
+    datos.AbrirDsFormularios();
+    datos.AbrirDsListados();
+    struct Caso {
+        bool formularios;
+        int pestanaConPlantillas;
+        QString otra; // the template of another type the pane showed
+    };
+    const Caso casos[] = {{true, 1, QStringLiteral("ALFA 349")}, {false, 1, QStringLiteral("MAESTRO")}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.formularios ? "forms" : "listings");
+        std::unique_ptr<TFormMantenimientoPlantillas> v;
+        if (c.formularios)
+            v = std::make_unique<TFormMantenimientoFormularios>(datos, informes);
+        else
+            v = std::make_unique<TFormMantenimientoListados>(datos, informes);
+        v->resize(1000, 700);
+        v->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get()));
+        ASSERT_EQ(v->qvDBEditNombre->text(), c.otra);
+        const std::vector<TqvBoton *> botones{v->qvBotonVerPlantilla, v->qvBotonEditarPlantilla, v->qvBotonExportar,
+                                              v->qvBotonImportar, v->qvBotonBorrar};
+        const int antes = filas(QStringLiteral("SELECT 1 FROM FORMULARIOS")) + filas(QStringLiteral("SELECT 1 FROM LISTADOS"));
+
+        QTabBar *pestanas = v->PageControlTipos->tabBar();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
+        ASSERT_EQ(v->PageControlTipos->currentIndex(), 0);
+        EXPECT_TRUE(v->qTipos.isEmpty());
+        EXPECT_TRUE(v->qPlantillas.isEmpty());
+        EXPECT_TRUE(v->qvDBEditNombre->text().isEmpty()) << v->qvDBEditNombre->text().toStdString();
+        EXPECT_TRUE(v->qvDBMemoObservaciones->toPlainText().isEmpty());
+        EXPECT_FALSE(v->qvDBEditNombre->isEnabled());
+        EXPECT_FALSE(v->ComboBoxImpresora->isEnabled());
+        EXPECT_FALSE(v->wwDBNavegador->boton(TDBNavegador::nbDelete)->isEnabled());
+        dialogs.clear();
+        previews.clear();
+        for (TqvBoton *b : botones) {
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(previews.empty());
+        EXPECT_EQ(filas(QStringLiteral("SELECT 1 FROM FORMULARIOS")) + filas(QStringLiteral("SELECT 1 FROM LISTADOS")),
+                  antes);
+
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(c.pestanaConPlantillas).center());
+        EXPECT_EQ(v->qvDBEditNombre->text(), c.otra);
+        EXPECT_TRUE(v->qvDBEditNombre->isEnabled());
+        for (TqvBoton *b : botones)
+            EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    }
+}
+
 TEST_F(MantenimientoPlantillasTest, ListingTemplatesOpenOnTheTabOfTheirTypesRange)
 {
     nuevaPlantilla(datos.tListados, QStringLiteral("CIERRE"), 1250, documento);
