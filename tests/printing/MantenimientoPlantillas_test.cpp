@@ -92,6 +92,54 @@ protected:
         return referencia;
     }
 
+    // Either window, shown on its own.
+    std::unique_ptr<TFormMantenimientoPlantillas> ventanaPlantillas(bool deFormularios)
+    {
+        std::unique_ptr<TFormMantenimientoPlantillas> v;
+        if (deFormularios)
+            v = std::make_unique<TFormMantenimientoFormularios>(datos, informes);
+        else
+            v = std::make_unique<TFormMantenimientoListados>(datos, informes);
+        v->resize(1000, 700);
+        v->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(v.get()));
+        return v;
+    }
+
+    // The free form "LIBRE" made to read that field of the return's header
+    // as well, stored; gives its document.
+    QByteArray libreLeyendoDel349(const char *campo)
+    {
+        QByteArray libre349 = documento;
+        libre349.replace("<text x=\"0\" y=\"10\"",
+                         QByteArray("<field x=\"100\" y=\"10\" width=\"40\" height=\"6\" dataset=\"qModelo349\" field=\"")
+                             + campo + "\"/>\n    <text x=\"0\" y=\"10\"");
+        EXPECT_NE(libre349, documento);
+        EXPECT_TRUE(datos.tFormularios.locate(QStringLiteral("IDFORMULARIOS"), libre));
+        datos.tFormularios.edit();
+        formulario().setValue(libre349);
+        datos.tFormularios.post();
+        return libre349;
+    }
+
+    // The next designer that opens is answered by clicks on its buttons, in
+    // that order.
+    void pulsarEnElDisenador(const QStringList &botones)
+    {
+        dialogs.queueAction([botones](const ui::DialogRequest &request) {
+            EXPECT_EQ(request.kind, QStringLiteral("ReportDesigner")) << request.text.toStdString();
+            if (request.kind != QStringLiteral("ReportDesigner"))
+                return 1;
+            QTimer::singleShot(0, [botones] {
+                QWidget *disenador = QApplication::activeModalWidget();
+                ASSERT_NE(disenador, nullptr);
+                for (const QString &boton : botones)
+                    QTest::mouseClick(disenador->findChild<QPushButton *>(boton), Qt::LeftButton);
+            });
+            return request.run();
+        });
+    }
+
     QStringList lista(ds::DataSet &set, const QString &campo)
     {
         QStringList valores;
@@ -474,15 +522,7 @@ TEST_F(MantenimientoPlantillasTest, TheSuitesReservedRowIsNeitherOfferedNorEdite
 // was prepared.
 TEST_F(MantenimientoPlantillasTest, AFreeFormReadingTheReturnChecksAndLoadsAlikeWhateverRanBefore)
 {
-    QByteArray libre349 = documento;
-    libre349.replace("<text x=\"0\" y=\"10\"",
-                     "<field x=\"100\" y=\"10\" width=\"40\" height=\"6\" dataset=\"qModelo349\" field=\"EJERCICIO_349\"/>"
-                     "\n    <text x=\"0\" y=\"10\"");
-    ASSERT_NE(libre349, documento);
-    ASSERT_TRUE(datos.tFormularios.locate(QStringLiteral("IDFORMULARIOS"), libre));
-    datos.tFormularios.edit();
-    formulario().setValue(libre349);
-    datos.tFormularios.post();
+    libreLeyendoDel349("EJERCICIO_349");
     dialogs.clear();
     TFormMantenimientoFormularios &v = formularios();
     QTabBar *pestanas = v.PageControlTipos->tabBar();
@@ -498,18 +538,7 @@ TEST_F(MantenimientoPlantillasTest, AFreeFormReadingTheReturnChecksAndLoadsAlike
         ASSERT_EQ(clave(), libre);
         dialogs.clear();
         previews.clear();
-        dialogs.queueAction([&](const ui::DialogRequest &request) {
-            EXPECT_EQ(request.kind, QStringLiteral("ReportDesigner")) << request.text.toStdString();
-            if (request.kind != QStringLiteral("ReportDesigner"))
-                return 1;
-            QTimer::singleShot(0, [] {
-                QWidget *disenador = QApplication::activeModalWidget();
-                ASSERT_NE(disenador, nullptr);
-                QTest::mouseClick(disenador->findChild<QPushButton *>(QStringLiteral("Comprobar")), Qt::LeftButton);
-                QTest::mouseClick(disenador->findChild<QPushButton *>(QStringLiteral("Cerrar")), Qt::LeftButton);
-            });
-            return request.run();
-        });
+        pulsarEnElDisenador({QStringLiteral("Comprobar"), QStringLiteral("Cerrar")});
         QTest::mouseClick(v.qvBotonEditarPlantilla, Qt::LeftButton);
         ASSERT_GE(dialogs.shown().size(), 2u);
         EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("La plantilla es correcta."));
@@ -530,15 +559,7 @@ TEST_F(MantenimientoPlantillasTest, AFreeFormReadingTheReturnChecksAndLoadsAlike
 // was closed again.
 TEST_F(MantenimientoPlantillasTest, AFieldTheReturnDoesNotHaveIsRefusedWhateverRanBefore)
 {
-    QByteArray erroneo = documento;
-    erroneo.replace("<text x=\"0\" y=\"10\"",
-                    "<field x=\"100\" y=\"10\" width=\"40\" height=\"6\" dataset=\"qModelo349\" field=\"NO_EXISTE_349\"/>"
-                    "\n    <text x=\"0\" y=\"10\"");
-    ASSERT_NE(erroneo, documento);
-    ASSERT_TRUE(datos.tFormularios.locate(QStringLiteral("IDFORMULARIOS"), libre));
-    datos.tFormularios.edit();
-    formulario().setValue(erroneo);
-    datos.tFormularios.post();
+    const QByteArray erroneo = libreLeyendoDel349("NO_EXISTE_349");
     TFormMantenimientoFormularios &v = formularios();
     QTabBar *pestanas = v.PageControlTipos->tabBar();
     const QString motivo = QStringLiteral("el conjunto de datos \"qModelo349\" no tiene el campo \"NO_EXISTE_349\"");
@@ -559,19 +580,7 @@ TEST_F(MantenimientoPlantillasTest, AFieldTheReturnDoesNotHaveIsRefusedWhateverR
         ASSERT_EQ(clave(), libre);
         dialogs.clear();
         dialogs.queueAnswer(1); // the failed load's notice
-        dialogs.queueAction([&](const ui::DialogRequest &request) {
-            EXPECT_EQ(request.kind, QStringLiteral("ReportDesigner")) << request.text.toStdString();
-            if (request.kind != QStringLiteral("ReportDesigner"))
-                return 1;
-            QTimer::singleShot(0, [] {
-                QWidget *disenador = QApplication::activeModalWidget();
-                ASSERT_NE(disenador, nullptr);
-                QTest::mouseClick(disenador->findChild<QPushButton *>(QStringLiteral("Comprobar")), Qt::LeftButton);
-                QTest::mouseClick(disenador->findChild<QPushButton *>(QStringLiteral("Guardar")), Qt::LeftButton);
-                QTest::mouseClick(disenador->findChild<QPushButton *>(QStringLiteral("Cerrar")), Qt::LeftButton);
-            });
-            return request.run();
-        });
+        pulsarEnElDisenador({QStringLiteral("Comprobar"), QStringLiteral("Guardar"), QStringLiteral("Cerrar")});
         QTest::mouseClick(v.qvBotonEditarPlantilla, Qt::LeftButton);
         ASSERT_GE(dialogs.shown().size(), 4u);
         EXPECT_TRUE(dialogs.shown()[0].text.startsWith(QStringLiteral("Error en la carga del formulario ...")))
@@ -610,14 +619,7 @@ TEST_F(MantenimientoPlantillasTest, AnExportToAFullDiskSaysWhyAndOpensNothing)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.fichero);
-        std::unique_ptr<TFormMantenimientoPlantillas> v;
-        if (c.formularios)
-            v = std::make_unique<TFormMantenimientoFormularios>(datos, informes);
-        else
-            v = std::make_unique<TFormMantenimientoListados>(datos, informes);
-        v->resize(1000, 700);
-        v->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get()));
+        std::unique_ptr<TFormMantenimientoPlantillas> v = ventanaPlantillas(c.formularios);
         if (!c.formularios) {
             QTabBar *pestanas = v->PageControlTipos->tabBar();
             QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
@@ -685,14 +687,7 @@ TEST_F(MantenimientoPlantillasTest, ATabWhoseOnlyRowIsTheReservedOneShowsNoTempl
     const Caso casos[] = {{true, 1, QStringLiteral("ALFA 349")}, {false, 1, QStringLiteral("MAESTRO")}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.formularios ? "forms" : "listings");
-        std::unique_ptr<TFormMantenimientoPlantillas> v;
-        if (c.formularios)
-            v = std::make_unique<TFormMantenimientoFormularios>(datos, informes);
-        else
-            v = std::make_unique<TFormMantenimientoListados>(datos, informes);
-        v->resize(1000, 700);
-        v->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get()));
+        std::unique_ptr<TFormMantenimientoPlantillas> v = ventanaPlantillas(c.formularios);
         ASSERT_EQ(v->qvDBEditNombre->text(), c.otra);
         const std::vector<TqvBoton *> botones{v->qvBotonVerPlantilla, v->qvBotonEditarPlantilla, v->qvBotonExportar,
                                               v->qvBotonImportar, v->qvBotonBorrar};
