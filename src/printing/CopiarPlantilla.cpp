@@ -23,13 +23,17 @@ TFormCopiarPlantilla::TFormCopiarPlantilla(bool EsFormulario, fb::Database *Base
     if (EsFormulario)
         m_plantillas->setSQL(QStringList{QStringLiteral("SELECT Nombre,"), QStringLiteral("IdFormularios"),
                                          QStringLiteral("FROM Formularios"),
-                                         QStringLiteral("WHERE (TipoFormulario = :Tipo) AND (IdFormularios <> :Id)")});
+                                         QStringLiteral("WHERE (TipoFormulario = :Tipo) AND (IdFormularios <> :Id)"),
+                                         QStringLiteral("AND (IdFormularios <> -100)")});
     else
         m_plantillas->setSQL(QStringList{QStringLiteral("SELECT NOMBRE,"), QStringLiteral("IDLISTADOS"),
                                          QStringLiteral("FROM LISTADOS"),
-                                         QStringLiteral("WHERE (TipoListado = :Tipo) AND (IDLISTADOS <> :Id)")});
-    // The lookup offers the names in a column 35 characters wide; a row
-    // chosen in its search window, or a name typed and left, gives the key.
+                                         QStringLiteral("WHERE (TipoListado = :Tipo) AND (IDLISTADOS <> :Id)"),
+                                         QStringLiteral("AND (IDLISTADOS <> -100)")});
+    // The suite's row -100 is no template to copy from (it may have no
+    // document). The lookup offers the names in a column 35 characters
+    // wide; a row chosen in its search window, or a name typed and left,
+    // gives the key.
     m_plantillas->setDataBase(BaseDatos);
     m_plantillas->setTransaccion(Transaccion);
     m_plantillas->setFormatoCampos({EsFormulario ? QStringLiteral("NOMBRE@35@Formulario")

@@ -85,6 +85,9 @@ TFormMantenimientoPlantillas::TFormMantenimientoPlantillas(const DescripcionPlan
     qPlantillas.onAfterScroll = [this](ds::DataSet &) { seguirLista(); };
     dsPlantillas.setDataSet(&qPlantillas);
     dsPlantillas.setAutoEdit(false);
+    const ds::DataSource &compartida = m_d.EsFormulario ? m_datos.dsFormularios : m_datos.dsListados;
+    dsFicha.setDataSet(compartida.dataSet());
+    dsFicha.setAutoEdit(compartida.autoEdit());
 
     qUltimo.setObjectName(QStringLiteral("qUltimoFormulario"));
     // Counts the templates the list offers: the suite's row -100 is none.
@@ -102,7 +105,7 @@ TFormMantenimientoPlantillas::TFormMantenimientoPlantillas(const DescripcionPlan
     ControlFocoLista = qvDBGridLista;
     ControlFocoFicha = qvDBGridPlantillas;
     DataSourceqvQuery = &dsPlantillas;
-    DataSourceqvTable = m_d.EsFormulario ? &m_datos.dsFormularios : &m_datos.dsListados;
+    DataSourceqvTable = &dsFicha;
     ProcedureAbrirqvQuery = [this] {
         CambiarQuery(qTipos.active() && !qTipos.isEmpty() ? qTipos.fieldByName(m_d.CampoTipo).value() : QVariant());
     };
@@ -162,7 +165,7 @@ void TFormMantenimientoPlantillas::construir()
     izquierda->addWidget(qvDBGridPlantillas, 1);
     cuerpo->addLayout(izquierda, 1);
 
-    ds::DataSource *fuente = m_d.EsFormulario ? &m_datos.dsFormularios : &m_datos.dsListados;
+    ds::DataSource *fuente = &dsFicha;
     auto *derecha = new QGridLayout;
     qvDBEditNombre = new TqvDBEdit(PanelDatos);
     qvDBEditNombre->setObjectName(QStringLiteral("qvDBEditNombre"));
@@ -316,7 +319,10 @@ void TFormMantenimientoPlantillas::ActualizarQueryTipos(int Pestana)
     qTipos.disableControls();
     try {
         qTipos.close();
-        qTipos.setSql(m_d.SqlTipos + QStringList{m_d.Pestanas.at(size_t(Pestana)).Condicion});
+        // A type is one the list can offer a template of: the suite's row
+        // -100 is none.
+        qTipos.setSql(m_d.SqlTipos + QStringList{m_d.Pestanas.at(size_t(Pestana)).Condicion,
+                                                 QStringLiteral("AND (%1 <> -100)").arg(m_d.Clave)});
         m_cambiandoPestana = true;
         PageControlTipos->setCurrentIndex(Pestana);
         m_cambiandoPestana = false;
@@ -342,6 +348,17 @@ void TFormMantenimientoPlantillas::CambiarQuery(const QVariant &Tipo)
         if (!m_d.EsFormulario && anterior.isValid())
             qPlantillas.locate(m_d.Clave, anterior);
     });
+    mostrarFicha();
+}
+
+void TFormMantenimientoPlantillas::mostrarFicha()
+{
+    const bool conPlantilla = qPlantillas.active() && !qPlantillas.isEmpty();
+    dsFicha.setEnabled(conPlantilla);
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             qvDBEditNombre, qvDBMemoObservaciones, ComboBoxImpresora, qvBotonVerPlantilla, qvBotonEditarPlantilla,
+             qvBotonExportar, qvBotonImportar, qvBotonBorrar})
+        control->setEnabled(conPlantilla);
 }
 
 void TFormMantenimientoPlantillas::seguirLista()
@@ -349,6 +366,7 @@ void TFormMantenimientoPlantillas::seguirLista()
     ds::DataSet &t = tabla();
     if (!t.active())
         t.open();
+    mostrarFicha();
     if (!qPlantillas.active() || qPlantillas.isEmpty())
         return;
     const QVariant clave = qPlantillas.fieldByName(m_d.Clave).value();

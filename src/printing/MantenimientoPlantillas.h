@@ -102,6 +102,10 @@ public:
     TqvIBQuery qPlantillas;
     ds::DataSource dsTipos;
     ds::DataSource dsPlantillas;
+    // The record pane's source over the editable set: it shows nothing while
+    // the list of the chosen type is empty, since the editable set then
+    // still stands on a template of another type.
+    ds::DataSource dsFicha;
 
     QTabWidget *PageControlTipos;
     std::vector<TqvDBGrid *> RejillasTipos;
@@ -139,6 +143,9 @@ private:
     int pestanaDeTipo(int Tipo) const;
     // Moves the editable set to the template selected in the list.
     void seguirLista();
+    // The record pane and the buttons that act on its template, usable only
+    // while the list offers a template.
+    void mostrarFicha();
     void prepararDisenador(int Tipo);
     void operacion(int Operacion, int Tipo);
 

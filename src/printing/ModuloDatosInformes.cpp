@@ -1,6 +1,7 @@
 #include "printing/ModuloDatosInformes.h"
 
 #include "app/DialogoAviso.h"
+#include "app/DialogoAvisoError.h"
 #include "app/DialogoConfirmarProceso.h"
 #include "app/ErrorBaseDatos.h"
 #include "app/FormatoNumerico.h"
@@ -48,6 +49,7 @@ struct TDatosInformes::Familia {
     QString avisoSobreescribir;
     QString tituloImportar;
     QString tituloExportar;
+    QString errorExportacion; // a document that could not be written to its file
 };
 
 namespace {
@@ -123,6 +125,7 @@ const TDatosInformes::Familia &TDatosInformes::formularios() const
         QStringLiteral("El formulario ya tiene una plantilla asociada,"),
         QStringLiteral("Importar un Informe"),
         QStringLiteral("Exportar un Informe"),
+        QStringLiteral("No se ha podido exportar el formulario."),
     };
     return f;
 }
@@ -154,6 +157,7 @@ const TDatosInformes::Familia &TDatosInformes::listados() const
         QStringLiteral("El listado ya tiene una plantilla asociada,"),
         QStringLiteral("Importar un Listado"),
         QStringLiteral("Exportar un Listado"),
+        QStringLiteral("No se ha podido exportar el listado."),
     };
     return f;
 }
@@ -267,8 +271,19 @@ void TDatosInformes::editar(const Familia &f, ds::Field &Documento, bool Cargar,
         }
         this->*f.fSalvar = Salvar;
         this->*f.fCargar = Cargar;
-        editarSiHaceFalta(m_datos.*f.tabla);
-        if (!(this->*f.generador).EditReport_FromBlobField(Documento, f.tituloEdicion))
+        ds::DataSet &tabla = m_datos.*f.tabla;
+        const bool yaEditando = tabla.state() == ds::DataSetState::Edit || tabla.state() == ds::DataSetState::Insert;
+        editarSiHaceFalta(tabla);
+        bool cargado = false;
+        try {
+            cargado = (this->*f.generador).EditReport_FromBlobField(Documento, f.tituloEdicion);
+        } catch (const ui::SilentAbort &) {
+            // Ended before the designer opened: the row is left as it was.
+            if (!yaEditando && tabla.state() == ds::DataSetState::Edit)
+                tabla.cancel();
+            throw;
+        }
+        if (!cargado)
             avisoCargaFallida(this->*f.generador, f.errorEditar);
     } catch (const fb::Error &e) {
         ErrorBaseDatos(e);
@@ -407,9 +422,17 @@ void TDatosInformes::copiar(const Familia &f, int Tipo)
 void TDatosInformes::despuesDeCargar(const Familia &f, report::LoadedReport &Informe)
 {
     const QString &fichero = this->*f.fichero;
-    try {
-        if (this->*f.fSalvar)
+    if (this->*f.fSalvar) {
+        // An export that could not be written ends there: the user is told
+        // why and no designer opens on a document that went nowhere.
+        try {
             Informe.saveReport(fichero);
+        } catch (const std::exception &e) {
+            AvisoError(f.errorExportacion, QString::fromUtf8(e.what()), false);
+            throw ui::SilentAbort();
+        }
+    }
+    try {
         if (this->*f.fCargar)
             Informe.loadReport(fichero);
         Informe.setMainDataSet(this->*f.principal);

@@ -12,7 +12,9 @@
 #include "components/qvDBGrid.h"
 #include "components/qvDBMemo.h"
 #include "platform/report/ReportDesignerWindow.h"
+#include "app/DBNavegador.h"
 #include "platform/system/Places.h"
+#include "platform/system/ReplacementFile.h"
 #include "platform/ui/EventGuard.h"
 #include "printing/ImprimirFormulario.h"
 #include "printing/MantenimientoFormularios.h"
@@ -32,8 +34,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -85,6 +90,54 @@ protected:
         referencia.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&referencia));
         return referencia;
+    }
+
+    // Either window, shown on its own.
+    std::unique_ptr<TFormMantenimientoPlantillas> ventanaPlantillas(bool deFormularios)
+    {
+        std::unique_ptr<TFormMantenimientoPlantillas> v;
+        if (deFormularios)
+            v = std::make_unique<TFormMantenimientoFormularios>(datos, informes);
+        else
+            v = std::make_unique<TFormMantenimientoListados>(datos, informes);
+        v->resize(1000, 700);
+        v->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(v.get()));
+        return v;
+    }
+
+    // The free form "LIBRE" made to read that field of the return's header
+    // as well, stored; gives its document.
+    QByteArray libreLeyendoDel349(const char *campo)
+    {
+        QByteArray libre349 = documento;
+        libre349.replace("<text x=\"0\" y=\"10\"",
+                         QByteArray("<field x=\"100\" y=\"10\" width=\"40\" height=\"6\" dataset=\"qModelo349\" field=\"")
+                             + campo + "\"/>\n    <text x=\"0\" y=\"10\"");
+        EXPECT_NE(libre349, documento);
+        EXPECT_TRUE(datos.tFormularios.locate(QStringLiteral("IDFORMULARIOS"), libre));
+        datos.tFormularios.edit();
+        formulario().setValue(libre349);
+        datos.tFormularios.post();
+        return libre349;
+    }
+
+    // The next designer that opens is answered by clicks on its buttons, in
+    // that order.
+    void pulsarEnElDisenador(const QStringList &botones)
+    {
+        dialogs.queueAction([botones](const ui::DialogRequest &request) {
+            EXPECT_EQ(request.kind, QStringLiteral("ReportDesigner")) << request.text.toStdString();
+            if (request.kind != QStringLiteral("ReportDesigner"))
+                return 1;
+            QTimer::singleShot(0, [botones] {
+                QWidget *disenador = QApplication::activeModalWidget();
+                ASSERT_NE(disenador, nullptr);
+                for (const QString &boton : botones)
+                    QTest::mouseClick(disenador->findChild<QPushButton *>(boton), Qt::LeftButton);
+            });
+            return request.run();
+        });
     }
 
     QStringList lista(ds::DataSet &set, const QString &campo)
@@ -469,15 +522,7 @@ TEST_F(MantenimientoPlantillasTest, TheSuitesReservedRowIsNeitherOfferedNorEdite
 // was prepared.
 TEST_F(MantenimientoPlantillasTest, AFreeFormReadingTheReturnChecksAndLoadsAlikeWhateverRanBefore)
 {
-    QByteArray libre349 = documento;
-    libre349.replace("<text x=\"0\" y=\"10\"",
-                     "<field x=\"100\" y=\"10\" width=\"40\" height=\"6\" dataset=\"qModelo349\" field=\"EJERCICIO_349\"/>"
-                     "\n    <text x=\"0\" y=\"10\"");
-    ASSERT_NE(libre349, documento);
-    ASSERT_TRUE(datos.tFormularios.locate(QStringLiteral("IDFORMULARIOS"), libre));
-    datos.tFormularios.edit();
-    formulario().setValue(libre349);
-    datos.tFormularios.post();
+    libreLeyendoDel349("EJERCICIO_349");
     dialogs.clear();
     TFormMantenimientoFormularios &v = formularios();
     QTabBar *pestanas = v.PageControlTipos->tabBar();
@@ -493,18 +538,7 @@ TEST_F(MantenimientoPlantillasTest, AFreeFormReadingTheReturnChecksAndLoadsAlike
         ASSERT_EQ(clave(), libre);
         dialogs.clear();
         previews.clear();
-        dialogs.queueAction([&](const ui::DialogRequest &request) {
-            EXPECT_EQ(request.kind, QStringLiteral("ReportDesigner")) << request.text.toStdString();
-            if (request.kind != QStringLiteral("ReportDesigner"))
-                return 1;
-            QTimer::singleShot(0, [] {
-                QWidget *disenador = QApplication::activeModalWidget();
-                ASSERT_NE(disenador, nullptr);
-                QTest::mouseClick(disenador->findChild<QPushButton *>(QStringLiteral("Comprobar")), Qt::LeftButton);
-                QTest::mouseClick(disenador->findChild<QPushButton *>(QStringLiteral("Cerrar")), Qt::LeftButton);
-            });
-            return request.run();
-        });
+        pulsarEnElDisenador({QStringLiteral("Comprobar"), QStringLiteral("Cerrar")});
         QTest::mouseClick(v.qvBotonEditarPlantilla, Qt::LeftButton);
         ASSERT_GE(dialogs.shown().size(), 2u);
         EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("La plantilla es correcta."));
@@ -515,6 +549,176 @@ TEST_F(MantenimientoPlantillasTest, AFreeFormReadingTheReturnChecksAndLoadsAlike
         ASSERT_EQ(previews.size(), 1u);
         EXPECT_FALSE(previews[0].pages.isEmpty());
         previews.clear();
+    }
+}
+
+// A free form reading a field that the return's header does not have: the
+// load says so, "Comprobar" refuses it and "Guardar" stores nothing, in a
+// fresh run (the return's query never opened, and neither the check nor the
+// load opens it), after a Modelo 349 form was previewed, and once that query
+// was closed again.
+TEST_F(MantenimientoPlantillasTest, AFieldTheReturnDoesNotHaveIsRefusedWhateverRanBefore)
+{
+    const QByteArray erroneo = libreLeyendoDel349("NO_EXISTE_349");
+    TFormMantenimientoFormularios &v = formularios();
+    QTabBar *pestanas = v.PageControlTipos->tabBar();
+    const QString motivo = QStringLiteral("el conjunto de datos \"qModelo349\" no tiene el campo \"NO_EXISTE_349\"");
+
+    enum class Antes { Nada, VistaPrevia349, VistaPreviaYCierre };
+    for (const Antes antes : {Antes::Nada, Antes::VistaPrevia349, Antes::VistaPreviaYCierre}) {
+        SCOPED_TRACE(int(antes));
+        if (antes != Antes::Nada) {
+            QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(1).center());
+            previews.clear();
+            QTest::mouseClick(v.qvBotonVerPlantilla, Qt::LeftButton);
+            ASSERT_EQ(previews.size(), 1u);
+            ASSERT_TRUE(datos.qModelo349.active());
+            if (antes == Antes::VistaPreviaYCierre)
+                datos.qModelo349.close();
+        }
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
+        ASSERT_EQ(clave(), libre);
+        dialogs.clear();
+        dialogs.queueAnswer(1); // the failed load's notice
+        pulsarEnElDisenador({QStringLiteral("Comprobar"), QStringLiteral("Guardar"), QStringLiteral("Cerrar")});
+        QTest::mouseClick(v.qvBotonEditarPlantilla, Qt::LeftButton);
+        ASSERT_GE(dialogs.shown().size(), 4u);
+        EXPECT_TRUE(dialogs.shown()[0].text.startsWith(QStringLiteral("Error en la carga del formulario ...")))
+            << dialogs.shown()[0].text.toStdString();
+        EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("no tiene el campo \"NO_EXISTE_349\"")));
+        EXPECT_EQ(dialogs.shown()[1].kind, QStringLiteral("ReportDesigner"));
+        for (size_t i : {2u, 3u})
+            EXPECT_TRUE(dialogs.shown()[i].text.contains(motivo)) << dialogs.shown()[i].text.toStdString();
+        EXPECT_EQ(guardado(QStringLiteral("FORMULARIOS"), QStringLiteral("FORMULARIO"), QStringLiteral("LIBRE")), erroneo);
+        if (antes != Antes::VistaPrevia349) {
+            EXPECT_FALSE(datos.qModelo349.active());
+        }
+    }
+}
+
+// "Exportar" onto a disk that takes no more: the user is told that the
+// export failed and why, no designer opens, a file of that name stays as it
+// was, nothing half-written is left beside it and the template is untouched.
+TEST_F(MantenimientoPlantillasTest, AnExportToAFullDiskSaysWhyAndOpensNothing)
+{
+    nuevaPlantilla(datos.tListados, QStringLiteral("LISTADO LIBRE"), 0, documento);
+    QDir(dir.path()).mkdir(QStringLiteral("salida"));
+    const QDir salida(dir.filePath(QStringLiteral("salida")));
+    const QString motivo = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QByteArray anterior("la copia de ayer");
+    struct Caso {
+        bool formularios;
+        const char *fichero;
+        bool existe; // a file of that name was there before
+        const char *aviso;
+    };
+    const Caso casos[] = {
+        {true, "alfa.QR2", false, "No se ha podido exportar el formulario."},
+        {true, "ayer.QR2", true, "No se ha podido exportar el formulario."},
+        {false, "listado.QR2", true, "No se ha podido exportar el listado."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.fichero);
+        std::unique_ptr<TFormMantenimientoPlantillas> v = ventanaPlantillas(c.formularios);
+        if (!c.formularios) {
+            QTabBar *pestanas = v->PageControlTipos->tabBar();
+            QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
+        }
+        ds::DataSet &tabla = c.formularios ? static_cast<ds::DataSet &>(datos.tFormularios) : datos.tListados;
+        const QString nombre = tabla.fieldByName(QStringLiteral("NOMBRE")).asString();
+        const QByteArray antes = c.formularios ? guardado(QStringLiteral("FORMULARIOS"), QStringLiteral("FORMULARIO"), nombre)
+                                               : guardado(QStringLiteral("LISTADOS"), QStringLiteral("LISTADO"), nombre);
+        ASSERT_FALSE(antes.isEmpty());
+        const QString destino = salida.filePath(QLatin1String(c.fichero));
+        if (c.existe) {
+            QFile file(destino);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(anterior);
+        }
+        fileAnswers.push_back(destino);
+        dialogs.clear();
+        ReplacementFile::setWriteFailureForTests(ENOSPC);
+        QTest::mouseClick(v->qvBotonExportar, Qt::LeftButton);
+        ReplacementFile::setWriteFailureForTests(0);
+
+        ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.kinds().join(QLatin1Char(' ')).toStdString();
+        const ui::DialogRequest &aviso = dialogs.shown()[0];
+        EXPECT_EQ(aviso.kind, QStringLiteral("AvisoError"));
+        EXPECT_EQ(aviso.text, QLatin1String(c.aviso));
+        EXPECT_TRUE(aviso.details.contains(QDir::toNativeSeparators(destino)) && aviso.details.contains(motivo))
+            << aviso.details.toStdString();
+        EXPECT_EQ(tabla.state(), ds::DataSetState::Browse);
+        EXPECT_EQ(tabla.fieldByName(QStringLiteral("NOMBRE")).asString(), nombre);
+        EXPECT_EQ(c.formularios ? guardado(QStringLiteral("FORMULARIOS"), QStringLiteral("FORMULARIO"), nombre)
+                                : guardado(QStringLiteral("LISTADOS"), QStringLiteral("LISTADO"), nombre),
+                  antes);
+        const QStringList quedan = salida.entryList(QDir::Files | QDir::Hidden);
+        if (c.existe) {
+            EXPECT_EQ(quedan, QStringList{QLatin1String(c.fichero)});
+            EXPECT_EQ(readFile(destino), anterior);
+            QFile::remove(destino);
+        } else {
+            EXPECT_TRUE(quedan.isEmpty()) << quedan.join(QLatin1Char(' ')).toStdString();
+        }
+    }
+}
+
+// A type whose only row is the suite's -100: its tab lists no type and no
+// template, and the record pane stays empty with the buttons that act on a
+// template off, instead of showing (and acting on) a template of another
+// type; going back to a tab with templates shows them again.
+TEST_F(MantenimientoPlantillasTest, ATabWhoseOnlyRowIsTheReservedOneShowsNoTemplate)
+{
+    company.run(QStringLiteral("DELETE FROM FORMULARIOS WHERE TIPOFORMULARIO = 0;"
+                               "DELETE FROM LISTADOS WHERE TIPOLISTADO = 0;"
+                               "INSERT INTO FORMULARIOS (IDFORMULARIOS, NOMBRE, TIPOFORMULARIO)"
+                               " VALUES (-100, 'Reservada', 0);"
+                               "INSERT INTO LISTADOS (IDLISTADOS, NOMBRE, TIPOLISTADO)"
+                               " VALUES (-100, 'Reservada', 0);"),
+                TempDatabase::adminName());
+    nuevaPlantilla(datos.tListados, QStringLiteral("MAESTRO"), 100, documento);
+    datos.AbrirDsFormularios();
+    datos.AbrirDsListados();
+    struct Caso {
+        bool formularios;
+        int pestanaConPlantillas;
+        QString otra; // the template of another type the pane showed
+    };
+    const Caso casos[] = {{true, 1, QStringLiteral("ALFA 349")}, {false, 1, QStringLiteral("MAESTRO")}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.formularios ? "forms" : "listings");
+        std::unique_ptr<TFormMantenimientoPlantillas> v = ventanaPlantillas(c.formularios);
+        ASSERT_EQ(v->qvDBEditNombre->text(), c.otra);
+        const std::vector<TqvBoton *> botones{v->qvBotonVerPlantilla, v->qvBotonEditarPlantilla, v->qvBotonExportar,
+                                              v->qvBotonImportar, v->qvBotonBorrar};
+        const int antes = filas(QStringLiteral("SELECT 1 FROM FORMULARIOS")) + filas(QStringLiteral("SELECT 1 FROM LISTADOS"));
+
+        QTabBar *pestanas = v->PageControlTipos->tabBar();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
+        ASSERT_EQ(v->PageControlTipos->currentIndex(), 0);
+        EXPECT_TRUE(v->qTipos.isEmpty());
+        EXPECT_TRUE(v->qPlantillas.isEmpty());
+        EXPECT_TRUE(v->qvDBEditNombre->text().isEmpty()) << v->qvDBEditNombre->text().toStdString();
+        EXPECT_TRUE(v->qvDBMemoObservaciones->toPlainText().isEmpty());
+        EXPECT_FALSE(v->qvDBEditNombre->isEnabled());
+        EXPECT_FALSE(v->ComboBoxImpresora->isEnabled());
+        EXPECT_FALSE(v->wwDBNavegador->boton(TDBNavegador::nbDelete)->isEnabled());
+        dialogs.clear();
+        previews.clear();
+        for (TqvBoton *b : botones) {
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(previews.empty());
+        EXPECT_EQ(filas(QStringLiteral("SELECT 1 FROM FORMULARIOS")) + filas(QStringLiteral("SELECT 1 FROM LISTADOS")),
+                  antes);
+
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(c.pestanaConPlantillas).center());
+        EXPECT_EQ(v->qvDBEditNombre->text(), c.otra);
+        EXPECT_TRUE(v->qvDBEditNombre->isEnabled());
+        for (TqvBoton *b : botones)
+            EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     }
 }
 

@@ -328,6 +328,35 @@ TEST_F(PlantillasTest, PreviewWritesThePreparedCopyAndPrintUsesThePrintState)
         QStringLiteral("El conjunto de datos \"tEmpresas\" no tiene el campo \"CLAVEACCESO_EMP\".")));
 }
 
+// Answers the copy dialog as a user does: opens its lookup's search
+// window, takes the first row offered and accepts. Records what the search
+// window offered and its columns.
+struct DialogosCopia : ScriptedDialogs {
+    QStringList ofrecidas;
+    QStringList columnas;
+    int show(const ui::DialogRequest &request) override
+    {
+        if (request.kind == QStringLiteral("TqvScan")) {
+            auto *scan = static_cast<TqvScan *>(request.dialog);
+            columnas = scan->qvDBGridScan->Selected();
+            TqvIBQuery *filas = scan->ResultQuery();
+            for (filas->first(); !filas->eof(); filas->next())
+                ofrecidas << filas->fieldByName(QStringLiteral("NOMBRE")).asString();
+            filas->first();
+            return ScriptedDialogs::show(request);
+        }
+        if (!request.kind.startsWith(QStringLiteral("TFormCopiarPlantilla")))
+            return ScriptedDialogs::show(request);
+        QTimer::singleShot(0, [] {
+            auto *dialog = qobject_cast<TFormCopiarPlantilla *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            QTest::mouseClick(dialog->Plantillas()->Boton(), Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Aceptar")), Qt::LeftButton);
+        });
+        return request.run();
+    }
+};
+
 TEST_F(PlantillasTest, CopyTakesTheChosenTemplatesDocumentAndStopsWhenItIsGone)
 {
     const QByteArray documento = report_fixture::listingTemplate();
@@ -340,31 +369,7 @@ TEST_F(PlantillasTest, CopyTakesTheChosenTemplatesDocumentAndStopsWhenItIsGone)
     // The real dialog: the user opens its lookup's search window, which
     // offers only the other templates of the type, in a column "Formulario"
     // 35 characters wide, takes the row and accepts.
-    struct CopyDialogs : ScriptedDialogs {
-        QStringList ofrecidas;
-        QStringList columnas;
-        int show(const ui::DialogRequest &request) override
-        {
-            if (request.kind == QStringLiteral("TqvScan")) {
-                auto *scan = static_cast<TqvScan *>(request.dialog);
-                columnas = scan->qvDBGridScan->Selected();
-                TqvIBQuery *filas = scan->ResultQuery();
-                for (filas->first(); !filas->eof(); filas->next())
-                    ofrecidas << filas->fieldByName(QStringLiteral("NOMBRE")).asString();
-                filas->first();
-                return ScriptedDialogs::show(request);
-            }
-            if (request.kind != QStringLiteral("TFormCopiarPlantilla"))
-                return ScriptedDialogs::show(request);
-            QTimer::singleShot(0, [] {
-                auto *dialog = qobject_cast<TFormCopiarPlantilla *>(QApplication::activeModalWidget());
-                ASSERT_NE(dialog, nullptr);
-                QTest::mouseClick(dialog->Plantillas()->Boton(), Qt::LeftButton);
-                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Aceptar")), Qt::LeftButton);
-            });
-            return request.run();
-        }
-    } copia;
+    DialogosCopia copia;
     informes.CopiarFormulario(349);
     EXPECT_EQ(copia.ofrecidas, QStringList{QStringLiteral("ORIGEN")});
     EXPECT_EQ(copia.columnas, QStringList{QStringLiteral("NOMBRE\t35\tFormulario")});
@@ -382,6 +387,43 @@ TEST_F(PlantillasTest, CopyTakesTheChosenTemplatesDocumentAndStopsWhenItIsGone)
     EXPECT_EQ(copia.shown().back().text, QStringLiteral("No se encuentra la plantilla de origen."));
     EXPECT_TRUE(guardado(kFormularios, QStringLiteral("FORMULARIO"), QStringLiteral("DESTINO")).isEmpty());
     EXPECT_NE(origen, destino);
+}
+
+// The suite's row -100 is no template to copy from (it holds no document
+// here): the copy dialog never offers it, for forms as for listings, and the
+// template filled gets the document of the one offered.
+TEST_F(PlantillasTest, TheCopyDialogNeverOffersTheSuitesReservedRow)
+{
+    company.run(QStringLiteral("INSERT INTO FORMULARIOS (IDFORMULARIOS, NOMBRE, TIPOFORMULARIO)"
+                               " VALUES (-100, 'Reservada', 349);"
+                               "INSERT INTO LISTADOS (IDLISTADOS, NOMBRE, TIPOLISTADO)"
+                               " VALUES (-100, 'Reservada', 1250);"),
+                TempDatabase::adminName());
+    const QByteArray documento = report_fixture::listingTemplate();
+    struct Caso {
+        bool formularios;
+        int tipo;
+    };
+    // One scripted seam for the whole test: the posts below ask too.
+    DialogosCopia copia;
+    for (const Caso c : {Caso{true, 349}, Caso{false, 1250}}) {
+        SCOPED_TRACE(c.formularios ? "forms" : "listings");
+        TqvIBDataSet &tabla = c.formularios ? datos.tFormularios : datos.tListados;
+        const QString tablaSql = c.formularios ? kFormularios : kListados;
+        const QString columna = c.formularios ? QStringLiteral("FORMULARIO") : QStringLiteral("LISTADO");
+        tabla.close();
+        tabla.open();
+        nuevaPlantilla(tabla, QStringLiteral("ORIGEN"), c.tipo, documento);
+        nuevaPlantilla(tabla, QStringLiteral("DESTINO"), c.tipo);
+        copia.ofrecidas.clear();
+        if (c.formularios)
+            informes.CopiarFormulario(c.tipo);
+        else
+            informes.CopiarListado(c.tipo);
+        EXPECT_EQ(copia.ofrecidas, QStringList{QStringLiteral("ORIGEN")});
+        EXPECT_EQ(guardado(tablaSql, columna, QStringLiteral("DESTINO")), documento);
+        EXPECT_EQ(company.rows(QStringLiteral("SELECT 1 FROM %1 WHERE NOMBRE = 'Reservada'").arg(tablaSql)).size(), 1);
+    }
 }
 
 TEST_F(PlantillasTest, TheSelectionRecordKeepsOneRecord)

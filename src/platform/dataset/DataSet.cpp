@@ -5,6 +5,8 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/ValueConversion.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace ds {
@@ -103,6 +105,26 @@ QList<Field *> DataSet::fields() const
 Field *DataSet::findField(const QString &name) const
 {
     return m_fieldsByName.value(upper(name), nullptr);
+}
+
+QStringList DataSet::declaredFieldNames()
+{
+    QStringList names;
+    if (!m_fields.empty()) {
+        for (const auto &f : m_fields)
+            names.append(f->fieldName());
+        return names;
+    }
+    // As bindFields names automatic fields: a repeated column gets a suffix.
+    QSet<QString> taken;
+    for (const FieldDef &def : describeColumns()) {
+        QString name = def.name;
+        for (int n = 1; taken.contains(upper(name)); ++n)
+            name = def.name + QLatin1Char('_') + QString::number(n);
+        taken.insert(upper(name));
+        names.append(name);
+    }
+    return names;
 }
 
 Field &DataSet::fieldByName(const QString &name) const

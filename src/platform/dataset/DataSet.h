@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QVariant>
 
 #include <exception>
@@ -65,6 +66,11 @@ public:
     Field &fieldByName(const QString &name) const;
     // The columns given at the last open.
     const QList<FieldDef> &fieldDefs() const { return m_defs; }
+    // The names of the fields the dataset has, or would have once opened:
+    // its fields when it is open or has persistent ones, else the columns its
+    // source declares (describeColumns), named as an open names them. No
+    // record is read. Empty when the dataset cannot tell.
+    QStringList declaredFieldNames();
 
     // --- Life cycle ---
     void open();
@@ -186,6 +192,9 @@ protected:
     // --- What a concrete dataset implements ---
     // Gives the columns and every row (values in column order).
     virtual void openCursor(QList<FieldDef> &defs, std::vector<RecordValues> &rows) = 0;
+    // The columns the next open would give, found without reading any row;
+    // empty when they cannot be known before opening (the default).
+    virtual QList<FieldDef> describeColumns() { return {}; }
     virtual void closeCursor() {}
     // Before a record enters edit (a lock, for instance); errors go through
     // onEditError.

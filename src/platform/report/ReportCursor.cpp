@@ -7,13 +7,29 @@
 
 namespace report {
 
+void ReportCursor::unknown(const QString &name) const
+{
+    throw ReportError(
+        QStringLiteral("El conjunto de datos \"%1\" no tiene el campo \"%2\".").arg(m_dataSet.objectName(), name));
+}
+
 ds::Field &ReportCursor::fieldOf(const QString &name) const
 {
     ds::Field *field = m_hidden.contains(name, Qt::CaseInsensitive) ? nullptr : m_dataSet.findField(name);
     if (!field)
-        throw ReportError(QStringLiteral("El conjunto de datos \"%1\" no tiene el campo \"%2\".")
-                              .arg(m_dataSet.objectName(), name));
+        unknown(name);
     return *field;
+}
+
+void ReportCursor::checkDeclared(const QString &name) const
+{
+    if (!m_declared)
+        m_declared = m_dataSet.declaredFieldNames();
+    // One that cannot tell its fields before it opens reads NULL throughout.
+    if (m_declared->isEmpty())
+        return;
+    if (!m_declared->contains(name, Qt::CaseInsensitive) || m_hidden.contains(name, Qt::CaseInsensitive))
+        unknown(name);
 }
 
 ReportCursor::ReportCursor(ds::DataSet &dataSet, const QStringList &hiddenFields)
@@ -35,16 +51,20 @@ bool ReportCursor::onRecord() const
 
 QVariant ReportCursor::value(const QString &field) const
 {
-    if (m_dataSet.fieldCount() == 0)
+    if (m_dataSet.fieldCount() == 0) {
+        checkDeclared(field);
         return {};
+    }
     ds::Field &f = fieldOf(field);
     return onRecord() ? m_dataSet.valueAt(m_row, f) : QVariant();
 }
 
 QVariant ReportCursor::numberOrDate(const QString &field) const
 {
-    if (m_dataSet.fieldCount() == 0)
+    if (m_dataSet.fieldCount() == 0) {
+        checkDeclared(field);
         return {};
+    }
     ds::Field &f = fieldOf(field);
     const QVariant v = onRecord() ? m_dataSet.valueAt(m_row, f) : QVariant();
     if (!v.isValid() || v.isNull())
@@ -58,8 +78,10 @@ QVariant ReportCursor::numberOrDate(const QString &field) const
 
 QString ReportCursor::text(const QString &field, const QString &mask, const NumberFormatter &formatter) const
 {
-    if (m_dataSet.fieldCount() == 0)
+    if (m_dataSet.fieldCount() == 0) {
+        checkDeclared(field);
         return {};
+    }
     ds::Field &f = fieldOf(field);
     if (!onRecord())
         return {};

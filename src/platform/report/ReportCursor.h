@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 namespace ds {
 class DataSet;
@@ -30,9 +31,9 @@ public:
     bool onRecord() const;
 
     // NULL when not on a record. Throws ReportError for an unknown field.
-    // A dataset whose fields are not known yet (a query never opened) has
-    // no record to read: every field reads NULL, as the template check
-    // passes its fields.
+    // A dataset without fields yet (a query never opened) has no record to
+    // read: a field it declares reads NULL, any other is unknown, as the
+    // template check says.
     QVariant value(const QString &field) const;
     // A number field's value as a double, a date or time field's as a
     // QDateTime; invalid for other fields and for NULL.
@@ -43,10 +44,15 @@ public:
 
 private:
     ds::Field &fieldOf(const QString &name) const;
+    // For a dataset without fields: throws unless it declares the field.
+    void checkDeclared(const QString &name) const;
+    [[noreturn]] void unknown(const QString &name) const;
 
     ds::DataSet &m_dataSet;
     QStringList m_hidden;
     int m_row;
+    // The dataset's declared field names, read once when needed.
+    mutable std::optional<QStringList> m_declared;
 };
 
 } // namespace report

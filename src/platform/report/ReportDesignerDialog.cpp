@@ -8,6 +8,7 @@
 #include "platform/report/ReportPainter.h"
 #include "platform/report/ReportPreviewWindow.h"
 #include "platform/ui/DialogSeam.h"
+#include "platform/ui/SilentAbort.h"
 
 #include <QDialog>
 #include <QPrinter>
@@ -39,6 +40,9 @@ std::optional<QString> ReportDesignerDialog::load(ds::Field &blob, std::unique_p
         if (AfterReportLoaded)
             AfterReportLoaded(*loaded);
         return std::nullopt;
+    } catch (const ui::SilentAbort &) {
+        // The hook has ended the whole operation: nothing is shown or printed.
+        throw;
     } catch (const std::exception &e) {
         // The hook has reported its own failure.
         return QString::fromUtf8(e.what());

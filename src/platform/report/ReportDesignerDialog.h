@@ -36,7 +36,8 @@ public:
     NumberFormatter FormatNumber;
 
     // Runs after every load, before the report is shown, printed or edited;
-    // an exception it throws makes the load fail.
+    // an exception it throws makes the load fail. A ui::SilentAbort ends the
+    // operation instead: it leaves the call and no window opens.
     std::function<void(LoadedReport &)> AfterReportLoaded;
     // Shows a prepared report; by default the platform's preview window.
     std::function<void(const PreparedReport &)> ShowPreview;

@@ -58,6 +58,17 @@ void SqlDataSet::openCursor(QList<FieldDef> &defs, std::vector<RecordValues> &ro
     rows = m_statement.takeRows();
 }
 
+QList<FieldDef> SqlDataSet::describeColumns()
+{
+    if (!m_statement.database() || !m_statement.transaction())
+        return {};
+    m_statement.prepare();
+    QList<FieldDef> defs;
+    for (const fb::Column &column : m_statement.columns())
+        defs << fieldDefOf(column);
+    return defs;
+}
+
 void SqlDataSet::writeRecord(bool)
 {
     throw DataSetError(errorText(QStringLiteral("No se pueden modificar los datos de una consulta")));

@@ -46,6 +46,9 @@ public:
 
 protected:
     void openCursor(QList<FieldDef> &defs, std::vector<RecordValues> &rows) override;
+    // The select's columns as the engine prepares it (nothing is fetched);
+    // none without a database and transaction to prepare it on.
+    QList<FieldDef> describeColumns() override;
     void writeRecord(bool inserting) override;
     void deleteRecord() override;
     std::optional<RecordValues> readRecord() override;
