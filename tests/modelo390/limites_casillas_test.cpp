@@ -142,21 +142,45 @@ std::vector<ClaveCasilla> casillasSinSigno()
 }
 
 // A negative amount in a box its file writes without sign (box 95 was filed
-// as the opposite amount to pay): typed, it is refused on leaving the box,
-// which keeps its value; held by the return (as a stored or loaded one
-// holds it), the confirmation refuses it naming the box, and nothing is
-// stored or written.
+// as the opposite amount to pay, a pro-rata amount of -100 as
+// "N0000000000010000"), or a pro-rata percentage above 100: typed, it is
+// refused on leaving the box, which keeps its value; held by the return (as
+// a stored or loaded one holds it), the confirmation refuses it naming the
+// box, and nothing is stored or written.
 TEST(LimitesCasillas, ABoxWrittenWithoutSignRefusesANegativeWhereTypedAndAtTheConfirmation)
 {
     Ventana w;
     w.nueva();
-    const std::vector<ClaveCasilla> casillas = casillasSinSigno();
-    ASSERT_GE(casillas.size(), 20u);
+    struct Rechazo {
+        ClaveCasilla casilla;
+        QString tecleado;  // refused where typed...
+        QString aviso;     // ...with this notice after the box's name
+        double guardado;   // refused at the confirmation...
+        QString avisoGuardado;
+    };
+    std::vector<Rechazo> casos;
+    for (const ClaveCasilla &c : casillasSinSigno())
+        casos.push_back({c, QStringLiteral("-100"), QStringLiteral("-100,00: debe estar entre 0,00 y "), -0.01,
+                         QStringLiteral("-0,01")});
+    // The pro-rata percentages go to 100 at most.
+    for (const char *c : {"118", "123", "128", "133", "138"})
+        casos.push_back({{7, QString::fromLatin1(c)}, QStringLiteral("150"),
+                         QStringLiteral("150,00: debe estar entre 0,00 y 100,00."), 100.01,
+                         QStringLiteral("100,01: debe estar entre 0,00 y 100,00.")});
+    // The amounts of the five pro-rata rows are among the boxes without sign.
+    std::set<QString> sinSigno;
+    for (const ClaveCasilla &c : casillasSinSigno())
+        if (c.pagina == 7)
+            sinSigno.insert(c.casilla);
+    for (const char *c : {"115", "116", "120", "121", "125", "126", "130", "131", "135", "136"})
+        EXPECT_TRUE(sinSigno.count(QString::fromLatin1(c))) << c;
+    ASSERT_GE(casos.size(), 35u);
     int tecleadas = 0;
-    for (const ClaveCasilla &c : casillas) {
+    for (const Rechazo &r : casos) {
+        const ClaveCasilla &c = r.casilla;
         const QString col = columna(c);
         const QString nombre = QStringLiteral("La casilla %1 de la página %2 no admite el importe ").arg(c.casilla).arg(c.pagina);
-        SCOPED_TRACE(col.toStdString());
+        SCOPED_TRACE(col.toStdString() + " " + r.tecleado.toStdString());
         TqvDBEdit *edit = w.ventana.EditCasilla(col);
         ASSERT_NE(edit, nullptr);
         // Box 93 takes digits only, and the read-only boxes nothing.
@@ -164,34 +188,37 @@ TEST(LimitesCasillas, ABoxWrittenWithoutSignRefusesANegativeWhereTypedAndAtTheCo
             ++tecleadas;
             TeclearCasilla(w.ventana, col, QStringLiteral("12"));
             EXPECT_EQ(w.campo(col).asFloat(), 12.0);
-            TeclearCasilla(w.ventana, col, QStringLiteral("-100"));
+            TeclearCasilla(w.ventana, col, r.tecleado);
             const std::vector<ui::DialogRequest> &vistos = w.empresa.dialogos.shown();
             ASSERT_EQ(vistos.size(), 1u);
-            EXPECT_TRUE(vistos[0].text.startsWith(nombre + QStringLiteral("-100,00: debe estar entre 0,00 y ")))
-                << vistos[0].text.toStdString();
+            EXPECT_TRUE(vistos[0].text.startsWith(nombre + r.aviso)) << vistos[0].text.toStdString();
             EXPECT_EQ(w.campo(col).asFloat(), 12.0);
             EXPECT_EQ(edit->text(), QStringLiteral("12,00"));
             w.empresa.dialogos.clear();
         }
 
         const QVariant antes = w.campo(col).value();
-        w.campo(col).setAsFloat(-0.01);
+        w.campo(col).setAsFloat(r.guardado);
         w.pulsar("qvBotonConfirmarDeclaracion");
         EXPECT_EQ(avisos(w.empresa.dialogos), 0);
         const std::vector<ui::DialogRequest> &errores = w.empresa.dialogos.shown();
         ASSERT_EQ(errores.size(), 1u);
-        EXPECT_TRUE(errores[0].text.startsWith(nombre + QStringLiteral("-0,01"))) << errores[0].text.toStdString();
+        EXPECT_TRUE(errores[0].text.startsWith(nombre + r.avisoGuardado)) << errores[0].text.toStdString();
         EXPECT_EQ(w.guardada(), (fb::Row{QStringLiteral("B00000000"), 1000.0, 1}));
         EXPECT_TRUE(QDir(w.aeat.path()).isEmpty());
         w.campo(col).setValue(antes);
         w.empresa.dialogos.clear();
     }
-    // 85, the five percentages, 95 to 98, 662 and the pro-rata percentages.
-    EXPECT_GE(tecleadas, 15);
+    // 85, the five territory percentages, 95 to 98, 662, the pro-rata
+    // amounts and percentages, and the percentages again above 100.
+    EXPECT_GE(tecleadas, 30);
 
-    // Zero and the boxes as loaded are filed.
+    // Zero, 100 % and the boxes as loaded are filed.
+    TeclearCasilla(w.ventana, columna({7, QStringLiteral("118")}), QStringLiteral("100"));
+    EXPECT_TRUE(w.empresa.dialogos.kinds().isEmpty()) << w.empresa.dialogos.kinds().join(' ').toStdString();
     w.pulsar("qvBotonConfirmarDeclaracion");
     EXPECT_EQ(avisos(w.empresa.dialogos), 1) << w.empresa.dialogos.kinds().join(' ').toStdString();
+    EXPECT_EQ(w.fichero().mid(inicioRegistro(7) + 278 - 1, 5), QByteArray("10000"));
 }
 
 // A text box takes no more characters than its field of the file writes,

@@ -102,7 +102,8 @@ LimiteImporte LimiteCampo(const CampoFichero &Campo)
     case ReglaCampo::ConSigno:
         return {nueves(Campo.Ancho - 1)};
     case ReglaCampo::SinSigno:
-        return {nueves(Campo.Ancho), 2, true};
+        return {Campo.Tope > 0 ? std::min(nueves(Campo.Ancho), std::int64_t(Campo.Tope)) : nueves(Campo.Ancho), 2,
+                true};
     default:
         return LimiteColumna();
     }
