@@ -8,6 +8,7 @@
 #include "instalacion_xml_modelo390.h"
 #include "teclear_casilla.h"
 
+#include "app/GuardaEventos.h"
 #include "components/qvBoton.h"
 #include "components/qvDBEdit.h"
 #include "modelo390/Modelo390.h"
@@ -21,10 +22,12 @@
 #include "modelo390/engine/DisenoModelo390Actual.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/Places.h"
+#include "platform/ui/EventGuard.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -160,12 +163,12 @@ TEST(LimitesCasillas, ABoxWrittenWithoutSignRefusesANegativeWhereTypedAndAtTheCo
     };
     std::vector<Rechazo> casos;
     for (const ClaveCasilla &c : casillasSinSigno())
-        casos.push_back({c, QStringLiteral("-100"), QStringLiteral("-100,00: debe estar entre 0,00 y "), -0.01,
+        casos.push_back({c, QStringLiteral("-100"), QStringLiteral("-100: debe estar entre 0,00 y "), -0.01,
                          QStringLiteral("-0,01")});
     // The pro-rata percentages go to 100 at most.
     for (const char *c : {"118", "123", "128", "133", "138"})
         casos.push_back({{7, QString::fromLatin1(c)}, QStringLiteral("150"),
-                         QStringLiteral("150,00: debe estar entre 0,00 y 100,00."), 100.01,
+                         QStringLiteral("150: debe estar entre 0,00 y 100,00."), 100.01,
                          QStringLiteral("100,01: debe estar entre 0,00 y 100,00.")});
     // The amounts of the five pro-rata rows are among the boxes without sign.
     std::set<QString> sinSigno;
@@ -443,6 +446,80 @@ TEST(LimitesCasillas, The2011WindowRefusesAnAmountBeyondTheFieldsPrecision)
     amountsBeyondTheFieldsPrecision<TFormModelo390_2011>(2011, QStringLiteral("B12345674"), CatalogoModelo390_2011(),
                                                          {2, QStringLiteral("07")}, {2, QStringLiteral("08")},
                                                          QStringLiteral("1E20"));
+}
+
+// A refusal quotes the amount as it was typed (not "1e+20", nor the ","
+// that a letter becomes in an amount box), names the box by its number and
+// page in every layout, and is the notice's whole text, as the program
+// shows it.
+TEST(LimitesCasillas, ARefusalQuotesWhatWasTypedAndNamesTheBox)
+{
+    InstalarGuardaEventos();
+    const auto sinGuarda = qScopeGuard([] { ui::setExceptionReporter({}); });
+    enum Diseno { Actual, De2012, De2011 };
+    const struct {
+        Diseno diseno;
+        const char *columna;
+        const char *tecleado;
+        const char *aviso;
+    } casos[] = {
+        {Actual, "P2_01_390", "99999999999999999999",
+         "La casilla 01 de la página 2 no admite el importe 99999999999999999999: debe estar entre "
+         "-9.999.999.999.999,99 y 9.999.999.999.999,99."},
+        {Actual, "P7_115_390", "abc", "La casilla 115 de la página 7 no admite \"abc\": no es un importe válido."},
+        {Actual, "P6_95_390", "-1.5", "La casilla 95 de la página 6 no admite el importe -1.5: debe estar entre 0,00 "
+                                      "y 9.999.999.999.999,99."},
+        {Actual, "P7_118_390", "100.5", "La casilla 118 de la página 7 no admite el importe 100.5: debe estar entre "
+                                        "0,00 y 100,00."},
+        {De2012, "ImportacionesExentas", "99999999999999999999",
+         "La casilla 231 de la página 7 no admite el importe 99999999999999999999: debe estar entre "
+         "-9.999.999.999,9999 y 9.999.999.999,9999."},
+        {De2012, "ImportacionesExentas", "abc",
+         "La casilla 231 de la página 7 no admite \"abc\": no es un importe válido."},
+        {De2011, "ImportacionesExentas", "1234567890,12345",
+         "La casilla 231 de la página 7 no admite el importe 1234567890,12345: no cabe en los 14 caracteres que "
+         "guarda la declaración."},
+        {De2011, "ImportacionesExentas", "99999999999999999999",
+         "La casilla 231 de la página 7 no admite el importe 99999999999999999999: debe estar entre "
+         "-9.999.999.999,9999 y 9.999.999.999,9999."},
+        {De2011, "ImportacionesExentas", "x1", "La casilla 231 de la página 7 no admite \"x1\": no es un importe válido."},
+    };
+    const auto comprobar = [&](Diseno diseno, ScriptedDialogs &dialogos, const auto &teclear) {
+        for (const auto &c : casos) {
+            if (c.diseno != diseno)
+                continue;
+            SCOPED_TRACE(std::string(c.columna) + " " + c.tecleado);
+            dialogos.clear();
+            teclear(QString::fromLatin1(c.columna), QString::fromLatin1(c.tecleado));
+            ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.kinds().join(' ').toStdString();
+            EXPECT_EQ(dialogos.shown()[0].caption, QStringLiteral("Aviso"));
+            EXPECT_EQ(dialogos.shown()[0].text, QString::fromUtf8(c.aviso));
+        }
+    };
+    {
+        Ventana w;
+        w.nueva();
+        comprobar(Actual, w.empresa.dialogos,
+                  [&](const QString &columna, const QString &texto) { TeclearCasilla(w.ventana, columna, texto); });
+    }
+    {
+        empresa390::InstalacionXmlModelo390 i(2012, QStringLiteral("B12345678"));
+        TFormModelo390_2012 ventana(i.empresa.datos);
+        ventana.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        ventana.qvBotonNuevaLiquidacionClick();
+        comprobar(De2012, i.empresa.dialogos,
+                  [&](const QString &columna, const QString &texto) { TeclearCasilla(ventana, columna, texto); });
+    }
+    {
+        empresa390::InstalacionXmlModelo390 i(2011, QStringLiteral("B12345674"));
+        TFormModelo390_2011 ventana(i.empresa.datos);
+        ventana.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        ventana.qvBotonNuevaLiquidacionClick();
+        comprobar(De2011, i.empresa.dialogos,
+                  [&](const QString &columna, const QString &texto) { TeclearCasilla(ventana, columna, texto); });
+    }
 }
 
 } // namespace
