@@ -63,6 +63,12 @@ bool EsCif(const QString &Cif);
 // A name cleaned for the agency's files: upper case, no punctuation the
 // agency refuses, no accents on the five vowels, single blanks.
 QString ValidarNombre(const QString &NombreEmpresa);
+// The digits of a text, in order.
+QString SoloDigitos(const QString &Texto);
+// A telephone as an agency's file takes it into a field of Largo
+// characters: its digits, the first Largo of them ("963 45 67 89 10" in
+// nine: "963456789").
+QString TelefonoDigitos(const QString &Telefono, int Largo);
 
 // --- Described fields and list queries ---
 // The shared display handler of described fields (ds::Field::onGetText):

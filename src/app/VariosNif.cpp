@@ -137,3 +137,17 @@ QString ValidarNombre(const QString &NombreEmpresa)
     nombre.replace(QStringLiteral("  "), QStringLiteral(" "));
     return nombre;
 }
+
+QString SoloDigitos(const QString &Texto)
+{
+    QString digitos;
+    for (const QChar c : Texto)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digitos += c;
+    return digitos;
+}
+
+QString TelefonoDigitos(const QString &Telefono, int Largo)
+{
+    return SoloDigitos(Telefono).left(Largo);
+}

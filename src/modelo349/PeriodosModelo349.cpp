@@ -1,5 +1,7 @@
 #include "modelo349/PeriodosModelo349.h"
 
+#include "app/Varios.h"
+
 PeriodoNuevo349 SiguientePeriodo349(const std::optional<QString> &Maximo, const QString &Modelo300)
 {
     PeriodoNuevo349 p;
@@ -90,14 +92,10 @@ std::array<QString, 3> CasillasSoporte349(const QString &TipoSoporte)
 
 QString Digitos349(const QString &Texto)
 {
-    QString digitos;
-    for (const QChar c : Texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digitos += c;
-    return digitos;
+    return SoloDigitos(Texto);
 }
 
 QString TelefonoContacto349(const QString &Telefono)
 {
-    return Digitos349(Telefono).left(9);
+    return TelefonoDigitos(Telefono, 9);
 }

@@ -24,6 +24,9 @@
 #include "platform/system/Places.h"
 #include "platform/ui/EventGuard.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -82,9 +85,16 @@ int inicioRegistro(int Pagina)
 // The company's window over a stored return of B00000000 for 2016 (box 01
 // at 1000), a new return on screen, the AEAT folder a folder of the test.
 struct Ventana {
-    explicit Ventana(bool PersonaFisica = false, int Ejercicio = 2016)
+    // Antes: the company's own statements, before the window opens.
+    explicit Ventana(bool PersonaFisica = false, int Ejercicio = 2016, const QStringList &Antes = {})
         : empresa(opciones(PersonaFisica, Ejercicio)), ventana(empresa.datos)
     {
+        for (const QString &sql : Antes)
+            empresa.ejecutar(sql);
+        if (!Antes.isEmpty()) {
+            empresa.empresa.close();
+            empresa.empresa.open();
+        }
         QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, ajustes.path());
         GuardarClaveRegistro(ClaveRegistroPrograma, QStringLiteral("NifDesarrollador"), QStringLiteral("A1234567B"),
                              rdString);
@@ -299,6 +309,68 @@ TEST(LimitesCasillas, ATextBoxTakesNoMoreThanItsFileFieldAndFilesWhatItShows)
             }
         EXPECT_TRUE(visto || col == QLatin1String("P1_1_NIF_390")) << c.columna;
     }
+}
+
+// A text the window puts into a box (an activity picked from the list, a
+// new return's copy of the company) is what the file holds: the
+// description cut to its 40 characters, the signer's telephone to its nine
+// digits; the heading stays whole, and a heading the file cannot hold is
+// told at the confirmation, which stores nothing until it is typed short.
+TEST(LimitesCasillas, ATextTheWindowPlacesIsWhatTheFileHolds)
+{
+    Ventana w(true, 2016,
+              {QStringLiteral("UPDATE EMPRESAS SET REPRESENTANTE_TELEFONO1_EMP = '963 45 67 89 10', "
+                              "TELEFONO1_EMP = '(34) 961-234-56'"),
+               QStringLiteral("INSERT INTO ACTIVIDADESEMPRESA (IDACTIVIDAD_ACT, CLAVEACTIVIDAD_ACT, ACTIVIDAD_ACT, "
+                              "EPIGRAFE_IAE_ACT) VALUES (900001, '1', 'comercio al por menor de productos "
+                              "alimenticios', '647.1')")});
+    w.nueva();
+    const QString telefono = QStringLiteral("P1_4_PF_REPRE_TELEFONO_390");
+    EXPECT_EQ(w.campo(telefono).asString(), QStringLiteral("963456789"));
+    EXPECT_EQ(w.ventana.EditCasilla(telefono)->text(), QStringLiteral("963456789"));
+    EXPECT_EQ(w.campo(QStringLiteral("P1_1_TELEFONO_390")).asString(), QStringLiteral("349612345"));
+
+    // The activity picked from the first list with the mouse.
+    w.ventana.PageControl1()->setCurrentIndex(0);
+    auto *lista = w.ventana.findChild<QComboBox *>(QStringLiteral("qvDBComboBoxActividad_1"));
+    ASSERT_NE(lista, nullptr);
+    const int fila = lista->findText(QStringLiteral("COMERCIO AL POR MENOR DE PRODUCTOS ALIMENTICIOS"));
+    ASSERT_GE(fila, 0);
+    QTest::mouseClick(lista, Qt::LeftButton);
+    QAbstractItemView *vista = lista->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vista->isVisible(); }));
+    vista->scrollTo(lista->model()->index(fila, 0));
+    // The list takes no click before a double click's time has passed.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(lista->model()->index(fila, 0)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vista->isVisible(); }));
+    const QString descripcion = QStringLiteral("COMERCIO AL POR MENOR DE PRODUCTOS ALIME");
+    const QString columnaDescripcion = QStringLiteral("P1_3_A_DESCRIPCION_1_390");
+    const QString columnaEpigrafe = QStringLiteral("P1_3_C_EPIGRAFE_1_390");
+    EXPECT_EQ(w.campo(columnaDescripcion).asString(), descripcion);
+    EXPECT_EQ(w.ventana.EditCasilla(columnaDescripcion)->text(), descripcion);
+    EXPECT_EQ(w.campo(columnaEpigrafe).asString(), QStringLiteral("647.1"));
+
+    // The heading does not fit the file's four characters.
+    w.empresa.dialogos.clear();
+    w.pulsar("qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(w.empresa.dialogos.shown().size(), 1u) << w.empresa.dialogos.kinds().join(' ').toStdString();
+    EXPECT_EQ(w.empresa.dialogos.shown()[0].text,
+              QStringLiteral("El epígrafe IAE de la actividad 1 de la página 1 es \"647.1\", y su casilla del fichero "
+                             "de la Agencia Tributaria solo admite 4 caracteres: escríbalo con 4 caracteres como "
+                             "mucho."));
+    EXPECT_EQ(w.guardada(), (fb::Row{QStringLiteral("B00000000"), 1000.0, 1}));
+    EXPECT_TRUE(QDir(w.aeat.path()).isEmpty());
+
+    w.empresa.dialogos.clear();
+    TeclearCasilla(w.ventana, columnaEpigrafe, QStringLiteral("6471"));
+    w.pulsar("qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(avisos(w.empresa.dialogos), 1) << w.empresa.dialogos.kinds().join(' ').toStdString();
+    const QByteArray fichero = w.fichero();
+    const int inicio = inicioRegistro(1);
+    EXPECT_EQ(fichero.mid(inicio + 148 - 1, 40), descripcion.toLatin1());
+    EXPECT_EQ(fichero.mid(inicio + 189 - 1, 4), QByteArray("6471"));
+    EXPECT_EQ(fichero.mid(inicio + 584 - 1, 9), QByteArray("963456789"));
 }
 
 // A natural person's name goes to the file's field of 20.
