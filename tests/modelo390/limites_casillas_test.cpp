@@ -574,24 +574,18 @@ TEST(LimitesCasillas, ARefusalQuotesWhatWasTypedAndNamesTheBox)
         comprobar(Actual, w.empresa.dialogos,
                   [&](const QString &columna, const QString &texto) { TeclearCasilla(w.ventana, columna, texto); });
     }
-    {
-        empresa390::InstalacionXmlModelo390 i(2012, QStringLiteral("B12345678"));
-        TFormModelo390_2012 ventana(i.empresa.datos);
+    // The older layouts' windows over a new return of their year.
+    const auto anterior = [&](auto *Tipo, int Ejercicio, const QString &Nif, Diseno Cual) {
+        empresa390::InstalacionXmlModelo390 i(Ejercicio, Nif);
+        std::remove_pointer_t<decltype(Tipo)> ventana(i.empresa.datos);
         ventana.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
         ventana.qvBotonNuevaLiquidacionClick();
-        comprobar(De2012, i.empresa.dialogos,
+        comprobar(Cual, i.empresa.dialogos,
                   [&](const QString &columna, const QString &texto) { TeclearCasilla(ventana, columna, texto); });
-    }
-    {
-        empresa390::InstalacionXmlModelo390 i(2011, QStringLiteral("B12345674"));
-        TFormModelo390_2011 ventana(i.empresa.datos);
-        ventana.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
-        ventana.qvBotonNuevaLiquidacionClick();
-        comprobar(De2011, i.empresa.dialogos,
-                  [&](const QString &columna, const QString &texto) { TeclearCasilla(ventana, columna, texto); });
-    }
+    };
+    anterior(static_cast<TFormModelo390_2012 *>(nullptr), 2012, QStringLiteral("B12345678"), De2012);
+    anterior(static_cast<TFormModelo390_2011 *>(nullptr), 2011, QStringLiteral("B12345674"), De2011);
 }
 
 } // namespace
