@@ -1,7 +1,5 @@
 #include "modelo349/PeriodosModelo349.h"
 
-#include "app/Varios.h"
-
 PeriodoNuevo349 SiguientePeriodo349(const std::optional<QString> &Maximo, const QString &Modelo300)
 {
     PeriodoNuevo349 p;
@@ -88,14 +86,4 @@ std::array<QString, 3> CasillasSoporte349(const QString &TipoSoporte)
     else if (TipoSoporte == QLatin1String("C"))
         casillas[std::size_t(CasillaSoporte349::Magnetico)] = QStringLiteral("X");
     return casillas;
-}
-
-QString Digitos349(const QString &Texto)
-{
-    return SoloDigitos(Texto);
-}
-
-QString TelefonoContacto349(const QString &Telefono)
-{
-    return TelefonoDigitos(Telefono, 9);
 }

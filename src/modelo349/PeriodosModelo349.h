@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Varios.h"
+
 #include <QDate>
 #include <QString>
 
@@ -57,6 +59,12 @@ Soporte349 ReglaSoporte349(CasillaSoporte349 Casilla, const QString &Texto);
 std::array<QString, 3> CasillasSoporte349(const QString &TipoSoporte);
 
 // The digits of a text, in order.
-QString Digitos349(const QString &Texto);
+inline QString Digitos349(const QString &Texto)
+{
+    return SoloDigitos(Texto);
+}
 // The contact phone of a new return: its digits, the first nine.
-QString TelefonoContacto349(const QString &Telefono);
+inline QString TelefonoContacto349(const QString &Telefono)
+{
+    return TelefonoDigitos(Telefono, 9);
+}
