@@ -1,5 +1,6 @@
 #include "app/ColumnasModelo349.h"
 
+#include "app/AvisosImporte.h"
 #include "app/FormatoNumerico.h"
 
 #include <cmath>
@@ -125,5 +126,6 @@ QString MensajeImporte349(const QString &Columna, double Importe, int Posiciones
 {
     return QStringLiteral("La columna \"%1\" no admite el importe %2: el fichero de la Agencia Tributaria solo "
                           "admite importes entre %3 y %4.")
-        .arg(Columna, texto(Importe), texto(-maximo(Posiciones - 1)), texto(maximo(Posiciones)));
+        .arg(Columna, ImporteRechazado(Importe, texto(Importe)), texto(-maximo(Posiciones - 1)),
+             texto(maximo(Posiciones)));
 }

@@ -4,6 +4,7 @@
 #include "app/DialogoAvisoError.h"
 #include "platform/firebird/Error.h"
 #include "platform/dataset/DataSetError.h"
+#include "platform/dataset/Tecleo.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/SilentAbort.h"
 
@@ -76,6 +77,9 @@ void avisos(const std::exception &E)
     } else if (dynamic_cast<const std::bad_alloc *>(&E)) {
         AvisoError(QStringLiteral("Error de sistema"), QStringLiteral("No hay memoria suficiente\r\r") + mensajeDe(E),
                    false);
+    } else if (dynamic_cast<const ds::Rechazo *>(&E)) {
+        // A refusal worded for the user says all there is to say.
+        Aviso(mensajeDe(E));
     } else if (!abortoSilencioso(E)) {
         const QString explicacion = ExplicacionError(E);
         Aviso(QStringLiteral("Aviso\r\n") + (explicacion.isEmpty() ? QString() : explicacion + QStringLiteral("\r\n\r\n"))

@@ -12,6 +12,7 @@
 #include "components/qvCampo.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/Tecleo.h"
 #include "platform/firebird/Error.h"
 #include "platform/ui/SilentAbort.h"
 
@@ -45,7 +46,7 @@ void importeValidate(ds::Field &Sender)
         return;
     const double importe = Sender.asFloat();
     if (!ImporteCabe349(importe, posiciones))
-        throw ds::DataSetError(MensajeImporte349(Sender.displayLabel(), importe, posiciones));
+        throw ds::ValorNoAdmitido(MensajeImporte349(Sender.displayLabel(), importe, posiciones));
 }
 
 QStringList nombres(std::span<const ColumnaModelo349> columnas)

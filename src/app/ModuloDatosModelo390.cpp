@@ -1,15 +1,18 @@
 #include "app/ModuloDatosModelo390.h"
 
+#include "app/AvisosImporte.h"
 #include "app/FormatoNumerico.h"
 #include "app/ModuloSesion.h"
 #include "app/Varios.h"
 #include "components/qvCampo.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/Tecleo.h"
 #include "platform/firebird/Statement.h"
 #include "platform/sqldataset/SqlDataSet.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -36,6 +39,14 @@ QString textoImporte(const ds::Field &Campo, const TqvCampo *Descriptor)
     return FormatearNumero(conMascara ? Descriptor->MascaraVisualizacion : QString(), Campo.asFloat());
 }
 
+// The box a page's column stores: "P2_01_390" is box 01 of page 2.
+QString casilla(const QString &Columna)
+{
+    static const QRegularExpression caja(QStringLiteral("^P(\\d)_(.+)_[0-9]+$"));
+    const QRegularExpressionMatch m = caja.match(Columna);
+    return m.hasMatch() ? NombreCasilla(m.captured(1).toInt(), m.captured(2)) : NombreCasilla(0, Columna);
+}
+
 // An emptied box holds nothing (NULL); a text that is no amount is refused
 // and the box keeps its value.
 void importeSetText(ds::Field &Sender, const QString &Text)
@@ -46,7 +57,7 @@ void importeSetText(ds::Field &Sender, const QString &Text)
     }
     const std::optional<double> valor = LeerImporte(Text);
     if (!valor)
-        throw ds::DataSetError(QStringLiteral("\"%1\" no es un importe válido").arg(Text.trimmed()));
+        throw ds::ValorNoAdmitido(MensajeImporteNoValido(casilla(Sender.fieldName()), Text));
     Sender.setAsFloat(*valor);
 }
 

@@ -5,6 +5,7 @@
 #include "components/qvEtiquetas_p.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/Tecleo.h"
 #include "platform/system/DecimalSeparator.h"
 #include "platform/ui/EventGuard.h"
 
@@ -89,6 +90,7 @@ void TqvDBEdit::showField()
         setCursorPosition(0);
     m_showing = false;
     m_modified = false;
+    m_desviado = false;
 }
 
 void TqvDBEdit::updateReadOnly()
@@ -103,6 +105,7 @@ void TqvDBEdit::UpdateRecord()
     if (!m_modified || !field)
         return;
     try {
+        const ds::TecleoEnCurso tecleo(Tecleado());
         field->setText(text());
     } catch (...) {
         // Refused once: the field keeps the value it had, and so does the
@@ -145,6 +148,34 @@ bool TqvDBEdit::cabe(const QString &insertado) const
     return m_limiteTecleo <= 0 || text().size() - selectedText().size() + insertado.size() <= m_limiteTecleo;
 }
 
+void TqvDBEdit::anotarTecla(QChar Tecla)
+{
+    if (!m_desviado) {
+        // The keys so far are the text: the new one goes where it is typed.
+        m_tecleado = text();
+        int sitio = cursorPosition();
+        if (hasSelectedText()) {
+            sitio = selectionStart();
+            m_tecleado.remove(sitio, selectedText().size());
+        }
+        m_tecleado.insert(sitio, Tecla);
+    } else {
+        // Typed on from there (a dropped key leaves the selection as it was).
+        m_tecleado += Tecla;
+    }
+    m_desviado = true;
+}
+
+void TqvDBEdit::anotarBorrado(int Tecla)
+{
+    if (!m_desviado)
+        return;
+    if (hasSelectedText() && selectedText() == text())
+        m_tecleado.clear();
+    else if (Tecla == Qt::Key_Backspace)
+        m_tecleado.chop(1);
+}
+
 void TqvDBEdit::keyPressEvent(QKeyEvent *event)
 {
     int key = event->key();
@@ -168,7 +199,11 @@ void TqvDBEdit::keyPressEvent(QKeyEvent *event)
     // Delete comes with the DEL character on some platforms: an editing key,
     // as Backspace is, not a typed character.
     if (!typed.isEmpty() && !typed.at(0).isPrint()) {
+        if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+            anotarBorrado(key);
         QLineEdit::keyPressEvent(event);
+        if (text().isEmpty())
+            m_desviado = false;
         return;
     }
     if (!typed.isEmpty() && typed.at(0) >= QLatin1Char(' ') && !cabe(typed)) {
@@ -176,7 +211,11 @@ void TqvDBEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (typed.size() != 1 || typed.at(0) < QLatin1Char(' ') || !floatField()) {
+        if (typed.isEmpty() && (key == Qt::Key_Backspace || key == Qt::Key_Delete))
+            anotarBorrado(key);
         QLineEdit::keyPressEvent(event);
+        if (text().isEmpty())
+            m_desviado = false;
         return;
     }
     // A float field: the decimal point is typed either way and a key that
@@ -188,7 +227,11 @@ void TqvDBEdit::keyPressEvent(QKeyEvent *event)
         c = separator;
     if (c == QLatin1Char('.') || c == QLatin1Char(','))
         c = separator;
-    if ((c != separator && refused) || (c == separator && text().contains(separator))) {
+    const bool descartada = (c != separator && refused) || (c == separator && text().contains(separator));
+    // The notices quote the keys as typed, not as the field took them.
+    if (c != typed.at(0) || descartada || m_desviado)
+        anotarTecla(typed.at(0));
+    if (descartada) {
         event->accept();
         return;
     }
@@ -228,11 +271,14 @@ void TqvDBEdit::focusOutEvent(QFocusEvent *event)
     m_resalte.restaurar(*this);
 
     const QString tecleado = text();
+    const QString comoTecleado = Tecleado();
     const bool written = escribirAlSalir(this, [this]() { UpdateRecord(); });
     QLineEdit::focusOutEvent(event);
     if (!written)
         return;
     if (!m_modified && m_link->field())
         ui::guardEvent([this]() { showField(); });
+    // A rule that refuses the box on leaving quotes what was typed.
+    const ds::TecleoEnCurso tecleo(comoTecleado);
     emit Exit(tecleado);
 }

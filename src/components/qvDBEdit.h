@@ -28,6 +28,11 @@ public:
     // Takes back what was typed since the field was shown: the edit shows
     // its field again and has nothing left to write.
     void Descartar();
+    // The text as the user typed it: the edit's text, but with the keys
+    // that a float field turned into the decimal separator or dropped as
+    // they were typed ("abc" where the edit shows ","), for a notice that
+    // refuses it.
+    QString Tecleado() const { return m_desviado ? m_tecleado : text(); }
 
 signals:
     // Focus entry and exit, after the edit's own work (the typed text is in
@@ -52,11 +57,16 @@ private:
     void labelDestroyed();
 
     bool cabe(const QString &insertado) const;
+    void anotarTecla(QChar Tecla);
+    void anotarBorrado(int Tecla);
 
     int m_tag = 0;
     int m_limiteTecleo = 0;
     bool m_modified = false;
     bool m_showing = false;
     bool m_dentro = false; // entered: between focus entry and exit
+    // The keys as typed, while they differ from the text (m_desviado).
+    QString m_tecleado;
+    bool m_desviado = false;
     TqvResalteFoco m_resalte;
 };

@@ -17,9 +17,11 @@
 #include "modelo390/engine/CargaIvaDevengadoRECC.h"
 #include "modelo390/engine/CargaPagina6.h"
 #include "modelo390/engine/CargaPagina7.h"
+#include "modelo390/engine/CampoFichero.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/CopiaEmpresaPagina1.h"
 #include "modelo390/engine/DisenoModelo390.h"
+#include "modelo390/engine/DisenoFicheroModelo390.h"
 #include "modelo390/engine/DisenoModelo390Actual.h"
 #include "modelo390/engine/EdicionModelo390.h"
 #include "modelo390/ColoresModelo390.h"
@@ -71,6 +73,18 @@ constexpr int PaginasFormulario = 8;
 bool AnioXml()
 {
     return Ejercicio_0.toInt() < 2015;
+}
+
+// The box is the filer's tax id, which the file cleans before it cuts it:
+// cutting it first could drop a character the file keeps.
+bool EscritoLimpio(const DisenoModelo390 &Diseno, const QString &Columna)
+{
+    const Casilla *c = Diseno.catalogo.buscarColumna(Columna);
+    for (const RegistroFichero &r : Diseno.registrosFichero)
+        for (const CampoFichero &f : r.Campos)
+            if (c && f.Regla == ReglaCampo::NifDeclarante && f.Casilla == c->clave)
+                return true;
+    return false;
 }
 
 } // namespace
@@ -323,15 +337,56 @@ void TFormModelo390::tipoEmpresa()
     m_editApellidos->setVisible(!juridica);
     m_editNombre->setFixedWidth(juridica ? 601 : 200);
     m_rotuloNombre->setText(juridica ? QStringLiteral("Razón social o denominación") : QStringLiteral("Nombre"));
+    m_entidad = juridica;
     limitarTextos(juridica);
+}
+
+std::function<int(const QString &)> TFormModelo390::limitesTextos(bool Entidad) const
+{
+    // The year's filing file: the XML one before 2015.
+    const bool xml = AnioXml();
+    const auto arbol = std::make_shared<const std::vector<NodoXml>>(xml ? ArbolXmlModelo390(Ejercicio_0)
+                                                                        : std::vector<NodoXml>());
+    return [this, xml, arbol, Entidad](const QString &Columna) {
+        const Casilla *c = m_diseno.catalogo.buscarColumna(Columna);
+        if (!c || c->tipo != TipoCasilla::Texto)
+            return 0;
+        const ds::Field *campo = m_datos.PaginaModelo390(c->clave.pagina).findField(Columna);
+        if (!campo || campo->dataType() != ds::FieldType::String)
+            return 0;
+        return xml ? LimiteTextoXml(*arbol, c->clave, campo->size())
+                   : LimiteTexto(m_diseno, c->clave, Entidad, campo->size());
+    };
+}
+
+QString TFormModelo390::textoColocado(const QString &Columna, const QString &Texto) const
+{
+    const int limite = EscritoLimpio(m_diseno, Columna) ? 0 : limitesTextos(m_entidad)(Columna);
+    return limite > 0 ? Texto.left(limite) : Texto;
+}
+
+void TFormModelo390::comprobarEpigrafes(const DatosFicheroModelo390 &Filas) const
+{
+    const auto limites = limitesTextos(Filas.Entidad());
+    for (int n = 1; n <= 6; ++n) {
+        const ClaveCasilla clave{1, QStringLiteral("3_C_EPIGRAFE_%1").arg(n)};
+        const QString epigrafe = Filas.Texto(m_diseno.catalogo, clave);
+        const int limite = limites(m_diseno.catalogo.casilla(clave).columna);
+        if (limite > 0 && epigrafe.size() > limite)
+            throw ErrorModelo390(QStringLiteral("El epígrafe IAE de la actividad %1 de la página 1 es \"%2\", y su "
+                                                "casilla del fichero de la Agencia Tributaria solo admite %3 "
+                                                "caracteres: escríbalo con %3 caracteres como mucho.")
+                                     .arg(n)
+                                     .arg(epigrafe)
+                                     .arg(limite)
+                                     .toStdString());
+    }
 }
 
 void TFormModelo390::limitarTextos(bool Entidad)
 {
     static const char *const Propio = "limiteTecleoPropio";
-    // The year's filing file: the XML one before 2015.
-    const bool xml = AnioXml();
-    const std::vector<NodoXml> arbol = xml ? ArbolXmlModelo390(Ejercicio_0) : std::vector<NodoXml>();
+    const auto limites = limitesTextos(Entidad);
     for (TqvDBEdit *e : findChildren<TqvDBEdit *>()) {
         const Casilla *c = m_diseno.catalogo.buscarColumna(e->DataField());
         const ds::Field *campo = e->Field();
@@ -340,8 +395,7 @@ void TFormModelo390::limitarTextos(bool Entidad)
         // A limit of the box's own (the representatives' names) stays.
         if (!e->property(Propio).isValid())
             e->setProperty(Propio, e->LimiteTecleo());
-        int limite = xml ? LimiteTextoXml(arbol, c->clave, campo->size())
-                         : LimiteTexto(m_diseno, c->clave, Entidad, campo->size());
+        int limite = limites(e->DataField());
         const int propio = e->property(Propio).toInt();
         if (propio > 0)
             limite = limite > 0 ? std::min(limite, propio) : propio;
@@ -383,8 +437,15 @@ void TFormModelo390::qvBotonNuevaLiquidacionClick()
 
     campo("P1_2_EJERCICIO_390").setAsInteger(Ejercicio_0.toInt());
     const bool entidad = emp("TIPOEMPRESA_EMP") == QLatin1String("J");
-    for (const auto &[columna, valor] : ValoresCopiaEmpresa(
-             CopiasEmpresaModelo390(), [&](const QString &c) { return empresas.fieldByName(c).asString(); }, entidad))
+    // Each box shows what its field of the filing file will hold.
+    const auto limites = limitesTextos(entidad);
+    const auto limite = [&](const QString &Columna) {
+        return EscritoLimpio(m_diseno, Columna) ? 0 : limites(Columna);
+    };
+    for (const auto &[columna, valor] :
+         ValoresCopiaEmpresa(
+             CopiasEmpresaModelo390(), [&](const QString &c) { return empresas.fieldByName(c).asString(); }, entidad,
+             limite))
         p1.fieldByName(columna).setValue(valor);
     campo("P1_1_DEVOLUCIONMENSUAL_390")
         .setValue(mayus("MODELO300_EMP") == QLatin1String("M") ? QVariant(QStringLiteral("X")) : QVariant());
@@ -445,6 +506,7 @@ void TFormModelo390::ConfirmarCambios()
             m_datos,
             [&](const DatosFicheroModelo390 &filas) {
                 ComprobarImportesModelo390(m_diseno, filas);
+                comprobarEpigrafes(filas);
                 return GenerarficheroXML(filas, m_diseno.catalogo, Ejercicio_0, destinos.Principal);
             },
             &m_leida);
@@ -466,6 +528,7 @@ void TFormModelo390::ConfirmarCambios()
         m_datos,
         [&](const DatosFicheroModelo390 &filas) {
             ComprobarImportesModelo390(m_diseno, filas);
+            comprobarEpigrafes(filas);
             return GenerarficheroASCII(m_diseno, filas, nifDesarrollador);
         },
         &m_leida);

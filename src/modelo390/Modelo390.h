@@ -132,6 +132,17 @@ private:
     // Every text box takes no more characters than its column keeps and its
     // field of the filing file writes, for a company of this kind.
     void limitarTextos(bool Entidad);
+    // Those limits, box by box (by column; 0: no limit), for the year's
+    // filing file and a company of this kind.
+    std::function<int(const QString &)> limitesTextos(bool Entidad) const;
+    // What a text the window puts into a box keeps of Texto: what typing
+    // admits, so the box shows what is filed. The filer's tax id, which the
+    // file cleans before it cuts, stays whole.
+    QString textoColocado(const QString &Columna, const QString &Texto) const;
+    // The confirmation's check of the activities' headings, which a list
+    // puts whole into their boxes: ErrorModelo390 naming the first one the
+    // filing file cannot hold.
+    void comprobarEpigrafes(const DatosFicheroModelo390 &Filas) const;
 
     // Box editing: the editing model decides each box's rules; the window
     // hands it the boxes entered and left and shows what it answers.
@@ -154,6 +165,8 @@ private:
 
     TDatosModelo390 &m_datos;
     const DisenoModelo390 &m_diseno;
+    // The company is an entity ("J").
+    bool m_entidad = false;
 
     QString NIF_Empresa;
     // The stored return as this window read it when it opened or stored it

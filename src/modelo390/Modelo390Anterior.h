@@ -205,6 +205,9 @@ protected:
     // and how page 6 shows.
     void declaracionAbierta();
     void liquidacionCargada(const ResultadoPagina6 &Resultado);
+    // The box a field of the record stores, for the notices that name it
+    // (the field's name, on no page, when the form has no box for it).
+    ClaveCasilla claveCampo(const QString &Campo) const;
     QSet<QObject *> m_tecladoImporte; // 93, 103, 104 and 112
 
     TDatosModelo390 &m_datos;

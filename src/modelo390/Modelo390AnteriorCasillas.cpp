@@ -146,3 +146,9 @@ double TFormModelo390Anterior::ACompensar()
 {
     return CompensacionLibroAnterior(*m_datos.qConsultas.database(), *m_datos.qConsultas.transaction());
 }
+
+ClaveCasilla TFormModelo390Anterior::claveCampo(const QString &Campo) const
+{
+    const Casilla *c = m_diseno.catalogo.buscarColumna(Campo);
+    return c ? c->clave : ClaveCasilla{0, Campo};
+}

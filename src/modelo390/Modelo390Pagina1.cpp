@@ -462,8 +462,12 @@ void TFormModelo390::qvDBComboBoxActividadCloseUp(int Actividad, int Indice)
     TqvIBQuery &actividades = m_datos.qActividades;
     for (actividades.first(); !actividades.eof(); actividades.next()) {
         if (actividades.recNo() == Indice + 1) {
-            asignarP1(QStringLiteral("P1_3_A_DESCRIPCION_%1_390").arg(Actividad),
-                      MayusculasAZ(actividades.fieldByName(QStringLiteral("ACTIVIDAD_ACT")).asString()));
+            // The description as the file will hold it; the heading whole,
+            // since a cut code is another activity's (the confirmation tells
+            // one the file cannot hold).
+            const QString descripcion = QStringLiteral("P1_3_A_DESCRIPCION_%1_390").arg(Actividad);
+            asignarP1(descripcion, textoColocado(descripcion, MayusculasAZ(actividades.fieldByName(
+                                                                   QStringLiteral("ACTIVIDAD_ACT")).asString())));
             asignarP1(QStringLiteral("P1_3_C_EPIGRAFE_%1_390").arg(Actividad),
                       actividades.fieldByName(QStringLiteral("EPIGRAFE_IAE_ACT")).asString());
             break;

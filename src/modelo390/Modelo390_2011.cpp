@@ -1,5 +1,6 @@
 #include "modelo390/Modelo390_2011.h"
 
+#include "app/AvisosImporte.h"
 #include "app/DialogoAviso.h"
 #include "app/DialogoAvisoNew.h"
 #include "app/ErrorBaseDatos.h"
@@ -27,6 +28,7 @@
 #include "modelo390/engine/ValoresCasillas.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/Tecleo.h"
 #include "platform/firebird/Error.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/EventGuard.h"
@@ -68,7 +70,8 @@ void TFormModelo390_2011::formatoImportes()
             continue;
         // A typed amount is read with the program's separators (or a point
         // before the decimals) and kept as the record's text of it.
-        f->onSetText = [](ds::Field &c, const QString &Texto) {
+        const ClaveCasilla casilla = claveCampo(f->fieldName());
+        f->onSetText = [casilla](ds::Field &c, const QString &Texto) {
             const QString t = Texto.trimmed();
             if (t.isEmpty()) {
                 c.setAsString(QStringLiteral("0"));
@@ -78,8 +81,8 @@ void TFormModelo390_2011::formatoImportes()
             if (!v)
                 v = LeerImporteModelo390_2011(t);
             if (!v)
-                throw ds::DataSetError(QStringLiteral("\"%1\" no es un importe válido").arg(Texto));
-            c.setAsString(TextoImporteModelo390_2011(*v, c.fieldName()));
+                throw ds::ValorNoAdmitido(MensajeImporteNoValido(NombreCasilla(casilla.pagina, casilla.casilla), Texto));
+            c.setAsString(TextoImporteModelo390_2011(*v, casilla));
         };
         if (importeLlano(*f, Llanos))
             continue;
@@ -223,7 +226,7 @@ QVariant TFormModelo390_2011::valorCampo(const Casilla &c, const QVariant &Valor
 {
     if (Valor.isNull() || Valor.typeId() == QMetaType::QString)
         return Valor;
-    return TextoImporteModelo390_2011(Valor.toDouble(), c.clave.casilla);
+    return TextoImporteModelo390_2011(Valor.toDouble(), c.clave);
 }
 
 double TFormModelo390_2011::importeCampo(const ds::Field &Campo) const
@@ -250,7 +253,8 @@ void TFormModelo390_2011::qvBotonConfirmarDeclaracionClick()
                        {"ExportacionesExentasConDrchoDe", "104", Trabajo().ExportacionesExentasConDrchoDedu},
                        {"EntregasBienesInstalacionOtrosE", "112", Trabajo().EntregasBienesInstalacionOtrosEM}};
         for (const auto &t : trabajo)
-            asignar(QString::fromLatin1(t.campo), TextoImporteModelo390_2011(t.valor, QString::fromLatin1(t.casilla)));
+            asignar(QString::fromLatin1(t.campo),
+                    TextoImporteModelo390_2011(t.valor, {m_diseno.liquidacion.pagina, QString::fromLatin1(t.casilla)}));
         m_registro.post();
         GenerarficheroXML();
     } catch (const fb::Error &e) {

@@ -1,5 +1,6 @@
 #include "modelo390/Modelo390_2012.h"
 
+#include "app/AvisosImporte.h"
 #include "app/DialogoAviso.h"
 #include "app/ErrorBaseDatos.h"
 #include "app/FormatoNumerico.h"
@@ -11,6 +12,7 @@
 #include "app/Varios.h"
 #include "modelo390/ConfirmacionModelo390.h"
 #include "modelo390/engine/CargaModelo390Anterior.h"
+#include "platform/dataset/Tecleo.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/ValoresCasillas.h"
 #include "modelo390/engine/DeclaracionModelo390_2012.h"
@@ -135,14 +137,16 @@ void TFormModelo390_2012::formatoImportes()
 {
     // Amounts show with two decimals and thousands, 0 and nothing as an
     // empty box; a typed amount is read with the program's separators.
-    const auto leer = [](ds::Field &f, const QString &Texto) {
+    const auto leer = [this](ds::Field &f, const QString &Texto) {
         if (Texto.trimmed().isEmpty()) {
             f.clear();
             return;
         }
         const std::optional<double> v = LeerImporte(Texto);
-        if (!v)
-            throw ds::DataSetError(QStringLiteral("\"%1\" no es un importe válido").arg(Texto));
+        if (!v) {
+            const ClaveCasilla casilla = claveCampo(f.fieldName());
+            throw ds::ValorNoAdmitido(MensajeImporteNoValido(NombreCasilla(casilla.pagina, casilla.casilla), Texto));
+        }
         f.setAsFloat(*v);
     };
     for (ds::Field *f : m_registro.fields()) {

@@ -3,6 +3,7 @@
 #include "app/ErrorBaseDatos.h"
 #include "app/GuardaEventos.h"
 #include "platform/dataset/DataSetError.h"
+#include "platform/dataset/Tecleo.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
@@ -137,6 +138,9 @@ TEST(ErrorNoBaseDatos, NoticeByKindOfError)
          "Aviso\r\nEl valor \"99x\" de \"CAMPO\" no es una fecha.\r\n\r\nengine text", ""},
         {[] { throw valorRechazado(M::FueraDeRango, ds::FieldType::SmallInt, "Año"); }, "Aviso",
          "Aviso\r\nEl número 99x no cabe en \"Año\": admite de -32768 a 32767.\r\n\r\nengine text", ""},
+        // A refusal worded for the user is the whole notice.
+        {[] { throw ds::ValorNoAdmitido(QStringLiteral("La casilla 01 de la página 2 no admite \"abc\"")); }, "Aviso",
+         "La casilla 01 de la página 2 no admite \"abc\"", ""},
     };
     for (const PorTipo &caso : casos) {
         ScriptedDialogs dialogos;

@@ -364,6 +364,9 @@ struct Tecleo {
     const char *campo;
     const char *teclas;
     const char *esperado;
+    // What the edit says was typed, for a notice that refuses it: the keys
+    // as typed, whatever the edit made of them.
+    const char *tecleado;
 };
 
 class SeparadorDecimal : public ::testing::TestWithParam<Tecleo> {};
@@ -377,16 +380,18 @@ TEST_P(SeparadorDecimal, TypedIntoAnEdit)
     edit->clear();
     QTest::keyClicks(edit, QString::fromLatin1(GetParam().teclas));
     EXPECT_EQ(edit->text(), QString::fromLatin1(GetParam().esperado));
+    EXPECT_EQ(edit->Tecleado(), QString::fromLatin1(GetParam().tecleado));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ControlesDatos, SeparadorDecimal,
-    ::testing::Values(Tecleo{"IMPORTE", "1.5", "1,5"},     // "." becomes the separator
-                      Tecleo{"IMPORTE", "1,5,2", "1,52"},  // a second separator is refused
-                      Tecleo{"IMPORTE", "1.5.", "1,5"},
-                      Tecleo{"IMPORTE", "7x", "7,"},       // a refused key stands for it
-                      Tecleo{"IMPORTE", "7,x", "7,"},      // ...only while there is none
-                      Tecleo{"IMPORTE", "-1e3", "-1e3"},
-                      Tecleo{"NOMBRE", "a.b,c", "a.b,c"})); // text fields keep what is typed
+    ::testing::Values(Tecleo{"IMPORTE", "1.5", "1,5", "1.5"},       // "." becomes the separator
+                      Tecleo{"IMPORTE", "1,5,2", "1,52", "1,5,2"},  // a second separator is refused
+                      Tecleo{"IMPORTE", "1.5.", "1,5", "1.5."},
+                      Tecleo{"IMPORTE", "7x", "7,", "7x"},          // a refused key stands for it
+                      Tecleo{"IMPORTE", "7,x", "7,", "7,x"},        // ...only while there is none
+                      Tecleo{"IMPORTE", "7x\b5", "75", "75"},      // a key rubbed out is no longer typed
+                      Tecleo{"IMPORTE", "-1e3", "-1e3", "-1e3"},
+                      Tecleo{"NOMBRE", "a.b,c", "a.b,c", "a.b,c"})); // text fields keep what is typed
 
 } // namespace

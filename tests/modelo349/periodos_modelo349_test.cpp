@@ -52,11 +52,12 @@ TEST(PeriodosModelo349, TheLastQuarterOrMonthLeavesNoLaterPeriod)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.maximo.value_or(QStringLiteral("-")).toStdString());
         EXPECT_EQ(FinDelEjercicio349(c.maximo), c.fin);
-        if (c.fin)
+        if (c.fin) {
             EXPECT_EQ(TextoSinPeriodoPosterior349(*c.maximo, 2016),
                       QStringLiteral("\n\nLas declaraciones del ejercicio 2016 ya llegan al %1:\nno hay ningún "
                                      "período posterior en el que crear una nueva liquidación.")
                           .arg(QString::fromUtf8(c.ultimo)));
+        }
     }
 }
 

@@ -344,7 +344,8 @@ TEST_F(VentanaModelo349, AnAmountTooLongForItsFileFieldIsRefusedOnceWhereItIsTyp
         int n = 0;
         for (const ui::DialogRequest &d : empresa.dialogos.shown()) {
             ++n;
-            EXPECT_TRUE(d.text.contains(QStringLiteral("La columna \"%1\" no admite el importe %2").arg(columna, importe)))
+            // The notice is the refusal alone, quoting what was typed.
+            EXPECT_TRUE(d.text.startsWith(QStringLiteral("La columna \"%1\" no admite el importe %2:").arg(columna, importe)))
                 << d.text.toStdString();
         }
         empresa.dialogos.clear();
@@ -361,7 +362,7 @@ TEST_F(VentanaModelo349, AnAmountTooLongForItsFileFieldIsRefusedOnceWhereItIsTyp
     teclear(QStringLiteral("EPSILON SA"), 3);
     teclear(QStringLiteral("99999999999999999999"));
     QTest::keyClick(operadores, Qt::Key_Up);
-    EXPECT_EQ(avisos(QStringLiteral("Base Imponible"), QStringLiteral("1e+20")), 1);
+    EXPECT_EQ(avisos(QStringLiteral("Base Imponible"), QStringLiteral("99999999999999999999")), 1);
     EXPECT_EQ(o.state(), ds::DataSetState::Browse);
     EXPECT_EQ(o.recordCount(), 5);
     EXPECT_EQ(empresa.filas(QStringLiteral("SELECT BASE_IMPONIBLE_349 FROM OPE_INTRACOMUNITARIAS_MOD_349 "
@@ -383,11 +384,11 @@ TEST_F(VentanaModelo349, AnAmountTooLongForItsFileFieldIsRefusedOnceWhereItIsTyp
         const char *mostrado;
     };
     const Caso casos[] = {
-        {"999999999999", false, 1000, "999.999.999.999,00"},
-        {"123456789012", false, 1000, "123.456.789.012,00"},
+        {"999999999999", false, 1000, "999999999999"},
+        {"123456789012", false, 1000, "123456789012"},
         {"99999999999,99", true, 99999999999.99, ""},
         {"-9999999999,99", true, -9999999999.99, ""},
-        {"-99999999999", false, -9999999999.99, "-99.999.999.999,00"},
+        {"-99999999999", false, -9999999999.99, "-99999999999"},
     };
     ASSERT_TRUE(o.locate(QStringLiteral("NIF_OPE_INTRACOMUNITARTIO_349"), QStringLiteral("FR11111111111")));
     const QVariant fila = o.fieldByName(QStringLiteral("IDOPE_INTRACOMUNITARIAS_MOD_349")).value();
@@ -410,7 +411,7 @@ TEST_F(VentanaModelo349, AnAmountTooLongForItsFileFieldIsRefusedOnceWhereItIsTyp
     casilla->selectAll();
     QTest::keyClicks(casilla, QStringLiteral("1234567890123456"));
     QTest::keyClick(casilla, Qt::Key_Tab);
-    EXPECT_EQ(avisos(QStringLiteral("Importe Operaciones"), QStringLiteral("1.234.567.890.123.456,00")), 1);
+    EXPECT_EQ(avisos(QStringLiteral("Importe Operaciones"), QStringLiteral("1234567890123456")), 1);
     EXPECT_DOUBLE_EQ(empresa.datos.tModelo349.fieldByName(QStringLiteral("IMPORTE_OPER_INTRA_349")).asFloat(), antes);
     EXPECT_EQ(casilla->text(), empresa.datos.tModelo349.fieldByName(QStringLiteral("IMPORTE_OPER_INTRA_349")).text());
 }

@@ -237,7 +237,7 @@ TEST(FormModelo390_2011, ANewReturnHoldsWhatTheLoadersGiveForEveryBox)
         if (!EsImporteModelo390_2011(registro.indexOf(c.columna)))
             continue;
         EXPECT_EQ(texto(ventana, c.columna.toLatin1().constData()),
-                  TextoImporteModelo390_2011(esperado.importe(c.clave), c.clave.casilla))
+                  TextoImporteModelo390_2011(esperado.importe(c.clave), c.clave))
             << c.columna.toStdString();
         conImporte += esperado.importe(c.clave) != 0;
     }

@@ -611,12 +611,12 @@ TEST(ConfirmacionModelo390, APageTheDatabaseRejectsStoresNothing)
     EmpresaModelo390 empresa(opciones());
     guardarDeclaracion(empresa);
     empresa.ejecutar(
-        QStringLiteral("ALTER TABLE MODELO390_P7 ADD CONSTRAINT PRORRATA_POSIBLE CHECK (P7_118_390 <= 100)"));
+        QStringLiteral("ALTER TABLE MODELO390_P7 ADD CONSTRAINT PRORRATA_POSIBLE CHECK (P7_118_390 <= 50)"));
     TFormModelo390 ventana(empresa.datos);
     ventana.show();
     ventana.qvBotonNuevaLiquidacionClick();
     // Page 7 comes last: pages 1 to 6 were written when it fails.
-    empresa.datos.tModelo390_P7.fieldByName(QStringLiteral("P7_118_390")).setAsFloat(500.0);
+    empresa.datos.tModelo390_P7.fieldByName(QStringLiteral("P7_118_390")).setAsFloat(60.0);
     confirmar(ventana);
 
     // The program's notice of a database error, with the engine's text.

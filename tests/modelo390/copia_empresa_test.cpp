@@ -13,6 +13,8 @@ QMap<QString, QVariant> copiar(bool entidad)
     const QMap<QString, QString> empresa = {
         {"DNI_EMP", "b12345678"},
         {"TELEFONO1_EMP", "963 123 456 789"},
+        {"REPRESENTANTE_TELEFONO1_EMP", "(34) 600-11-22-33"},
+        {"HACIENDA_DELEGACION_EMP", "Notaría de Valencia número 3"},
         {"CODIGOPOSTAL_EMP", "46001"},
         {"DOMICILIO_NUMERO_EMP", " 12 "},
         {"DOMICILIO_PISO_EMP", ""},
@@ -24,8 +26,13 @@ QMap<QString, QVariant> copiar(bool entidad)
         {"HACIENDA_ADMINISTRACION_EMP", "valencia"},
     };
     QMap<QString, QVariant> valores;
+    // The boxes' limits as the window gives them (what the file's fields hold).
+    const QMap<QString, int> limites = {
+        {"P1_4_PF_REPRE_TELEFONO_390", 9}, {"P1_4_PJ_NOTARIA_1_390", 12}, {"P1_1_NUMERO_390", 1}};
     for (const auto &[columna, valor] :
-         ValoresCopiaEmpresa(CopiasEmpresaModelo390(), [&](const QString &c) { return empresa.value(c); }, entidad))
+         ValoresCopiaEmpresa(
+             CopiasEmpresaModelo390(), [&](const QString &c) { return empresa.value(c); }, entidad,
+             [&](const QString &c) { return limites.value(c); }))
         valores.insert(columna, valor);
     return valores;
 }
@@ -39,9 +46,13 @@ TEST(CopiaEmpresaPagina1, EachColumnTakesItsCompanyValueCutAndUpperCasedAsTheTab
     };
     const Caso casos[] = {
         {false, "P1_1_NIF_390", QStringLiteral("B12345678")},
-        {false, "P1_1_TELEFONO_390", QStringLiteral("963 123 4")},
-        {false, "P1_1_PROVINCIA_190", QStringLiteral("46")},
+        // A telephone keeps its digits before it is cut.
+        {false, "P1_1_TELEFONO_390", QStringLiteral("963123456")},
+        {false, "P1_4_PF_REPRE_TELEFONO_390", QStringLiteral("346001122")},
+        // A text is cut to what its box files; a number is no text.
+        {true, "P1_4_PJ_NOTARIA_1_390", QStringLiteral("Notaría de V")},
         {false, "P1_1_NUMERO_390", 12},
+        {false, "P1_1_PROVINCIA_190", QStringLiteral("46")},
         {false, "P1_1_PISO_390", 0},
         // Only a to z are upper-cased; the name is cut to 20.
         {false, "P1_1_NOMBRE_RAZONSOCIAL_390", QStringLiteral("MARíA JOSé DE LOS áN")},

@@ -430,7 +430,8 @@ TEST(EdicionModelo390, TheLimitsComeFromTheColumnAndTheFileFields)
     EXPECT_EQ(base.maximo(), 9999999999999.99);
     EXPECT_EQ(base.minimo(), -9999999999999.99);
     const LimiteImporte porcentaje = LimiteCasilla(diseno, clave(7, "118"));
-    EXPECT_EQ(porcentaje.maximo(), 999.99);
+    // A pro-rata percentage: at most 100, whatever its five digits write.
+    EXPECT_EQ(porcentaje.maximo(), 100.0);
     EXPECT_EQ(porcentaje.minimo(), 0.0);
     // Box 659 goes to two unsigned fields of 17: the column's limit, and no
     // sign.

@@ -8,6 +8,7 @@
 #include "instalacion_xml_modelo390.h"
 #include "teclear_casilla.h"
 
+#include "app/GuardaEventos.h"
 #include "components/qvBoton.h"
 #include "components/qvDBEdit.h"
 #include "modelo390/Modelo390.h"
@@ -21,10 +22,15 @@
 #include "modelo390/engine/DisenoModelo390Actual.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/Places.h"
+#include "platform/ui/EventGuard.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,9 +85,16 @@ int inicioRegistro(int Pagina)
 // The company's window over a stored return of B00000000 for 2016 (box 01
 // at 1000), a new return on screen, the AEAT folder a folder of the test.
 struct Ventana {
-    explicit Ventana(bool PersonaFisica = false, int Ejercicio = 2016)
+    // Antes: the company's own statements, before the window opens.
+    explicit Ventana(bool PersonaFisica = false, int Ejercicio = 2016, const QStringList &Antes = {})
         : empresa(opciones(PersonaFisica, Ejercicio)), ventana(empresa.datos)
     {
+        for (const QString &sql : Antes)
+            empresa.ejecutar(sql);
+        if (!Antes.isEmpty()) {
+            empresa.empresa.close();
+            empresa.empresa.open();
+        }
         QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, ajustes.path());
         GuardarClaveRegistro(ClaveRegistroPrograma, QStringLiteral("NifDesarrollador"), QStringLiteral("A1234567B"),
                              rdString);
@@ -142,21 +155,45 @@ std::vector<ClaveCasilla> casillasSinSigno()
 }
 
 // A negative amount in a box its file writes without sign (box 95 was filed
-// as the opposite amount to pay): typed, it is refused on leaving the box,
-// which keeps its value; held by the return (as a stored or loaded one
-// holds it), the confirmation refuses it naming the box, and nothing is
-// stored or written.
+// as the opposite amount to pay, a pro-rata amount of -100 as
+// "N0000000000010000"), or a pro-rata percentage above 100: typed, it is
+// refused on leaving the box, which keeps its value; held by the return (as
+// a stored or loaded one holds it), the confirmation refuses it naming the
+// box, and nothing is stored or written.
 TEST(LimitesCasillas, ABoxWrittenWithoutSignRefusesANegativeWhereTypedAndAtTheConfirmation)
 {
     Ventana w;
     w.nueva();
-    const std::vector<ClaveCasilla> casillas = casillasSinSigno();
-    ASSERT_GE(casillas.size(), 20u);
+    struct Rechazo {
+        ClaveCasilla casilla;
+        QString tecleado;  // refused where typed...
+        QString aviso;     // ...with this notice after the box's name
+        double guardado;   // refused at the confirmation...
+        QString avisoGuardado;
+    };
+    std::vector<Rechazo> casos;
+    for (const ClaveCasilla &c : casillasSinSigno())
+        casos.push_back({c, QStringLiteral("-100"), QStringLiteral("-100: debe estar entre 0,00 y "), -0.01,
+                         QStringLiteral("-0,01")});
+    // The pro-rata percentages go to 100 at most.
+    for (const char *c : {"118", "123", "128", "133", "138"})
+        casos.push_back({{7, QString::fromLatin1(c)}, QStringLiteral("150"),
+                         QStringLiteral("150: debe estar entre 0,00 y 100,00."), 100.01,
+                         QStringLiteral("100,01: debe estar entre 0,00 y 100,00.")});
+    // The amounts of the five pro-rata rows are among the boxes without sign.
+    std::set<QString> sinSigno;
+    for (const ClaveCasilla &c : casillasSinSigno())
+        if (c.pagina == 7)
+            sinSigno.insert(c.casilla);
+    for (const char *c : {"115", "116", "120", "121", "125", "126", "130", "131", "135", "136"})
+        EXPECT_TRUE(sinSigno.count(QString::fromLatin1(c))) << c;
+    ASSERT_GE(casos.size(), 35u);
     int tecleadas = 0;
-    for (const ClaveCasilla &c : casillas) {
+    for (const Rechazo &r : casos) {
+        const ClaveCasilla &c = r.casilla;
         const QString col = columna(c);
         const QString nombre = QStringLiteral("La casilla %1 de la página %2 no admite el importe ").arg(c.casilla).arg(c.pagina);
-        SCOPED_TRACE(col.toStdString());
+        SCOPED_TRACE(col.toStdString() + " " + r.tecleado.toStdString());
         TqvDBEdit *edit = w.ventana.EditCasilla(col);
         ASSERT_NE(edit, nullptr);
         // Box 93 takes digits only, and the read-only boxes nothing.
@@ -164,34 +201,37 @@ TEST(LimitesCasillas, ABoxWrittenWithoutSignRefusesANegativeWhereTypedAndAtTheCo
             ++tecleadas;
             TeclearCasilla(w.ventana, col, QStringLiteral("12"));
             EXPECT_EQ(w.campo(col).asFloat(), 12.0);
-            TeclearCasilla(w.ventana, col, QStringLiteral("-100"));
+            TeclearCasilla(w.ventana, col, r.tecleado);
             const std::vector<ui::DialogRequest> &vistos = w.empresa.dialogos.shown();
             ASSERT_EQ(vistos.size(), 1u);
-            EXPECT_TRUE(vistos[0].text.startsWith(nombre + QStringLiteral("-100,00: debe estar entre 0,00 y ")))
-                << vistos[0].text.toStdString();
+            EXPECT_TRUE(vistos[0].text.startsWith(nombre + r.aviso)) << vistos[0].text.toStdString();
             EXPECT_EQ(w.campo(col).asFloat(), 12.0);
             EXPECT_EQ(edit->text(), QStringLiteral("12,00"));
             w.empresa.dialogos.clear();
         }
 
         const QVariant antes = w.campo(col).value();
-        w.campo(col).setAsFloat(-0.01);
+        w.campo(col).setAsFloat(r.guardado);
         w.pulsar("qvBotonConfirmarDeclaracion");
         EXPECT_EQ(avisos(w.empresa.dialogos), 0);
         const std::vector<ui::DialogRequest> &errores = w.empresa.dialogos.shown();
         ASSERT_EQ(errores.size(), 1u);
-        EXPECT_TRUE(errores[0].text.startsWith(nombre + QStringLiteral("-0,01"))) << errores[0].text.toStdString();
+        EXPECT_TRUE(errores[0].text.startsWith(nombre + r.avisoGuardado)) << errores[0].text.toStdString();
         EXPECT_EQ(w.guardada(), (fb::Row{QStringLiteral("B00000000"), 1000.0, 1}));
         EXPECT_TRUE(QDir(w.aeat.path()).isEmpty());
         w.campo(col).setValue(antes);
         w.empresa.dialogos.clear();
     }
-    // 85, the five percentages, 95 to 98, 662 and the pro-rata percentages.
-    EXPECT_GE(tecleadas, 15);
+    // 85, the five territory percentages, 95 to 98, 662, the pro-rata
+    // amounts and percentages, and the percentages again above 100.
+    EXPECT_GE(tecleadas, 30);
 
-    // Zero and the boxes as loaded are filed.
+    // Zero, 100 % and the boxes as loaded are filed.
+    TeclearCasilla(w.ventana, columna({7, QStringLiteral("118")}), QStringLiteral("100"));
+    EXPECT_TRUE(w.empresa.dialogos.kinds().isEmpty()) << w.empresa.dialogos.kinds().join(' ').toStdString();
     w.pulsar("qvBotonConfirmarDeclaracion");
     EXPECT_EQ(avisos(w.empresa.dialogos), 1) << w.empresa.dialogos.kinds().join(' ').toStdString();
+    EXPECT_EQ(w.fichero().mid(inicioRegistro(7) + 278 - 1, 5), QByteArray("10000"));
 }
 
 // A text box takes no more characters than its field of the file writes,
@@ -269,6 +309,68 @@ TEST(LimitesCasillas, ATextBoxTakesNoMoreThanItsFileFieldAndFilesWhatItShows)
             }
         EXPECT_TRUE(visto || col == QLatin1String("P1_1_NIF_390")) << c.columna;
     }
+}
+
+// A text the window puts into a box (an activity picked from the list, a
+// new return's copy of the company) is what the file holds: the
+// description cut to its 40 characters, the signer's telephone to its nine
+// digits; the heading stays whole, and a heading the file cannot hold is
+// told at the confirmation, which stores nothing until it is typed short.
+TEST(LimitesCasillas, ATextTheWindowPlacesIsWhatTheFileHolds)
+{
+    Ventana w(true, 2016,
+              {QStringLiteral("UPDATE EMPRESAS SET REPRESENTANTE_TELEFONO1_EMP = '963 45 67 89 10', "
+                              "TELEFONO1_EMP = '(34) 961-234-56'"),
+               QStringLiteral("INSERT INTO ACTIVIDADESEMPRESA (IDACTIVIDAD_ACT, CLAVEACTIVIDAD_ACT, ACTIVIDAD_ACT, "
+                              "EPIGRAFE_IAE_ACT) VALUES (900001, '1', 'comercio al por menor de productos "
+                              "alimenticios', '647.1')")});
+    w.nueva();
+    const QString telefono = QStringLiteral("P1_4_PF_REPRE_TELEFONO_390");
+    EXPECT_EQ(w.campo(telefono).asString(), QStringLiteral("963456789"));
+    EXPECT_EQ(w.ventana.EditCasilla(telefono)->text(), QStringLiteral("963456789"));
+    EXPECT_EQ(w.campo(QStringLiteral("P1_1_TELEFONO_390")).asString(), QStringLiteral("349612345"));
+
+    // The activity picked from the first list with the mouse.
+    w.ventana.PageControl1()->setCurrentIndex(0);
+    auto *lista = w.ventana.findChild<QComboBox *>(QStringLiteral("qvDBComboBoxActividad_1"));
+    ASSERT_NE(lista, nullptr);
+    const int fila = lista->findText(QStringLiteral("COMERCIO AL POR MENOR DE PRODUCTOS ALIMENTICIOS"));
+    ASSERT_GE(fila, 0);
+    QTest::mouseClick(lista, Qt::LeftButton);
+    QAbstractItemView *vista = lista->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vista->isVisible(); }));
+    vista->scrollTo(lista->model()->index(fila, 0));
+    // The list takes no click before a double click's time has passed.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(lista->model()->index(fila, 0)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vista->isVisible(); }));
+    const QString descripcion = QStringLiteral("COMERCIO AL POR MENOR DE PRODUCTOS ALIME");
+    const QString columnaDescripcion = QStringLiteral("P1_3_A_DESCRIPCION_1_390");
+    const QString columnaEpigrafe = QStringLiteral("P1_3_C_EPIGRAFE_1_390");
+    EXPECT_EQ(w.campo(columnaDescripcion).asString(), descripcion);
+    EXPECT_EQ(w.ventana.EditCasilla(columnaDescripcion)->text(), descripcion);
+    EXPECT_EQ(w.campo(columnaEpigrafe).asString(), QStringLiteral("647.1"));
+
+    // The heading does not fit the file's four characters.
+    w.empresa.dialogos.clear();
+    w.pulsar("qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(w.empresa.dialogos.shown().size(), 1u) << w.empresa.dialogos.kinds().join(' ').toStdString();
+    EXPECT_EQ(w.empresa.dialogos.shown()[0].text,
+              QStringLiteral("El epígrafe IAE de la actividad 1 de la página 1 es \"647.1\", y su casilla del fichero "
+                             "de la Agencia Tributaria solo admite 4 caracteres: escríbalo con 4 caracteres como "
+                             "mucho."));
+    EXPECT_EQ(w.guardada(), (fb::Row{QStringLiteral("B00000000"), 1000.0, 1}));
+    EXPECT_TRUE(QDir(w.aeat.path()).isEmpty());
+
+    w.empresa.dialogos.clear();
+    TeclearCasilla(w.ventana, columnaEpigrafe, QStringLiteral("6471"));
+    w.pulsar("qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(avisos(w.empresa.dialogos), 1) << w.empresa.dialogos.kinds().join(' ').toStdString();
+    const QByteArray fichero = w.fichero();
+    const int inicio = inicioRegistro(1);
+    EXPECT_EQ(fichero.mid(inicio + 148 - 1, 40), descripcion.toLatin1());
+    EXPECT_EQ(fichero.mid(inicio + 189 - 1, 4), QByteArray("6471"));
+    EXPECT_EQ(fichero.mid(inicio + 584 - 1, 9), QByteArray("963456789"));
 }
 
 // A natural person's name goes to the file's field of 20.
@@ -416,6 +518,74 @@ TEST(LimitesCasillas, The2011WindowRefusesAnAmountBeyondTheFieldsPrecision)
     amountsBeyondTheFieldsPrecision<TFormModelo390_2011>(2011, QStringLiteral("B12345674"), CatalogoModelo390_2011(),
                                                          {2, QStringLiteral("07")}, {2, QStringLiteral("08")},
                                                          QStringLiteral("1E20"));
+}
+
+// A refusal quotes the amount as it was typed (not "1e+20", nor the ","
+// that a letter becomes in an amount box), names the box by its number and
+// page in every layout, and is the notice's whole text, as the program
+// shows it.
+TEST(LimitesCasillas, ARefusalQuotesWhatWasTypedAndNamesTheBox)
+{
+    InstalarGuardaEventos();
+    const auto sinGuarda = qScopeGuard([] { ui::setExceptionReporter({}); });
+    enum Diseno { Actual, De2012, De2011 };
+    const struct {
+        Diseno diseno;
+        const char *columna;
+        const char *tecleado;
+        const char *aviso;
+    } casos[] = {
+        {Actual, "P2_01_390", "99999999999999999999",
+         "La casilla 01 de la página 2 no admite el importe 99999999999999999999: debe estar entre "
+         "-9.999.999.999.999,99 y 9.999.999.999.999,99."},
+        {Actual, "P7_115_390", "abc", "La casilla 115 de la página 7 no admite \"abc\": no es un importe válido."},
+        {Actual, "P6_95_390", "-1.5", "La casilla 95 de la página 6 no admite el importe -1.5: debe estar entre 0,00 "
+                                      "y 9.999.999.999.999,99."},
+        {Actual, "P7_118_390", "100.5", "La casilla 118 de la página 7 no admite el importe 100.5: debe estar entre "
+                                        "0,00 y 100,00."},
+        {De2012, "ImportacionesExentas", "99999999999999999999",
+         "La casilla 231 de la página 7 no admite el importe 99999999999999999999: debe estar entre "
+         "-9.999.999.999,9999 y 9.999.999.999,9999."},
+        {De2012, "ImportacionesExentas", "abc",
+         "La casilla 231 de la página 7 no admite \"abc\": no es un importe válido."},
+        {De2011, "ImportacionesExentas", "1234567890,12345",
+         "La casilla 231 de la página 7 no admite el importe 1234567890,12345: no cabe en los 14 caracteres que "
+         "guarda la declaración."},
+        {De2011, "ImportacionesExentas", "99999999999999999999",
+         "La casilla 231 de la página 7 no admite el importe 99999999999999999999: debe estar entre "
+         "-9.999.999.999,9999 y 9.999.999.999,9999."},
+        {De2011, "ImportacionesExentas", "x1", "La casilla 231 de la página 7 no admite \"x1\": no es un importe válido."},
+    };
+    const auto comprobar = [&](Diseno diseno, ScriptedDialogs &dialogos, const auto &teclear) {
+        for (const auto &c : casos) {
+            if (c.diseno != diseno)
+                continue;
+            SCOPED_TRACE(std::string(c.columna) + " " + c.tecleado);
+            dialogos.clear();
+            teclear(QString::fromLatin1(c.columna), QString::fromLatin1(c.tecleado));
+            ASSERT_EQ(dialogos.shown().size(), 1u) << dialogos.kinds().join(' ').toStdString();
+            EXPECT_EQ(dialogos.shown()[0].caption, QStringLiteral("Aviso"));
+            EXPECT_EQ(dialogos.shown()[0].text, QString::fromUtf8(c.aviso));
+        }
+    };
+    {
+        Ventana w;
+        w.nueva();
+        comprobar(Actual, w.empresa.dialogos,
+                  [&](const QString &columna, const QString &texto) { TeclearCasilla(w.ventana, columna, texto); });
+    }
+    // The older layouts' windows over a new return of their year.
+    const auto anterior = [&](auto *Tipo, int Ejercicio, const QString &Nif, Diseno Cual) {
+        empresa390::InstalacionXmlModelo390 i(Ejercicio, Nif);
+        std::remove_pointer_t<decltype(Tipo)> ventana(i.empresa.datos);
+        ventana.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        ventana.qvBotonNuevaLiquidacionClick();
+        comprobar(Cual, i.empresa.dialogos,
+                  [&](const QString &columna, const QString &texto) { TeclearCasilla(ventana, columna, texto); });
+    };
+    anterior(static_cast<TFormModelo390_2012 *>(nullptr), 2012, QStringLiteral("B12345678"), De2012);
+    anterior(static_cast<TFormModelo390_2011 *>(nullptr), 2011, QStringLiteral("B12345674"), De2011);
 }
 
 } // namespace

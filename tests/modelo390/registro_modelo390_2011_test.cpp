@@ -213,12 +213,12 @@ TEST(ImportesModelo390_2011, AnAmountIsWrittenInTheGeneralFormatWithADecimalComm
         {-2.5e-6, "-2,5E-6"},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(TextoImporteModelo390_2011(c.valor, QStringLiteral("01")), QString::fromLatin1(c.texto)) << c.texto;
+        EXPECT_EQ(TextoImporteModelo390_2011(c.valor, {2, QStringLiteral("01")}), QString::fromLatin1(c.texto)) << c.texto;
 
     for (double demasiado : {123456789012345.0, -99999999999999.0, 1.0 / 3.0, 1234567890.12345,
                              std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         try {
-            TextoImporteModelo390_2011(demasiado, QStringLiteral("527"));
+            TextoImporteModelo390_2011(demasiado, {3, QStringLiteral("527")});
             ADD_FAILURE() << demasiado;
         } catch (const ErrorModelo390 &e) {
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("casilla 527"))) << e.what();

@@ -46,4 +46,8 @@ struct CampoFichero {
     CondicionCampo Condicion = CondicionCampo::Siempre;
     ClaveCasilla Casilla2 = {}; // the second box the rule reads, if it reads two
     const char *Otro2 = "";
+    // The largest amount in cents the agency admits in an unsigned field,
+    // where that is less than its width writes (a percentage: 100.00); 0 for
+    // what the width writes.
+    long long Tope = 0;
 };

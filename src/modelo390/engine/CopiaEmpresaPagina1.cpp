@@ -1,6 +1,8 @@
 #include "modelo390/engine/CopiaEmpresaPagina1.h"
 
 #include "app/Mayusculas.h"
+#include "app/Telefonos.h"
+#include "app/Varios.h"
 
 namespace {
 
@@ -19,7 +21,8 @@ const std::vector<CopiaEmpresaPagina1> &CopiasEmpresaModelo390()
         {Para::Todas, "P1_1_ESCALERA_390", "DOMICILIO_ESCALERA_EMP", Forma::Mayusculas},
         {Para::Todas, "P1_1_PISO_390", "DOMICILIO_PISO_EMP", Forma::Entero},
         {Para::Todas, "P1_1_PUERTA_390", "DOMICILIO_PUERTA_EMP", Forma::Mayusculas},
-        {Para::Todas, "P1_1_TELEFONO_390", "TELEFONO1_EMP", Forma::Tal, 9},
+        // A telephone keeps its digits, as the file takes it.
+        {Para::Todas, "P1_1_TELEFONO_390", "TELEFONO1_EMP", Forma::Telefono, 9},
         {Para::Todas, "P1_1_CP_190", "CODIGOPOSTAL_EMP", Forma::Mayusculas},
         {Para::Todas, "P1_1_PROVINCIA_190", "CODIGOPOSTAL_EMP", Forma::Tal, 2},
         {Para::Todas, "P1_1_MUNICIPIO_390", "MUNICIPIO_EMP", Forma::Mayusculas},
@@ -33,7 +36,7 @@ const std::vector<CopiaEmpresaPagina1> &CopiasEmpresaModelo390()
         {Para::Persona, "P1_4_PF_REPRE_VIAPUBLICA_390", "REPRESENTANTE_VIAPUBLICA_EMP", Forma::Mayusculas},
         {Para::Persona, "P1_4_PF_REPRE_ESCALERA_390", "REPRESENTANTE_ESCALERA_EMP", Forma::Mayusculas},
         {Para::Persona, "P1_4_PF_REPRE_PUERTA_390", "REPRESENTANTE_PUERTA_EMP", Forma::Mayusculas},
-        {Para::Persona, "P1_4_PF_REPRE_TELEFONO_390", "REPRESENTANTE_TELEFONO1_EMP", Forma::Mayusculas},
+        {Para::Persona, "P1_4_PF_REPRE_TELEFONO_390", "REPRESENTANTE_TELEFONO1_EMP", Forma::Telefono},
         {Para::Persona, "P1_4_PF_REPRE_NUMERO_390", "REPRESENTANTE_NUMERO_EMP", Forma::Entero},
         {Para::Persona, "P1_4_PF_REPRE_PISO_390", "REPRESENTANTE_PISO_EMP", Forma::Entero},
         {Para::Persona, "P1_4_PF_REPRE_MUNICIPIO_390", "REPRESENTANTE_MUNICIPIO_EMP", Forma::Mayusculas, 20},
@@ -49,22 +52,29 @@ const std::vector<CopiaEmpresaPagina1> &CopiasEmpresaModelo390()
     return copias;
 }
 
-std::vector<std::pair<QString, QVariant>> ValoresCopiaEmpresa(const std::vector<CopiaEmpresaPagina1> &Copias,
-                                                              const std::function<QString(const QString &)> &Empresa,
-                                                              bool Entidad)
+std::vector<std::pair<QString, QVariant>> ValoresCopiaEmpresa(
+    const std::vector<CopiaEmpresaPagina1> &Copias, const std::function<QString(const QString &)> &Empresa,
+    bool Entidad, const std::function<int(const QString &)> &Limite)
 {
     std::vector<std::pair<QString, QVariant>> valores;
     for (const CopiaEmpresaPagina1 &c : Copias) {
         if ((c.para == Para::Persona && Entidad) || (c.para == Para::Entidad && !Entidad))
             continue;
-        const QString texto = Empresa(QString::fromLatin1(c.origen));
-        QVariant valor;
-        switch (c.forma) {
-        case Forma::Tal: valor = c.largo > 0 ? texto.left(c.largo) : texto; break;
-        case Forma::Mayusculas: valor = c.largo > 0 ? MayusculasAZ(texto).left(c.largo) : MayusculasAZ(texto); break;
-        case Forma::Entero: valor = texto.trimmed().toInt(); break;
+        const QString columna = QString::fromLatin1(c.columna);
+        QString texto = Empresa(QString::fromLatin1(c.origen));
+        if (c.forma == Forma::Entero) {
+            valores.emplace_back(columna, texto.trimmed().toInt());
+            continue;
         }
-        valores.emplace_back(QString::fromLatin1(c.columna), valor);
+        if (c.forma == Forma::Mayusculas)
+            texto = MayusculasAZ(texto);
+        else if (c.forma == Forma::Telefono)
+            texto = DigitosTexto(texto);
+        if (c.largo > 0)
+            texto = texto.left(c.largo);
+        if (const int limite = Limite ? Limite(columna) : 0; limite > 0)
+            texto = texto.left(limite);
+        valores.emplace_back(columna, texto);
     }
     return valores;
 }

@@ -8,11 +8,12 @@
 #include <vector>
 
 // A page-1 column a new return copies from the company record: for which
-// companies, from which column, how (as it stands, upper-cased a to z, or
-// as a whole number) and cut to its first characters (0: whole).
+// companies, from which column, how (as it stands, upper-cased a to z, as a
+// whole number, or as a telephone's digits) and cut to its first characters
+// (0: whole).
 struct CopiaEmpresaPagina1 {
     enum class Para { Todas, Persona, Entidad };
-    enum class Forma { Tal, Mayusculas, Entero };
+    enum class Forma { Tal, Mayusculas, Entero, Telefono };
 
     Para para;
     const char *columna;
@@ -26,7 +27,8 @@ const std::vector<CopiaEmpresaPagina1> &CopiasEmpresaModelo390();
 
 // The values of the copies that apply to the company (an entity or not),
 // column by column in the table's order; Empresa gives a company column's
-// text.
-std::vector<std::pair<QString, QVariant>> ValoresCopiaEmpresa(const std::vector<CopiaEmpresaPagina1> &Copias,
-                                                              const std::function<QString(const QString &)> &Empresa,
-                                                              bool Entidad);
+// text. Limite, when given, says how many characters a column's box keeps
+// (0: no limit): a text is cut to it, so that the box shows what is filed.
+std::vector<std::pair<QString, QVariant>> ValoresCopiaEmpresa(
+    const std::vector<CopiaEmpresaPagina1> &Copias, const std::function<QString(const QString &)> &Empresa,
+    bool Entidad, const std::function<int(const QString &)> &Limite = {});

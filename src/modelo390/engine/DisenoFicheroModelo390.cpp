@@ -5,6 +5,14 @@
 
 namespace {
 
+// A pro-rata percentage: unsigned, at most 100.
+CampoFichero porcentaje(int Posicion, const char *Casilla)
+{
+    CampoFichero campo{Posicion, 5, ReglaCampo::SinSigno, {7, QString::fromLatin1(Casilla)}};
+    campo.Tope = 10000;
+    return campo;
+}
+
 const std::vector<CampoFichero> Pagina1 = {
     {1, 13, ReglaCampo::Literal, {}, "<T39001000>  "},
     {14, 9, ReglaCampo::NifDeclarante, {1, "1_NIF"}},
@@ -294,7 +302,8 @@ const std::vector<CampoFichero> Pagina6 = {
     {766, 12, ReglaCampo::Literal, {}, "</T39006000>"},
 };
 
-// Specific operations and the five pro-rata activity rows.
+// Specific operations and the five pro-rata activity rows; the agency's
+// design writes the pro-rata amounts and percentages without sign.
 const std::vector<CampoFichero> Pagina7 = {
     {1, 12, ReglaCampo::Literal, {}, "<T39007000> "},
     {13, 17, ReglaCampo::ConSigno, {7, "230"}},
@@ -310,34 +319,34 @@ const std::vector<CampoFichero> Pagina7 = {
     {183, 17, ReglaCampo::ConSigno, {7, "657"}},
     {200, 40, ReglaCampo::BlancosDerecha, {7, "ACTIVIDAD_1"}},
     {240, 3, ReglaCampo::BlancosDerecha, {7, "114"}},
-    {243, 17, ReglaCampo::ConSigno, {7, "115"}},
-    {260, 17, ReglaCampo::ConSigno, {7, "116"}},
+    {243, 17, ReglaCampo::SinSigno, {7, "115"}},
+    {260, 17, ReglaCampo::SinSigno, {7, "116"}},
     {277, 1, ReglaCampo::BlancosDerecha, {7, "117"}},
-    {278, 5, ReglaCampo::SinSigno, {7, "118"}},
+    porcentaje(278, "118"),
     {283, 40, ReglaCampo::BlancosDerecha, {7, "ACTIVIDAD_2"}},
     {323, 3, ReglaCampo::BlancosDerecha, {7, "119"}},
-    {326, 17, ReglaCampo::ConSigno, {7, "120"}},
-    {343, 17, ReglaCampo::ConSigno, {7, "121"}},
+    {326, 17, ReglaCampo::SinSigno, {7, "120"}},
+    {343, 17, ReglaCampo::SinSigno, {7, "121"}},
     {360, 1, ReglaCampo::BlancosDerecha, {7, "122"}},
-    {361, 5, ReglaCampo::SinSigno, {7, "123"}},
+    porcentaje(361, "123"),
     {366, 40, ReglaCampo::BlancosDerecha, {7, "ACTIVIDAD_3"}},
     {406, 3, ReglaCampo::BlancosDerecha, {7, "124"}},
-    {409, 17, ReglaCampo::ConSigno, {7, "125"}},
-    {426, 17, ReglaCampo::ConSigno, {7, "126"}},
+    {409, 17, ReglaCampo::SinSigno, {7, "125"}},
+    {426, 17, ReglaCampo::SinSigno, {7, "126"}},
     {443, 1, ReglaCampo::BlancosDerecha, {7, "127"}},
-    {444, 5, ReglaCampo::SinSigno, {7, "128"}},
+    porcentaje(444, "128"),
     {449, 40, ReglaCampo::BlancosDerecha, {7, "ACTIVIDAD_4"}},
     {489, 3, ReglaCampo::BlancosDerecha, {7, "129"}},
-    {492, 17, ReglaCampo::ConSigno, {7, "130"}},
-    {509, 17, ReglaCampo::ConSigno, {7, "131"}},
+    {492, 17, ReglaCampo::SinSigno, {7, "130"}},
+    {509, 17, ReglaCampo::SinSigno, {7, "131"}},
     {526, 1, ReglaCampo::BlancosDerecha, {7, "132"}},
-    {527, 5, ReglaCampo::SinSigno, {7, "133"}},
+    porcentaje(527, "133"),
     {532, 40, ReglaCampo::BlancosDerecha, {7, "ACTIVIDAD_5"}},
     {572, 3, ReglaCampo::BlancosDerecha, {7, "134"}},
-    {575, 17, ReglaCampo::ConSigno, {7, "135"}},
-    {592, 17, ReglaCampo::ConSigno, {7, "136"}},
+    {575, 17, ReglaCampo::SinSigno, {7, "135"}},
+    {592, 17, ReglaCampo::SinSigno, {7, "136"}},
     {609, 1, ReglaCampo::BlancosDerecha, {7, "137"}},
-    {610, 5, ReglaCampo::SinSigno, {7, "138"}},
+    porcentaje(610, "138"),
     {615, 150, ReglaCampo::Literal},
     {765, 12, ReglaCampo::Literal, {}, "</T39007000>"},
 };

@@ -145,7 +145,7 @@ void EdicionModelo390::comprobarLimite(const ClaveCasilla &Clave, ValoresCasilla
     if (limite.admite(importe))
         return;
     Valores.asignar(Clave, m_entrada == Clave ? m_valorEntrada : QVariant());
-    throw ErrorModelo390(MensajeLimite(Clave, importe, limite).toStdString());
+    throw RechazoModelo390(MensajeLimite(Clave, importe, limite).toStdString());
 }
 
 bool EdicionModelo390::cambiada(const QVariant &Valor, bool EnEdicion) const

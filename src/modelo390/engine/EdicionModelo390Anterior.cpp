@@ -212,7 +212,7 @@ void EdicionModelo390Anterior::comprobarLimite(const ClaveCasilla &Clave, double
     if (limite.admite(Importe))
         return;
     Valores.asignar(Clave, m_entrada == Clave ? m_valorEntrada : QVariant());
-    throw ErrorModelo390(MensajeLimite(Clave, Importe, limite).toStdString());
+    throw RechazoModelo390(MensajeLimite(Clave, Importe, limite).toStdString());
 }
 
 double EdicionModelo390Anterior::anterior(double Valor, double Trabajo) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dataset/Tecleo.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -8,4 +10,11 @@
 class ErrorModelo390 : public std::runtime_error {
 public:
     explicit ErrorModelo390(const std::string &what) : std::runtime_error(what) {}
+};
+
+// A value that a box does not admit, refused where the user gave it: the
+// notice shows the text as it stands.
+class RechazoModelo390 : public ErrorModelo390, public ds::Rechazo {
+public:
+    explicit RechazoModelo390(const std::string &what) : ErrorModelo390(what) {}
 };

@@ -1,5 +1,6 @@
 #include "modelo390/engine/ImportesModelo390_2011.h"
 
+#include "app/AvisosImporte.h"
 #include "app/FormatoNumerico.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/CatalogoModelo390_2011.h"
@@ -24,18 +25,19 @@ QString texto(const QVariant &Valor)
 
 } // namespace
 
-QString TextoImporteModelo390_2011(double Valor, const QString &Casilla)
+QString TextoImporteModelo390_2011(double Valor, const ClaveCasilla &Casilla)
 {
+    const QString casilla = NombreCasilla(Casilla.pagina, Casilla.casilla);
     if (!std::isfinite(Valor))
-        throw ErrorModelo390(
-            QStringLiteral("La casilla %1 no tiene un importe que se pueda guardar").arg(Casilla).toStdString());
+        throw RechazoModelo390(
+            QStringLiteral("%1 no tiene un importe que se pueda guardar").arg(casilla).toStdString());
     const QString resultado = TextoGeneral(Valor).replace(Punto, Coma);
     if (resultado.size() > AnchoImporteModelo390_2011)
-        throw ErrorModelo390(QStringLiteral("La casilla %1 tiene un importe (%2) que no cabe en los %3 caracteres "
-                                            "que guarda la declaración")
-                                 .arg(Casilla, resultado)
-                                 .arg(AnchoImporteModelo390_2011)
-                                 .toStdString());
+        throw RechazoModelo390(QStringLiteral("%1 no admite el importe %2: no cabe en los %3 caracteres que "
+                                              "guarda la declaración.")
+                                   .arg(casilla, ImporteRechazado(Valor, resultado))
+                                   .arg(AnchoImporteModelo390_2011)
+                                   .toStdString());
     return resultado;
 }
 
@@ -102,6 +104,6 @@ void EscribirCasillasModelo390_2011(const ValoresCasillas &Valores, ds::RecordVa
         if (i < 0)
             throw ErrorModelo390(QStringLiteral("La declaración no tiene el campo %1").arg(c.columna).toStdString());
         const QVariant valor = Valores.valor(c.clave);
-        Registro[i] = valor.isNull() ? QVariant() : QVariant(TextoImporteModelo390_2011(valor.toDouble(), c.clave.casilla));
+        Registro[i] = valor.isNull() ? QVariant() : QVariant(TextoImporteModelo390_2011(valor.toDouble(), c.clave));
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modelo390/engine/ClaveCasilla.h"
 #include "platform/dataset/DataSet.h"
 
 #include <QString>
@@ -16,10 +17,10 @@ class ValoresCasillas;
 // significant digits, "," before the decimals, no thousands separator, "-"
 // before a negative value, plain notation from 0,00001 up to 15 digits
 // before the comma and an exponent beyond (1234.5 -> "1234,5", 0 -> "0",
-// 12.34567 -> "12,34567", 1.5e-7 -> "1,5E-7"). ErrorModelo390 naming the
+// 12.34567 -> "12,34567", 1.5e-7 -> "1,5E-7"). RechazoModelo390 naming the
 // box (Casilla) when the text would not fit 14 characters, or the value is
 // not a finite number: it is never cut.
-QString TextoImporteModelo390_2011(double Valor, const QString &Casilla);
+QString TextoImporteModelo390_2011(double Valor, const ClaveCasilla &Casilla);
 
 // The number a held text stands for: "." read as ",", then a decimal comma,
 // no thousands separators. nullopt when it is no number.

@@ -1,5 +1,6 @@
 #include "modelo390/engine/LimitesCasillas.h"
 
+#include "app/AvisosImporte.h"
 #include "app/FormatoNumerico.h"
 #include "modelo390/engine/CampoFichero.h"
 #include "modelo390/engine/CatalogoCasillas.h"
@@ -102,7 +103,8 @@ LimiteImporte LimiteCampo(const CampoFichero &Campo)
     case ReglaCampo::ConSigno:
         return {nueves(Campo.Ancho - 1)};
     case ReglaCampo::SinSigno:
-        return {nueves(Campo.Ancho), 2, true};
+        return {Campo.Tope > 0 ? std::min(nueves(Campo.Ancho), std::int64_t(Campo.Tope)) : nueves(Campo.Ancho), 2,
+                true};
     default:
         return LimiteColumna();
     }
@@ -147,11 +149,9 @@ int LimiteTexto(const DisenoModelo390 &Diseno, const ClaveCasilla &Clave, bool E
 
 QString MensajeLimite(const ClaveCasilla &Clave, double Importe, const LimiteImporte &Limite)
 {
-    return QStringLiteral("La casilla %1 de la página %2 no admite el importe %3: debe estar entre %4 y %5.")
-        .arg(Clave.casilla)
-        .arg(Clave.pagina)
-        .arg(texto(Importe, Limite.decimales), texto(Limite.minimo(), Limite.decimales),
-             texto(Limite.maximo(), Limite.decimales));
+    return QStringLiteral("%1 no admite el importe %2: debe estar entre %3 y %4.")
+        .arg(NombreCasilla(Clave.pagina, Clave.casilla), ImporteRechazado(Importe, texto(Importe, Limite.decimales)),
+             texto(Limite.minimo(), Limite.decimales), texto(Limite.maximo(), Limite.decimales));
 }
 
 void ComprobarImportesModelo390(const DisenoModelo390 &Diseno, const DatosFicheroModelo390 &Datos)

@@ -20,7 +20,7 @@ struct NodoXml;
 // The column is a double, exact to the cent up to 15 significant digits
 // (9,999,999,999,999.99); a signed field of width w writes w - 1 digits of
 // cents after its sign, an unsigned one w digits and no sign, so it holds
-// no amount below zero.
+// no amount below zero (and a percentage no more than 100).
 struct LimiteImporte {
     // The largest absolute amount, in units of the last decimal kept.
     std::int64_t maximoUnidades = 0;
