@@ -276,8 +276,8 @@ TEST(Confirmacion2011, AReturnAnotherUserStoredSinceIsRefusedAndConfirmingAgainR
     {
         TFormModelo390_2011 inicial(i.empresa.datos);
         empresa390::mostrarActiva(inicial);
-        inicial.qvBotonNuevaLiquidacionClick();
-        inicial.qvBotonConfirmarDeclaracionClick();
+        pulsar(inicial, "qvBotonNuevaLiquidacion");
+        pulsar(inicial, "qvBotonConfirmarDeclaracion");
         ASSERT_EQ(i.empresa.dialogos.kinds(), (QStringList{QStringLiteral("Aviso"), QStringLiteral("AvisoNew")}));
     }
     const QString recibido = i.carpetaValidador.filePath(QStringLiteral("recibido.txt"));
@@ -290,10 +290,10 @@ TEST(Confirmacion2011, AReturnAnotherUserStoredSinceIsRefusedAndConfirmingAgainR
     datosB.setSesionModelo390(i.empresa.sesion, &i.empresa.empresa);
     TFormModelo390_2011 b(datosB);
     empresa390::mostrarActiva(b);
-    b.qvBotonNuevaLiquidacionClick();
+    pulsar(b, "qvBotonNuevaLiquidacion");
     TeclearCasilla(b, QStringLiteral("Tipo7_BI3"), QStringLiteral("777"));
     i.empresa.dialogos.clear();
-    b.qvBotonConfirmarDeclaracionClick();
+    pulsar(b, "qvBotonConfirmarDeclaracion");
     ASSERT_EQ(i.empresa.dialogos.kinds(), (QStringList{QStringLiteral("Aviso"), QStringLiteral("AvisoNew")}));
     const QByteArray deB = empresa390::leerFichero(i.guardada());
     const QByteArray copiaDeB = empresa390::leerFichero(i.copia());
@@ -305,7 +305,7 @@ TEST(Confirmacion2011, AReturnAnotherUserStoredSinceIsRefusedAndConfirmingAgainR
     ASSERT_TRUE(QFile::remove(recibido));
 
     i.empresa.dialogos.clear();
-    a.qvBotonConfirmarDeclaracionClick();
+    pulsar(a, "qvBotonConfirmarDeclaracion");
     empresa390::comprobarDeclaracionCambiada(i.empresa.dialogos);
     EXPECT_EQ(empresa390::leerFichero(i.guardada()), deB);
     EXPECT_EQ(empresa390::leerFichero(i.copia()), copiaDeB);
@@ -315,7 +315,7 @@ TEST(Confirmacion2011, AReturnAnotherUserStoredSinceIsRefusedAndConfirmingAgainR
     EXPECT_TRUE(ds::isEditState(a.tcModelo390().state()));
 
     i.empresa.dialogos.clear();
-    a.qvBotonConfirmarDeclaracionClick();
+    pulsar(a, "qvBotonConfirmarDeclaracion");
     ASSERT_EQ(i.empresa.dialogos.kinds(), (QStringList{QStringLiteral("Aviso"), QStringLiteral("AvisoNew")}));
     // Both files are those of A's record, whole.
     PoderesModelo390_2011 poderes;

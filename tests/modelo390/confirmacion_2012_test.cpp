@@ -588,7 +588,7 @@ TEST(Confirmacion2012, AReturnAnotherUserStoredSinceIsRefusedAndConfirmingAgainR
     {
         TFormModelo390_2012 inicial(i.empresa.datos);
         empresa390::mostrarActiva(inicial);
-        inicial.qvBotonNuevaLiquidacionClick();
+        pulsar(inicial, "qvBotonNuevaLiquidacion");
         pulsar(inicial, "qvBotonConfirmarDeclaracion");
         ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
     }
@@ -603,9 +603,12 @@ TEST(Confirmacion2012, AReturnAnotherUserStoredSinceIsRefusedAndConfirmingAgainR
     datosB.setSesionModelo390(i.empresa.sesion, &i.empresa.empresa);
     TFormModelo390_2012 b(datosB);
     empresa390::mostrarActiva(b);
-    b.qvBotonNuevaLiquidacionClick();
+    pulsar(b, "qvBotonNuevaLiquidacion");
     TeclearCasilla(b, QStringLiteral("Tipo21_BI4"), QStringLiteral("777"));
-    b.control<QLineEdit>(QStringLiteral("qvDBEditFechaPoder_2"))->setText(QStringLiteral("03/04/2012"));
+    auto *fechaPoderB = b.control<QLineEdit>(QStringLiteral("qvDBEditFechaPoder_2"));
+    teclearTexto(b, fechaPoderB, QStringLiteral("03/04/2012"));
+    salir(fechaPoderB);
+    ASSERT_EQ(fechaPoderB->text(), QStringLiteral("03/04/2012"));
     i.empresa.dialogos.clear();
     i.navegador.clear();
     pulsar(b, "qvBotonConfirmarDeclaracion");
