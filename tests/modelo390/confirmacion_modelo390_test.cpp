@@ -174,8 +174,8 @@ bool aplica(CondicionCampo condicion, bool entidad, const QVariantMap &p1, const
     return false;
 }
 
-// Values that reach every kind of field: negative amounts, an unsigned
-// negative, flags, a date, texts with accents and "ñ".
+// Values that reach every kind of field: negative amounts, an amount filed
+// without sign, flags, a date, texts with accents and "ñ".
 void rellenar(TDatosModelo390 &datos)
 {
     const auto poner = [&](int pagina, const char *columna, const QVariant &valor) {
