@@ -2,6 +2,7 @@
 // three layouts: the box is left first, so what was typed is stored and
 // filed (and stays on screen); a value the box refuses stops the
 // confirmation, which then stores and writes nothing.
+#include "capas_anterior.h"
 #include "empresa_modelo390.h"
 #include "instalacion_xml_modelo390.h"
 #include "teclear_casilla.h"
@@ -231,74 +232,71 @@ void confirmacionRechazada(empresa390::InstalacionXmlModelo390 &i, TFormModelo39
     EXPECT_EQ(casilla->text(), textoAntes);
 }
 
-// The 2012 layout: the box typed into and the confirmation clicked; the
-// box's rule has run (the volume re-added) and the filing file holds both.
-// An amount the box cannot read stops it.
-TEST(BotonCasillaTecleada, The2012LayoutFilesTheBoxBeingTypedInAndARefusalStopsIt)
+// A number of the stored return or the window's record: a double in 2012,
+// a text with a point or a comma in 2011.
+double numero(const QVariant &Valor)
 {
-    empresa390::InstalacionXmlModelo390 i(2012, QStringLiteral("B12345678"));
-    RecordedUrls navegador;
-    TFormModelo390_2012 ventana(i.empresa.datos);
-    ventana.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
-    ventana.qvBotonNuevaLiquidacionClick();
-    const double cargado = ventana.Trabajo().ExportacionesExentasConDrchoDedu;
-    const double volumen = ventana.tcModelo390_2012().fieldByName(QStringLiteral("TotalVolOp")).asFloat();
-    auto *exportaciones = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_ExportacionesExentasConDrchoDed"));
-    ASSERT_NE(exportaciones, nullptr);
-    teclearSinSalir(ventana.PageControl1(), exportaciones, QStringLiteral("2000"));
-    pulsar(ventana.control<TqvBoton>(QStringLiteral("qvBotonConfirmarDeclaracion")));
-    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
-    const xmlds::XmlRecordLayout &registro = RegistroModelo390_2012();
-    const ds::RecordValues leido = xmlds::readXmlRecordFile(registro, i.guardada());
-    EXPECT_EQ(leido[registro.indexOf(QStringLiteral("ExportacionesExentasConDrchoDed"))].toDouble(), 2000.0);
-    EXPECT_DOUBLE_EQ(leido[registro.indexOf(QStringLiteral("TotalVolOp"))].toDouble(), volumen - cargado + 2000);
-    EXPECT_EQ(exportaciones->text(), exportaciones->Field()->displayText());
-
-    navegador.clear();
-    confirmacionRechazada(i, ventana, ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo21_BI1")),
-                          QStringLiteral("1e"));
-    EXPECT_TRUE(navegador.opened().isEmpty());
+    return Valor.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
 }
 
-// The 2011 layout: the same, its amounts kept as texts with a comma.
+// The 2012 and 2011 layouts: the exempt exports typed into and the
+// confirmation clicked; the box's rule has run (the volume re-added), and
+// the stored return and the agency's copy hold both. An amount the box
+// cannot read stops it.
+struct TecleoAnterior {
+    const xmlds::XmlRecordLayout &registro;
+    const char *exportaciones;
+    const char *tecleado;
+    double importe;
+    // How far the stored volume may be from the sum (0: as near as doubles
+    // come); the 2011 layout keeps its amounts as texts.
+    double margen;
+    const char *rechazada;
+    const char *ilegible;
+};
+
+void teclearEnAnterior(const anterior390::Capa &c, const TecleoAnterior &t)
+{
+    anterior390::Instalacion i(c);
+    std::unique_ptr<TFormModelo390Anterior> ventana = c.ventana(i.empresa.datos);
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+    pulsar(ventana->control<TqvBoton>(QStringLiteral("qvBotonNuevaLiquidacion")));
+    const double cargado = ventana->Trabajo().ExportacionesExentasConDrchoDedu;
+    const double volumen = numero(ventana->control<TqvDBEdit>(QStringLiteral("qvDBEdit_TotalVolOp"))->Field()->value());
+    auto *exportaciones = ventana->control<TqvDBEdit>(QStringLiteral("qvDBEdit_") + QLatin1String(t.exportaciones));
+    ASSERT_NE(exportaciones, nullptr);
+    teclearSinSalir(ventana->PageControl1(), exportaciones, QString::fromLatin1(t.tecleado));
+    ASSERT_TRUE(i.empresa.dialogos.kinds().isEmpty()) << i.empresa.dialogos.kinds().join(' ').toStdString();
+    anterior390::confirmar(i, c, *ventana);
+    const ds::RecordValues leido = xmlds::readXmlRecordFile(t.registro, i.guardada());
+    EXPECT_EQ(numero(leido[t.registro.indexOf(QString::fromLatin1(t.exportaciones))]), t.importe);
+    if (t.margen == 0)
+        EXPECT_DOUBLE_EQ(numero(leido[t.registro.indexOf(QStringLiteral("TotalVolOp"))]), volumen - cargado + t.importe);
+    else
+        EXPECT_NEAR(numero(leido[t.registro.indexOf(QStringLiteral("TotalVolOp"))]), volumen - cargado + t.importe,
+                    t.margen);
+    // The agency's copy carries it with a point.
+    EXPECT_TRUE(empresa390::leerFichero(i.copia()).contains(">" + QByteArray::number(t.importe) + "<"));
+    EXPECT_EQ(exportaciones->text(), exportaciones->Field()->displayText());
+
+    i.navegador.clear();
+    confirmacionRechazada(i, *ventana, ventana->control<TqvDBEdit>(QStringLiteral("qvDBEdit_") + QLatin1String(t.rechazada)),
+                          QString::fromLatin1(t.ilegible));
+    EXPECT_TRUE(i.navegador.opened().isEmpty());
+}
+
+TEST(BotonCasillaTecleada, The2012LayoutFilesTheBoxBeingTypedInAndARefusalStopsIt)
+{
+    teclearEnAnterior(anterior390::capa2012(),
+                      {RegistroModelo390_2012(), "ExportacionesExentasConDrchoDed", "2000", 2000.0, 0, "Tipo21_BI1", "1e"});
+}
+
+// Its amounts kept as texts with a comma.
 TEST(BotonCasillaTecleada, The2011LayoutFilesTheBoxBeingTypedInAndARefusalStopsIt)
 {
-    empresa390::InstalacionXmlModelo390 i(2011, QStringLiteral("B12345674"));
-    QTemporaryDir carpetaValidador;
-    const QString validador = carpetaValidador.filePath(QStringLiteral("validador.sh"));
-    {
-        QFile f(validador);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nexit 0\n");
-        f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    GuardarClaveRegistro(ClaveRegistroPrograma, QStringLiteral("ValidadorModelo390"), validador, rdString);
-    i.empresa.dialogos.setDefaultAnswer(0);
-    TFormModelo390_2011 ventana(i.empresa.datos);
-    ventana.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
-    ventana.qvBotonNuevaLiquidacionClick();
-    const auto numero = [](QString texto) { return texto.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(); };
-    const double cargado = ventana.Trabajo().ExportacionesExentasConDrchoDedu;
-    const double volumen = numero(ventana.tcModelo390().fieldByName(QStringLiteral("TotalVolOp")).asString());
-    auto *exportaciones = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_ExportacionesExentasConDrchoDe"));
-    ASSERT_NE(exportaciones, nullptr);
-    teclearSinSalir(ventana.PageControl1(), exportaciones, QStringLiteral("2000,5"));
-    pulsar(ventana.control<TqvBoton>(QStringLiteral("qvBotonConfirmarDeclaracion")));
-    EXPECT_FALSE(i.empresa.dialogos.kinds().contains(QStringLiteral("ShowMessage")))
-        << i.empresa.dialogos.kinds().join(' ').toStdString();
-    const xmlds::XmlRecordLayout &registro = RegistroModelo390_2011();
-    const ds::RecordValues leidos = xmlds::readXmlRecordFile(registro, i.guardada());
-    EXPECT_EQ(numero(leidos[registro.indexOf(QStringLiteral("ExportacionesExentasConDrchoDe"))].toString()), 2000.5);
-    EXPECT_NEAR(numero(leidos[registro.indexOf(QStringLiteral("TotalVolOp"))].toString()), volumen - cargado + 2000.5,
-                0.005);
-    // The agency's copy carries it with a point.
-    EXPECT_TRUE(empresa390::leerFichero(i.copia()).contains(">2000.5<"));
-
-    confirmacionRechazada(i, ventana, ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo16_BI1")),
-                          QStringLiteral("1,2,3"));
+    teclearEnAnterior(anterior390::capa2011(), {RegistroModelo390_2011(), "ExportacionesExentasConDrchoDe", "2000,5",
+                                                2000.5, 0.005, "Tipo16_BI1", "1,2,3"});
 }
 
 // The refusal of an amount box 01 cannot hold, shown as a real notice while
