@@ -4,6 +4,7 @@
 // its column) holds and files what it shows, the 2012 and 2011 boxes refuse
 // an amount beyond 14 digits with 4 decimals, and a new return shows the
 // insolvency answer it files.
+#include "capas_anterior.h"
 #include "empresa_modelo390.h"
 #include "instalacion_xml_modelo390.h"
 #include "teclear_casilla.h"
@@ -463,7 +464,7 @@ void amountsBeyondTheFieldsPrecision(int Ejercicio, const QString &Nif, const Ca
     Ventana ventana(i.empresa.datos);
     ventana.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
-    ventana.qvBotonNuevaLiquidacionClick();
+    QTest::mouseClick(ventana.template control<TqvBoton>(QStringLiteral("qvBotonNuevaLiquidacion")), Qt::LeftButton);
     const QString base = Catalogo.casilla(Casilla).columna;
     const QString cuota = Catalogo.casilla(DeCuota).columna;
     TeclearCasilla(ventana, base, QStringLiteral("1000"));
@@ -575,17 +576,17 @@ TEST(LimitesCasillas, ARefusalQuotesWhatWasTypedAndNamesTheBox)
                   [&](const QString &columna, const QString &texto) { TeclearCasilla(w.ventana, columna, texto); });
     }
     // The older layouts' windows over a new return of their year.
-    const auto anterior = [&](auto *Tipo, int Ejercicio, const QString &Nif, Diseno Cual) {
-        empresa390::InstalacionXmlModelo390 i(Ejercicio, Nif);
-        std::remove_pointer_t<decltype(Tipo)> ventana(i.empresa.datos);
-        ventana.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
-        ventana.qvBotonNuevaLiquidacionClick();
-        comprobar(Cual, i.empresa.dialogos,
-                  [&](const QString &columna, const QString &texto) { TeclearCasilla(ventana, columna, texto); });
-    };
-    anterior(static_cast<TFormModelo390_2012 *>(nullptr), 2012, QStringLiteral("B12345678"), De2012);
-    anterior(static_cast<TFormModelo390_2011 *>(nullptr), 2011, QStringLiteral("B12345674"), De2011);
+    for (const auto &[capa, diseno] :
+         {std::pair{anterior390::capa2012(), De2012}, std::pair{anterior390::capa2011(), De2011}}) {
+        SCOPED_TRACE(capa.ejercicio);
+        anterior390::Instalacion i(capa);
+        std::unique_ptr<TFormModelo390Anterior> ventana = capa.ventana(i.empresa.datos);
+        ventana->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+        QTest::mouseClick(ventana->control<TqvBoton>(QStringLiteral("qvBotonNuevaLiquidacion")), Qt::LeftButton);
+        comprobar(diseno, i.empresa.dialogos,
+                  [&](const QString &columna, const QString &texto) { TeclearCasilla(*ventana, columna, texto); });
+    }
 }
 
 } // namespace
