@@ -69,14 +69,22 @@ struct Instalacion : empresa390::InstalacionXmlModelo390 {
         const QString validador = carpetaValidador.filePath(QStringLiteral("validador.sh"));
         QFile f(validador);
         f.open(QIODevice::WriteOnly);
-        // It writes the provisional PDF the window then offers.
-        f.write("#!/bin/sh\nprintf '%%PDF' > '" + QString(copia()).replace(QStringLiteral(".xml"), QStringLiteral("Borrador.pdf")).toUtf8() + "'\n");
+        // It keeps what it was given, in the folder it is run in, and writes
+        // the provisional PDF the window then offers.
+        f.write("#!/bin/sh\nprintf '%s' \"$1\" > recibido.txt\nprintf '%%PDF' > '" + pdf().toUtf8() + "'\n");
         f.close();
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         GuardarClaveRegistro(ClaveRegistroPrograma, QStringLiteral("ValidadorModelo390"), validador, rdString);
         // The 2011 validator's offer of the PDF is declined.
         empresa.dialogos.setDefaultAnswer(0);
     }
+    QString pdf() const { return QString(copia()).replace(QStringLiteral(".xml"), QStringLiteral("Borrador.pdf")); }
+    // What the validator was given.
+    QString recibido() const
+    {
+        return QString::fromUtf8(empresa390::leerFichero(carpetaValidador.filePath(QStringLiteral("recibido.txt"))));
+    }
+
     QTemporaryDir carpetaValidador;
     RecordedUrls navegador;
 };

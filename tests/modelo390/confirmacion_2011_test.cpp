@@ -9,11 +9,11 @@
 // filed; a legal person's copy carries its first "Por poder," row as its
 // legal representative; a return another user stored since the window read
 // it is not written over until confirmed again.
+#include "capas_anterior.h"
 #include "instalacion_xml_modelo390.h"
 #include "teclado_anterior.h"
 
 #include "app/ModuloDatosModelo390.h"
-#include "app/Varios.h"
 #include "components/qvBoton.h"
 #include "modelo390/Modelo390_2011.h"
 #include "modelo390/engine/FicheroXmlModelo390_2011.h"
@@ -28,35 +28,17 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-
-const QString Nif = QStringLiteral("B12345674");
-
 // A company of tax id B12345674 installed for the 2011 window, and a
-// validator that records what it was given and writes the provisional PDF.
-struct Instalacion : empresa390::InstalacionXmlModelo390 {
-    Instalacion() : InstalacionXmlModelo390(2011, Nif)
-    {
-        const QString validador = QDir::toNativeSeparators(carpetaValidador.filePath(QStringLiteral("validador.sh")));
-        QFile f(validador);
-        f.open(QIODevice::WriteOnly);
-        f.write("#!/bin/sh\nprintf '%s' \"$1\" > recibido.txt\nprintf '%%PDF' > '" + pdf().toUtf8() + "'\n");
-        f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        GuardarClaveRegistro(ClaveRegistroPrograma, QStringLiteral("ValidadorModelo390"), validador, rdString);
-        // The question that offers the PDF is answered Cancel.
-        empresa.dialogos.setDefaultAnswer(0);
-    }
-    QString pdf() const { return QDir::toNativeSeparators(aeat.path() + QStringLiteral("/MOD390_B12345674_2011Borrador.pdf")); }
-    QString recibido() const { return QString::fromUtf8(empresa390::leerFichero(carpetaValidador.filePath(QStringLiteral("recibido.txt")))); }
-
-    QTemporaryDir carpetaValidador;
+// validator that records what it was given and writes the provisional PDF;
+// the question that offers the PDF is answered Cancel.
+struct Instalacion : anterior390::Instalacion {
+    Instalacion() : anterior390::Instalacion(anterior390::capa2011()) {}
 };
 
 void abrir(TFormModelo390_2011 &ventana)
