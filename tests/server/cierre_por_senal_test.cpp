@@ -6,6 +6,7 @@
 // typed, and the program running.
 #include "empresa_servidor.h"
 #include "support/ProgramRun.h"
+#include "support/ProgramaHijo.h"
 #include "support/ScriptedDialogs.h"
 
 #include "app/DBNavegador.h"
@@ -105,16 +106,8 @@ TEST_P(CierrePorSenalTest, StoresTheLineBeingTypedOrKeepsTheWindowWhenItIsRefuse
 {
     const Caso &c = GetParam();
     QProcess hijo;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    // The child runs its one test whatever share of the tests this one runs.
-    entorno.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    entorno.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    entorno.insert(QString::fromLatin1(VariableHijo), m_base + QLatin1Char('|') + QLatin1String(c.nombre));
-    hijo.setProcessEnvironment(entorno);
-    hijo.setProcessChannelMode(QProcess::MergedChannels);
-    hijo.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=CierrePorSenalHijo.TypesALineAndWaitsForTheSignal")});
+    ArrancarHijo(hijo, VariableHijo, {m_base, QLatin1String(c.nombre)},
+                 QStringLiteral("CierrePorSenalHijo.TypesALineAndWaitsForTheSignal"));
     QByteArray salida;
     const bool listo = QTest::qWaitFor(
         [&] {

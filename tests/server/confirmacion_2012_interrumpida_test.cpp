@@ -6,6 +6,7 @@
 // in agreement, and the opening after that is silent.
 #include "empresa_servidor.h"
 #include "modelo390/teclear_casilla.h"
+#include "support/ProgramaHijo.h"
 #include "support/RecordedUrls.h"
 #include "support/ScriptedDialogs.h"
 
@@ -151,7 +152,7 @@ TEST_F(Confirmacion2012InterrumpidaTest, AProgramKilledBetweenTheDocumentAndTheA
     ASSERT_EQ(LeerHuellaOtrosXml(RutaOtrosXml(), seccion), HuellaOtrosXml(leer(m_guardada)));
     ASSERT_DOUBLE_EQ(importeGuardado(m_guardada, "Total_BI1"), 900.0);
 
-    const empresa_servidor::FinHijo hijo = empresa_servidor::EjecutarHijo(
+    const FinHijo hijo = EjecutarHijo(
         VariableHijo, {m_base, m_aeat.path(), m_ajustes.path(), m_carpeta.path()},
         QStringLiteral("Confirmacion2012Interrumpida.ConfirmsAndIsKilledBeforeTheAdditionalData"));
     ASSERT_TRUE(hijo.roto) << hijo.salida;

@@ -9,6 +9,7 @@
 // holds the return alike while it writes its files.
 #include "empresa_servidor.h"
 #include "modelo390/teclear_casilla.h"
+#include "support/ProgramaHijo.h"
 #include "support/RecordedUrls.h"
 #include "support/ScriptedDialogs.h"
 
@@ -275,8 +276,8 @@ TEST_F(ConfirmacionSimultaneaTest, AProgramKilledBeforeTheCommitStoresNothingAnd
     const QByteArray antes = leer(fichero);
     ASSERT_EQ(antes.size(), 6061);
 
-    const empresa_servidor::FinHijo hijo =
-        empresa_servidor::EjecutarHijo(VariableHijo, {m_base, m_aeat.path(), m_ajustes.path()},
+    const FinHijo hijo =
+        EjecutarHijo(VariableHijo, {m_base, m_aeat.path(), m_ajustes.path()},
                                        QStringLiteral("ConfirmacionInterrumpida.ConfirmsAndIsKilledBeforeTheCommit"));
     ASSERT_TRUE(hijo.roto) << hijo.salida;
 
