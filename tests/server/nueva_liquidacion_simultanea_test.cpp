@@ -33,6 +33,16 @@ namespace {
 // The child program of the killed loading: the database.
 const char *const VariableHijo = "NUBRA_349_BASE_A_MATAR";
 
+// The statement that stores a draft return of 2016 of that period, keyed by
+// the program's generator, as another program would.
+QString cabecera(const char *Periodo)
+{
+    return QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, PERIODO_349, "
+                          "FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) VALUES (GEN_ID(GENIDMODELO_349, 1), "
+                          "2016, \"B\", \"B23608896\", \"%1\", \"NOW\", \"NOW\", 7)")
+        .arg(QLatin1String(Periodo));
+}
+
 // One program's session, company record and Modelo 349 data.
 struct Programa : empresa_servidor::Sesion {
     Programa(const FirebirdServer &servidor, const QString &base) : Sesion(servidor, base)
@@ -168,10 +178,7 @@ TEST_F(NuevaLiquidacionSimultaneaTest, NeverTwoReturnsOfOneYearAndPeriod)
     segundo.datos.tModelo349.onBeforePost = [&](ds::DataSet &) {
         if (std::exchange(hecho, true))
             return;
-        pendiente.setSql(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, "
-                                        "PERIODO_349, FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) VALUES "
-                                        "(GEN_ID(GENIDMODELO_349, 1), 2016, \"B\", \"B23608896\", \"3T\", \"NOW\", "
-                                        "\"NOW\", 7)"));
+        pendiente.setSql(cabecera("3T"));
         pendiente.execute();
     };
     EXPECT_EQ(segundo.nuevaLiquidacion(), QString());
@@ -201,11 +208,7 @@ TEST_F(NuevaLiquidacionSimultaneaTest, NeverTwoReturnsOfOneYearAndPeriod)
 TEST_F(NuevaLiquidacionSimultaneaTest, TheFourthQuarterStoredMeanwhileLeavesTheOtherNoLaterPeriod)
 {
     for (const char *periodo : {"1T", "2T", "3T"})
-        filasServidor(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, "
-                                     "PERIODO_349, FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) VALUES "
-                                     "(GEN_ID(GENIDMODELO_349, 1), 2016, \"B\", \"B23608896\", \"%1\", \"NOW\", "
-                                     "\"NOW\", 7)")
-                          .arg(QLatin1String(periodo)));
+        filasServidor(cabecera(periodo));
     Programa primero(server(), m_base);
     Programa segundo(server(), m_base);
     bool hecho = false;
