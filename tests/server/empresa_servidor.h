@@ -119,8 +119,8 @@ private:
     QString m_insertEmpresa;
 };
 
-// The company of the confirmation tests: a legal person of tax id
-// B23608896 with two decimals, outside the cash-criterion regime.
+// A company of no year of its own: a legal person of tax id B23608896 with
+// two decimals, outside the cash-criterion regime.
 inline const QString InsertEmpresaPruebas =
     QStringLiteral("INSERT INTO EMPRESAS (NOMBRE_EMP, NOMBREFISCAL_EMP, DNI_EMP, NUMDECIMALES_EMP, TIPOEMPRESA_EMP, "
                    "REGIMENCRITERIOCAJASN_EMP) VALUES (\"PRUEBAS\", \"PRUEBAS SL\", \"B23608896\", 2, \"J\", 0)");
