@@ -228,6 +228,10 @@ TEST(CierrePorSenalHijo, TypesALineAndWaitsForTheSignal)
         EXPECT_TRUE(run.window->isVisible());
         EXPECT_TRUE(run.window->qvFormContainer->ContainsForm(ventana));
         EXPECT_EQ(rejilla->model()->index(0, columna).data().toString(), QStringLiteral("32.000,00"));
+        // Told once why, then that the window stays.
+        ASSERT_EQ(dialogos.kinds(), (QStringList{QStringLiteral("AvisoError"), QStringLiteral("Aviso")}));
+        EXPECT_TRUE(dialogos.shown().front().details.startsWith(QStringLiteral("Coincidencia en el uso del registro.")))
+            << dialogos.shown().front().details.toStdString();
         EXPECT_EQ(dialogos.shown().back().text,
                   QStringLiteral("El formulario no puede cerrarse sin confirmar o rechazar los cambios ..."));
         std::fputs("VENTANA ABIERTA\n", stdout);
