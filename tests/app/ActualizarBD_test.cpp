@@ -9,13 +9,12 @@
 #include "platform/firebird/Transaction.h"
 #include "platform/system/Places.h"
 #include "support/ProgramRun.h"
+#include "support/ProgramaHijo.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDatabase.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -604,21 +603,9 @@ TEST_P(PasoInterrumpidoTest, TheNextStartCompletesTheStep)
     storeReturnBeforeOriginColumns();
     if (HasFatalFailure())
         return;
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // The child runs its one test whatever share of the tests this one runs.
-    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QString::fromLatin1(VariableHijo),
-                       QStringList{company.path(), work.path(), QString::number(GetParam())}.join(QLatin1Char('|')));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=ActualizacionInterrumpida.IsKilledAtTheStatement")});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const std::string output = child.readAll().toStdString();
-    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << output;
+    const FinHijo child = EjecutarHijo(VariableHijo, {company.path(), work.path(), QString::number(GetParam())},
+                                       QStringLiteral("ActualizacionInterrumpida.IsKilledAtTheStatement"));
+    ASSERT_TRUE(child.roto) << child.salida;
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BDN7 WHERE VER = 2612350")).toInt(), 0);
 
     expectCleanStart();

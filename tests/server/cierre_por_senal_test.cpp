@@ -6,6 +6,7 @@
 // typed, and the program running.
 #include "empresa_servidor.h"
 #include "support/ProgramRun.h"
+#include "support/ProgramaHijo.h"
 #include "support/ScriptedDialogs.h"
 
 #include "app/DBNavegador.h"
@@ -105,16 +106,8 @@ TEST_P(CierrePorSenalTest, StoresTheLineBeingTypedOrKeepsTheWindowWhenItIsRefuse
 {
     const Caso &c = GetParam();
     QProcess hijo;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    // The child runs its one test whatever share of the tests this one runs.
-    entorno.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    entorno.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    entorno.insert(QString::fromLatin1(VariableHijo), m_base + QLatin1Char('|') + QLatin1String(c.nombre));
-    hijo.setProcessEnvironment(entorno);
-    hijo.setProcessChannelMode(QProcess::MergedChannels);
-    hijo.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=CierrePorSenalHijo.TypesALineAndWaitsForTheSignal")});
+    ArrancarHijo(hijo, VariableHijo, {m_base, QLatin1String(c.nombre)},
+                 QStringLiteral("CierrePorSenalHijo.TypesALineAndWaitsForTheSignal"));
     QByteArray salida;
     const bool listo = QTest::qWaitFor(
         [&] {
@@ -235,6 +228,10 @@ TEST(CierrePorSenalHijo, TypesALineAndWaitsForTheSignal)
         EXPECT_TRUE(run.window->isVisible());
         EXPECT_TRUE(run.window->qvFormContainer->ContainsForm(ventana));
         EXPECT_EQ(rejilla->model()->index(0, columna).data().toString(), QStringLiteral("32.000,00"));
+        // Told once why, then that the window stays.
+        ASSERT_EQ(dialogos.kinds(), (QStringList{QStringLiteral("AvisoError"), QStringLiteral("Aviso")}));
+        EXPECT_TRUE(dialogos.shown().front().details.startsWith(QStringLiteral("Coincidencia en el uso del registro.")))
+            << dialogos.shown().front().details.toStdString();
         EXPECT_EQ(dialogos.shown().back().text,
                   QStringLiteral("El formulario no puede cerrarse sin confirmar o rechazar los cambios ..."));
         std::fputs("VENTANA ABIERTA\n", stdout);

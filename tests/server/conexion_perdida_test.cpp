@@ -46,10 +46,7 @@ namespace {
 class ConexionPerdidaTest : public empresa_servidor::EmpresaServidorTest {
 protected:
     ConexionPerdidaTest()
-        : EmpresaServidorTest(QStringLiteral("conexion"),
-                              QStringLiteral("INSERT INTO EMPRESAS (NOMBRE_EMP, NOMBREFISCAL_EMP, DNI_EMP, "
-                                             "NUMDECIMALES_EMP, TIPOEMPRESA_EMP) "
-                                             "VALUES (\"PRUEBAS\", \"PRUEBAS SL\", \"B23608896\", 2, \"J\")"))
+        : EmpresaServidorTest(QStringLiteral("conexion"), empresa_servidor::InsertEmpresaPruebas)
     {
     }
 
@@ -81,21 +78,23 @@ protected:
         filasServidor(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(conexion));
     }
 
-    // The one notice shown: the loss told in Spanish, the engine's text last.
-    void unAvisoDeConexionPerdida()
+    // The one notice shown: the loss told in Spanish, then what became of
+    // what was typed (by default, the window that met it goes without it),
+    // the engine's text last.
+    void unAvisoDeConexionPerdida(
+        const QString &Escrito = QStringLiteral("No se ha guardado nada; la ventana se cierra sin guardar lo escrito."))
     {
         QString textos;
         for (const ui::DialogRequest &d : dialogos.shown())
             textos += QStringLiteral(" [%1|%2|%3]").arg(d.kind, d.text, d.details);
-        ASSERT_EQ(dialogos.shown().size(), 1u) << textos.toStdString();
+        ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")}) << textos.toStdString();
         const QStringList lineas = dialogos.shown().at(0).text.split(QStringLiteral("\r\n"));
-        ASSERT_GE(lineas.size(), 4) << dialogos.shown().at(0).text.toStdString();
+        ASSERT_GE(lineas.size(), 5) << dialogos.shown().at(0).text.toStdString();
         EXPECT_EQ(lineas.at(0), QStringLiteral("Aviso"));
         EXPECT_EQ(lineas.at(1), QStringLiteral("Se ha perdido la conexión con la base de datos."));
+        EXPECT_EQ(lineas.at(2), Escrito);
         EXPECT_FALSE(lineas.last().isEmpty());
         EXPECT_FALSE(lineas.last().startsWith(QStringLiteral("No se ha guardado")));
-        // The window that met it goes.
-        EXPECT_EQ(lineas.at(2), QStringLiteral("No se ha guardado nada; la ventana se cierra sin guardar lo escrito."));
     }
 
     ScriptedDialogs dialogos;
@@ -123,29 +122,16 @@ TEST_F(ConexionPerdidaTest, ConfirmingTellsNothingWasStoredKeepsWhatWasTypedAndT
     QCoreApplication::processEvents();
     ASSERT_EQ(form->tCuentas.fieldByName(TFormMantenimientoCuentas::Clave).asInteger(), 1);
 
-    // The window's attachment, as the server knows it.
-    fb::Statement propia(&programa.sesion.BaseDatos, &programa.sesion.IBTransaccion);
-    propia.setSql(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
-    propia.execute();
-    const qlonglong conexion = propia.rows().at(0).value(0).toLongLong();
-
     form->EditNombre->setFocus();
     form->EditNombre->selectAll();
     QTest::keyClicks(form->EditNombre, QStringLiteral("Cambiado"));
     ASSERT_TRUE(dialogos.shown().empty()) << dialogos.kinds().join(QLatin1Char(' ')).toStdString();
 
-    // The server ends that attachment only: other tests share the server.
-    filasServidor(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(conexion));
+    perderConexion(programa.sesion);
 
     QTest::mouseClick(form->wwDBNavegador->boton(TDBNavegador::nbPost), Qt::LeftButton);
     QCoreApplication::processEvents();
-    ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
-    const QStringList lineas = dialogos.shown().at(0).text.split(QStringLiteral("\r\n"));
-    ASSERT_GE(lineas.size(), 5) << dialogos.shown().at(0).text.toStdString();
-    EXPECT_EQ(lineas.at(0), QStringLiteral("Aviso"));
-    EXPECT_EQ(lineas.at(1), QStringLiteral("Se ha perdido la conexión con la base de datos."));
-    EXPECT_EQ(lineas.at(2), QStringLiteral("No se ha guardado nada; lo escrito sigue en pantalla."));
-    EXPECT_FALSE(lineas.last().isEmpty());
+    unAvisoDeConexionPerdida(QStringLiteral("No se ha guardado nada; lo escrito sigue en pantalla."));
     EXPECT_EQ(form->EditNombre->text(), QStringLiteral("Cambiado"));
     EXPECT_EQ(nombreGuardado(), QStringLiteral("Primero"));
 
@@ -154,11 +140,7 @@ TEST_F(ConexionPerdidaTest, ConfirmingTellsNothingWasStoredKeepsWhatWasTypedAndT
     QTest::mouseClick(form->wwDBNavegadorCerrarFormulario, Qt::LeftButton);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
-    const QStringList cierre = dialogos.shown().at(0).text.split(QStringLiteral("\r\n"));
-    ASSERT_GE(cierre.size(), 5) << dialogos.shown().at(0).text.toStdString();
-    EXPECT_EQ(cierre.at(1), QStringLiteral("Se ha perdido la conexión con la base de datos."));
-    EXPECT_EQ(cierre.at(2), QStringLiteral("No se ha guardado nada; la ventana se cierra sin guardar lo escrito."));
+    unAvisoDeConexionPerdida();
     EXPECT_TRUE(form.isNull());
     EXPECT_EQ(contenedor->FormCount(), 0);
     EXPECT_EQ(nombreGuardado(), QStringLiteral("Primero"));

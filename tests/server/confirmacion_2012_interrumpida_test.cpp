@@ -4,19 +4,15 @@
 // was never handed over and shows totals that add up the rows it shows;
 // confirming again leaves the document, the additional data and the totals
 // in agreement, and the opening after that is silent.
-#include "empresa_servidor.h"
+#include "programa_modelo390.h"
 #include "modelo390/teclear_casilla.h"
+#include "support/ProgramaHijo.h"
 #include "support/RecordedUrls.h"
 #include "support/ScriptedDialogs.h"
 
-#include "app/ModuloDatosModelo390.h"
-#include "app/Principal.h"
-#include "app/Varios.h"
-#include "components/qvBoton.h"
-#include "modelo390/Modelo390_2012.h"
+#include "components/qvDBEdit.h"
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
-#include "platform/dataset/Field.h"
 #include "platform/system/Places.h"
 #include "platform/system/ReplacementFile.h"
 #include "platform/xmldataset/XmlRecordFile.h"
@@ -24,7 +20,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,25 +36,8 @@ const char *const VariableHijo = "NUBRA_CONFIRMACION_2012_INTERRUMPIDA";
 
 const QString Nif = QStringLiteral("B23608896");
 
-// One program's session and 2012 window, shown.
-struct Ventana2012 : empresa_servidor::Sesion {
-    Ventana2012(const FirebirdServer &servidor, const QString &base) : Sesion(servidor, base)
-    {
-        datos.setSesionModelo390(sesion, &empresa);
-        ventana = std::make_unique<TFormModelo390_2012>(datos);
-        ventana->show();
-        ventana->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
-    }
-    void pulsar(const char *Boton)
-    {
-        QTest::mouseClick(ventana->control<TqvBoton>(QString::fromLatin1(Boton)), Qt::LeftButton);
-    }
-    double importe(const QString &Campo) { return ventana->tcModelo390_2012().fieldByName(Campo).asFloat(); }
-
-    TDatosModelo390 datos;
-    std::unique_ptr<TFormModelo390_2012> ventana;
-};
+using empresa_servidor::Leer;
+using empresa_servidor::Ventana2012;
 
 // The rate rows of the domestic current goods (boxes 190 to 606), whose
 // totals are boxes 48 and 49.
@@ -84,12 +62,6 @@ void comprobarTotales(Ventana2012 &Programa)
     EXPECT_NEAR(Programa.importe(QStringLiteral("Total_Cuota1")), cuotas, 0.001);
 }
 
-QByteArray leer(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no existe)");
-}
-
 double importeGuardado(const QString &Ruta, const char *Campo)
 {
     const xmlds::XmlRecordLayout &registro = RegistroModelo390_2012();
@@ -108,18 +80,11 @@ protected:
         EmpresaServidorTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_ajustes.path());
-        places::setAeatFolder(m_aeat.path());
-        places::setProgramFolder(m_carpeta.path());
-        const QString modelos = m_carpeta.path() + QStringLiteral("/Mod_Oficiales/Modelo390/");
-        ASSERT_TRUE(QDir().mkpath(modelos));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(NUBRA_BINARY_DIR "/bin/Mod_Oficiales/Modelo390/MOD390_2012.xml"),
-                                modelos + QStringLiteral("MOD390_2012.xml")));
+        empresa_servidor::ProgramaModelo390(m_ajustes.path(), m_aeat.path(), QStringLiteral("2012"));
+        QString modelos;
+        ASSERT_NO_FATAL_FAILURE(empresa_servidor::Instalar2012(m_carpeta.path(), modelos));
         m_guardada = modelos + QStringLiteral("MOD390_B23608896_2012.xml");
         m_copia = m_aeat.filePath(QStringLiteral("MOD390_B23608896_2012.xml"));
-        Decimales = 2;
-        Ejercicio_0 = QStringLiteral("2012");
-        UsuarioActivo = 7;
     }
 
     void TearDown() override
@@ -148,10 +113,10 @@ TEST_F(Confirmacion2012InterrumpidaTest, AProgramKilledBetweenTheDocumentAndTheA
         ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
     }
     ASSERT_EQ(LeerOtrosXml(RutaOtrosXml(), seccion).value(QStringLiteral("Tipo16_BI1")), QStringLiteral("900"));
-    ASSERT_EQ(LeerHuellaOtrosXml(RutaOtrosXml(), seccion), HuellaOtrosXml(leer(m_guardada)));
+    ASSERT_EQ(LeerHuellaOtrosXml(RutaOtrosXml(), seccion), HuellaOtrosXml(Leer(m_guardada)));
     ASSERT_DOUBLE_EQ(importeGuardado(m_guardada, "Total_BI1"), 900.0);
 
-    const empresa_servidor::FinHijo hijo = empresa_servidor::EjecutarHijo(
+    const FinHijo hijo = EjecutarHijo(
         VariableHijo, {m_base, m_aeat.path(), m_ajustes.path(), m_carpeta.path()},
         QStringLiteral("Confirmacion2012Interrumpida.ConfirmsAndIsKilledBeforeTheAdditionalData"));
     ASSERT_TRUE(hijo.roto) << hijo.salida;
@@ -160,7 +125,7 @@ TEST_F(Confirmacion2012InterrumpidaTest, AProgramKilledBetweenTheDocumentAndTheA
     // places; the additional data still keep 900 in box 194.
     EXPECT_DOUBLE_EQ(importeGuardado(m_guardada, "Tipo4_BI7"), 5700.0);
     EXPECT_DOUBLE_EQ(importeGuardado(m_guardada, "Total_BI1"), 7600.0);
-    EXPECT_EQ(leer(m_copia), leer(m_guardada));
+    EXPECT_EQ(Leer(m_copia), Leer(m_guardada));
     EXPECT_EQ(LeerOtrosXml(RutaOtrosXml(), seccion).value(QStringLiteral("Tipo16_BI1")), QStringLiteral("900"));
 
     // The next opening tells of it: the agency copy, never handed over, is
@@ -196,9 +161,9 @@ TEST_F(Confirmacion2012InterrumpidaTest, AProgramKilledBetweenTheDocumentAndTheA
     EXPECT_EQ(navegador.opened().size(), 1);
     EXPECT_DOUBLE_EQ(importeGuardado(m_guardada, "Total_BI1"), 6600.0);
     EXPECT_DOUBLE_EQ(importeGuardado(m_guardada, "Total_Cuota1"), 372.0);
-    EXPECT_EQ(leer(m_copia), leer(m_guardada));
+    EXPECT_EQ(Leer(m_copia), Leer(m_guardada));
     EXPECT_EQ(LeerOtrosXml(RutaOtrosXml(), seccion).value(QStringLiteral("Tipo16_BI1")), QStringLiteral("900"));
-    EXPECT_EQ(LeerHuellaOtrosXml(RutaOtrosXml(), seccion), HuellaOtrosXml(leer(m_guardada)));
+    EXPECT_EQ(LeerHuellaOtrosXml(RutaOtrosXml(), seccion), HuellaOtrosXml(Leer(m_guardada)));
 
     dialogos.clear();
     Ventana2012 b(server(), m_base);
@@ -215,12 +180,8 @@ TEST(Confirmacion2012Interrumpida, ConfirmsAndIsKilledBeforeTheAdditionalData)
         GTEST_SKIP() << "run by AProgramKilledBetweenTheDocumentAndTheAdditionalDataIsToldAtTheNextOpening";
     const std::optional<FirebirdServer> servidor = FirebirdServer::fromEnvironment();
     ASSERT_TRUE(servidor.has_value());
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, datos[2]);
-    places::setAeatFolder(datos[1]);
+    empresa_servidor::ProgramaModelo390(datos[2], datos[1], QStringLiteral("2012"));
     places::setProgramFolder(datos[3]);
-    Decimales = 2;
-    Ejercicio_0 = QStringLiteral("2012");
-    UsuarioActivo = 7;
     ScriptedDialogs dialogos;
     RecordedUrls navegador;
 

@@ -7,8 +7,9 @@
 // program killed in the middle of its confirmation, before the commit:
 // nothing of it is stored, and the next opening says so. The 2012 window
 // holds the return alike while it writes its files.
-#include "empresa_servidor.h"
+#include "programa_modelo390.h"
 #include "modelo390/teclear_casilla.h"
+#include "support/ProgramaHijo.h"
 #include "support/RecordedUrls.h"
 #include "support/ScriptedDialogs.h"
 
@@ -17,7 +18,6 @@
 #include "app/Varios.h"
 #include "modelo390/ConfirmacionModelo390.h"
 #include "modelo390/Modelo390.h"
-#include "modelo390/Modelo390_2012.h"
 #include "modelo390/engine/DisenoModelo390Actual.h"
 #include "modelo390/engine/FicheroModelo390.h"
 #include "platform/dataset/Field.h"
@@ -29,7 +29,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +42,8 @@ namespace {
 // The child program of the killed confirmation: the database, the agency
 // folder and the settings folder, separated by "|".
 const char *const VariableHijo = "NUBRA_CONFIRMACION_INTERRUMPIDA";
+
+using empresa_servidor::Leer;
 
 const QString Coincidencia = QStringLiteral("Coincidencia en el uso del registro.\rOtro usuario lo tiene en uso.\r"
                                             "Inténtelo de nuevo.    -No es un error-\r"
@@ -108,13 +109,9 @@ protected:
         EmpresaServidorTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_ajustes.path());
+        empresa_servidor::ProgramaModelo390(m_ajustes.path(), m_aeat.path(), QStringLiteral("2016"));
         GuardarClaveRegistro(ClaveRegistroPrograma, QStringLiteral("NifDesarrollador"), QStringLiteral("A1234567B"),
                              rdString);
-        places::setAeatFolder(m_aeat.path());
-        Decimales = 2;
-        Ejercicio_0 = QStringLiteral("2016");
-        UsuarioActivo = 7;
     }
 
     void TearDown() override
@@ -252,12 +249,6 @@ TEST_F(ConfirmacionSimultaneaTest, AConfirmationOverAReturnAnotherUserStoredSinc
     EXPECT_EQ(deA.readAll().toStdString(), esperado.toStdString());
 }
 
-QByteArray leer(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no existe)");
-}
-
 // On a stored return, the user of another program types box 11 = 555 and
 // clicks "Confirmar"; that program is killed once the filing file is
 // written, before the commit. The database keeps the old return and the
@@ -272,18 +263,18 @@ TEST_F(ConfirmacionSimultaneaTest, AProgramKilledBeforeTheCommitStoresNothingAnd
         ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
     }
     const QString fichero = m_aeat.filePath(QStringLiteral("OPE.B23608896.390.2016"));
-    const QByteArray antes = leer(fichero);
+    const QByteArray antes = Leer(fichero);
     ASSERT_EQ(antes.size(), 6061);
 
-    const empresa_servidor::FinHijo hijo =
-        empresa_servidor::EjecutarHijo(VariableHijo, {m_base, m_aeat.path(), m_ajustes.path()},
+    const FinHijo hijo =
+        EjecutarHijo(VariableHijo, {m_base, m_aeat.path(), m_ajustes.path()},
                                        QStringLiteral("ConfirmacionInterrumpida.ConfirmsAndIsKilledBeforeTheCommit"));
     ASSERT_TRUE(hijo.roto) << hijo.salida;
 
     EXPECT_EQ(valores(QStringLiteral("SELECT P2_11_390 FROM MODELO390_P2")).value(0).toDouble(), 0.0);
-    EXPECT_EQ(leer(fichero), antes);
+    EXPECT_EQ(Leer(fichero), antes);
     ASSERT_EQ(ReplacementFile::leftoverPaths(fichero).size(), 1) << hijo.salida;
-    EXPECT_TRUE(leer(ReplacementFile::leftoverPaths(fichero).front()).contains("00000000000055500"));
+    EXPECT_TRUE(Leer(ReplacementFile::leftoverPaths(fichero).front()).contains("00000000000055500"));
 
     dialogos.clear();
     Programa a(server(), m_base, false);
@@ -294,7 +285,7 @@ TEST_F(ConfirmacionSimultaneaTest, AProgramKilledBeforeTheCommitStoresNothingAnd
                   + QDir::toNativeSeparators(fichero)
                   + QStringLiteral("\r\nsiguen como estaban antes de esa confirmación."));
     EXPECT_EQ(QDir(m_aeat.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(fichero).fileName()});
-    EXPECT_EQ(leer(fichero), antes);
+    EXPECT_EQ(Leer(fichero), antes);
     EXPECT_EQ(a.campo(2, QStringLiteral("P2_11_390")).asFloat(), 0.0);
 }
 
@@ -306,11 +297,7 @@ TEST(ConfirmacionInterrumpida, ConfirmsAndIsKilledBeforeTheCommit)
         GTEST_SKIP() << "run by AProgramKilledBeforeTheCommitStoresNothingAndTheNextOpeningSaysSo";
     const std::optional<FirebirdServer> servidor = FirebirdServer::fromEnvironment();
     ASSERT_TRUE(servidor.has_value());
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, datos[2]);
-    places::setAeatFolder(datos[1]);
-    Decimales = 2;
-    Ejercicio_0 = QStringLiteral("2016");
-    UsuarioActivo = 7;
+    empresa_servidor::ProgramaModelo390(datos[2], datos[1], QStringLiteral("2016"));
     ScriptedDialogs dialogos;
 
     Programa programa(*servidor, datos[0], false);
@@ -328,46 +315,29 @@ TEST(ConfirmacionInterrumpida, ConfirmsAndIsKilledBeforeTheCommit)
 TEST_F(ConfirmacionSimultaneaTest, The2012WindowsConfirmOneAtATime)
 {
     QTemporaryDir carpeta;
-    places::setProgramFolder(carpeta.path());
-    const QString modelos = carpeta.path() + QStringLiteral("/Mod_Oficiales/Modelo390/");
-    ASSERT_TRUE(QDir().mkpath(modelos));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(NUBRA_BINARY_DIR "/bin/Mod_Oficiales/Modelo390/MOD390_2012.xml"),
-                            modelos + QStringLiteral("MOD390_2012.xml")));
+    QString modelos;
+    ASSERT_NO_FATAL_FAILURE(empresa_servidor::Instalar2012(carpeta.path(), modelos));
     Ejercicio_0 = QStringLiteral("2012");
     RecordedUrls navegador;
     const QString guardada = modelos + QStringLiteral("MOD390_B23608896_2012.xml");
 
-    struct Ventana2012 : empresa_servidor::Sesion {
-        Ventana2012(const FirebirdServer &servidor, const QString &base) : Sesion(servidor, base)
-        {
-            datos.setSesionModelo390(sesion, &empresa);
-            ventana = std::make_unique<TFormModelo390_2012>(datos);
-            ventana->show();
-            ventana->qvBotonNuevaLiquidacionClick();
-        }
-        void confirmar()
-        {
-            QTest::mouseClick(ventana->findChild<TqvBoton *>(QStringLiteral("qvBotonConfirmarDeclaracion")),
-                              Qt::LeftButton);
-        }
-        TDatosModelo390 datos;
-        std::unique_ptr<TFormModelo390_2012> ventana;
-    };
-    Ventana2012 primera(server(), m_base);
-    Ventana2012 segunda(server(), m_base);
+    empresa_servidor::Ventana2012 primera(server(), m_base);
+    primera.pulsar("qvBotonNuevaLiquidacion");
+    empresa_servidor::Ventana2012 segunda(server(), m_base);
+    segunda.pulsar("qvBotonNuevaLiquidacion");
     primera.ventana->tcModelo390_2012().fieldByName(QStringLiteral("Tipo21_BI3")).setAsFloat(111.0);
     segunda.ventana->tcModelo390_2012().fieldByName(QStringLiteral("Tipo21_BI4")).setAsFloat(777.0);
-    const QByteArray plantilla = leer(guardada);
+    const QByteArray plantilla = Leer(guardada);
 
     // The second confirms once the first's file is whole, before it is named.
     bool confirmoLaSegunda = false;
     ReplacementFile::setAfterWriteForTests([&](const QString &) {
         if (std::exchange(confirmoLaSegunda, true))
             return;
-        segunda.confirmar();
-        EXPECT_EQ(leer(guardada), plantilla) << "the second wrote nothing";
+        segunda.pulsar("qvBotonConfirmarDeclaracion");
+        EXPECT_EQ(Leer(guardada), plantilla) << "the second wrote nothing";
     });
-    primera.confirmar();
+    primera.pulsar("qvBotonConfirmarDeclaracion");
     ReplacementFile::setAfterWriteForTests({});
     ASSERT_TRUE(confirmoLaSegunda);
 
@@ -376,7 +346,7 @@ TEST_F(ConfirmacionSimultaneaTest, The2012WindowsConfirmOneAtATime)
     EXPECT_TRUE(dialogos.shown()[0].details.contains(QStringLiteral("\rError InterBase: (")));
     EXPECT_TRUE(dialogos.shown()[1].text.contains(QStringLiteral("Proceso de Exportación finalizado")));
     EXPECT_EQ(navegador.opened().size(), 1);
-    const QByteArray escrita = leer(guardada);
+    const QByteArray escrita = Leer(guardada);
     EXPECT_TRUE(escrita.contains("111")) << escrita.toStdString();
     EXPECT_FALSE(escrita.contains("777"));
     // What the second typed stays.

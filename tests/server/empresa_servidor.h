@@ -12,11 +12,8 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QStringList>
 
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -122,39 +119,11 @@ private:
     QString m_insertEmpresa;
 };
 
-// The company of the confirmation tests: a legal person of tax id
-// B23608896 with two decimals, outside the cash-criterion regime.
+// A company of no year of its own: a legal person of tax id B23608896 with
+// two decimals, outside the cash-criterion regime.
 inline const QString InsertEmpresaPruebas =
     QStringLiteral("INSERT INTO EMPRESAS (NOMBRE_EMP, NOMBREFISCAL_EMP, DNI_EMP, NUMDECIMALES_EMP, TIPOEMPRESA_EMP, "
                    "REGIMENCRITERIOCAJASN_EMP) VALUES (\"PRUEBAS\", \"PRUEBAS SL\", \"B23608896\", 2, \"J\", 0)");
-
-// Runs one test of this program (Prueba, "Suite.Name") as a child process
-// given Datos, joined by "|", in the environment variable Variable, and
-// waits for it to end. Whether it ended by a crash (a kill), and what it
-// printed.
-struct FinHijo {
-    bool roto = false;
-    std::string salida;
-};
-inline FinHijo EjecutarHijo(const char *Variable, const QStringList &Datos, const QString &Prueba)
-{
-    QProcess hijo;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    // The child runs its one test whatever share of the tests this one runs.
-    entorno.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    entorno.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    entorno.insert(QString::fromLatin1(Variable), Datos.join(QLatin1Char('|')));
-    hijo.setProcessEnvironment(entorno);
-    hijo.setProcessChannelMode(QProcess::MergedChannels);
-    hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + Prueba});
-    if (!hijo.waitForFinished(120000)) {
-        hijo.kill();
-        hijo.waitForFinished();
-        return {false, "the child program did not end"};
-    }
-    return {hijo.exitStatus() == QProcess::CrashExit, hijo.readAll().toStdString()};
-}
 
 // One program's session as the test user, with its company record open.
 struct Sesion {

@@ -7,6 +7,7 @@
 // A whole new return is made by one program at a time, and one killed while
 // making it leaves nothing stored.
 #include "empresa_servidor.h"
+#include "support/ProgramaHijo.h"
 #include "support/ScriptedDialogs.h"
 
 #include "app/GuardaEventos.h"
@@ -22,15 +23,25 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QProcess>
-
 #include <csignal>
 #include <functional>
 #include <optional>
 #include <utility>
 
 namespace {
+
+// The child program of the killed loading: the database.
+const char *const VariableHijo = "NUBRA_349_BASE_A_MATAR";
+
+// The statement that stores a draft return of 2016 of that period, keyed by
+// the program's generator, as another program would.
+QString cabecera(const char *Periodo)
+{
+    return QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, PERIODO_349, "
+                          "FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) VALUES (GEN_ID(GENIDMODELO_349, 1), "
+                          "2016, \"B\", \"B23608896\", \"%1\", \"NOW\", \"NOW\", 7)")
+        .arg(QLatin1String(Periodo));
+}
 
 // One program's session, company record and Modelo 349 data.
 struct Programa : empresa_servidor::Sesion {
@@ -167,10 +178,7 @@ TEST_F(NuevaLiquidacionSimultaneaTest, NeverTwoReturnsOfOneYearAndPeriod)
     segundo.datos.tModelo349.onBeforePost = [&](ds::DataSet &) {
         if (std::exchange(hecho, true))
             return;
-        pendiente.setSql(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, "
-                                        "PERIODO_349, FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) VALUES "
-                                        "(GEN_ID(GENIDMODELO_349, 1), 2016, \"B\", \"B23608896\", \"3T\", \"NOW\", "
-                                        "\"NOW\", 7)"));
+        pendiente.setSql(cabecera("3T"));
         pendiente.execute();
     };
     EXPECT_EQ(segundo.nuevaLiquidacion(), QString());
@@ -200,11 +208,7 @@ TEST_F(NuevaLiquidacionSimultaneaTest, NeverTwoReturnsOfOneYearAndPeriod)
 TEST_F(NuevaLiquidacionSimultaneaTest, TheFourthQuarterStoredMeanwhileLeavesTheOtherNoLaterPeriod)
 {
     for (const char *periodo : {"1T", "2T", "3T"})
-        filasServidor(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, "
-                                     "PERIODO_349, FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) VALUES "
-                                     "(GEN_ID(GENIDMODELO_349, 1), 2016, \"B\", \"B23608896\", \"%1\", \"NOW\", "
-                                     "\"NOW\", 7)")
-                          .arg(QLatin1String(periodo)));
+        filasServidor(cabecera(periodo));
     Programa primero(server(), m_base);
     Programa segundo(server(), m_base);
     bool hecho = false;
@@ -276,7 +280,7 @@ TEST_F(NuevaLiquidacionSimultaneaTest, TwoNewReturnsAtOnceDeclareNoInvoiceTwice)
 // run by that test (it names the database).
 TEST(NuevaLiquidacionInterrumpida, ProgramaQueMuere)
 {
-    const QString base = qEnvironmentVariable("NUBRA_349_BASE_A_MATAR");
+    const QString base = qEnvironmentVariable(VariableHijo);
     const std::optional<FirebirdServer> servidor = FirebirdServer::fromEnvironment();
     if (base.isEmpty() || !servidor)
         GTEST_SKIP() << "run by KilledWhileLoadingLeavesNothingAndTheNextReturnIsClean";
@@ -302,16 +306,9 @@ TEST_F(NuevaLiquidacionSimultaneaTest, KilledWhileLoadingLeavesNothingAndTheNext
     factura(2, "R", "2016-03-15", "GAMMA SRL", "IT33333333333", 5000, 0);
     factura(3, "S", "2016-03-20", "BETA GMBH", "DE222222222", 300, 63);
 
-    QProcess hijo;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("NUBRA_349_BASE_A_MATAR"), m_base);
-    entorno.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    entorno.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    hijo.setProcessEnvironment(entorno);
-    hijo.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=NuevaLiquidacionInterrumpida.ProgramaQueMuere")});
-    ASSERT_TRUE(hijo.waitForFinished(120000));
-    ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit) << hijo.readAllStandardOutput().toStdString();
+    const FinHijo hijo = EjecutarHijo(VariableHijo, {m_base},
+                                      QStringLiteral("NuevaLiquidacionInterrumpida.ProgramaQueMuere"));
+    ASSERT_TRUE(hijo.roto) << hijo.salida;
 
     EXPECT_TRUE(periodos().isEmpty());
     EXPECT_TRUE(filasServidor(QStringLiteral("SELECT 1 FROM OPE_INTRACOMUNITARIAS_MOD_349")).empty());

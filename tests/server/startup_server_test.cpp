@@ -73,18 +73,12 @@ TEST_F(StartUpServerTest, TheProgramWorksWithTheUsersCredentials)
 // The connections of a user to the server, as the administrator sees them.
 int attachments(const FirebirdServer &server, const QString &database, const QString &user)
 {
-    fb::Database admin;
-    admin.setDatabaseName(database);
-    admin.params() = FirebirdServer::connectParams(QStringLiteral("SYSDBA"), server.sysdbaPassword());
-    admin.open();
-    fb::Transaction tr(&admin);
-    fb::Statement s(&admin, &tr);
-    s.setSql(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$USER = :USUARIO"));
-    s.setParam(QStringLiteral("USUARIO"), user.toUpper());
-    s.execute();
-    const int count = s.rows().at(0).at(0).toInt();
-    tr.commit();
-    return count;
+    return empresa_servidor::FilasServidor(
+               server, database,
+               QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$USER = '%1'").arg(user.toUpper()))
+        .at(0)
+        .at(0)
+        .toInt();
 }
 
 TEST_F(StartUpServerTest, SigtermEndsTheProgramAsClosingItsWindowDoes)
