@@ -434,12 +434,12 @@ void TFormModelo390_2012::qvBotonConfirmarDeclaracionClick()
 {
     try {
         // An amount or a kept text the return cannot hold stops it before
-        // anything is kept.
+        // anything is kept; box 108 is checked as it is filed, added up.
         for (const QLineEdit *e : m_textosAdicionales)
             comprobarTextoAdicional(e);
-        comprobarImportes();
         editarRegistro();
         sumarVolumen();
+        comprobarImportes();
         m_registro.fieldByName(QStringLiteral("ComCuotasEjercicioAnteriorTerrC")).setAsFloat(Trabajo().ComCuotasEjercicioAnteriorTC);
         m_registro.fieldByName(QStringLiteral("EntregasIntracomunitariasExenta")).setAsFloat(Trabajo().EntregasIntracomunitariasExentas);
         m_registro.fieldByName(QStringLiteral("ExportacionesExentasConDrchoDed")).setAsFloat(Trabajo().ExportacionesExentasConDrchoDedu);
