@@ -359,9 +359,16 @@ std::function<int(const QString &)> TFormModelo390::limitesTextos(bool Entidad) 
     };
 }
 
+std::function<int(const QString &)> TFormModelo390::limitesColocados(bool Entidad) const
+{
+    return [this, limites = limitesTextos(Entidad)](const QString &Columna) {
+        return EscritoLimpio(m_diseno, Columna) ? 0 : limites(Columna);
+    };
+}
+
 QString TFormModelo390::textoColocado(const QString &Columna, const QString &Texto) const
 {
-    const int limite = EscritoLimpio(m_diseno, Columna) ? 0 : limitesTextos(m_entidad)(Columna);
+    const int limite = limitesColocados(m_entidad)(Columna);
     return limite > 0 ? Texto.left(limite) : Texto;
 }
 
@@ -438,14 +445,10 @@ void TFormModelo390::qvBotonNuevaLiquidacionClick()
     campo("P1_2_EJERCICIO_390").setAsInteger(Ejercicio_0.toInt());
     const bool entidad = emp("TIPOEMPRESA_EMP") == QLatin1String("J");
     // Each box shows what its field of the filing file will hold.
-    const auto limites = limitesTextos(entidad);
-    const auto limite = [&](const QString &Columna) {
-        return EscritoLimpio(m_diseno, Columna) ? 0 : limites(Columna);
-    };
     for (const auto &[columna, valor] :
          ValoresCopiaEmpresa(
              CopiasEmpresaModelo390(), [&](const QString &c) { return empresas.fieldByName(c).asString(); }, entidad,
-             limite))
+             limitesColocados(entidad)))
         p1.fieldByName(columna).setValue(valor);
     campo("P1_1_DEVOLUCIONMENSUAL_390")
         .setValue(mayus("MODELO300_EMP") == QLatin1String("M") ? QVariant(QStringLiteral("X")) : QVariant());
