@@ -279,7 +279,7 @@ QString TFormModelo390::RutaFicheroPresentacion() const
 std::optional<QByteArray> TFormModelo390::ContenidoFicheroPresentacion(const DatosFicheroModelo390 &Filas) const
 {
     try {
-        ComprobarImportesModelo390(m_diseno, Filas);
+        comprobarFilas(Filas);
         if (AnioXml())
             return ContenidoXmlModelo390(Filas, m_diseno.catalogo, Ejercicio_0);
         return windows1252::encode(ContenidoFicheroModelo390(m_diseno, Filas, NifDesarrollador()));
@@ -372,8 +372,9 @@ QString TFormModelo390::textoColocado(const QString &Columna, const QString &Tex
     return limite > 0 ? Texto.left(limite) : Texto;
 }
 
-void TFormModelo390::comprobarEpigrafes(const DatosFicheroModelo390 &Filas) const
+void TFormModelo390::comprobarFilas(const DatosFicheroModelo390 &Filas) const
 {
+    ComprobarImportesModelo390(m_diseno, Filas);
     const auto limites = limitesTextos(Filas.Entidad());
     for (int n = 1; n <= 6; ++n) {
         const ClaveCasilla clave{1, QStringLiteral("3_C_EPIGRAFE_%1").arg(n)};
@@ -508,8 +509,7 @@ void TFormModelo390::ConfirmarCambios()
         ConfirmarPaginasModelo390(
             m_datos,
             [&](const DatosFicheroModelo390 &filas) {
-                ComprobarImportesModelo390(m_diseno, filas);
-                comprobarEpigrafes(filas);
+                comprobarFilas(filas);
                 return GenerarficheroXML(filas, m_diseno.catalogo, Ejercicio_0, destinos.Principal);
             },
             &m_leida);
@@ -530,8 +530,7 @@ void TFormModelo390::ConfirmarCambios()
     const std::optional<QString> ruta = ConfirmarPaginasModelo390(
         m_datos,
         [&](const DatosFicheroModelo390 &filas) {
-            ComprobarImportesModelo390(m_diseno, filas);
-            comprobarEpigrafes(filas);
+            comprobarFilas(filas);
             return GenerarficheroASCII(m_diseno, filas, nifDesarrollador);
         },
         &m_leida);
