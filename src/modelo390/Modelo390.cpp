@@ -279,7 +279,7 @@ QString TFormModelo390::RutaFicheroPresentacion() const
 std::optional<QByteArray> TFormModelo390::ContenidoFicheroPresentacion(const DatosFicheroModelo390 &Filas) const
 {
     try {
-        ComprobarImportesModelo390(m_diseno, Filas);
+        comprobarFilas(Filas);
         if (AnioXml())
             return ContenidoXmlModelo390(Filas, m_diseno.catalogo, Ejercicio_0);
         return windows1252::encode(ContenidoFicheroModelo390(m_diseno, Filas, NifDesarrollador()));
@@ -359,14 +359,22 @@ std::function<int(const QString &)> TFormModelo390::limitesTextos(bool Entidad) 
     };
 }
 
+std::function<int(const QString &)> TFormModelo390::limitesColocados(bool Entidad) const
+{
+    return [this, limites = limitesTextos(Entidad)](const QString &Columna) {
+        return EscritoLimpio(m_diseno, Columna) ? 0 : limites(Columna);
+    };
+}
+
 QString TFormModelo390::textoColocado(const QString &Columna, const QString &Texto) const
 {
-    const int limite = EscritoLimpio(m_diseno, Columna) ? 0 : limitesTextos(m_entidad)(Columna);
+    const int limite = limitesColocados(m_entidad)(Columna);
     return limite > 0 ? Texto.left(limite) : Texto;
 }
 
-void TFormModelo390::comprobarEpigrafes(const DatosFicheroModelo390 &Filas) const
+void TFormModelo390::comprobarFilas(const DatosFicheroModelo390 &Filas) const
 {
+    ComprobarImportesModelo390(m_diseno, Filas);
     const auto limites = limitesTextos(Filas.Entidad());
     for (int n = 1; n <= 6; ++n) {
         const ClaveCasilla clave{1, QStringLiteral("3_C_EPIGRAFE_%1").arg(n)};
@@ -438,14 +446,10 @@ void TFormModelo390::qvBotonNuevaLiquidacionClick()
     campo("P1_2_EJERCICIO_390").setAsInteger(Ejercicio_0.toInt());
     const bool entidad = emp("TIPOEMPRESA_EMP") == QLatin1String("J");
     // Each box shows what its field of the filing file will hold.
-    const auto limites = limitesTextos(entidad);
-    const auto limite = [&](const QString &Columna) {
-        return EscritoLimpio(m_diseno, Columna) ? 0 : limites(Columna);
-    };
     for (const auto &[columna, valor] :
          ValoresCopiaEmpresa(
              CopiasEmpresaModelo390(), [&](const QString &c) { return empresas.fieldByName(c).asString(); }, entidad,
-             limite))
+             limitesColocados(entidad)))
         p1.fieldByName(columna).setValue(valor);
     campo("P1_1_DEVOLUCIONMENSUAL_390")
         .setValue(mayus("MODELO300_EMP") == QLatin1String("M") ? QVariant(QStringLiteral("X")) : QVariant());
@@ -505,8 +509,7 @@ void TFormModelo390::ConfirmarCambios()
         ConfirmarPaginasModelo390(
             m_datos,
             [&](const DatosFicheroModelo390 &filas) {
-                ComprobarImportesModelo390(m_diseno, filas);
-                comprobarEpigrafes(filas);
+                comprobarFilas(filas);
                 return GenerarficheroXML(filas, m_diseno.catalogo, Ejercicio_0, destinos.Principal);
             },
             &m_leida);
@@ -527,8 +530,7 @@ void TFormModelo390::ConfirmarCambios()
     const std::optional<QString> ruta = ConfirmarPaginasModelo390(
         m_datos,
         [&](const DatosFicheroModelo390 &filas) {
-            ComprobarImportesModelo390(m_diseno, filas);
-            comprobarEpigrafes(filas);
+            comprobarFilas(filas);
             return GenerarficheroASCII(m_diseno, filas, nifDesarrollador);
         },
         &m_leida);

@@ -135,14 +135,17 @@ private:
     // Those limits, box by box (by column; 0: no limit), for the year's
     // filing file and a company of this kind.
     std::function<int(const QString &)> limitesTextos(bool Entidad) const;
-    // What a text the window puts into a box keeps of Texto: what typing
+    // Those limits for a text the window puts into a box: what typing
     // admits, so the box shows what is filed. The filer's tax id, which the
     // file cleans before it cuts, stays whole.
+    std::function<int(const QString &)> limitesColocados(bool Entidad) const;
+    // What a text the window puts into a box keeps of Texto.
     QString textoColocado(const QString &Columna, const QString &Texto) const;
-    // The confirmation's check of the activities' headings, which a list
-    // puts whole into their boxes: ErrorModelo390 naming the first one the
-    // filing file cannot hold.
-    void comprobarEpigrafes(const DatosFicheroModelo390 &Filas) const;
+    // The confirmation's checks of the rows it files: the amounts
+    // (ComprobarImportesModelo390), then the activities' headings, which a
+    // list puts whole into their boxes: ErrorModelo390 naming the first one
+    // the filing file cannot hold.
+    void comprobarFilas(const DatosFicheroModelo390 &Filas) const;
 
     // Box editing: the editing model decides each box's rules; the window
     // hands it the boxes entered and left and shows what it answers.

@@ -239,9 +239,10 @@ void TFormModelo390_2011::qvBotonConfirmarDeclaracionClick()
     if (!ds::isEditState(m_registro.state()))
         return;
     try {
-        // An amount the return cannot hold stops it before anything is kept.
-        comprobarImportes();
+        // An amount the return cannot hold stops it before anything is kept;
+        // box 108 is checked as it is filed, added up.
         sumarVolumen();
+        comprobarImportes();
         // The filing takes the amounts with a point on a copy of the record:
         // the record keeps its commas whatever happens after.
         const struct {

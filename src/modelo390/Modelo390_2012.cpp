@@ -386,8 +386,11 @@ void TFormModelo390_2012::cargarImportes()
 void TFormModelo390_2012::LeerDatosAdicionales(bool Guardada)
 {
     editarRegistro();
-    const QHash<QString, QString> valores =
-        LeerOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0));
+    // The section as the opening read it with the return; read again only
+    // when it could not be, to tell why.
+    const QHash<QString, QString> valores = m_leida.Adicionales
+                                                ? *m_leida.Adicionales
+                                                : LeerOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0));
     const xmlds::XmlRecordLayout &registro = m_registro.layout();
     for (auto it = valores.begin(); it != valores.end(); ++it) {
         if (it.key() == QLatin1String("JustDecAnterior") || it.key() == QLatin1String("NIFEntidadDominante"))
@@ -434,12 +437,12 @@ void TFormModelo390_2012::qvBotonConfirmarDeclaracionClick()
 {
     try {
         // An amount or a kept text the return cannot hold stops it before
-        // anything is kept.
+        // anything is kept; box 108 is checked as it is filed, added up.
         for (const QLineEdit *e : m_textosAdicionales)
             comprobarTextoAdicional(e);
-        comprobarImportes();
         editarRegistro();
         sumarVolumen();
+        comprobarImportes();
         m_registro.fieldByName(QStringLiteral("ComCuotasEjercicioAnteriorTerrC")).setAsFloat(Trabajo().ComCuotasEjercicioAnteriorTC);
         m_registro.fieldByName(QStringLiteral("EntregasIntracomunitariasExenta")).setAsFloat(Trabajo().EntregasIntracomunitariasExentas);
         m_registro.fieldByName(QStringLiteral("ExportacionesExentasConDrchoDed")).setAsFloat(Trabajo().ExportacionesExentasConDrchoDedu);

@@ -69,8 +69,9 @@ private:
     void avisarConfirmacionSinTerminar(ConfirmacionSinTerminar Estado);
     // True when the stored return was read from its file.
     bool abrirDeclaracion();
-    // Guardada: the kept fields go into the record only when it is the
-    // stored return they belong to.
+    // The section the opening read (m_leida) into the answers, rows and
+    // kept fields. Guardada: the kept fields go into the record only when
+    // it is the stored return they belong to.
     void LeerDatosAdicionales(bool Guardada);
     void cargarImportes();
     // The boxes of page 1 as the answers say: texts, states and colours.

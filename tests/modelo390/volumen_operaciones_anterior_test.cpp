@@ -1,7 +1,8 @@
 // Box 108, the volume of operations, of the 2012 and 2011 windows: each box
 // it adds, typed and left by a click on another box, adds it up again at
 // once, and the confirmed filing file's total is the sum of the boxes it
-// files; a stored return whose total was wrong files the right one.
+// files; a stored return whose total was wrong files the right one, or is
+// refused when that sum does not fit the box.
 #include "capas_anterior.h"
 #include "teclear_casilla.h"
 
@@ -186,6 +187,41 @@ TEST(VolumenOperacionesAnterior, Box99SetByTheRulesOfABaseBringsBox108In2012)
     confirmar(i, c, *ventana);
     const auto [total, suma] = volumenFichero(empresa390::leerFichero(i.copia()));
     EXPECT_NEAR(total, suma, 1e-6);
+}
+
+// A stored return whose total is wrong and whose boxes add up to more than
+// box 108 holds (9.999.999.999,9999): the confirmation refuses the sum,
+// naming box 108, and writes nothing.
+void laSumaQueNoCabeNoSeGuarda(const Capa &c)
+{
+    Instalacion i(c);
+    {
+        QFile f(i.guardada());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.guardada({{QStringLiteral("OpRegSimplificado"), 6000000000.0},
+                            {QStringLiteral("OpRegEspAgricPescGanad"), 6000000000.0},
+                            {QStringLiteral("TotalVolOp"), 1000.0}}));
+    }
+    const QByteArray guardada = empresa390::leerFichero(i.guardada());
+    std::unique_ptr<TFormModelo390Anterior> ventana = c.ventana(i.empresa.datos);
+    empresa390::mostrarActiva(*ventana);
+    i.empresa.dialogos.clear();
+    QTest::mouseClick(ventana->control<TqvBoton>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u) << i.empresa.dialogos.kinds().join(' ').toStdString();
+    const QString visto = i.empresa.dialogos.shown().front().text;
+    EXPECT_TRUE(visto.startsWith(QStringLiteral("La casilla 108 de la página 6 no admite el importe 12.000.000.000")))
+        << visto.toStdString();
+    EXPECT_EQ(empresa390::leerFichero(i.guardada()), guardada);
+    EXPECT_FALSE(QFile::exists(i.copia()));
+}
+
+TEST(VolumenOperacionesAnterior, ASumBeyondWhatBox108HoldsIsRefusedAtTheConfirmation)
+{
+    for (const Capa &c : {capa2012(), capa2011()}) {
+        SCOPED_TRACE(c.ejercicio);
+        laSumaQueNoCabeNoSeGuarda(c);
+    }
 }
 
 TEST(VolumenOperacionesAnterior, TheConfirmationFilesTheSumOfTheFiledBoxes)
