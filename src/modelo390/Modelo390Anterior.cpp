@@ -353,18 +353,16 @@ void TFormModelo390Anterior::avisarConfirmacionSinTerminar(ConfirmacionSinTermin
         Aviso(QStringLiteral("Aviso"), TextoConfirmacionSinGuardar(copia));
         return;
     case ConfirmacionSinTerminar::CopiaRetirada:
-        Aviso(QStringLiteral("Aviso"),
-              QStringLiteral("La última confirmación de esta declaración no terminó y no se guardó nada de ella. El "
-                             "fichero para la Agencia Tributaria\r\n%1\r\nse ha retirado porque no contenía la "
-                             "declaración guardada: pulse \"%2\" para grabarlo de nuevo.")
-                  .arg(copia, confirmar));
-        return;
     case ConfirmacionSinTerminar::CopiaSinRetirar:
         Aviso(QStringLiteral("Aviso"),
               QStringLiteral("La última confirmación de esta declaración no terminó y no se guardó nada de ella. El "
-                             "fichero para la Agencia Tributaria\r\n%1\r\nno contiene la declaración guardada y no "
-                             "se ha podido retirar: no lo presente, y pulse \"%2\" para grabarlo de nuevo.")
-                  .arg(copia, confirmar));
+                             "fichero para la Agencia Tributaria\r\n%1\r\n%2 pulse \"%3\" para grabarlo de nuevo.")
+                  .arg(copia,
+                       Estado == ConfirmacionSinTerminar::CopiaRetirada
+                           ? QStringLiteral("se ha retirado porque no contenía la declaración guardada:")
+                           : QStringLiteral("no contiene la declaración guardada y no se ha podido retirar: no lo "
+                                            "presente y"),
+                       confirmar));
         return;
     case ConfirmacionSinTerminar::SinDatosAdicionales:
         Aviso(QStringLiteral("Aviso"),

@@ -397,7 +397,7 @@ TEST(Confirmacion2011, TheOpeningTellsOfAConfirmationThatDidNotFinish)
              ASSERT_TRUE(QFile::remove(i.copia()));
              ASSERT_TRUE(QDir().mkpath(i.copia() + QStringLiteral("/ocupado")));
          },
-         "\r\nno contiene la declaración guardada y no se ha podido retirar: no lo presente, y pulse \"  Confirmar "
+         "\r\nno contiene la declaración guardada y no se ha podido retirar: no lo presente y pulse \"  Confirmar "
          "Declaración\" para grabarlo de nuevo.",
          Queda::Ajena},
     };
