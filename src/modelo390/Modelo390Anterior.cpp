@@ -15,16 +15,20 @@
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/DeclaracionModelo390_2012.h"
 #include "modelo390/engine/DisenoModelo390.h"
+#include "modelo390/engine/FicheroXmlModelo390.h"
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
 #include "platform/dataset/Field.h"
+#include "platform/firebird/Error.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/system/PlaceError.h"
+#include "platform/system/ReplacementFile.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/xmldataset/XmlRecordError.h"
 #include "platform/xmldataset/XmlRecordFile.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QHBoxLayout>
@@ -300,6 +304,75 @@ TFormModelo390Anterior::DeclaracionEnDisco TFormModelo390Anterior::declaracionEn
     } catch (const PlaceError &) {
         // A tax id that names no file: there is nothing stored to compare.
         return {};
+    }
+}
+
+std::optional<DestinosFicheroXml> TFormModelo390Anterior::destinosConfirmacion() const
+{
+    try {
+        return DestinosXmlModelo390(NIF_Empresa, Ejercicio_0);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+bool TFormModelo390Anterior::restosConfirmacion(const DestinosFicheroXml &Destinos)
+{
+    return ReplacementFile::hasLeftovers(Destinos.Principal) || ReplacementFile::hasLeftovers(Destinos.Copia);
+}
+
+void TFormModelo390Anterior::quitarRestosConfirmacion(const DestinosFicheroXml &Destinos)
+{
+    ReplacementFile::removeLeftovers(Destinos.Principal);
+    ReplacementFile::removeLeftovers(Destinos.Copia);
+}
+
+TFormModelo390Anterior::ConfirmacionSinTerminar
+TFormModelo390Anterior::revisarReservada(const std::function<ConfirmacionSinTerminar()> &Revisar)
+{
+    try {
+        fb::Transaction &transaccion = *m_datos.qConsultas.transaction();
+        fb::TransactionGuard guarda(transaccion, fb::TransactionGuard::Mode::Retaining);
+        ReservarDeclaracionModelo390(*m_datos.qConsultas.database(), transaccion);
+        return Revisar();
+    } catch (const fb::Error &) {
+        // Another program is confirming the return: the files are its own.
+        return ConfirmacionSinTerminar::Ninguna;
+    }
+}
+
+void TFormModelo390Anterior::avisarConfirmacionSinTerminar(ConfirmacionSinTerminar Estado)
+{
+    const std::optional<DestinosFicheroXml> destinos = destinosConfirmacion();
+    const QString copia = destinos ? QDir::toNativeSeparators(destinos->Copia) : QString();
+    const QString confirmar = qvBotonConfirmarDeclaracion->Caption();
+    switch (Estado) {
+    case ConfirmacionSinTerminar::Ninguna:
+        return;
+    case ConfirmacionSinTerminar::NadaGuardado:
+        Aviso(QStringLiteral("Aviso"), TextoConfirmacionSinGuardar(copia));
+        return;
+    case ConfirmacionSinTerminar::CopiaRetirada:
+    case ConfirmacionSinTerminar::CopiaSinRetirar:
+        Aviso(QStringLiteral("Aviso"),
+              QStringLiteral("La última confirmación de esta declaración no terminó y no se guardó nada de ella. El "
+                             "fichero para la Agencia Tributaria\r\n%1\r\n%2 pulse \"%3\" para grabarlo de nuevo.")
+                  .arg(copia,
+                       Estado == ConfirmacionSinTerminar::CopiaRetirada
+                           ? QStringLiteral("se ha retirado porque no contenía la declaración guardada:")
+                           : QStringLiteral("no contiene la declaración guardada y no se ha podido retirar: no lo "
+                                            "presente y"),
+                       confirmar));
+        return;
+    case ConfirmacionSinTerminar::SinDatosAdicionales:
+        Aviso(QStringLiteral("Aviso"),
+              QStringLiteral("La última confirmación de esta declaración no terminó: se guardó su fichero pero no "
+                             "sus datos adicionales (\"OtrosXML.ini\"), que siguen siendo los de la confirmación "
+                             "anterior. El fichero para la Agencia Tributaria\r\n%1\r\nse ha retirado y los "
+                             "totales se muestran sumados de nuevo con esos datos: revise la declaración y pulse "
+                             "\"%2\" para guardarla entera.")
+                  .arg(copia, confirmar));
+        return;
     }
 }
 

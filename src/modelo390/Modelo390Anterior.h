@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modelo390/VentanaModelo390.h"
+#include "modelo390/engine/DestinosFicheroXml.h"
 #include "modelo390/engine/EdicionModelo390Anterior.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/xmldataset/XmlRecordDataSet.h"
@@ -148,6 +149,26 @@ protected:
         bool operator==(const DeclaracionEnDisco &) const = default;
     };
     virtual DeclaracionEnDisco declaracionEnDisco() const;
+    // The last confirmation as the files show it when the window opens:
+    // ended before anything of it was stored (the agency copy is still the
+    // stored return's); ended once the agency copy had taken its name and
+    // before the stored file did (the copy holds a return never stored: it
+    // goes, or could not go); ended between the 2012 document and its
+    // additional data.
+    enum class ConfirmacionSinTerminar { Ninguna, NadaGuardado, CopiaRetirada, CopiaSinRetirar, SinDatosAdicionales };
+    // The stored file and the agency copy a confirmation writes; none when
+    // the company's tax id names no file (nothing was confirmed).
+    std::optional<DestinosFicheroXml> destinosConfirmacion() const;
+    // Whether a confirmation left temporary files of either, and their
+    // removal.
+    static bool restosConfirmacion(const DestinosFicheroXml &Destinos);
+    static void quitarRestosConfirmacion(const DestinosFicheroXml &Destinos);
+    // Revisar runs while the company's returns are held: no confirmation is
+    // between its files then, so what it finds is what one that ended left.
+    // Ninguna when another program holds them (the files are its own).
+    ConfirmacionSinTerminar revisarReservada(const std::function<ConfirmacionSinTerminar()> &Revisar);
+    // The notice of the state found (none for Ninguna).
+    void avisarConfirmacionSinTerminar(ConfirmacionSinTerminar Estado);
     // Escribir writes the window's return whole over the stored one. It runs
     // while the company's returns are held (another program confirming
     // meanwhile is told with the lock-conflict notice), once what is stored

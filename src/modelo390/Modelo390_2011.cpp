@@ -30,6 +30,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Tecleo.h"
 #include "platform/firebird/Error.h"
+#include "platform/system/ReplacementFile.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
@@ -37,6 +38,7 @@
 #include "platform/xmldataset/XmlRecordLayout.h"
 
 #include <QDate>
+#include <QFile>
 #include <QLineEdit>
 
 TFormModelo390_2011 *FormModelo390_2011 = nullptr;
@@ -119,6 +121,7 @@ void TFormModelo390_2011::construirBotones()
 void TFormModelo390_2011::FormShow()
 {
     abrirActividades();
+    const ConfirmacionSinTerminar sinTerminar = revisarUltimaConfirmacion();
     abrirDeclaracion();
     tipoEmpresa();
     ds::DataSet *empresa = empresas();
@@ -132,6 +135,30 @@ void TFormModelo390_2011::FormShow()
     }
     abrirGrupo();
     declaracionAbierta();
+    avisarConfirmacionSinTerminar(sinTerminar);
+}
+
+TFormModelo390_2011::ConfirmacionSinTerminar TFormModelo390_2011::revisarUltimaConfirmacion()
+{
+    const std::optional<DestinosFicheroXml> destinos = destinosConfirmacion();
+    if (!destinos || !restosConfirmacion(*destinos))
+        return ConfirmacionSinTerminar::Ninguna;
+    return revisarReservada([&] {
+        if (!restosConfirmacion(*destinos))
+            return ConfirmacionSinTerminar::Ninguna;
+        // The stored file never takes its name before the copy: the copy's
+        // temporary left means neither did.
+        if (!ReplacementFile::hasLeftovers(destinos->Principal) || ReplacementFile::hasLeftovers(destinos->Copia)) {
+            quitarRestosConfirmacion(*destinos);
+            return ConfirmacionSinTerminar::NadaGuardado;
+        }
+        if (QFile::exists(destinos->Copia) && !QFile::remove(destinos->Copia)) {
+            // The temporary files stay, so that the next opening tries again.
+            return ConfirmacionSinTerminar::CopiaSinRetirar;
+        }
+        quitarRestosConfirmacion(*destinos);
+        return ConfirmacionSinTerminar::CopiaRetirada;
+    });
 }
 
 void TFormModelo390_2011::abrirDeclaracion()

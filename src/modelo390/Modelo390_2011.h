@@ -60,6 +60,13 @@ protected:
 
 private:
     void formatoImportes();
+    // The last confirmation as the files show it before the return is read.
+    // The agency copy takes its name before the stored file: with both
+    // temporary files left nothing of it took its name; with the stored
+    // file's alone the copy holds a return that was never stored. The copy
+    // carries the "Por poder," rows typed at its confirmation, which are not
+    // stored, so it cannot be made again from the stored return: it goes.
+    ConfirmacionSinTerminar revisarUltimaConfirmacion();
     void abrirDeclaracion();
     void cargarImportes();
     // The group regime's controls open while the record marks it, and the

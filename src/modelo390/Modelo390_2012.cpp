@@ -227,13 +227,9 @@ void TFormModelo390_2012::FormShow()
 
 TFormModelo390_2012::ConfirmacionSinTerminar TFormModelo390_2012::revisarUltimaConfirmacion()
 {
-    DestinosFicheroXml destinos;
-    try {
-        destinos = DestinosXmlModelo390(NIF_Empresa, Ejercicio_0);
-    } catch (const std::exception &) {
-        // A tax id that names no file: nothing was confirmed.
+    const std::optional<DestinosFicheroXml> destinos = destinosConfirmacion();
+    if (!destinos)
         return ConfirmacionSinTerminar::Ninguna;
-    }
     const QString seccion = SeccionOtrosXml(NIF_Empresa, Ejercicio_0);
     const auto leer = [&](std::optional<QByteArray> &Documento, QString &Huella) {
         Documento = TFormModelo390Anterior::declaracionEnDisco().Documento;
@@ -249,72 +245,34 @@ TFormModelo390_2012::ConfirmacionSinTerminar TFormModelo390_2012::revisarUltimaC
     const auto separados = [&](const std::optional<QByteArray> &Documento, const QString &Huella) {
         return Documento && !Huella.isEmpty() && Huella != HuellaOtrosXml(*Documento);
     };
-    const auto restos = [&] {
-        return ReplacementFile::hasLeftovers(destinos.Principal) || ReplacementFile::hasLeftovers(destinos.Copia);
-    };
     std::optional<QByteArray> documento;
     QString huella;
     leer(documento, huella);
-    if (!separados(documento, huella) && !restos())
+    if (!separados(documento, huella) && !restosConfirmacion(*destinos))
         return ConfirmacionSinTerminar::Ninguna;
-    try {
-        fb::Transaction &transaccion = *m_datos.qConsultas.transaction();
-        fb::TransactionGuard guarda(transaccion, fb::TransactionGuard::Mode::Retaining);
-        // Held, no confirmation is between its files now: what is found is
-        // what one that ended left.
-        ReservarDeclaracionModelo390(*m_datos.qConsultas.database(), transaccion);
+    return revisarReservada([&] {
         leer(documento, huella);
         if (separados(documento, huella)) {
-            QFile::remove(destinos.Copia);
-            ReplacementFile::removeLeftovers(destinos.Principal);
-            ReplacementFile::removeLeftovers(destinos.Copia);
+            QFile::remove(destinos->Copia);
+            quitarRestosConfirmacion(*destinos);
             return ConfirmacionSinTerminar::SinDatosAdicionales;
         }
-        if (!restos())
+        if (!restosConfirmacion(*destinos))
             return ConfirmacionSinTerminar::Ninguna;
         // The agency copy may have taken its name before the stored file:
         // it goes back to the stored return's document.
-        QFile f(destinos.Copia);
+        QFile f(destinos->Copia);
         const bool distinta = f.exists() && (!documento || !f.open(QIODevice::ReadOnly) || f.readAll() != *documento);
         f.close();
         if (distinta) {
             if (documento)
-                CopiarFicheroXml(destinos.Principal, destinos.Copia);
+                CopiarFicheroXml(destinos->Principal, destinos->Copia);
             else
-                QFile::remove(destinos.Copia);
+                QFile::remove(destinos->Copia);
         }
-        ReplacementFile::removeLeftovers(destinos.Principal);
-        ReplacementFile::removeLeftovers(destinos.Copia);
+        quitarRestosConfirmacion(*destinos);
         return ConfirmacionSinTerminar::NadaGuardado;
-    } catch (const fb::Error &) {
-        // Another program is confirming the return: the files are its own.
-        return ConfirmacionSinTerminar::Ninguna;
-    }
-}
-
-void TFormModelo390_2012::avisarConfirmacionSinTerminar(ConfirmacionSinTerminar Estado)
-{
-    QString copia;
-    try {
-        copia = DestinosXmlModelo390(NIF_Empresa, Ejercicio_0).Copia;
-    } catch (const std::exception &) {
-    }
-    switch (Estado) {
-    case ConfirmacionSinTerminar::Ninguna:
-        return;
-    case ConfirmacionSinTerminar::NadaGuardado:
-        Aviso(QStringLiteral("Aviso"), TextoConfirmacionSinGuardar(copia));
-        return;
-    case ConfirmacionSinTerminar::SinDatosAdicionales:
-        Aviso(QStringLiteral("Aviso"),
-              QStringLiteral("La última confirmación de esta declaración no terminó: se guardó su fichero pero no "
-                             "sus datos adicionales (\"OtrosXML.ini\"), que siguen siendo los de la confirmación "
-                             "anterior. El fichero para la Agencia Tributaria\r\n%1\r\nse ha retirado y los "
-                             "totales se muestran sumados de nuevo con esos datos: revise la declaración y pulse "
-                             "\"  Confirmar y Validar Declaración\" para guardarla entera.")
-                  .arg(QDir::toNativeSeparators(copia)));
-        return;
-    }
+    });
 }
 
 bool TFormModelo390_2012::abrirDeclaracion()

@@ -64,9 +64,7 @@ private:
     // filing file it left is put back), or between the document and the
     // additional data (which then belong to an earlier confirmation; the
     // agency copy of the document, never handed over, goes).
-    enum class ConfirmacionSinTerminar { Ninguna, NadaGuardado, SinDatosAdicionales };
     ConfirmacionSinTerminar revisarUltimaConfirmacion();
-    void avisarConfirmacionSinTerminar(ConfirmacionSinTerminar Estado);
     // True when the stored return was read from its file.
     bool abrirDeclaracion();
     // The section the opening read (m_leida) into the answers, rows and

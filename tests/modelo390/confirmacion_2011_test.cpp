@@ -8,7 +8,9 @@
 // emptied one or an emptied box 93 as 0; the signature's month picked is
 // filed; a legal person's copy carries its first "Por poder," row as its
 // legal representative; a return another user stored since the window read
-// it is not written over until confirmed again.
+// it is not written over until confirmed again; the opening tells of a
+// confirmation that did not finish and withdraws an agency copy it named
+// without storing its return.
 #include "capas_anterior.h"
 #include "instalacion_xml_modelo390.h"
 #include "teclado_anterior.h"
@@ -28,9 +30,13 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -247,6 +253,28 @@ TEST(Confirmacion2011, ALegalPersonsCopyCarriesItsFirstPorPoderRowAndNoGroupOfBl
     EXPECT_FALSE(copia.contains(QRegularExpression(QStringLiteral("<([^/>]+)> +</\\1>"))));
 }
 
+// The two files of the window's record as a confirmation writes them, with
+// the "Por poder," rows the window shows.
+ContenidoXmlModelo390_2011 ficherosDe(TFormModelo390_2011 &Ventana, Instalacion &I)
+{
+    PoderesModelo390_2011 poderes;
+    for (int p = 1; p <= int(poderes.size()); ++p) {
+        const auto libre = [&](const char *Clave) {
+            return Ventana.control<QLineEdit>(QStringLiteral("qvDBEdit") + QString::fromLatin1(Clave) + QString::number(p))
+                ->text();
+        };
+        poderes[size_t(p - 1)] = {libre("Nombre_"), libre("Nif_"), libre("FechaPoder_"), libre("Notaria_")};
+    }
+    return PrepararFicherosXmlModelo390_2011(
+        Ventana.tcModelo390().currentValues(),
+        I.empresa.empresa.fieldByName(QStringLiteral("TIPOEMPRESA_EMP")).asString(), poderes);
+}
+
+QStringList temporales(const QString &Carpeta)
+{
+    return QDir(Carpeta).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
+}
+
 // Two users on one program folder and company, each with the window open:
 // A opens the stored return and types box 07; B makes a new return, types
 // box 09 and confirms. A's confirmation is refused with the record-in-use
@@ -300,22 +328,125 @@ TEST(Confirmacion2011, AReturnAnotherUserStoredSinceIsRefusedAndConfirmingAgainR
     pulsar(a, "qvBotonConfirmarDeclaracion");
     ASSERT_EQ(i.empresa.dialogos.kinds(), (QStringList{QStringLiteral("Aviso"), QStringLiteral("AvisoNew")}));
     // Both files are those of A's record, whole.
-    PoderesModelo390_2011 poderes;
-    for (int p = 1; p <= int(poderes.size()); ++p) {
-        const auto libre = [&](const char *Clave) {
-            return a.control<QLineEdit>(QStringLiteral("qvDBEdit") + QString::fromLatin1(Clave) + QString::number(p))
-                ->text();
-        };
-        poderes[size_t(p - 1)] = {libre("Nombre_"), libre("Nif_"), libre("FechaPoder_"), libre("Notaria_")};
-    }
-    const ContenidoXmlModelo390_2011 deA = PrepararFicherosXmlModelo390_2011(
-        a.tcModelo390().currentValues(), i.empresa.empresa.fieldByName(QStringLiteral("TIPOEMPRESA_EMP")).asString(),
-        poderes);
+    const ContenidoXmlModelo390_2011 deA = ficherosDe(a, i);
     EXPECT_EQ(empresa390::leerFichero(i.guardada()).toStdString(), deA.Principal.toStdString());
     EXPECT_EQ(empresa390::leerFichero(i.copia()).toStdString(), deA.Copia.toStdString());
     EXPECT_EQ(importe("Tipo4_BI3"), QStringLiteral("111"));
     EXPECT_NE(importe("Tipo7_BI3"), QStringLiteral("777"));
     EXPECT_EQ(i.recibido(), QStringLiteral("/E:") + i.copia());
+}
+
+// What the opening finds of the last confirmation, each case over a first
+// one stored whole. The agency copy takes its name before the stored file:
+// with nothing left the window opens silently; with both temporary files
+// left nothing took its name, which is told, and the copy stays (it is the
+// stored return's); with the stored file's alone left the copy holds a
+// return never stored: it is withdrawn and the user told so, or told that
+// it could not be. Confirming then writes both files again.
+TEST(Confirmacion2011, TheOpeningTellsOfAConfirmationThatDidNotFinish)
+{
+    enum class Queda { Igual, Retirada, Ajena };
+    const QByteArray ajena = "<AEATIVA2011>otra</AEATIVA2011>\r\n";
+    const auto escribir = [](const QString &Ruta, const QByteArray &Bytes) {
+        QFile f(Ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Bytes);
+    };
+    const struct {
+        const char *caso;
+        std::function<void(Instalacion &)> dejar;
+        // The notice's text after the copy's path; none when silent.
+        const char *aviso;
+        Queda copia;
+    } casos[] = {
+        {"nothing left", [](Instalacion &) {}, nullptr, Queda::Igual},
+        {"neither file took its name",
+         [&](Instalacion &i) {
+             escribir(i.guardada() + QStringLiteral(".ab12cd.tmp"), ajena);
+             escribir(i.copia() + QStringLiteral(".ef34gh.tmp"), ajena);
+         },
+         "\r\nsiguen como estaban antes de esa confirmación.", Queda::Igual},
+        {"the copy took its name, the stored file did not",
+         [&](Instalacion &i) {
+             escribir(i.guardada() + QStringLiteral(".ab12cd.tmp"), ajena);
+             escribir(i.copia(), ajena);
+         },
+         "\r\nse ha retirado porque no contenía la declaración guardada: pulse \"  Confirmar Declaración\" para "
+         "grabarlo de nuevo.",
+         Queda::Retirada},
+        {"a copy that cannot be withdrawn",
+         [&](Instalacion &i) {
+             escribir(i.guardada() + QStringLiteral(".ab12cd.tmp"), ajena);
+             ASSERT_TRUE(QFile::remove(i.copia()));
+             ASSERT_TRUE(QDir().mkpath(i.copia() + QStringLiteral("/ocupado")));
+         },
+         "\r\nno contiene la declaración guardada y no se ha podido retirar: no lo presente y pulse \"  Confirmar "
+         "Declaración\" para grabarlo de nuevo.",
+         Queda::Ajena},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        Instalacion i;
+        {
+            TFormModelo390_2011 primera(i.empresa.datos);
+            abrir(primera);
+            QTest::mouseClick(primera.control<TqvBoton>(QStringLiteral("qvBotonNuevaLiquidacion")), Qt::LeftButton);
+            QTest::mouseClick(primera.control<TqvBoton>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
+            ASSERT_EQ(i.empresa.dialogos.kinds(), (QStringList{QStringLiteral("Aviso"), QStringLiteral("AvisoNew")}));
+            primera.close();
+        }
+        const QByteArray guardada = empresa390::leerFichero(i.guardada());
+        const QByteArray copia = empresa390::leerFichero(i.copia());
+        c.dejar(i);
+        i.empresa.dialogos.clear();
+
+        TFormModelo390_2011 ventana(i.empresa.datos);
+        abrir(ventana);
+        if (c.aviso) {
+            const QString inicio = c.copia == Queda::Igual
+                                       ? QStringLiteral("La última confirmación de esta declaración no terminó y no se "
+                                                        "guardó nada de ella: la declaración guardada y el fichero para "
+                                                        "la Agencia Tributaria\r\n")
+                                       : QStringLiteral("La última confirmación de esta declaración no terminó y no se "
+                                                        "guardó nada de ella. El fichero para la Agencia Tributaria\r\n");
+            ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+            EXPECT_EQ(i.empresa.dialogos.shown()[0].text,
+                      inicio + QDir::toNativeSeparators(i.copia()) + QString::fromUtf8(c.aviso));
+        } else {
+            EXPECT_TRUE(i.empresa.dialogos.kinds().isEmpty()) << i.empresa.dialogos.kinds().join(' ').toStdString();
+        }
+        EXPECT_EQ(empresa390::leerFichero(i.guardada()), guardada);
+        switch (c.copia) {
+        case Queda::Igual:
+            EXPECT_EQ(empresa390::leerFichero(i.copia()), copia);
+            break;
+        case Queda::Retirada:
+            EXPECT_FALSE(QFile::exists(i.copia()));
+            break;
+        case Queda::Ajena:
+            EXPECT_TRUE(QFileInfo(i.copia()).isDir());
+            break;
+        }
+        // A copy that stays foreign keeps the stored file's temporary, so
+        // that the next opening tells of it again.
+        EXPECT_EQ(temporales(i.carpeta).size(), c.copia == Queda::Ajena ? 1 : 0);
+        EXPECT_EQ(temporales(i.aeat.path()), QStringList{});
+        if (c.copia == Queda::Ajena) {
+            ASSERT_TRUE(QDir(i.copia()).removeRecursively());
+        }
+
+        // Confirming writes both files again, the window's return whole.
+        i.empresa.dialogos.clear();
+        QFile::remove(i.carpetaValidador.filePath(QStringLiteral("recibido.txt")));
+        QTest::mouseClick(ventana.control<TqvBoton>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
+        EXPECT_EQ(i.empresa.dialogos.kinds(), (QStringList{QStringLiteral("Aviso"), QStringLiteral("AvisoNew")}));
+        const ContenidoXmlModelo390_2011 ficheros = ficherosDe(ventana, i);
+        EXPECT_EQ(empresa390::leerFichero(i.guardada()), ficheros.Principal);
+        EXPECT_EQ(empresa390::leerFichero(i.copia()), ficheros.Copia);
+        EXPECT_EQ(i.recibido(), QStringLiteral("/E:") + i.copia());
+        EXPECT_EQ(temporales(i.carpeta), QStringList{});
+        ventana.close();
+    }
 }
 
 } // namespace
