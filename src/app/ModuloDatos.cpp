@@ -177,8 +177,7 @@ void TDatos::prepararPlantillas()
         modificables.removeAll(p.clave);
         modificables.removeAll(QStringLiteral("ID_USUARIOALTA"));
         p.tabla.setObjectName(QStringLiteral("t") + p.nombreTabla.left(1) + p.nombreTabla.mid(1).toLower());
-        // The key -100 is the suite's own row: never offered here.
-        const QString sinReservada = QStringLiteral("WHERE (%1 <> -100)").arg(p.clave);
+        const QString sinReservada = QStringLiteral("WHERE ") + SinFilaReservada(p.clave);
         p.tabla.setSql(QStringList{QStringLiteral("SELECT %1").arg(ListaColumnas(todas)),
                                    QStringLiteral("FROM %1").arg(p.nombreTabla), sinReservada,
                                    QStringLiteral("ORDER BY %1,NOMBRE;").arg(p.tipo)});
@@ -265,4 +264,9 @@ void TDatos::AbrirDsListadosQuery()
 void TDatos::FiltrarCampos(const QString &Campo, int Posiciones, int Tipo)
 {
     ::FiltrarCampos(Registro, Campo, Posiciones, Tipo);
+}
+
+QString SinFilaReservada(const QString &Clave)
+{
+    return QStringLiteral("(%1 <> -100)").arg(Clave);
 }

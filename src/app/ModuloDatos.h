@@ -69,3 +69,8 @@ private:
 };
 
 extern TDatos *Datos;
+
+// The condition that leaves out the suite's own row of a template table
+// (its key Clave is -100): no template of the user's, never offered, edited,
+// counted or copied from.
+QString SinFilaReservada(const QString &Clave);

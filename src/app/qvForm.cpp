@@ -264,14 +264,12 @@ void TFormMantenimiento::construir()
         });
     });
     connect(MenuEdicion, &QMenu::aboutToShow, this, guardado([this]() { MenuEdicionPopup(); }));
-    connect(AnadirRegistro, &QAction::triggered, this, guardado([this]() {
-                if (ds::DataSet *set = dataSetFicha())
-                    set->insert();
-            }));
-    connect(ModificarRegistro, &QAction::triggered, this, guardado([this]() {
-                if (ds::DataSet *set = dataSetFicha())
-                    set->edit();
-            }));
+    // Through the navigator's buttons: a record the navigator does not offer
+    // (a source turned off, a set that cannot be changed) is not touched.
+    connect(AnadirRegistro, &QAction::triggered, this,
+            guardado([this]() { wwDBNavegador->boton(TDBNavegador::nbInsert)->click(); }));
+    connect(ModificarRegistro, &QAction::triggered, this,
+            guardado([this]() { wwDBNavegador->boton(TDBNavegador::nbEdit)->click(); }));
     connect(EliminarRegistro, &QAction::triggered, this,
             guardado([this]() { wwDBNavegador->boton(TDBNavegador::nbDelete)->click(); }));
     connect(ImprimirRegistro, &QAction::triggered, this, guardado([this]() { wwDBNavegadorImprimir->click(); }));

@@ -38,11 +38,7 @@ void PrepararBorrador349(TDatosModelo349 &Datos, TDatosInformes &Informes)
     rx.fieldByName(QStringLiteral("TotalPaginas")).setAsInteger(paginas);
     rx.post();
 
-    Informes.RegistrarDataSet(QStringLiteral("qModelo349"), &Datos.qModelo349);
-    Informes.RegistrarDataSet(QStringLiteral("tOpeIntracomunitarias349"), &Datos.tOpeIntracomunitarias349);
-    Informes.RegistrarDataSet(QStringLiteral("tRectificacionesAnteriores349"), &Datos.tRectificacionesAnteriores349);
     Informes.PrepararTipoFormulario(349);
-    Informes.DataSetPrincipalFormulario = Datos.dsqModelo349.dataSet();
 }
 
 QString NombreAdjuntoBorrador349(const QString &Nif, const QString &Ejercicio, const QString &Periodo)

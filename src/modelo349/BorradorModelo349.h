@@ -17,8 +17,9 @@ inline constexpr int LineasPaginaBorrador349 = 13;
 int PaginasBorrador349(int Operadores, int Rectificaciones);
 
 // Prepares what the templates read: the current return in qModelo349, the
-// selection record (user and page total, edited when it exists), the
-// datasets offered by name and the main dataset.
+// selection record (user and page total, edited when it exists) and the
+// main dataset (qModelo349). The return's datasets are offered by name
+// from the start (Informes works on the same data module).
 void PrepararBorrador349(TDatosModelo349 &Datos, TDatosInformes &Informes);
 
 // The name of the draft's e-mail attachment, without folder and extension:

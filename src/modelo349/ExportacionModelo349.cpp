@@ -55,6 +55,16 @@ QString textoAvisoIncidencias(int Numero, const QString &Ruta, bool Abierto)
     return texto;
 }
 
+// What the user is told when the export leaves in the folder a file of an
+// earlier export of the period: it looks like this one's, and filing it by
+// mistake would file the return as it stood then.
+QString textoFicheroAnterior(const QString &Ruta)
+{
+    return QStringLiteral("\n\nAtención: sigue en su carpeta el fichero de una exportación anterior de este "
+                          "período:\n%1\nNo contiene la declaración tal como está ahora: no lo presente.")
+        .arg(QDir::toNativeSeparators(Ruta));
+}
+
 } // namespace
 
 QString RutaFichero349(TDatosModelo349 &Datos)
@@ -76,10 +86,19 @@ ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematic
     // with an amount cut short is not made at all.
     const QString texto = TextoFichero349(fichero.Registros, fichero.Incidencias);
     r.Generado = fichero.ImportesQueNoCaben == 0;
-    if (r.Generado)
-        FicheroAgencia(r.Ruta, texto).Confirmar();
-    else
-        r.AnteriorQueda = QFileInfo::exists(r.Ruta); // the user's file: never deleted here
+    // An earlier file is the user's: never deleted here.
+    const bool anterior = QFileInfo(r.Ruta).isFile();
+    if (r.Generado) {
+        try {
+            FicheroAgencia(r.Ruta, texto).Confirmar();
+        } catch (const ErrorFicheroAgencia &e) {
+            if (!anterior)
+                throw;
+            throw ErrorFicheroAgencia(QString::fromUtf8(e.what()) + textoFicheroAnterior(r.Ruta));
+        }
+    } else {
+        r.AnteriorQueda = anterior;
+    }
     r.Incidencias = fichero.Incidencias;
     if (!r.Incidencias.isEmpty()) {
         r.RutaIncidencias = places::programFolder() + nombreIncidencias;
@@ -183,15 +202,8 @@ void TFormExportacionModelo349::BitBtnAceptarClick()
     }
     if (!r.Generado) {
         ProgressBar->setVisible(false);
-        // A file of an earlier export of the period looks like this one's:
-        // the user must know it is not, or it may be filed by mistake. Told
-        // first, before the incidences that may fill the notice.
-        const QString anterior =
-            r.AnteriorQueda
-                ? QStringLiteral("\n\nAtención: sigue en su carpeta el fichero de una exportación anterior de este "
-                                 "período:\n%1\nNo contiene la declaración tal como está ahora: no lo presente.")
-                      .arg(QDir::toNativeSeparators(r.Ruta))
-                : QString();
+        // Told first, before the incidences that may fill the notice.
+        const QString anterior = r.AnteriorQueda ? textoFicheroAnterior(r.Ruta) : QString();
         Aviso(QStringLiteral("Aviso"),
               QStringLiteral("\n\nNo se ha generado el fichero: hay importes que no caben en sus campos del fichero "
                              "de la Agencia Tributaria.%1%2")

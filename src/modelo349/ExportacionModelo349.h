@@ -31,8 +31,8 @@ struct ResultadoExportacion349 {
 // "Incidencias_Chequeo_349.txt" in the program folder when there are
 // incidences. An amount that its field cannot hold writes no file (the
 // log tells it). PlaceError when the folder or the name cannot be made;
-// ErrorFicheroAgencia when a file cannot be written (nothing is left under
-// its name).
+// ErrorFicheroAgencia when a file cannot be written (nothing new is left
+// under its name; its text names a file of an earlier export that stays).
 ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematica,
                                           const AvanceFichero349 &Avance = {});
 

@@ -1,6 +1,7 @@
 #include "printing/CopiarPlantilla.h"
 
 #include "app/DialogoConfirmarProceso.h"
+#include "app/ModuloDatos.h"
 #include "components/qvDBEditLookupSrc.h"
 #include "components/qvRxMemoryData.h"
 #include "platform/dataset/Field.h"
@@ -24,13 +25,13 @@ TFormCopiarPlantilla::TFormCopiarPlantilla(bool EsFormulario, fb::Database *Base
         m_plantillas->setSQL(QStringList{QStringLiteral("SELECT Nombre,"), QStringLiteral("IdFormularios"),
                                          QStringLiteral("FROM Formularios"),
                                          QStringLiteral("WHERE (TipoFormulario = :Tipo) AND (IdFormularios <> :Id)"),
-                                         QStringLiteral("AND (IdFormularios <> -100)")});
+                                         QStringLiteral("AND ") + SinFilaReservada(QStringLiteral("IdFormularios"))});
     else
         m_plantillas->setSQL(QStringList{QStringLiteral("SELECT NOMBRE,"), QStringLiteral("IDLISTADOS"),
                                          QStringLiteral("FROM LISTADOS"),
                                          QStringLiteral("WHERE (TipoListado = :Tipo) AND (IDLISTADOS <> :Id)"),
-                                         QStringLiteral("AND (IDLISTADOS <> -100)")});
-    // The suite's row -100 is no template to copy from (it may have no
+                                         QStringLiteral("AND ") + SinFilaReservada(QStringLiteral("IDLISTADOS"))});
+    // The suite's row is no template to copy from (it may have no
     // document). The lookup offers the names in a column 35 characters
     // wide; a row chosen in its search window, or a name typed and left,
     // gives the key.

@@ -20,7 +20,7 @@ const DescripcionPlantillas &TFormMantenimientoFormularios::Descripcion()
         [](int Tipo) { return Tipo == 349 ? QStringLiteral("Modelo 349") : QStringLiteral("Libre"); },
         {QStringLiteral("SELECT DISTINCT TipoFormulario"), QStringLiteral("FROM FORMULARIOS")},
         {QStringLiteral("SELECT nombre, IDFORMULARIOS,TipoFormulario"), QStringLiteral("FROM formularios"),
-         QStringLiteral("WHERE (tipoformulario = :ParTipoFormulario)"), QStringLiteral("AND (IDFORMULARIOS <> -100)"),
+         QStringLiteral("WHERE (tipoformulario = :ParTipoFormulario)"), QStringLiteral("AND ") + SinFilaReservada(QStringLiteral("IDFORMULARIOS")),
          QStringLiteral("ORDER BY nombre")},
         QStringLiteral("ParTipoFormulario"),
         QStringLiteral("Formularios"),

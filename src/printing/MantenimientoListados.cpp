@@ -31,7 +31,7 @@ const DescripcionPlantillas &TFormMantenimientoListados::Descripcion()
         {QStringLiteral("SELECT DISTINCT TipoListado"), QStringLiteral("FROM LISTADOS")},
         {QStringLiteral("SELECT DISTINCT"), QStringLiteral("NOMBRE,"), QStringLiteral("OBSERVACIONES,"),
          QStringLiteral("IdListados"), QStringLiteral("FROM listados"),
-         QStringLiteral("WHERE TipoListado = :ParTipoListado"), QStringLiteral("AND (IDLISTADOS <> -100)"),
+         QStringLiteral("WHERE TipoListado = :ParTipoListado"), QStringLiteral("AND ") + SinFilaReservada(QStringLiteral("IDLISTADOS")),
          QStringLiteral("ORDER BY nombre")},
         QStringLiteral("ParTipoListado"),
         QStringLiteral("Nombre"),

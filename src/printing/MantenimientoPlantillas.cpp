@@ -90,10 +90,10 @@ TFormMantenimientoPlantillas::TFormMantenimientoPlantillas(const DescripcionPlan
     dsFicha.setAutoEdit(compartida.autoEdit());
 
     qUltimo.setObjectName(QStringLiteral("qUltimoFormulario"));
-    // Counts the templates the list offers: the suite's row -100 is none.
+    // Counts the templates the list offers.
     qUltimo.setSql({QStringLiteral("SELECT COUNT(*) AS NumeroFormularios"), QStringLiteral("FROM Formularios"),
                     QStringLiteral("WHERE TipoFormulario = :ParTipoFormulario"),
-                    QStringLiteral("AND (IDFORMULARIOS <> -100);")});
+                    QStringLiteral("AND ") + SinFilaReservada(QStringLiteral("IDFORMULARIOS")) + QLatin1Char(';')});
 
     construir();
 
@@ -319,10 +319,9 @@ void TFormMantenimientoPlantillas::ActualizarQueryTipos(int Pestana)
     qTipos.disableControls();
     try {
         qTipos.close();
-        // A type is one the list can offer a template of: the suite's row
-        // -100 is none.
+        // A type is one the list can offer a template of.
         qTipos.setSql(m_d.SqlTipos + QStringList{m_d.Pestanas.at(size_t(Pestana)).Condicion,
-                                                 QStringLiteral("AND (%1 <> -100)").arg(m_d.Clave)});
+                                                 QStringLiteral("AND ") + SinFilaReservada(m_d.Clave)});
         m_cambiandoPestana = true;
         PageControlTipos->setCurrentIndex(Pestana);
         m_cambiandoPestana = false;

@@ -42,8 +42,8 @@ struct DescripcionPlantillas {
     QString TituloTipo;      // its title
     QString (*TextoTipo)(int Tipo);
     QStringList SqlTipos;      // the type query without its condition line
-    QStringList SqlPlantillas; // the template list of one type, without the suite's row -100
-                               // that the editable set never holds
+    QStringList SqlPlantillas; // the template list of one type, without the suite's row
+                               // (SinFilaReservada) that the editable set never holds
     QString ParametroTipo;
     QString TituloColumna;
     std::vector<PestanaPlantillas> Pestanas;

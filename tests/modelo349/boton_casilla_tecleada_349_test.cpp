@@ -58,26 +58,10 @@ protected:
         QTest::keyClicks(edit, texto);
     }
 
-    // A cell of a line grid typed into: its editor open, the focus in it.
-    static void teclearCelda(TqvDBGrid *rejilla, int columna, const QString &texto)
+    // A cell of the first line typed into: its editor open, the focus in it.
+    static void teclearCelda(TqvDBGrid *rejilla, const QString &campo, const QString &texto)
     {
-        rejilla->setFocus();
-        rejilla->setCurrentIndex(rejilla->model()->index(0, columna));
-        QTest::keyClicks(rejilla, texto.left(1));
-        auto *editor = qobject_cast<TqvDBEdit *>(QApplication::focusWidget());
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor, texto.mid(1));
-        ASSERT_TRUE(editor->hasFocus());
-    }
-
-    int columna(TqvDBGrid *rejilla, const QString &campo)
-    {
-        const QStringList columnas = rejilla->Selected();
-        for (int i = 0; i < columnas.size(); ++i)
-            if (columnas[i].section(QLatin1Char('\t'), 0, 0) == campo)
-                return i;
-        ADD_FAILURE() << campo.toStdString();
-        return 0;
+        empresa349::teclearCelda(*rejilla, 0, empresa349::columna(*rejilla, campo), texto);
     }
 
     // A line's cell being typed when the confirmation is clicked: the line
@@ -86,8 +70,7 @@ protected:
     {
         ventana.PageControlModelo349->setCurrentWidget(pestana);
         ASSERT_GT(rejilla->model()->rowCount(), 0);
-        teclearCelda(rejilla, columna(rejilla, QStringLiteral("NOMBRE_RAZONSOC_OPE_INTRA_349")),
-                     QStringLiteral("OMEGA SL"));
+        teclearCelda(rejilla, QStringLiteral("NOMBRE_RAZONSOC_OPE_INTRA_349"), QStringLiteral("OMEGA SL"));
         pulsar(ventana.qvBotonConfirmarDeclaracion);
         EXPECT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("TFormConfirmarModelo349")});
         EXPECT_EQ(guardado(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID_MODELO_349 = %2 AND "
@@ -164,7 +147,7 @@ TEST_F(BotonCasillaTecleada349, AnAmountALineCellRefusesStopsTheConfirmation)
     TqvDBGrid *rejilla = ventana.qvDBGridResumen;
     const QVariant antes = guardado(QStringLiteral("SELECT SUM(BASE_IMPONIBLE_349) FROM OPE_INTRACOMUNITARIAS_MOD_349 "
                                                    "WHERE ID_MODELO_349 = %1"));
-    teclearCelda(rejilla, columna(rejilla, QStringLiteral("BASE_IMPONIBLE_349")), QStringLiteral("1e"));
+    teclearCelda(rejilla, QStringLiteral("BASE_IMPONIBLE_349"), QStringLiteral("1e"));
     pulsar(ventana.qvBotonConfirmarDeclaracion);
     EXPECT_EQ(empresa.dialogos.shown().size(), 1u) << empresa.dialogos.kinds().join(' ').toStdString();
     EXPECT_FALSE(empresa.dialogos.kinds().contains(QStringLiteral("TFormConfirmarModelo349")));
@@ -188,7 +171,7 @@ TEST_F(BotonCasillaTecleada349, TheExportButtonLeavesTheLineCellBeingTyped)
         exportado = lineas.fieldByName(QStringLiteral("NOMBRE_RAZONSOC_OPE_INTRA_349")).asString();
         return 0; // cancelled: nothing is written
     });
-    teclearCelda(rejilla, columna(rejilla, QStringLiteral("NOMBRE_RAZONSOC_OPE_INTRA_349")), QStringLiteral("OMEGA SL"));
+    teclearCelda(rejilla, QStringLiteral("NOMBRE_RAZONSOC_OPE_INTRA_349"), QStringLiteral("OMEGA SL"));
     auto *exportar = ventana.findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
     ASSERT_NE(exportar, nullptr);
     pulsar(exportar);
@@ -196,7 +179,7 @@ TEST_F(BotonCasillaTecleada349, TheExportButtonLeavesTheLineCellBeingTyped)
     EXPECT_EQ(exportado, QStringLiteral("OMEGA SL"));
 
     empresa.dialogos.clear();
-    teclearCelda(rejilla, columna(rejilla, QStringLiteral("BASE_IMPONIBLE_349")), QStringLiteral("1e"));
+    teclearCelda(rejilla, QStringLiteral("BASE_IMPONIBLE_349"), QStringLiteral("1e"));
     pulsar(exportar);
     EXPECT_EQ(empresa.dialogos.shown().size(), 1u);
     EXPECT_FALSE(empresa.dialogos.kinds().contains(QStringLiteral("TFormExportacionExcell")));

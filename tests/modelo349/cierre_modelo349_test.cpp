@@ -89,12 +89,7 @@ protected:
 
     static int columna(TqvDBGrid *grid, const char *campo)
     {
-        const QStringList columnas = grid->Selected();
-        for (int i = 0; i < columnas.size(); ++i)
-            if (columnas[i].section(QLatin1Char('\t'), 0, 0) == QLatin1String(campo))
-                return i;
-        ADD_FAILURE() << campo;
-        return 0;
+        return empresa349::columna(*grid, QLatin1String(campo));
     }
 
     // The amount of the grid's first line typed with the user's keys,
@@ -105,16 +100,13 @@ protected:
                                                                           : ventana->TabSheetOperaciones);
         TqvDBGrid *grid = rejilla(r);
         EXPECT_GT(grid->model()->rowCount(), 0) << r.nombre;
+        const int importe = columna(grid, r.importe);
         grid->setFocus();
-        grid->setCurrentIndex(grid->model()->index(0, columna(grid, r.importe)));
+        grid->setCurrentIndex(grid->model()->index(0, importe));
         const int id = lineas(r).fieldByName(QLatin1String(r.clave)).asInteger();
-        QTest::keyClicks(grid, texto.left(1));
-        auto *editor = qobject_cast<TqvDBEdit *>(QApplication::focusWidget());
-        EXPECT_NE(editor, nullptr) << r.nombre;
-        if (!editor)
-            return id;
-        QTest::keyClicks(editor, texto.mid(1));
-        if (tabulador)
+        SCOPED_TRACE(r.nombre);
+        TqvDBEdit *editor = empresa349::teclearCelda(*grid, 0, importe, texto);
+        if (editor && tabulador)
             QTest::keyClick(editor, Qt::Key_Tab);
         return id;
     }
@@ -287,11 +279,8 @@ TEST_F(CierreModelo349, ALineAddedByHandIsStoredAndCountedBeforeTheWindowGoes)
     grid->setCurrentIndex(grid->model()->index(filas - 1, 1));
     QTest::keyClick(grid, Qt::Key_Down);
     ASSERT_EQ(empresa.datos.tOpeIntracomunitarias349.state(), ds::DataSetState::Insert);
-    grid->setCurrentIndex(grid->model()->index(filas, columna(grid, "BASE_IMPONIBLE_349")));
-    QTest::keyClicks(grid, QStringLiteral("5"));
-    auto *editor = qobject_cast<TqvDBEdit *>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, QStringLiteral("00"));
+    ASSERT_NE(empresa349::teclearCelda(*grid, filas, columna(grid, "BASE_IMPONIBLE_349"), QStringLiteral("500")),
+              nullptr);
     const int id = empresa.datos.tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).asInteger();
 
     cerrar();

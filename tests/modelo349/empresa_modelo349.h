@@ -8,6 +8,8 @@
 #include "app/ModuloSesion.h"
 #include "app/Principal.h"
 #include "app/Varios.h"
+#include "components/qvDBEdit.h"
+#include "components/qvDBGrid.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -15,8 +17,12 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempDatabase.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
@@ -204,5 +210,35 @@ public:
     TDatosSesion sesion;
     TDatos datos;
 };
+
+// The column of a line grid that shows Campo; a failure told, and 0, when
+// none does.
+inline int columna(const TqvDBGrid &Rejilla, const QString &Campo)
+{
+    const QStringList columnas = Rejilla.Selected();
+    for (int i = 0; i < columnas.size(); ++i)
+        if (columnas[i].section(QLatin1Char('\t'), 0, 0) == Campo)
+            return i;
+    ADD_FAILURE() << Campo.toStdString();
+    return 0;
+}
+
+// A cell of a line grid typed into as the user does: made current, its
+// first character typed on the grid opens its editor and the rest goes
+// there; the focus stays in the editor. The editor, or none (a failure
+// told) when no editor opened.
+inline TqvDBEdit *teclearCelda(TqvDBGrid &Rejilla, int Fila, int Columna, const QString &Texto)
+{
+    Rejilla.setFocus();
+    Rejilla.setCurrentIndex(Rejilla.model()->index(Fila, Columna));
+    QTest::keyClicks(&Rejilla, Texto.left(1));
+    auto *editor = qobject_cast<TqvDBEdit *>(QApplication::focusWidget());
+    EXPECT_NE(editor, nullptr);
+    if (!editor)
+        return nullptr;
+    QTest::keyClicks(editor, Texto.mid(1));
+    EXPECT_TRUE(editor->hasFocus());
+    return editor;
+}
 
 } // namespace empresa349

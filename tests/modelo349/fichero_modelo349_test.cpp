@@ -8,6 +8,7 @@
 #include "modelo349/ExportacionModelo349.h"
 #include "modelo349/FicheroModelo349.h"
 #include "platform/system/PlaceError.h"
+#include "platform/system/ReplacementFile.h"
 #include "platform/ui/Desktop.h"
 
 #include <QDir>
@@ -20,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include <iostream>
@@ -376,6 +379,28 @@ protected:
         return e.dialogos.shown().empty() ? QString() : e.dialogos.shown().front().text;
     }
 
+    // The same with the dialog on screen and "&Aceptar" clicked, the log
+    // opening.
+    QString pulsarAceptar()
+    {
+        e.dialogos.clear();
+        desktop::setUrlOpener([](const QUrl &) { return true; });
+        TFormExportacionModelo349 dialogo(e.datos);
+        dialogo.show();
+        QTest::mouseClick(dialogo.BitBtnAceptar, Qt::LeftButton);
+        desktop::setUrlOpener({});
+        EXPECT_EQ(e.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+        return e.dialogos.shown().empty() ? QString() : e.dialogos.shown().front().text;
+    }
+
+    // What a notice says of the file of an earlier export at Ruta.
+    static QString avisoAnterior(const QString &Ruta)
+    {
+        return QStringLiteral("\n\nAtención: sigue en su carpeta el fichero de una exportación anterior de este "
+                              "período:\n%1\nNo contiene la declaración tal como está ahora: no lo presente.")
+            .arg(QDir::toNativeSeparators(Ruta));
+    }
+
     empresa349::EmpresaModelo349 e{std::vector<empresa349::Factura>{}};
     QTemporaryDir aeat;
 };
@@ -518,22 +543,9 @@ TEST_F(ExportacionPrimerTrimestre, ARefusedExportNamesTheEarlierFileOfThePeriodT
     const QString nombre = QFileInfo(ruta).fileName();
     ASSERT_TRUE(nombre.startsWith(QStringLiteral("OPE2016.")) && nombre.endsWith(QStringLiteral(".349.1T")))
         << nombre.toStdString();
-    const auto pulsarAceptar = [this] {
-        e.dialogos.clear();
-        desktop::setUrlOpener([](const QUrl &) { return true; });
-        TFormExportacionModelo349 dialogo(e.datos);
-        dialogo.show();
-        QTest::mouseClick(dialogo.BitBtnAceptar, Qt::LeftButton);
-        desktop::setUrlOpener({});
-        EXPECT_EQ(e.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
-        return e.dialogos.shown().empty() ? QString() : e.dialogos.shown().front().text;
-    };
     const QString rechazo = QStringLiteral("\n\nNo se ha generado el fichero: hay importes que no caben en sus campos "
                                            "del fichero de la Agencia Tributaria.");
-    const QString anterior = QStringLiteral("\n\nAtención: sigue en su carpeta el fichero de una exportación anterior "
-                                            "de este período:\n%1\nNo contiene la declaración tal como está ahora: "
-                                            "no lo presente.")
-                                 .arg(QDir::toNativeSeparators(ruta));
+    const QString anterior = avisoAnterior(ruta);
     const QString log = QDir::toNativeSeparators(places::programFolder() + QStringLiteral("Incidencias_Chequeo_349.txt"));
 
     // The return as it was: filed whole.
@@ -569,6 +581,42 @@ TEST_F(ExportacionPrimerTrimestre, ARefusedExportNamesTheEarlierFileOfThePeriodT
     // Told right after the refusal, before the incidences.
     EXPECT_EQ(conAnterior, rechazo + anterior + sinAnterior.mid(rechazo.size()));
     EXPECT_EQ(QDir(aeat.path()).entryList(QDir::Files), QStringList{});
+}
+
+// "&Aceptar" onto a disk that takes no more, with the file of an earlier
+// export of the period in the folder and without one: the one message says
+// why, names that file as one that does not hold the return as it stands
+// now and leaves it as it was; no notice of success.
+TEST_F(ExportacionPrimerTrimestre, AnExportToAFullDiskNamesTheEarlierFileOfThePeriodThatStays)
+{
+    const QString ruta = RutaFichero349(e.datos);
+    const QString motivo = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QByteArray ayer("la exportación de ayer");
+    for (const bool conAnterior : {true, false}) {
+        SCOPED_TRACE(conAnterior ? "with an earlier file" : "without one");
+        QFile::remove(ruta);
+        if (conAnterior) {
+            QFile fichero(ruta);
+            ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
+            fichero.write(ayer);
+        }
+        ReplacementFile::setWriteFailureForTests(ENOSPC);
+        const QString aviso = pulsarAceptar();
+        ReplacementFile::setWriteFailureForTests(0);
+
+        EXPECT_TRUE(aviso.contains(motivo)) << aviso.toStdString();
+        EXPECT_FALSE(aviso.contains(QStringLiteral("finalizado"))) << aviso.toStdString();
+        EXPECT_EQ(aviso.endsWith(avisoAnterior(ruta)), conAnterior) << aviso.toStdString();
+        EXPECT_EQ(aviso.contains(QStringLiteral("exportación anterior")), conAnterior) << aviso.toStdString();
+        if (conAnterior) {
+            EXPECT_EQ(QDir(aeat.path()).entryList(QDir::Files), QStringList{QFileInfo(ruta).fileName()});
+            QFile queda(ruta);
+            ASSERT_TRUE(queda.open(QIODevice::ReadOnly));
+            EXPECT_EQ(queda.readAll(), ayer);
+        } else {
+            EXPECT_EQ(QDir(aeat.path()).entryList(QDir::Files), QStringList{});
+        }
+    }
 }
 
 } // namespace

@@ -664,9 +664,10 @@ TEST_F(MantenimientoPlantillasTest, AnExportToAFullDiskSaysWhyAndOpensNothing)
 }
 
 // A type whose only row is the suite's -100: its tab lists no type and no
-// template, and the record pane stays empty with the buttons that act on a
-// template off, instead of showing (and acting on) a template of another
-// type; going back to a tab with templates shows them again.
+// template, and the record pane stays empty with the buttons and the
+// shortcuts that act on a template off, instead of showing (and acting on)
+// a template of another type; going back to a tab with templates shows
+// them again.
 TEST_F(MantenimientoPlantillasTest, ATabWhoseOnlyRowIsTheReservedOneShowsNoTemplate)
 {
     company.run(QStringLiteral("DELETE FROM FORMULARIOS WHERE TIPOFORMULARIO = 0;"
@@ -713,6 +714,15 @@ TEST_F(MantenimientoPlantillasTest, ATabWhoseOnlyRowIsTheReservedOneShowsNoTempl
         EXPECT_TRUE(previews.empty());
         EXPECT_EQ(filas(QStringLiteral("SELECT 1 FROM FORMULARIOS")) + filas(QStringLiteral("SELECT 1 FROM LISTADOS")),
                   antes);
+        // "Modificar registro" and "Añadir registro" by their keys.
+        const ds::DataSet &tabla = c.formularios ? static_cast<ds::DataSet &>(datos.tFormularios) : datos.tListados;
+        QApplication::setActiveWindow(v.get());
+        for (const Qt::Key tecla : {Qt::Key_M, Qt::Key_A}) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : v.get(), tecla,
+                            Qt::ControlModifier);
+            EXPECT_EQ(tabla.state(), ds::DataSetState::Browse) << QKeySequence(tecla).toString().toStdString();
+        }
+        EXPECT_EQ(v->qvDBEditNombre->text(), QString());
 
         QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(c.pestanaConPlantillas).center());
         EXPECT_EQ(v->qvDBEditNombre->text(), c.otra);
