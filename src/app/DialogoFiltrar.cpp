@@ -32,7 +32,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -143,6 +142,10 @@ TFormDialogoFiltrar::TFormDialogoFiltrar(QWidget *parent)
     qvDBEditLookupNombreFiltro->setFormatoCampos({QStringLiteral("NOMBREFILTRO@35@Filtro")});
     qvDBEditLookupNombreFiltro->Caption_Ventana = QStringLiteral("Filtros");
     qvDBEditLookupNombreFiltro->OnConfirmarCambios = [this](TqvDBEditLookup &) { cargarFiltro(); };
+    // "Nuevo Filtro" names no saved filter: however the search is opened
+    // ("Seleccionar Filtro", F2, F4 or F5 in the box), it starts from every
+    // filter of the list.
+    qvDBEditLookupNombreFiltro->Texto_Sin_Valor = QStringLiteral("Nuevo Filtro");
     arriba->addWidget(qvDBEditLookupNombreFiltro);
     BotonSeleccionarFiltro =
         boton(QStringLiteral("Seleccionar &Filtro"), this, "BotonSeleccionarFiltro", QStringLiteral("Recuperar Filtro Almacenado"));
@@ -303,7 +306,7 @@ void TFormDialogoFiltrar::Preparar(TqvDBGrid *Grid, const QStringList &FiltroApl
     m_filtro.Entradas = FiltroAplicado;
     m_filtro.ClausulaWhere = SentenciaWhere;
     mostrarLista();
-    qvDBEditLookupNombreFiltro->setText(QStringLiteral("Nuevo Filtro"));
+    qvDBEditLookupNombreFiltro->setText(qvDBEditLookupNombreFiltro->Texto_Sin_Valor);
     NuevoFiltro = true;
     NumeroFiltro = -1;
     BotonGuardar->setText(QStringLiteral("Guardar"));
@@ -313,15 +316,6 @@ void TFormDialogoFiltrar::Preparar(TqvDBGrid *Grid, const QStringList &FiltroApl
 void TFormDialogoFiltrar::SeleccionarFiltro()
 {
     enlazarBusquedaFiltros();
-    // "Nuevo Filtro" names no saved filter: the search starts from every
-    // filter of the list, and the name comes back when none is chosen.
-    const bool sinNombre = qvDBEditLookupNombreFiltro->text() == QLatin1String("Nuevo Filtro");
-    if (sinNombre)
-        qvDBEditLookupNombreFiltro->clear();
-    const auto restaurar = qScopeGuard([&] {
-        if (sinNombre && qvDBEditLookupNombreFiltro->text().isEmpty())
-            qvDBEditLookupNombreFiltro->setText(QStringLiteral("Nuevo Filtro"));
-    });
     qvDBEditLookupNombreFiltro->Scan(0);
 }
 
