@@ -152,7 +152,7 @@ TFormDialogoFiltrar::TFormDialogoFiltrar(QWidget *parent)
     arriba->addWidget(BotonSeleccionarFiltro);
     arriba->addStretch();
     connect(BotonSeleccionarFiltro, &QPushButton::clicked, this,
-            ui::guarded([this](auto &&...) { SeleccionarFiltro(); }));
+            ui::guarded([this](auto &&...) { qvDBEditLookupNombreFiltro->Scan(0); }));
 
     auto *izquierda = new QVBoxLayout;
     izquierda->addWidget(new QLabel(QStringLiteral("Campos Disponibles"), this));
@@ -311,12 +311,6 @@ void TFormDialogoFiltrar::Preparar(TqvDBGrid *Grid, const QStringList &FiltroApl
     NumeroFiltro = -1;
     BotonGuardar->setText(QStringLiteral("Guardar"));
     enlazarBusquedaFiltros();
-}
-
-void TFormDialogoFiltrar::SeleccionarFiltro()
-{
-    enlazarBusquedaFiltros();
-    qvDBEditLookupNombreFiltro->Scan(0);
 }
 
 void TFormDialogoFiltrar::enlazarBusquedaFiltros()
