@@ -32,7 +32,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -143,13 +142,17 @@ TFormDialogoFiltrar::TFormDialogoFiltrar(QWidget *parent)
     qvDBEditLookupNombreFiltro->setFormatoCampos({QStringLiteral("NOMBREFILTRO@35@Filtro")});
     qvDBEditLookupNombreFiltro->Caption_Ventana = QStringLiteral("Filtros");
     qvDBEditLookupNombreFiltro->OnConfirmarCambios = [this](TqvDBEditLookup &) { cargarFiltro(); };
+    // "Nuevo Filtro" names no saved filter: however the search is opened
+    // ("Seleccionar Filtro", F2, F4 or F5 in the box), it starts from every
+    // filter of the list.
+    qvDBEditLookupNombreFiltro->Texto_Sin_Valor = QStringLiteral("Nuevo Filtro");
     arriba->addWidget(qvDBEditLookupNombreFiltro);
     BotonSeleccionarFiltro =
         boton(QStringLiteral("Seleccionar &Filtro"), this, "BotonSeleccionarFiltro", QStringLiteral("Recuperar Filtro Almacenado"));
     arriba->addWidget(BotonSeleccionarFiltro);
     arriba->addStretch();
     connect(BotonSeleccionarFiltro, &QPushButton::clicked, this,
-            ui::guarded([this](auto &&...) { SeleccionarFiltro(); }));
+            ui::guarded([this](auto &&...) { qvDBEditLookupNombreFiltro->Scan(0); }));
 
     auto *izquierda = new QVBoxLayout;
     izquierda->addWidget(new QLabel(QStringLiteral("Campos Disponibles"), this));
@@ -303,26 +306,11 @@ void TFormDialogoFiltrar::Preparar(TqvDBGrid *Grid, const QStringList &FiltroApl
     m_filtro.Entradas = FiltroAplicado;
     m_filtro.ClausulaWhere = SentenciaWhere;
     mostrarLista();
-    qvDBEditLookupNombreFiltro->setText(QStringLiteral("Nuevo Filtro"));
+    qvDBEditLookupNombreFiltro->setText(qvDBEditLookupNombreFiltro->Texto_Sin_Valor);
     NuevoFiltro = true;
     NumeroFiltro = -1;
     BotonGuardar->setText(QStringLiteral("Guardar"));
     enlazarBusquedaFiltros();
-}
-
-void TFormDialogoFiltrar::SeleccionarFiltro()
-{
-    enlazarBusquedaFiltros();
-    // "Nuevo Filtro" names no saved filter: the search starts from every
-    // filter of the list, and the name comes back when none is chosen.
-    const bool sinNombre = qvDBEditLookupNombreFiltro->text() == QLatin1String("Nuevo Filtro");
-    if (sinNombre)
-        qvDBEditLookupNombreFiltro->clear();
-    const auto restaurar = qScopeGuard([&] {
-        if (sinNombre && qvDBEditLookupNombreFiltro->text().isEmpty())
-            qvDBEditLookupNombreFiltro->setText(QStringLiteral("Nuevo Filtro"));
-    });
-    qvDBEditLookupNombreFiltro->Scan(0);
 }
 
 void TFormDialogoFiltrar::enlazarBusquedaFiltros()

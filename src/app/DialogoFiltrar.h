@@ -65,9 +65,6 @@ public:
     // "&Guardar": the current filter as a new saved filter, or as the change
     // of the loaded one; false when nothing was stored (the user was told).
     bool Guardar();
-    // "Seleccionar &Filtro": the search window over the saved filters of
-    // the list that the user sees; the one chosen is loaded.
-    void SeleccionarFiltro();
 
     QListWidget *ListBoxOrigenCampos;
     QLineEdit *EditCampoSeleccionado;

@@ -61,6 +61,29 @@ QString nombreTipo(ds::FieldType tipo)
     }
 }
 
+// "Aviso", what the program says of the error (when it says anything) and
+// the error's own text last.
+void avisoExplicado(const QString &Explicacion, const std::exception &E)
+{
+    Aviso(QStringLiteral("Aviso\r\n") + (Explicacion.isEmpty() ? QString() : Explicacion + QStringLiteral("\r\n\r\n"))
+          + mensajeDe(E));
+}
+
+// Which value a field refused and why, naming the field by its caption;
+// empty for any other error.
+QString explicacionValor(const std::exception &E)
+{
+    const auto *dataSet = dynamic_cast<const ds::DataSetError *>(&E);
+    if (!dataSet || !dataSet->valorRechazado())
+        return {};
+    const ds::DataSetError::ValorRechazado &v = *dataSet->valorRechazado();
+    const QString nombre = v.etiqueta.isEmpty() ? v.campo : v.etiqueta;
+    if (v.motivo == ds::DataSetError::ValorRechazado::Motivo::FueraDeRango)
+        return QStringLiteral("El número %1 no cabe en \"%2\": admite de %3 a %4.")
+            .arg(v.valor, nombre, v.minimo, v.maximo);
+    return QStringLiteral("El valor \"%1\" de \"%2\" no es %3.").arg(v.valor, nombre, nombreTipo(v.tipo));
+}
+
 void avisos(const std::exception &E)
 {
     if (AvisoConexionPerdida(E))
@@ -81,29 +104,11 @@ void avisos(const std::exception &E)
         // A refusal worded for the user says all there is to say.
         Aviso(mensajeDe(E));
     } else if (!abortoSilencioso(E)) {
-        const QString explicacion = ExplicacionError(E);
-        Aviso(QStringLiteral("Aviso\r\n") + (explicacion.isEmpty() ? QString() : explicacion + QStringLiteral("\r\n\r\n"))
-              + mensajeDe(E));
+        avisoExplicado(explicacionValor(E), E);
     }
 }
 
 } // namespace
-
-QString ExplicacionError(const std::exception &E)
-{
-    if (const auto *database = dynamic_cast<const fb::Error *>(&E); database && database->isConnectionLost())
-        return QStringLiteral("Se ha perdido la conexión con la base de datos.\r\n"
-                              "No se ha guardado nada; lo escrito sigue en pantalla.");
-    const auto *dataSet = dynamic_cast<const ds::DataSetError *>(&E);
-    if (!dataSet || !dataSet->valorRechazado())
-        return {};
-    const ds::DataSetError::ValorRechazado &v = *dataSet->valorRechazado();
-    const QString nombre = v.etiqueta.isEmpty() ? v.campo : v.etiqueta;
-    if (v.motivo == ds::DataSetError::ValorRechazado::Motivo::FueraDeRango)
-        return QStringLiteral("El número %1 no cabe en \"%2\": admite de %3 a %4.")
-            .arg(v.valor, nombre, v.minimo, v.maximo);
-    return QStringLiteral("El valor \"%1\" de \"%2\" no es %3.").arg(v.valor, nombre, nombreTipo(v.tipo));
-}
 
 namespace {
 // The action in which a lost connection was told last.
@@ -124,8 +129,10 @@ bool AvisoConexionPerdida(const std::exception &E, const QString &Explicacion)
     if (accion != 0 && avisadaEn == accion)
         return true;
     avisadaEn = accion;
-    Aviso(QStringLiteral("Aviso\r\n") + (Explicacion.isEmpty() ? ExplicacionError(E) : Explicacion)
-          + QStringLiteral("\r\n\r\n") + mensajeDe(E));
+    avisoExplicado(Explicacion.isEmpty() ? QStringLiteral("Se ha perdido la conexión con la base de datos.\r\n"
+                                                          "No se ha guardado nada; lo escrito sigue en pantalla.")
+                                         : Explicacion,
+                   E);
     return true;
 }
 

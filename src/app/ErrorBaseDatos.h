@@ -16,10 +16,6 @@ class Error;
 // Any other error: the notice by kind of error, then a silent abort. A
 // silent abort passed in shows nothing and goes on as itself.
 [[noreturn]] void ErrorNoBaseDatos(const std::exception &E);
-// What the program says of an error before the error's own text: that the
-// connection to the database was lost, or which value a field refused and
-// why, naming the field by its caption. Empty for any other error.
-QString ExplicacionError(const std::exception &E);
 // A lost connection is told once per user action (ui::currentAction): what
 // else fails in that action because of it (the closing steps that follow)
 // is no news. True when E is a lost connection:

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>
@@ -81,6 +82,26 @@ QString TDatosSesion::RutaLog(const QString &Fichero)
     return places::programFolder() + Fichero;
 }
 
+namespace {
+
+// A statement that failed: its transaction rolled back, and its error as
+// the engine gave it (anything else as an error with its text).
+fb::Error errorDeshecho(const std::exception &E, fb::Transaction &Transaccion)
+{
+    if (Transaccion.active()) {
+        try {
+            Transaccion.rollback();
+        } catch (const std::exception &) {
+            // The statement's error is the one to tell.
+        }
+    }
+    if (const auto *database = dynamic_cast<const fb::Error *>(&E))
+        return *database;
+    return fb::Error(QString(), QString::fromUtf8(E.what()));
+}
+
+} // namespace
+
 std::optional<fb::Error> TDatosSesion::EjecutarSentencia(const QString &CodigoSQL)
 {
     try {
@@ -96,26 +117,8 @@ std::optional<fb::Error> TDatosSesion::EjecutarSentencia(const QString &CodigoSQ
             BaseDatos.open();
         return std::nullopt;
     } catch (const std::exception &e) {
-        std::optional<fb::Error> error;
-        if (const auto *database = dynamic_cast<const fb::Error *>(&e))
-            error = *database;
-        else
-            error = fb::Error(QString(), QString::fromUtf8(e.what()));
-        if (IBTransaccion.active()) {
-            try {
-                IBTransaccion.rollback();
-            } catch (const std::exception &) {
-                // The statement's error is the one to tell.
-            }
-        }
-        return error;
+        return errorDeshecho(e, IBTransaccion);
     }
-}
-
-QString TDatosSesion::Actualizacion_BD(const QString &CodigoSQL)
-{
-    const std::optional<fb::Error> error = EjecutarSentencia(CodigoSQL);
-    return error ? QString::fromUtf8(error->what()) + QStringLiteral("\r\n") + CodigoSQL : QString();
 }
 
 std::optional<fb::Error> TDatosSesion::EjecutarJuntas(const VersionBD &Version, int Inicio)
@@ -144,23 +147,14 @@ std::optional<fb::Error> TDatosSesion::EjecutarJuntas(const VersionBD &Version, 
             tr.commit();
             return std::nullopt;
         } catch (const std::exception &e) {
-            if (tr.active()) {
-                try {
-                    tr.rollback();
-                } catch (const std::exception &) {
-                    // The statement's error is the one to tell.
-                }
-            }
-            const auto *database = dynamic_cast<const fb::Error *>(&e);
+            const fb::Error error = errorDeshecho(e, tr);
             // A row another user changed meanwhile: the whole part again, on
             // what is stored now, while there is time.
-            if (database && database->isLockConflict() && espera.elapsed() < limiteMs) {
+            if (error.isLockConflict() && espera.elapsed() < limiteMs) {
                 QThread::msleep(200);
                 continue;
             }
-            if (database)
-                return *database;
-            return fb::Error(QString(), QString::fromUtf8(e.what()));
+            return error;
         }
     }
 }
@@ -243,10 +237,7 @@ void TDatosSesion::ActualizarBD()
     qConsultaActualizacionBD.first();
 
     // The loading window goes with the upgrade, however it ends.
-    struct CerrarCargando {
-        programs::StartedProgram &programa;
-        ~CerrarCargando() { programa.close(); }
-    } cerrarCargando{m_cargando};
+    const auto cerrarCargando = qScopeGuard([this] { m_cargando.close(); });
 
     for (const VersionBD &version : VersionesBD()) {
         if (!qConsultaActualizacionBD.active()) {
@@ -292,7 +283,7 @@ void TDatosSesion::ConcederGeneradores()
     }
     // A grant that fails is tried again at the next start.
     for (const QString &generador : conceder)
-        Actualizacion_BD(QStringLiteral("GRANT USAGE ON GENERATOR %1 TO PUBLIC").arg(generador));
+        EjecutarSentencia(QStringLiteral("GRANT USAGE ON GENERATOR %1 TO PUBLIC").arg(generador));
 }
 
 void TDatosSesion::GuardarLog(const QString &Fichero, const QStringList &Lineas)

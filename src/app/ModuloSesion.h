@@ -40,9 +40,9 @@ public:
     // start tries again, the engine's text last. A record held by another
     // user is waited for a while before the step gives up.
     void ActualizarBD();
-    // Runs one statement and commits it: empty on success, else the error's
-    // message, "\r\n" and the statement.
-    QString Actualizacion_BD(const QString &CodigoSQL);
+    // Runs one statement in a transaction of its own and commits it; the
+    // error when it fails (everything rolled back).
+    std::optional<fb::Error> EjecutarSentencia(const QString &CodigoSQL);
     // The print templates shipped with a version, from the program folder's
     // "Formularios_Listados" and the version code; records that cannot be
     // imported are listed in one message. The version is then remembered in
@@ -74,9 +74,6 @@ protected:
 
 private:
     static void closeConnection(fb::Database &database, fb::Transaction &transaction);
-    // Runs one statement in a transaction of its own and commits it; the
-    // error when it fails (everything rolled back).
-    std::optional<fb::Error> EjecutarSentencia(const QString &CodigoSQL);
     // The statements of a version from Inicio on, in one transaction that
     // waits for records held by others; nothing is kept when one fails.
     std::optional<fb::Error> EjecutarJuntas(const VersionBD &Version, int Inicio);

@@ -37,7 +37,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QScopeGuard>
 #include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
@@ -687,14 +686,13 @@ void TFormMantenimiento::IrAFicha()
 
 void TFormMantenimiento::ConfirmarCambios(bool HacerPost)
 {
-    confirmarDataSet(dataSetFicha(), HacerPost);
+    confirmarDataSet(dataSetFicha(), HacerPost, false);
 }
 
-void TFormMantenimiento::confirmarDataSet(ds::DataSet *Set, bool HacerPost)
+bool TFormMantenimiento::confirmarDataSet(ds::DataSet *Set, bool HacerPost, bool AlCerrar)
 {
     if (!Set || !Set->active())
-        return;
-    m_conexionPerdida = false;
+        return false;
     try {
         std::exception_ptr fallo;
         if (editando(Set) && HacerPost) {
@@ -711,21 +709,23 @@ void TFormMantenimiento::confirmarDataSet(ds::DataSet *Set, bool HacerPost)
             std::rethrow_exception(fallo);
     } catch (const std::exception &e) {
         const auto *database = dynamic_cast<const fb::Error *>(&e);
-        m_conexionPerdida = database && database->isConnectionLost();
+        const bool perdida = database && database->isConnectionLost();
         if (!HacerPost)
-            return;
-        if (m_conexionPerdida && m_cerrando) {
+            return perdida;
+        if (perdida && AlCerrar) {
             // Nothing typed can reach the database any more: the window
             // closes without it, and says so.
             AvisoConexionPerdida(e, ExplicacionCierreSinConexion());
-            return;
+            return true;
         }
         try {
             ErrorNoBaseDatos(e);
         } catch (const std::exception &) {
             // The notice has been shown; the caller goes on.
         }
+        return perdida;
     }
+    return false;
 }
 
 QList<ds::DataSet *> TFormMantenimiento::dataSetsDeLineas() const
@@ -754,38 +754,30 @@ bool TFormMantenimiento::ConfirmarCambiosAlCerrar(QWidget *Boton)
     if (foco && isAncestorOf(foco) && !TqvControlDatos::SalirDelControlActivo(Boton))
         return false;
     activarPagina(TabSheetFicha);
-    m_cerrando = true;
-    const auto fin = qScopeGuard([this] { m_cerrando = false; });
-    ConfirmarCambios(true);
-    bool perdida = m_conexionPerdida;
+    bool perdida = confirmarDataSet(dataSetFicha(), true, true);
+    const auto abandonar = [](ds::DataSet *Set) {
+        try {
+            Set->cancel();
+        } catch (const std::exception &) {
+            // Nothing of it was stored; the window goes all the same.
+        }
+    };
     // The lines follow the record they belong to: not while it stays edited.
     if (!editando(dataSetFicha()) || perdida) {
         for (ds::DataSet *lineas : dataSetsDeLineas()) {
             if (!editando(lineas))
                 continue;
             if (!perdida) {
-                confirmarDataSet(lineas, true);
-                perdida = m_conexionPerdida;
+                perdida = confirmarDataSet(lineas, true, true);
                 if (!perdida && editando(lineas))
                     break;
             }
-            if (perdida) {
-                try {
-                    lineas->cancel();
-                } catch (const std::exception &) {
-                    // Nothing of it was stored; the window goes all the same.
-                }
-            }
+            if (perdida)
+                abandonar(lineas);
         }
     }
-    if (perdida && editando(dataSetFicha())) {
-        try {
-            dataSetFicha()->cancel();
-        } catch (const std::exception &) {
-            // Nothing of it was stored; the window goes all the same.
-        }
-    }
-    m_conexionPerdida = perdida;
+    if (perdida && editando(dataSetFicha()))
+        abandonar(dataSetFicha());
     const QList<ds::DataSet *> lineas = dataSetsDeLineas();
     if (!editando(dataSetFicha()) && std::none_of(lineas.begin(), lineas.end(), editando)) {
         // What the window queued to follow its posts (a header's recount

@@ -170,8 +170,10 @@ private:
     // The datasets of the window's data-aware controls and grids other than
     // the record's (its lines), in the order the window holds them.
     QList<ds::DataSet *> dataSetsDeLineas() const;
-    // ConfirmarCambios on one dataset.
-    void confirmarDataSet(ds::DataSet *Set, bool HacerPost);
+    // ConfirmarCambios on one dataset; AlCerrar, a lost connection is told
+    // as the window closing without what was typed. True when the
+    // connection was found lost.
+    bool confirmarDataSet(ds::DataSet *Set, bool HacerPost, bool AlCerrar);
     // Saved filters: the default one when the list is entered (false for
     // none), applying the chooser's choice or the one "Buscar" matched, and
     // the chooser closing without a choice.
@@ -187,6 +189,4 @@ private:
     bool m_cambioInterno = false; // the active page is being set by the program
     bool m_filtroElegido = false; // a row was chosen since the chooser dropped down
     bool m_desplegarAlSoltar = false; // the chooser was double-clicked: its list drops down on the release
-    bool m_cerrando = false;         // the close rule is confirming the changes
-    bool m_conexionPerdida = false;  // the last confirmation found the connection lost
 };

@@ -224,7 +224,7 @@ void TqvDBEditLookup::Scan(int Tecla)
     p.Sql = m_sql;
     p.FormatoCampos = m_formatoCampos;
     p.OrigenFormatoCampos = m_origenFormatoCampos;
-    p.TextoBusqueda = text();
+    p.TextoBusqueda = text() == Texto_Sin_Valor ? QString() : text();
     p.Caption = Caption_Ventana;
     p.Database = m_database;
     p.Transaccion = m_transaccion;

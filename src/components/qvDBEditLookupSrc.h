@@ -89,6 +89,9 @@ public:
     bool Contar_Registros_Seleccion = true;
     int Caracteres_Ignorar_Busqueda_F2 = 0;
     bool AutoScan = false;
+    // A text the window places in the edit that names no row ("Nuevo
+    // Filtro"): a search window opened from it starts from every row.
+    QString Texto_Sin_Valor;
 
     // The chosen row: one record with the query's columns, open while
     // OnConfirmarCambios runs.

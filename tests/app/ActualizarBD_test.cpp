@@ -80,7 +80,8 @@ protected:
             if (!version.Sentencias || version.Sentencias == Sin)
                 continue;
             for (const QString &sentencia : *version.Sentencias) {
-                ASSERT_TRUE(sesion.Actualizacion_BD(sentencia).isEmpty()) << sentencia.toStdString();
+                const std::optional<fb::Error> error = sesion.EjecutarSentencia(sentencia);
+                ASSERT_FALSE(error.has_value()) << sentencia.toStdString() << "\n" << error->what();
             }
         }
     }

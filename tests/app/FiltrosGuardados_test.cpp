@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -215,8 +216,9 @@ TEST_F(FiltrosGuardadosTest, ANewFilterStoresWhatTheSaveDialogChose)
 // "Seleccionar Filtro" over a list of each kind of dataset (a list query,
 // an editable dataset, a memory table with no database of its own): the
 // search window offers that list's saved filters that the user sees, and
-// the one chosen is loaded. A search that is left brings the placeholder
-// name back.
+// the one chosen is loaded, however the search is opened (the button, or
+// F2, F4, F5 in the name box over its placeholder). A search that is left
+// brings the placeholder name back.
 TEST_F(FiltrosGuardadosTest, EveryKindOfListSearchesItsSavedFilters)
 {
     guardarComo(*n7user, QStringLiteral("De la consulta"), false, false, QStringLiteral("qCuentas"));
@@ -255,20 +257,40 @@ TEST_F(FiltrosGuardadosTest, EveryKindOfListSearchesItsSavedFilters)
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
 
-        // Left without a choice: the placeholder comes back.
-        QStringList ofrecidos;
-        dialogs.clear();
-        dialogs.queueAction([&](const ui::DialogRequest &r) {
-            auto *scan = qobject_cast<TqvScan *>(r.dialog);
-            if (scan && scan->ResultQuery()->active())
-                for (scan->ResultQuery()->first(); !scan->ResultQuery()->eof(); scan->ResultQuery()->next())
-                    ofrecidos << scan->ResultQuery()->fieldByName(QStringLiteral("NOMBREFILTRO")).asString();
-            return int(QDialog::Rejected);
-        });
-        QTest::mouseClick(d.BotonSeleccionarFiltro, Qt::LeftButton);
-        EXPECT_EQ(dialogs.kinds(), QStringList{QStringLiteral("TqvScan")});
-        EXPECT_EQ(ofrecidos, QStringList{QString::fromUtf8(c.filtro)});
-        EXPECT_EQ(d.qvDBEditLookupNombreFiltro->text(), QStringLiteral("Nuevo Filtro"));
+        // Opened each way and left without a choice: the placeholder comes
+        // back.
+        struct Apertura {
+            const char *como;
+            std::function<void()> abrir;
+        };
+        const auto tecla = [&](Qt::Key k) {
+            return [&d, k] {
+                d.qvDBEditLookupNombreFiltro->setFocus();
+                QTest::keyClick(d.qvDBEditLookupNombreFiltro, k);
+            };
+        };
+        const Apertura aperturas[] = {
+            {"Seleccionar Filtro", [&] { QTest::mouseClick(d.BotonSeleccionarFiltro, Qt::LeftButton); }},
+            {"F2", tecla(Qt::Key_F2)},
+            {"F4", tecla(Qt::Key_F4)},
+            {"F5", tecla(Qt::Key_F5)},
+        };
+        for (const Apertura &a : aperturas) {
+            SCOPED_TRACE(a.como);
+            QStringList ofrecidos;
+            dialogs.clear();
+            dialogs.queueAction([&](const ui::DialogRequest &r) {
+                auto *scan = qobject_cast<TqvScan *>(r.dialog);
+                if (scan && scan->ResultQuery()->active())
+                    for (scan->ResultQuery()->first(); !scan->ResultQuery()->eof(); scan->ResultQuery()->next())
+                        ofrecidos << scan->ResultQuery()->fieldByName(QStringLiteral("NOMBREFILTRO")).asString();
+                return int(QDialog::Rejected);
+            });
+            a.abrir();
+            EXPECT_EQ(dialogs.kinds(), QStringList{QStringLiteral("TqvScan")});
+            EXPECT_EQ(ofrecidos, QStringList{QString::fromUtf8(c.filtro)});
+            EXPECT_EQ(d.qvDBEditLookupNombreFiltro->text(), QStringLiteral("Nuevo Filtro"));
+        }
 
         // Chosen: loaded into the dialog.
         dialogs.queueAnswer(QDialog::Accepted);

@@ -165,8 +165,10 @@ TEST_F(StartUpServerTest, ALineHeldByAnotherUserStopsTheLinesStepUntilTheNextSta
         for (const VersionBD &version : VersionesBD()) {
             if (!version.Sentencias || version.Sentencias == &Lista_Actualizaciones_14)
                 continue;
-            for (const QString &sentencia : *version.Sentencias)
-                ASSERT_TRUE(sesion.Actualizacion_BD(sentencia).isEmpty()) << sentencia.toStdString();
+            for (const QString &sentencia : *version.Sentencias) {
+                const std::optional<fb::Error> error = sesion.EjecutarSentencia(sentencia);
+                ASSERT_FALSE(error.has_value()) << sentencia.toStdString() << "\n" << error->what();
+            }
         }
     }
     admin(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, NIF_349, PERIODO_349, "
