@@ -192,9 +192,7 @@ void IniFile::save()
     for (const Line &line : m_lines)
         content += line.raw;
     try {
-        ReplacementFile file(m_fileName, content);
-        file.keepExistingPermissions();
-        file.commit();
+        ReplacementFile::replace(m_fileName, content);
     } catch (const FileWriteError &e) {
         throw IniFileError(QString::fromUtf8(e.what()));
     }
