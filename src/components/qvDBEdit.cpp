@@ -241,12 +241,11 @@ void TqvDBEdit::keyPressEvent(QKeyEvent *event)
 
 void TqvDBEdit::focusInEvent(QFocusEvent *event)
 {
-    if (m_dentro) {
+    if (m_resalte.resaltado()) {
         // Already entered: focus events do not always come in pairs.
         QLineEdit::focusInEvent(event);
         return;
     }
-    m_dentro = true;
     m_etiquetas->resaltar(true);
     m_resalte.resaltar(*this, m_tag != kTagSinColor);
 
@@ -260,13 +259,12 @@ void TqvDBEdit::focusInEvent(QFocusEvent *event)
 
 void TqvDBEdit::focusOutEvent(QFocusEvent *event)
 {
-    if (!m_dentro) {
+    if (!m_resalte.resaltado()) {
         // A notice shown while the focus was on its way here: the edit was
         // never entered, so it has nothing to leave.
         QLineEdit::focusOutEvent(event);
         return;
     }
-    m_dentro = false;
     m_etiquetas->restaurar(true);
     m_resalte.restaurar(*this);
 
