@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace {
@@ -35,6 +36,10 @@ TqvDBEdit::TqvDBEdit(QWidget *parent)
     m_link->onStateChange = [this]() { updateReadOnly(); };
     m_link->onUpdateData = [this]() { UpdateRecord(); };
     connect(this, &QLineEdit::textEdited, this, [this]() {
+        // A change the noted keys do not account for (a paste, a cut, an
+        // undo): the text is again what was typed.
+        if (!m_anotando)
+            m_desviado = false;
         if (m_showing || !m_link->field())
             return;
         // The first keystroke puts the dataset into edit; the field hears of
@@ -198,9 +203,11 @@ void TqvDBEdit::keyPressEvent(QKeyEvent *event)
     }
     // Delete comes with the DEL character on some platforms: an editing key,
     // as Backspace is, not a typed character.
+    const bool borrado = key == Qt::Key_Backspace || key == Qt::Key_Delete;
     if (!typed.isEmpty() && !typed.at(0).isPrint()) {
-        if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+        if (borrado)
             anotarBorrado(key);
+        const QScopedValueRollback<bool> anotando(m_anotando, borrado);
         QLineEdit::keyPressEvent(event);
         if (text().isEmpty())
             m_desviado = false;
@@ -211,8 +218,9 @@ void TqvDBEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (typed.size() != 1 || typed.at(0) < QLatin1Char(' ') || !floatField()) {
-        if (typed.isEmpty() && (key == Qt::Key_Backspace || key == Qt::Key_Delete))
+        if (typed.isEmpty() && borrado)
             anotarBorrado(key);
+        const QScopedValueRollback<bool> anotando(m_anotando, borrado);
         QLineEdit::keyPressEvent(event);
         if (text().isEmpty())
             m_desviado = false;
@@ -236,6 +244,7 @@ void TqvDBEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     QKeyEvent replaced(event->type(), key, event->modifiers(), QString(c), event->isAutoRepeat(), event->count());
+    const QScopedValueRollback<bool> anotando(m_anotando, true);
     QLineEdit::keyPressEvent(&replaced);
 }
 

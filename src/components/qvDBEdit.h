@@ -67,5 +67,7 @@ private:
     // The keys as typed, while they differ from the text (m_desviado).
     QString m_tecleado;
     bool m_desviado = false;
+    // While a key that m_tecleado accounts for changes the text.
+    bool m_anotando = false;
     TqvResalteFoco m_resalte;
 };
