@@ -201,16 +201,21 @@ void TqvDBEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    // Delete comes with the DEL character on some platforms: an editing key,
-    // as Backspace is, not a typed character.
-    const bool borrado = key == Qt::Key_Backspace || key == Qt::Key_Delete;
-    if (!typed.isEmpty() && !typed.at(0).isPrint()) {
+    // A key the line edit handles as it stands; of the editing keys, the
+    // typed text follows Backspace and Delete.
+    const auto comoLinea = [&]() {
+        const bool borrado = key == Qt::Key_Backspace || key == Qt::Key_Delete;
         if (borrado)
             anotarBorrado(key);
         const QScopedValueRollback<bool> anotando(m_anotando, borrado);
         QLineEdit::keyPressEvent(event);
         if (text().isEmpty())
             m_desviado = false;
+    };
+    // Delete comes with the DEL character on some platforms: an editing key,
+    // as Backspace is, not a typed character.
+    if (!typed.isEmpty() && !typed.at(0).isPrint()) {
+        comoLinea();
         return;
     }
     if (!typed.isEmpty() && typed.at(0) >= QLatin1Char(' ') && !cabe(typed)) {
@@ -218,12 +223,7 @@ void TqvDBEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (typed.size() != 1 || typed.at(0) < QLatin1Char(' ') || !floatField()) {
-        if (typed.isEmpty() && borrado)
-            anotarBorrado(key);
-        const QScopedValueRollback<bool> anotando(m_anotando, borrado);
-        QLineEdit::keyPressEvent(event);
-        if (text().isEmpty())
-            m_desviado = false;
+        comoLinea();
         return;
     }
     // A float field: the decimal point is typed either way and a key that
