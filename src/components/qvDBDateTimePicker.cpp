@@ -189,12 +189,11 @@ void TqvDBDateTimePicker::keyPressEvent(QKeyEvent *event)
 
 void TqvDBDateTimePicker::focusInEvent(QFocusEvent *event)
 {
-    if (m_resaltado) {
+    if (m_resalte.resaltado()) {
         // Back from the calendar, or already entered.
         QDateEdit::focusInEvent(event);
         return;
     }
-    m_resaltado = true;
     m_etiquetas->resaltar(false);
     m_resalte.resaltar(*this);
     QDateEdit::focusInEvent(event);
@@ -208,12 +207,11 @@ void TqvDBDateTimePicker::focusOutEvent(QFocusEvent *event)
         QDateEdit::focusOutEvent(event);
         return;
     }
-    if (!m_resaltado) {
+    if (!m_resalte.resaltado()) {
         // Never entered (a notice took the focus on its way here).
         QDateEdit::focusOutEvent(event);
         return;
     }
-    m_resaltado = false;
     m_etiquetas->restaurar(false);
     m_resalte.restaurar(*this);
     const bool written = escribirAlSalir(this, [this]() { UpdateRecord(); });

@@ -45,6 +45,5 @@ private:
     QCalendarWidget *m_calendar;
     bool m_showing = false;
     bool m_modified = false;
-    bool m_resaltado = false; // highlighted: between entry and exit
     TqvResalteFoco m_resalte;
 };

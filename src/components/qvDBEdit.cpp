@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace {
@@ -35,6 +36,10 @@ TqvDBEdit::TqvDBEdit(QWidget *parent)
     m_link->onStateChange = [this]() { updateReadOnly(); };
     m_link->onUpdateData = [this]() { UpdateRecord(); };
     connect(this, &QLineEdit::textEdited, this, [this]() {
+        // A change the noted keys do not account for (a paste, a cut, an
+        // undo): the text is again what was typed.
+        if (!m_anotando)
+            m_desviado = false;
         if (m_showing || !m_link->field())
             return;
         // The first keystroke puts the dataset into edit; the field hears of
@@ -196,14 +201,21 @@ void TqvDBEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    // Delete comes with the DEL character on some platforms: an editing key,
-    // as Backspace is, not a typed character.
-    if (!typed.isEmpty() && !typed.at(0).isPrint()) {
-        if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+    // A key the line edit handles as it stands; of the editing keys, the
+    // typed text follows Backspace and Delete.
+    const auto comoLinea = [&]() {
+        const bool borrado = key == Qt::Key_Backspace || key == Qt::Key_Delete;
+        if (borrado)
             anotarBorrado(key);
+        const QScopedValueRollback<bool> anotando(m_anotando, borrado);
         QLineEdit::keyPressEvent(event);
         if (text().isEmpty())
             m_desviado = false;
+    };
+    // Delete comes with the DEL character on some platforms: an editing key,
+    // as Backspace is, not a typed character.
+    if (!typed.isEmpty() && !typed.at(0).isPrint()) {
+        comoLinea();
         return;
     }
     if (!typed.isEmpty() && typed.at(0) >= QLatin1Char(' ') && !cabe(typed)) {
@@ -211,11 +223,7 @@ void TqvDBEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (typed.size() != 1 || typed.at(0) < QLatin1Char(' ') || !floatField()) {
-        if (typed.isEmpty() && (key == Qt::Key_Backspace || key == Qt::Key_Delete))
-            anotarBorrado(key);
-        QLineEdit::keyPressEvent(event);
-        if (text().isEmpty())
-            m_desviado = false;
+        comoLinea();
         return;
     }
     // A float field: the decimal point is typed either way and a key that
@@ -236,17 +244,17 @@ void TqvDBEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     QKeyEvent replaced(event->type(), key, event->modifiers(), QString(c), event->isAutoRepeat(), event->count());
+    const QScopedValueRollback<bool> anotando(m_anotando, true);
     QLineEdit::keyPressEvent(&replaced);
 }
 
 void TqvDBEdit::focusInEvent(QFocusEvent *event)
 {
-    if (m_dentro) {
+    if (m_resalte.resaltado()) {
         // Already entered: focus events do not always come in pairs.
         QLineEdit::focusInEvent(event);
         return;
     }
-    m_dentro = true;
     m_etiquetas->resaltar(true);
     m_resalte.resaltar(*this, m_tag != kTagSinColor);
 
@@ -260,13 +268,12 @@ void TqvDBEdit::focusInEvent(QFocusEvent *event)
 
 void TqvDBEdit::focusOutEvent(QFocusEvent *event)
 {
-    if (!m_dentro) {
+    if (!m_resalte.resaltado()) {
         // A notice shown while the focus was on its way here: the edit was
         // never entered, so it has nothing to leave.
         QLineEdit::focusOutEvent(event);
         return;
     }
-    m_dentro = false;
     m_etiquetas->restaurar(true);
     m_resalte.restaurar(*this);
 

@@ -64,9 +64,10 @@ private:
     int m_limiteTecleo = 0;
     bool m_modified = false;
     bool m_showing = false;
-    bool m_dentro = false; // entered: between focus entry and exit
     // The keys as typed, while they differ from the text (m_desviado).
     QString m_tecleado;
     bool m_desviado = false;
+    // While a key that m_tecleado accounts for changes the text.
+    bool m_anotando = false;
     TqvResalteFoco m_resalte;
 };

@@ -14,6 +14,9 @@ class TqvResalteFoco {
 public:
     void resaltar(QWidget &control, bool colorear = true);
     void restaurar(QWidget &control);
+    // Between a highlight and its restore: the control was entered and not
+    // yet left.
+    bool resaltado() const { return m_resaltado; }
 
 private:
     bool m_resaltado = false;

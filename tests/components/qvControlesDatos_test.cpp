@@ -394,4 +394,30 @@ INSTANTIATE_TEST_SUITE_P(
                       Tecleo{"IMPORTE", "-1e3", "-1e3", "-1e3"},
                       Tecleo{"NOMBRE", "a.b,c", "a.b,c", "a.b,c"})); // text fields keep what is typed
 
+// Keys the edit turned into others, then a paste over the whole box, with
+// and without a typing limit: what the edit hands as typed is what the paste
+// left, and the keys typed on from there.
+TEST(ControlesDatos, TextPastedOverTurnedKeysIsTheTypedTextFromThen)
+{
+    decimals::setSeparator(QLatin1Char(','));
+    for (const int limite : {0, 10}) {
+        SCOPED_TRACE(limite);
+        Formulario f;
+        f.importe->setLimiteTecleo(limite);
+        f.importe->setFocus();
+        f.importe->clear();
+        QTest::keyClicks(f.importe, QStringLiteral("7x"));
+        ASSERT_EQ(f.importe->Tecleado(), QStringLiteral("7x"));
+        QApplication::clipboard()->setText(QStringLiteral("12"));
+        // As the platform sends them: with their control characters.
+        QTest::sendKeyEvent(QTest::Click, f.importe, Qt::Key_A, QString(QChar(0x01)), Qt::ControlModifier);
+        QTest::sendKeyEvent(QTest::Click, f.importe, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+        EXPECT_EQ(f.importe->text(), QStringLiteral("12"));
+        EXPECT_EQ(f.importe->Tecleado(), QStringLiteral("12"));
+        QTest::keyClicks(f.importe, QStringLiteral("x5"));
+        EXPECT_EQ(f.importe->text(), QStringLiteral("12,5"));
+        EXPECT_EQ(f.importe->Tecleado(), QStringLiteral("12x5"));
+    }
+}
+
 } // namespace

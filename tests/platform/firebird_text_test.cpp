@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ibase.h>
+
 namespace {
 
 struct ParamCase {
@@ -75,7 +77,9 @@ TEST(ParameterBlocksTest, KnownNamesBuildAndUnknownNamesFail)
     EXPECT_EQ(tpb.size(), 5); // version, three options, write
     EXPECT_THROW(fb::detail::buildTpb({QStringLiteral("sometimes")}), fb::Error);
     // A wait of some seconds: its tag, a length of 4 and the seconds.
-    EXPECT_EQ(fb::detail::buildTpb({QStringLiteral("wait"), QStringLiteral("lock_timeout=3")}).size(), 1 + 1 + 6 + 1);
+    const QByteArray waiting = fb::detail::buildTpb({QStringLiteral("wait"), QStringLiteral("lock_timeout=3")});
+    EXPECT_EQ(waiting.size(), 1 + 1 + 6 + 1);
+    EXPECT_TRUE(waiting.contains(QByteArray("\x04\x03\x00\x00\x00", 5).prepend(char(isc_tpb_lock_timeout))));
     for (const char *wrong : {"lock_timeout=0", "lock_timeout=-2", "lock_timeout=", "lock_timeout=x"})
         EXPECT_THROW(fb::detail::buildTpb({QString::fromLatin1(wrong)}), fb::Error) << wrong;
 }

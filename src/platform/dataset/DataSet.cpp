@@ -37,6 +37,23 @@ QString upper(const QString &name)
     return name.trimmed().toUpper();
 }
 
+// The names of the automatic fields of these columns, one per column; a
+// repeated column name gets a suffix ("NAME_1") so that every field can be
+// found by name.
+QStringList automaticNames(const QList<FieldDef> &defs)
+{
+    QStringList names;
+    QSet<QString> taken;
+    for (const FieldDef &def : defs) {
+        QString name = def.name;
+        for (int n = 1; taken.contains(upper(name)); ++n)
+            name = def.name + QLatin1Char('_') + QString::number(n);
+        taken.insert(upper(name));
+        names.append(name);
+    }
+    return names;
+}
+
 } // namespace
 
 DataSet::DataSet(QObject *parent)
@@ -115,16 +132,7 @@ QStringList DataSet::declaredFieldNames()
             names.append(f->fieldName());
         return names;
     }
-    // As bindFields names automatic fields: a repeated column gets a suffix.
-    QSet<QString> taken;
-    for (const FieldDef &def : describeColumns()) {
-        QString name = def.name;
-        for (int n = 1; taken.contains(upper(name)); ++n)
-            name = def.name + QLatin1Char('_') + QString::number(n);
-        taken.insert(upper(name));
-        names.append(name);
-    }
-    return names;
+    return automaticNames(describeColumns());
 }
 
 Field &DataSet::fieldByName(const QString &name) const
@@ -149,15 +157,12 @@ void DataSet::bindFields()
 {
     m_calcSlots = 0;
     if (m_fields.empty()) {
-        // Automatic fields, one per column; a repeated column name gets a
-        // suffix ("NAME_1") so that every field can be found by name.
+        // Automatic fields, one per column.
         m_automaticFields = true;
+        const QStringList names = automaticNames(m_defs);
         for (int i = 0; i < m_defs.size(); ++i) {
             const FieldDef &def = m_defs[i];
-            QString name = def.name;
-            for (int n = 1; findField(name); ++n)
-                name = def.name + QLatin1Char('_') + QString::number(n);
-            Field &f = addField(name, def.type, def.size);
+            Field &f = addField(names[i], def.type, def.size);
             f.m_required = def.required;
             f.m_origin = def.origin;
             f.m_column = i;

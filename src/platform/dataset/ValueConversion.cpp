@@ -105,15 +105,21 @@ bool isFloatValue(const QVariant &value)
     return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
 }
 
+// What a refusal of value for the field tells a window.
+DataSetError::ValorRechazado rechazado(const QVariant &value, const QString &fieldName, FieldType type)
+{
+    DataSetError::ValorRechazado r;
+    r.tipo = type;
+    r.campo = fieldName;
+    r.valor = toText(value);
+    return r;
+}
+
 [[noreturn]] void notValid(const QVariant &value, const char *what, const QString &fieldName, FieldType type)
 {
-    DataSetError::ValorRechazado rechazado;
-    rechazado.tipo = type;
-    rechazado.campo = fieldName;
-    rechazado.valor = toText(value);
     throw DataSetError(QStringLiteral("'%1' is not a valid %2 for field '%3'")
                            .arg(toText(value), QLatin1String(what), fieldName),
-                       rechazado);
+                       rechazado(value, fieldName, type));
 }
 
 QVariant toInteger(const QVariant &value, FieldType type, const QString &fieldName)
@@ -142,16 +148,13 @@ QVariant toInteger(const QVariant &value, FieldType type, const QString &fieldNa
         high = std::numeric_limits<qint32>::max();
     }
     if (*result < low || *result > high) {
-        DataSetError::ValorRechazado rechazado;
-        rechazado.motivo = DataSetError::ValorRechazado::Motivo::FueraDeRango;
-        rechazado.tipo = type;
-        rechazado.campo = fieldName;
-        rechazado.valor = toText(value);
-        rechazado.minimo = QString::number(low);
-        rechazado.maximo = QString::number(high);
+        DataSetError::ValorRechazado fuera = rechazado(value, fieldName, type);
+        fuera.motivo = DataSetError::ValorRechazado::Motivo::FueraDeRango;
+        fuera.minimo = QString::number(low);
+        fuera.maximo = QString::number(high);
         throw DataSetError(QStringLiteral("'%1' is not a valid value for field '%2'. The allowed range is %3 to %4")
-                               .arg(toText(value), fieldName, QString::number(low), QString::number(high)),
-                           rechazado);
+                               .arg(fuera.valor, fieldName, fuera.minimo, fuera.maximo),
+                           fuera);
     }
     if (type == FieldType::LargeInt)
         return QVariant(qlonglong(*result));

@@ -41,6 +41,16 @@ constexpr TpbItem tpbItems[] = {
 const QString dpbOperation = QStringLiteral("Parámetros de conexión");
 const QString tpbOperation = QStringLiteral("Parámetros de transacción");
 
+// A number item of a parameter block: its tag, a length of 4 and the value,
+// low byte first.
+void appendNumber(QByteArray &block, char tag, quint32 value)
+{
+    block.append(tag);
+    block.append(char(4));
+    for (int i = 0; i < 4; ++i)
+        block.append(char((value >> (8 * i)) & 0xFF));
+}
+
 } // namespace
 
 QByteArray buildDpb(const QStringList &params, unsigned short sqlDialect)
@@ -63,11 +73,7 @@ QByteArray buildDpb(const QStringList &params, unsigned short sqlDialect)
         dpb.append(char(value.size()));
         dpb.append(value);
     }
-    dpb.append(char(isc_dpb_sql_dialect));
-    dpb.append(char(4));
-    const quint32 dialect = sqlDialect;
-    for (int i = 0; i < 4; ++i)
-        dpb.append(char((dialect >> (8 * i)) & 0xFF));
+    appendNumber(dpb, char(isc_dpb_sql_dialect), sqlDialect);
     return dpb;
 }
 
@@ -79,15 +85,13 @@ QByteArray buildTpb(const QStringList &params)
     for (const QString &param : params) {
         const QString name = param.trimmed().toLower();
         // "lock_timeout=N": a waiting transaction gives up after N seconds.
-        if (name.startsWith(QLatin1String("lock_timeout="))) {
+        const QLatin1String lockTimeout("lock_timeout=");
+        if (name.startsWith(lockTimeout)) {
             bool ok = false;
-            const int seconds = name.mid(13).toInt(&ok);
+            const int seconds = name.mid(lockTimeout.size()).toInt(&ok);
             if (!ok || seconds <= 0)
                 throw Error(tpbOperation, QStringLiteral("Parámetro de transacción no válido: %1").arg(name));
-            tpb.append(char(isc_tpb_lock_timeout));
-            tpb.append(char(4));
-            for (int i = 0; i < 4; ++i)
-                tpb.append(char((seconds >> (8 * i)) & 0xFF));
+            appendNumber(tpb, char(isc_tpb_lock_timeout), quint32(seconds));
             continue;
         }
         const TpbItem *item = nullptr;

@@ -43,9 +43,9 @@ public:
     QString text(const QString &field, const QString &mask, const NumberFormatter &formatter) const;
 
 private:
-    ds::Field &fieldOf(const QString &name) const;
-    // For a dataset without fields: throws unless it declares the field.
-    void checkDeclared(const QString &name) const;
+    // ReportError for a field the dataset does not have; nullptr for one
+    // that a dataset without fields yet declares.
+    ds::Field *fieldOf(const QString &name) const;
     [[noreturn]] void unknown(const QString &name) const;
 
     ds::DataSet &m_dataSet;

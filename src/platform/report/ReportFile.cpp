@@ -13,9 +13,7 @@ void writeReportFile(const QString &fileName, const QByteArray &contents)
     // flushed to the disk, then renamed; a failed write leaves no file and
     // tells the system's reason.
     try {
-        ReplacementFile file(fileName, contents);
-        file.keepExistingPermissions();
-        file.commit();
+        ReplacementFile::replace(fileName, contents);
     } catch (const FileWriteError &e) {
         throw ReportError(QString::fromStdString(e.what()));
     }

@@ -189,9 +189,7 @@ void Workbook::save()
     if (!built.open(QIODevice::ReadOnly))
         throw XlsxError(QStringLiteral("No se puede guardar el fichero \"%1\": %2").arg(shown, built.errorString()));
     try {
-        ReplacementFile file(m_fileName, built.readAll());
-        file.keepExistingPermissions();
-        file.commit();
+        ReplacementFile::replace(m_fileName, built.readAll());
     } catch (const FileWriteError &e) {
         throw XlsxError(QString::fromStdString(e.what()));
     }

@@ -8,11 +8,6 @@
 
 namespace {
 
-QString decode(const QByteArray &bytes)
-{
-    return windows1252::decode(bytes);
-}
-
 QByteArray encode(const QString &text, const QString &fileName)
 {
     QChar missing;
@@ -52,7 +47,7 @@ IniFile::IniFile(const QString &fileName)
         qsizetype end = content.indexOf('\n', start);
         end = end < 0 ? content.size() : end + 1;
         Line line{Line::Other, QString(), content.mid(start, end - start)};
-        const QString text = decode(withoutEnd(line.raw)).trimmed();
+        const QString text = windows1252::decode(withoutEnd(line.raw)).trimmed();
         if (text.startsWith(QLatin1Char('[')) && text.contains(QLatin1Char(']'))) {
             line.kind = Line::Section;
             line.name = text.mid(1, text.indexOf(QLatin1Char(']')) - 1).trimmed();
@@ -94,7 +89,7 @@ int IniFile::findKey(int header, const QString &key) const
 
 QString IniFile::valueOf(const Line &line) const
 {
-    const QString text = decode(withoutEnd(line.raw));
+    const QString text = windows1252::decode(withoutEnd(line.raw));
     return text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
 }
 
@@ -192,9 +187,7 @@ void IniFile::save()
     for (const Line &line : m_lines)
         content += line.raw;
     try {
-        ReplacementFile file(m_fileName, content);
-        file.keepExistingPermissions();
-        file.commit();
+        ReplacementFile::replace(m_fileName, content);
     } catch (const FileWriteError &e) {
         throw IniFileError(QString::fromUtf8(e.what()));
     }

@@ -178,6 +178,13 @@ void ReplacementFile::commit()
     syncFolder(QFileInfo(m_path).absolutePath());
 }
 
+void ReplacementFile::replace(const QString &path, const QByteArray &content)
+{
+    ReplacementFile file(path, content);
+    file.keepExistingPermissions();
+    file.commit();
+}
+
 namespace {
 
 // The names of path's temporary files in its folder.

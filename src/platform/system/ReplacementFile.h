@@ -40,11 +40,12 @@ public:
     ReplacementFile(ReplacementFile &&) noexcept;
     ReplacementFile &operator=(ReplacementFile &&) noexcept;
 
-    // Gives the temporary file the permissions of the file it replaces, when
-    // there is one (a new file keeps those of any new file).
-    void keepExistingPermissions();
     // FileWriteError when the name cannot be given; the temporary file goes.
     void commit();
+    // Writes content over path in one go, the new file keeping the
+    // permissions of the one it replaces (a new file gets those of any new
+    // file); FileWriteError as above.
+    static void replace(const QString &path, const QByteArray &content);
     const QString &path() const { return m_path; }
     const QString &temporaryPath() const { return m_temporaryPath; }
 
@@ -72,6 +73,9 @@ public:
 
 private:
     void discard() noexcept;
+    // Gives the temporary file the permissions of the file it replaces, when
+    // there is one.
+    void keepExistingPermissions();
 
     QString m_path;
     QString m_temporaryPath;
