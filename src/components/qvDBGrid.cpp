@@ -35,13 +35,15 @@ bool teclaNavegacion(int key)
     return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// Keeps an editor from hearing that it lost the focus.
+} // namespace
+
+// Keeps an editor from hearing that it lost the focus. Outside the private
+// namespace: the delegate's scope guard captures it, which a unity build
+// would warn of.
 class SinSalida : public QObject {
 protected:
     bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::FocusOut; }
 };
-
-} // namespace
 
 // The in-cell editor is a TqvDBEdit on the column's field; Enter and Tab
 // typed into it leave the cell and go on to the grid's own navigation.
