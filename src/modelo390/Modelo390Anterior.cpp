@@ -4,6 +4,7 @@
 #include "app/Mayusculas.h"
 #include "app/ModuloDatosModelo390.h"
 #include "app/Principal.h"
+#include "app/Telefonos.h"
 #include "app/Varios.h"
 #include "components/qvBoton.h"
 #include "components/qvDBEdit.h"
@@ -31,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -81,10 +83,23 @@ void TFormModelo390Anterior::construir(const QString &Titulo, int Ancho, int Alt
     setWindowTitle(Titulo);
 
     auto *principal = new QVBoxLayout(this);
-    auto *titulo = new QLabel(QStringLiteral("Mantenimiento Modelo 390 según B.O.E. (2009)"), this);
+    // The grey band, its title in white bold with a shadow.
+    auto *banda = new QWidget(this);
+    banda->setObjectName(QStringLiteral("PanelTitulo"));
+    banda->setAttribute(Qt::WA_StyledBackground);
+    banda->setStyleSheet(QStringLiteral("#PanelTitulo { background:#808080; }"));
+    auto *lineaTitulo = new QHBoxLayout(banda);
+    lineaTitulo->setContentsMargins(6, 6, 6, 6);
+    auto *titulo = new QLabel(QStringLiteral("Mantenimiento Modelo 390 según B.O.E. (2009)"), banda);
     titulo->setObjectName(QStringLiteral("LabelTitulo"));
-    titulo->setStyleSheet(QStringLiteral("background:#808080; color:white; font-weight:bold; font-size:14pt; padding:6px;"));
-    principal->addWidget(titulo);
+    titulo->setStyleSheet(QStringLiteral("background:transparent; color:white; font-weight:bold; font-size:14pt;"));
+    auto *sombra = new QGraphicsDropShadowEffect(titulo);
+    sombra->setColor(Qt::black);
+    sombra->setOffset(2, 2);
+    sombra->setBlurRadius(0);
+    titulo->setGraphicsEffect(sombra);
+    lineaTitulo->addWidget(titulo);
+    principal->addWidget(banda);
 
     m_botones = new QHBoxLayout;
     principal->addLayout(m_botones);
@@ -220,6 +235,9 @@ QWidget *TFormModelo390Anterior::construirPaginaCasillas(int Pagina)
         PintarDisponible(e, !c.soloLectura);
         conectarCasilla(e, c);
     }
+    // Box 84 is printed twice: the territories' sum of results too.
+    if (TqvDBEdit *suma = edits.value(QStringLiteral("Administraciones_SumResultados")); suma && suma->Etiqueta1())
+        suma->Etiqueta1()->setText(QStringLiteral("84"));
     columna->addWidget(casillas, 1);
     if (Pagina == 7)
         columna->addWidget(construirProrratas());
@@ -294,6 +312,19 @@ bool TFormModelo390Anterior::abrirRegistro()
     if (abierta.fromTemplate || !abierta.record)
         return false;
     m_registro.edit();
+    // The single blank that returns made before kept in an empty text: the
+    // user types into an empty box.
+    for (const QString &campo : CamposBlancoModelo390Anterior()) {
+        ds::Field &f = m_registro.fieldByName(campo);
+        if (!f.isNull() && f.asString().trimmed().isEmpty())
+            f.clear();
+    }
+    // A phone kept with its separators shows, and is filed, as its digits.
+    for (const char *campo : {"Telefono1", "Telefono2"}) {
+        ds::Field &f = m_registro.fieldByName(QString::fromLatin1(campo));
+        if (!f.isNull() && DigitosTexto(f.asString()) != f.asString())
+            f.setAsString(DigitosTexto(f.asString()));
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 // the activity and key pickers.
 #include "modelo390/Modelo390Anterior.h"
 
+#include "app/Telefonos.h"
 #include "components/qvDBComboBox.h"
 #include "components/qvDBEdit.h"
 #include "components/qvRuedaSinFoco.h"
@@ -17,9 +18,25 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QValidator>
 #include <QVBoxLayout>
 
 namespace {
+
+// A phone box keeps the digits of what is typed or pasted, as the filing
+// document takes them: the separators go as they come, so the box shows
+// what is filed and its width counts digits only.
+class DigitosTelefono : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &Texto, int &Posicion) const override
+    {
+        Posicion = int(DigitosTexto(Texto.left(Posicion)).size());
+        Texto = DigitosTexto(Texto);
+        return Acceptable;
+    }
+};
 
 QLabel *rotulo(QWidget *padre, const QString &texto)
 {
@@ -176,8 +193,10 @@ void TFormModelo390Anterior::grupoRepresentante(QWidget *Contenido, QVBoxLayout 
         TqvDBEdit *e = editCampo(g, QStringLiteral("qvDBEdit_") + QString::fromLatin1(c.campo), QString::fromLatin1(c.campo), c.ancho);
         l->addWidget(e, i / 3, (i % 3) * 2 + 1, Qt::AlignLeft);
         ++i;
-        if (QLatin1String(c.campo) == QLatin1String("Telefono2"))
-            connect(e, &QLineEdit::textEdited, this, [this](const QString &t) { ui::guardEvent([&] { qvDBEdit69Change(t); }); });
+        if (QLatin1String(c.campo) != QLatin1String("Telefono2"))
+            continue;
+        e->setValidator(new DigitosTelefono(e));
+        connect(e, &QLineEdit::textEdited, this, [this](const QString &t) { ui::guardEvent([&] { qvDBEdit69Change(t); }); });
     }
     l->setColumnStretch(6, 1);
 }

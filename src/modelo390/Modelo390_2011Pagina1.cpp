@@ -155,8 +155,10 @@ QWidget *TFormModelo390_2011::construirProrratas()
     auto *g = new QGroupBox(QStringLiteral("Prorratas"), marco);
     auto *l = new QGridLayout(g);
     int c = 0;
-    for (const char *t : {"Actividad", "CNAE", "Importe total", "Con derecho a deducción", "Tipo", "% prorrata"})
-        l->addWidget(new QLabel(QString::fromUtf8(t), g), 0, c++);
+    for (const char *t : {"Actividad", "CNAE", "Importe total", "Con derecho a deducción", "Tipo", "% prorrata"}) {
+        l->addWidget(new QLabel(QString::fromUtf8(t), g), 0, c, 1, c == 0 ? 1 : 2);
+        c += c == 0 ? 1 : 2;
+    }
     for (int fila = 1; fila <= 5; ++fila) {
         c = 0;
         for (auto [clave, ancho] : {std::pair{"Pro_Actividad_", 250}, std::pair{"Pro_CNAE_", 60},
@@ -165,10 +167,13 @@ QWidget *TFormModelo390_2011::construirProrratas()
             const QString nombre = QString::fromLatin1(clave) + QString::number(fila);
             QLineEdit *e = editLibre(g, nombre, ancho);
             e->setObjectName(QStringLiteral("qvDBEdit_") + nombre);
-            l->addWidget(e, fila, c++);
+            if (c > 0)
+                l->addWidget(NumeroCasillaProrrata(g, fila, c - 1), fila, 2 * c - 1);
+            l->addWidget(e, fila, c == 0 ? 0 : 2 * c);
+            ++c;
         }
     }
-    l->setColumnStretch(6, 1);
+    l->setColumnStretch(11, 1);
     columna->addWidget(g);
     return marco;
 }

@@ -21,8 +21,10 @@
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/FicheroXmlModelo390.h"
 #include "modelo390/engine/FicheroXmlModelo390_2012.h"
+#include "modelo390/engine/FilasLeidasModelo390_2012.h"
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
+#include "modelo390/engine/ProrratasModelo390_2012.h"
 #include "modelo390/engine/RecalculoModelo390Anterior.h"
 #include "modelo390/engine/RecalculoModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
@@ -87,6 +89,10 @@ QVariant textoDeImporte(const QVariant &Valor)
 QString rotuloCasillaTexto(const QLineEdit *Edit)
 {
     QString rotulo = Edit->placeholderText();
+    // A box named by the text it shows when empty sits in a row of like
+    // boxes: the row's caption and its number among those so captioned
+    // ("Por poder," 2).
+    QString enFila;
     const QWidget *padre = Edit->parentWidget();
     QLayout *disposicion = padre ? padre->layout() : nullptr;
     const int i = disposicion ? disposicion->indexOf(Edit) : -1;
@@ -100,6 +106,14 @@ QString rotuloCasillaTexto(const QLineEdit *Edit)
         int filas = 0;
         int columnas = 0;
         rejilla->getItemPosition(i, &fila, &columna, &filas, &columnas);
+        if (!rotulo.isEmpty() && columna > 0) {
+            const QString titulo = etiqueta(rejilla->itemAtPosition(fila, 0));
+            int numero = 0;
+            for (int f = 0; f <= fila && !titulo.isEmpty(); ++f)
+                numero += etiqueta(rejilla->itemAtPosition(f, 0)) == titulo ? 1 : 0;
+            if (!titulo.isEmpty())
+                enFila = QStringLiteral(" de la fila %1 de \"%2\"").arg(numero).arg(titulo.trimmed());
+        }
         for (int c = columna - 1; c >= 0 && rotulo.isEmpty(); --c)
             rotulo = etiqueta(rejilla->itemAtPosition(fila, c));
     } else {
@@ -111,7 +125,7 @@ QString rotuloCasillaTexto(const QLineEdit *Edit)
         if (auto *g = qobject_cast<const QGroupBox *>(w))
             grupo = g->title();
     }
-    QString nombre = rotulo.isEmpty() ? QString() : QStringLiteral("\"%1\"").arg(rotulo.trimmed());
+    QString nombre = rotulo.isEmpty() ? QString() : QStringLiteral("\"%1\"%2").arg(rotulo.trimmed(), enFila);
     if (!grupo.isEmpty())
         nombre += (nombre.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("(%1)").arg(grupo.trimmed());
     return nombre.isEmpty() ? Edit->objectName() : nombre;
@@ -350,6 +364,15 @@ void TFormModelo390_2012::LeerDatosAdicionales(bool Guardada)
                                                 ? *m_leida.Adicionales
                                                 : LeerOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0));
     const xmlds::XmlRecordLayout &registro = m_registro.layout();
+    if (Guardada && m_leida.Documento) {
+        // Each row of the document goes back to the row that filed it.
+        ds::RecordValues leidos = m_registro.currentValues();
+        FilasLeidasModelo390_2012(*m_leida.Documento, valores, leidos);
+        for (int i = 0; i < int(leidos.size()); ++i) {
+            if (m_registro.field(i).value() != leidos[i])
+                m_registro.field(i).setValue(leidos[i]);
+        }
+    }
     for (auto it = valores.begin(); it != valores.end(); ++it) {
         if (it.key() == QLatin1String("JustDecAnterior") || it.key() == QLatin1String("NIFEntidadDominante"))
             asignar(it.key(), it.value().isEmpty() ? QVariant() : QVariant(it.value()));
@@ -401,6 +424,7 @@ void TFormModelo390_2012::qvBotonConfirmarDeclaracionClick()
         editarRegistro();
         sumarVolumen();
         comprobarImportes();
+        ComprobarProrratasModelo390_2012(m_registro.currentValues(), textosControles());
         m_registro.fieldByName(QStringLiteral("ComCuotasEjercicioAnteriorTerrC")).setAsFloat(Trabajo().ComCuotasEjercicioAnteriorTC);
         m_registro.fieldByName(QStringLiteral("EntregasIntracomunitariasExenta")).setAsFloat(Trabajo().EntregasIntracomunitariasExentas);
         m_registro.fieldByName(QStringLiteral("ExportacionesExentasConDrchoDed")).setAsFloat(Trabajo().ExportacionesExentasConDrchoDedu);
@@ -492,7 +516,7 @@ void TFormModelo390_2012::comprobarTextoAdicional(const QLineEdit *Edit) const
     for (char32_t c : Edit->text().toUcs4()) {
         const QString caracter = QString::fromUcs4(&c, 1);
         if (!windows1252::encode(caracter))
-            throw ErrorModelo390(QStringLiteral("El texto de la casilla %1 contiene el carácter \"%2\", que el fichero "
+            throw RechazoModelo390(QStringLiteral("El texto de la casilla %1 contiene el carácter \"%2\", que el fichero "
                                                 "de datos adicionales \"OtrosXML.ini\" no admite")
                                      .arg(rotuloCasillaTexto(Edit), caracter)
                                      .toStdString());
@@ -527,6 +551,7 @@ bool TFormModelo390_2012::eventFilter(QObject *watched, QEvent *event)
                 ui::guardEvent([&] {
                     try {
                         comprobarTextoAdicional(edit);
+                        ComprobarImporteProrrataModelo390_2012(edit->objectName(), edit->text());
                     } catch (...) {
                         devolverTextoAdicional(edit);
                         throw;

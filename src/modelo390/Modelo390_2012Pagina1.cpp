@@ -143,8 +143,10 @@ QWidget *TFormModelo390_2012::construirProrratas()
     auto *g = new QGroupBox(QStringLiteral("Prorratas: actividades 2 a 5"));
     auto *l = new QGridLayout(g);
     int c = 0;
-    for (const char *t : {"Actividad", "CNAE", "Importe total", "Con derecho a deducción", "Tipo", "% prorrata"})
-        l->addWidget(new QLabel(QString::fromUtf8(t), g), 0, c++);
+    for (const char *t : {"Actividad", "CNAE", "Importe total", "Con derecho a deducción", "Tipo", "% prorrata"}) {
+        l->addWidget(new QLabel(QString::fromUtf8(t), g), 0, c, 1, c == 0 ? 1 : 2);
+        c += c == 0 ? 1 : 2;
+    }
     for (int fila = 2; fila <= 5; ++fila) {
         QWidget *actividad = nullptr;
         if (fila == 2) {
@@ -165,10 +167,12 @@ QWidget *TFormModelo390_2012::construirProrratas()
                                             std::tuple{"Pro_PocProrrata_", "qvDBEdit_Pro_PocProrrata_", 60}}) {
             QLineEdit *e = editLibre(g, QString::fromLatin1(clave) + QString::number(fila), ancho);
             e->setObjectName(QString::fromLatin1(control) + QString::number(fila));
-            l->addWidget(e, fila - 1, c++);
+            l->addWidget(NumeroCasillaProrrata(g, fila, c - 1), fila - 1, 2 * c - 1);
+            l->addWidget(e, fila - 1, 2 * c);
+            ++c;
         }
     }
-    l->setColumnStretch(6, 1);
+    l->setColumnStretch(11, 1);
     return g;
 }
 

@@ -58,3 +58,11 @@ QString ClaveDeIndice(int Indice)
     const QStringList &items = ItemsClaveActividad();
     return Indice >= 0 && Indice < items.size() ? items.at(Indice).section(QLatin1Char('\t'), 1) : QString();
 }
+
+QLabel *NumeroCasillaProrrata(QWidget *Padre, int Fila, int Parte)
+{
+    auto *numero = new QLabel(QString::number(114 + 5 * (Fila - 1) + Parte), Padre);
+    numero->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    numero->setMinimumWidth(26);
+    return numero;
+}

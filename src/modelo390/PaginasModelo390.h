@@ -25,3 +25,8 @@ QLabel *AvisoPaginaDesactivada(QWidget *Padre);
 const QStringList &ItemsClaveActividad();
 // The key of a line of those lists; empty when no line is chosen.
 QString ClaveDeIndice(int Indice);
+
+// The number the form prints beside a box of the pro-rata rows of page 7:
+// row Fila (1 to 5), part Parte (0 the CNAE to 4 the percentage), boxes
+// 114 to 138.
+QLabel *NumeroCasillaProrrata(QWidget *Padre, int Fila, int Parte);

@@ -183,7 +183,7 @@ TEST(FormModelo390_2011, TheTemplateLeavesNoRecordUntilANewReturnAppendsOne)
     EXPECT_EQ(texto(ventana, "Anno"), QString::number(QDate::currentDate().year()));
     EXPECT_EQ(texto(ventana, "Dia"), QString::number(QDate::currentDate().day()));
     EXPECT_EQ(texto(ventana, "IdentPersJuridica_NIF"), nif(empresa).toUpper());
-    EXPECT_EQ(texto(ventana, "Nombre1"), QStringLiteral(" "));
+    EXPECT_EQ(texto(ventana, "Nombre1"), QString());
     // Every amount holds a text: "0" or what the books gave.
     EXPECT_EQ(texto(ventana, "Tipo4_BI2"), QStringLiteral("0"));
     EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo4_BI2"))->text(), QString());
@@ -261,7 +261,7 @@ TEST(FormModelo390_2011, ANaturalPersonWhoIsHisOwnRepresentativeGetsNoRepresenta
     ventana.qvBotonNuevaLiquidacionClick();
     EXPECT_EQ(texto(ventana, "Ident_NIF1"), nif(empresa).toUpper());
     for (const char *campo : {"Ident_NIF2", "ViaPublica", "Telefono2", "CPostal"})
-        EXPECT_EQ(texto(ventana, campo), QStringLiteral(" ")) << campo;
+        EXPECT_EQ(texto(ventana, campo), QString()) << campo;
     EXPECT_TRUE(ventana.tcModelo390().fieldByName(QStringLiteral("Ape12")).isNull());
     EXPECT_EQ(texto(ventana, "Telefono1"), QStringLiteral("911111111"));
 

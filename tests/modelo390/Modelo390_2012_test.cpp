@@ -100,7 +100,7 @@ TEST(FormModelo390_2012, ANewReturnFromTheTemplateTakesTheCompanysIdentification
     EXPECT_EQ(r.fieldByName(QStringLiteral("IdDoc_Ejercicio")).asInteger(), 0);
     EXPECT_EQ(texto("IdentPersJuridica_NIF"), nif(empresa).toUpper());
     EXPECT_EQ(texto("Ident_NIF1"), nif(empresa).toUpper());
-    EXPECT_EQ(texto("Nombre1"), QStringLiteral(" "));
+    EXPECT_EQ(texto("Nombre1"), QString());
     EXPECT_EQ(r.fieldByName(QStringLiteral("Anno")).asInteger(), QDate::currentDate().year());
     EXPECT_FALSE(r.fieldByName(QStringLiteral("Tipo21_BI1")).isNull());
     // The page shows the entity's name; an amount of 0 shows empty.

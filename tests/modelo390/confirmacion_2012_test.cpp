@@ -489,7 +489,7 @@ TEST(Confirmacion2012, AKeptTextTheAdditionalDataCannotTakeIsRefusedInSpanishWhe
     teclearTexto(ventana, notaria, QStringLiteral("NOTARÍA ω"));
     pulsar(ventana, "qvBotonConfirmarDeclaracion");
     ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u);
-    EXPECT_EQ(i.empresa.dialogos.shown()[0].text, textoNoAdmitido("\"Notaría\" (Firma)"));
+    EXPECT_EQ(i.empresa.dialogos.shown()[0].text, textoNoAdmitido("\"Notaría\" de la fila 2 de \"Por poder,\" (Firma)"));
     EXPECT_TRUE(i.navegador.opened().isEmpty());
     EXPECT_EQ(empresa390::leerFichero(i.guardada()), guardada);
     EXPECT_EQ(empresa390::leerFichero(i.copia()), copia);
@@ -497,7 +497,7 @@ TEST(Confirmacion2012, AKeptTextTheAdditionalDataCannotTakeIsRefusedInSpanishWhe
     // Left, the box takes back what it held.
     salir(notaria);
     ASSERT_EQ(i.empresa.dialogos.shown().size(), 2u);
-    EXPECT_EQ(i.empresa.dialogos.shown()[1].text, textoNoAdmitido("\"Notaría\" (Firma)"));
+    EXPECT_EQ(i.empresa.dialogos.shown()[1].text, textoNoAdmitido("\"Notaría\" de la fila 2 de \"Por poder,\" (Firma)"));
     EXPECT_EQ(notaria->text(), QString());
 
     // The file's code page holds "€".

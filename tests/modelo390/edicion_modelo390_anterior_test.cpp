@@ -10,6 +10,7 @@
 #include "app/FormatoNumerico.h"
 #include "modelo390/engine/CargaPagina6.h"
 #include "modelo390/engine/EdicionModelo390Anterior.h"
+#include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/RecalculoModelo390_2011.h"
 #include "modelo390/engine/RecalculoModelo390_2012.h"
 #include "modelo390/engine/ReglasModelo390Anterior.h"
@@ -287,6 +288,31 @@ TEST_P(EdicionAnterior, Box108FollowsABoxItAddsChangedByTheUserOrARule)
     const double con99 = GetParam().reglas().recalcula99 ? 400 : 1000;
     EXPECT_DOUBLE_EQ(importe(valores, 6, "99"), con99);
     EXPECT_DOUBLE_EQ(importe(valores, 6, "108"), con99 - 1000 + cargado + 250 - 50);
+}
+
+// Box 108 adds what the boxes of page 6 hold: a box whose amount takes the
+// sum beyond what 108 holds is refused as it is left, not first at the
+// confirmation; the box goes back to its amount and 108 stays.
+TEST_P(EdicionAnterior, ABoxThatTakesBox108BeyondItsLimitIsRefusedAsItIsLeft)
+{
+    edicion.NuevaLiquidacion(valores, cargada(valores));
+    teclear("105", QStringLiteral("9999990000"));
+    const double suma = importe(valores, 6, "108");
+    ASSERT_LT(suma, 9999999999.9999);
+    const double cien = importe(valores, 6, "100");
+    try {
+        teclear("100", QStringLiteral("10000"));
+        ADD_FAILURE() << "box 100 was taken";
+    } catch (const RechazoModelo390 &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+            QStringLiteral("La casilla 100 de la página 6 no admite ese importe: la casilla 108 de la página 6, que lo "
+                           "suma, pasaría a 10.000.")))
+            << e.what();
+    }
+    EXPECT_DOUBLE_EQ(importe(valores, 6, "100"), cien);
+    EXPECT_DOUBLE_EQ(importe(valores, 6, "108"), suma);
+    teclear("100", QStringLiteral("5000"));
+    EXPECT_DOUBLE_EQ(importe(valores, 6, "108"), suma + 5000 - cien);
 }
 
 INSTANTIATE_TEST_SUITE_P(Capas, EdicionAnterior, ::testing::ValuesIn(Capas),

@@ -376,10 +376,12 @@ NodoXml prorratas()
                               hoja(QStringLiteral("Tipo"), de("Tipo")), hoja(QStringLiteral("Porc"), de("PocProrrata"))},
                              {conValor({control(nombre("CNAE"))})}));
     }
-    NodoXml prorratas = grupo(QStringLiteral("Prorratas"), {grupo(QStringLiteral("Pro"), std::move(pro))},
-                              {conValor({cnae, campo(QStringLiteral("ImpOper")), campo(QStringLiteral("ImpOperConDrchoDed")),
-                                         noCero(QStringLiteral("Tipo")), campo(QStringLiteral("Porc"))})});
-    return prorratas;
+    // Any activity's CNAE files the group, the first one's or a later row's.
+    std::vector<ClaveCasilla> presencia = {cnae, campo(QStringLiteral("ImpOper")), campo(QStringLiteral("ImpOperConDrchoDed")),
+                                           noCero(QStringLiteral("Tipo")), campo(QStringLiteral("Porc"))};
+    for (int a = 2; a <= 5; ++a)
+        presencia.push_back(control(QStringLiteral("qvDBEdit_Pro_CNAE_%1").arg(a)));
+    return grupo(QStringLiteral("Prorratas"), {grupo(QStringLiteral("Pro"), std::move(pro))}, {conValor(std::move(presencia))});
 }
 
 } // namespace

@@ -114,6 +114,8 @@ bool EdicionModelo390Anterior::cambiada(const ClaveCasilla &Clave, const Valores
 AspectoCasillas EdicionModelo390Anterior::Salir(const ClaveCasilla &Clave, const QString &Texto,
                                                 ValoresCasillas &Valores, bool EnEdicion)
 {
+    const ValoresCasillas inicio = Valores;
+    const ValoresTrabajoModelo390Anterior trabajo = m_trabajo;
     const std::vector<std::optional<QVariant>> antes = terminosVolumen(Clave, Valores);
     AspectoCasillas aspecto = salirRegla(Clave, Texto, Valores, EnEdicion);
     const std::vector<std::optional<QVariant>> despues = terminosVolumen({}, Valores);
@@ -122,6 +124,18 @@ AspectoCasillas EdicionModelo390Anterior::Salir(const ClaveCasilla &Clave, const
             CargarTotalesPagina6Anterior(m_reglas, Valores, m_trabajo);
             break;
         }
+    }
+    // A box whose amount takes box 108 beyond what it holds is refused as
+    // it is left, as one beyond its own limit is: everything as it was
+    // entered.
+    const ClaveCasilla volumen = casilla6("108");
+    const std::optional<double> total = Valores.contiene(volumen) ? importeDe(Valores.valor(volumen)) : std::nullopt;
+    const LimiteImporte limite = LimiteImporteModelo390Anterior(volumen);
+    if (total && !limite.admite(*total) && !mismoImporte(inicio.valor(volumen), Valores.valor(volumen))) {
+        Valores = inicio;
+        Valores.asignar(Clave, m_entrada == Clave ? m_valorEntrada : QVariant());
+        m_trabajo = trabajo;
+        throw RechazoModelo390(MensajeLimiteSuma(Clave, volumen, *total, limite).toStdString());
     }
     return aspecto;
 }
@@ -208,7 +222,7 @@ AspectoCasillas EdicionModelo390Anterior::salirRegla(const ClaveCasilla &Clave, 
 void EdicionModelo390Anterior::comprobarLimite(const ClaveCasilla &Clave, double Importe,
                                                ValoresCasillas &Valores) const
 {
-    const LimiteImporte limite = LimiteImporteModelo390Anterior();
+    const LimiteImporte limite = LimiteImporteModelo390Anterior(Clave);
     if (limite.admite(Importe))
         return;
     Valores.asignar(Clave, m_entrada == Clave ? m_valorEntrada : QVariant());

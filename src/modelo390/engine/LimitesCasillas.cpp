@@ -7,6 +7,7 @@
 #include "modelo390/engine/DatosFicheroModelo390.h"
 #include "modelo390/engine/DisenoFicheroModelo390.h"
 #include "modelo390/engine/DisenoModelo390.h"
+#include "modelo390/engine/DisenoModelo390Actual.h"
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/ArbolXml.h"
 #include "modelo390/engine/ValoresCasillas.h"
@@ -130,6 +131,20 @@ LimiteImporte LimiteImporteModelo390Anterior()
     return {UnidadesAnterior, 4};
 }
 
+LimiteImporte LimiteImporteModelo390Anterior(const ClaveCasilla &Clave)
+{
+    LimiteImporte limite = LimiteImporteModelo390Anterior();
+    bool numero = false;
+    const int casilla = Clave.casilla.toInt(&numero);
+    if (Clave.pagina != 7 || !numero || casilla < 114 || casilla > 138)
+        return limite;
+    const LimiteImporte actual = LimiteCasilla(DisenoModelo390Actual(), Clave);
+    const double escala = potencia(limite.decimales - actual.decimales);
+    limite.maximoUnidades = std::min(limite.maximoUnidades, std::int64_t(double(actual.maximoUnidades) * escala));
+    limite.sinSigno = actual.sinSigno;
+    return limite;
+}
+
 int LimiteTexto(const DisenoModelo390 &Diseno, const ClaveCasilla &Clave, bool Entidad, int Columna)
 {
     int limite = Columna;
@@ -154,6 +169,16 @@ QString MensajeLimite(const ClaveCasilla &Clave, double Importe, const LimiteImp
              texto(Limite.minimo(), Limite.decimales), texto(Limite.maximo(), Limite.decimales));
 }
 
+QString MensajeLimiteSuma(const ClaveCasilla &Clave, const ClaveCasilla &Suma, double Total,
+                          const LimiteImporte &Limite)
+{
+    QString suma = NombreCasilla(Suma.pagina, Suma.casilla);
+    suma.replace(0, 1, suma.at(0).toLower());
+    return QStringLiteral("%1 no admite ese importe: %2, que lo suma, pasaría a %3, y debe estar entre %4 y %5.")
+        .arg(NombreCasilla(Clave.pagina, Clave.casilla), suma, texto(Total, Limite.decimales),
+             texto(Limite.minimo(), Limite.decimales), texto(Limite.maximo(), Limite.decimales));
+}
+
 void ComprobarImportesModelo390(const DisenoModelo390 &Diseno, const DatosFicheroModelo390 &Datos)
 {
     for (const Casilla &c : Diseno.catalogo.casillas()) {
@@ -175,10 +200,10 @@ int LimiteTextoXml(const std::vector<NodoXml> &Arbol, const ClaveCasilla &Clave,
 
 void ComprobarImportesModelo390Anterior(const CatalogoCasillas &Catalogo, const ValoresCasillas &Valores)
 {
-    const LimiteImporte limite = LimiteImporteModelo390Anterior();
     for (const Casilla &c : Catalogo.casillas()) {
         if (!LlevaImporte(c.tipo) || !Valores.contiene(c.clave))
             continue;
+        const LimiteImporte limite = LimiteImporteModelo390Anterior(c.clave);
         const double importe = Valores.importe(c.clave);
         if (!limite.admite(importe))
             throw ErrorModelo390(MensajeLimite(c.clave, importe, limite).toStdString());

@@ -46,11 +46,19 @@ LimiteImporte LimiteCasilla(const DisenoModelo390 &Diseno, const ClaveCasilla &C
 // What an amount of the 2012 and 2011 returns holds: 14 digits, 4 of them
 // decimals (9,999,999,999.9999), either sign.
 LimiteImporte LimiteImporteModelo390Anterior();
+// The same for one box: a pro-rata box of page 7 (114 to 138) also takes
+// what the current layout's file admits for the box of that number, no
+// amount below zero and no percentage above 100.
+LimiteImporte LimiteImporteModelo390Anterior(const ClaveCasilla &Clave);
 
 // The notice that the box cannot hold the amount, with the limits it
 // admits ("La casilla 11 de la página 2 no admite el importe ...: debe estar
 // entre ... y ...").
 QString MensajeLimite(const ClaveCasilla &Clave, double Importe, const LimiteImporte &Limite);
+// The notice that the amount of box Clave takes the sum in box Suma to
+// Total, which that box cannot hold.
+QString MensajeLimiteSuma(const ClaveCasilla &Clave, const ClaveCasilla &Suma, double Total,
+                          const LimiteImporte &Limite);
 
 // The confirmation's check of the stored rows: ErrorModelo390 with
 // MensajeLimite for the first amount box of pages 2 to 7 (page 5, never
@@ -58,7 +66,7 @@ QString MensajeLimite(const ClaveCasilla &Clave, double Importe, const LimiteImp
 void ComprobarImportesModelo390(const DisenoModelo390 &Diseno, const DatosFicheroModelo390 &Datos);
 
 // The same check of a 2012 or 2011 return: the first amount box of the
-// catalogue that LimiteImporteModelo390Anterior does not admit.
+// catalogue that LimiteImporteModelo390Anterior (of the box) does not admit.
 void ComprobarImportesModelo390Anterior(const CatalogoCasillas &Catalogo, const ValoresCasillas &Valores);
 
 // The most characters a text box keeps: its column's (Columna, 0 for no

@@ -32,13 +32,16 @@ namespace {
 // The phones' element: nine digits.
 constexpr int AnchoTelefono = 9;
 
-// Fields that always hold something: a single blank stands for nothing.
-const QStringList NuncaVacios = {"IdentPersJuridica_NIF", "RazonSocial1", "Ident_NIF1", "Nombre1",  "Ident_NIF2",
-                                 "Nombre2",               "SG",           "ViaPublica", "Num",      "Esc",
-                                 "Piso",                  "Puerta",       "Telefono2",  "Municipio", "CodProv",
-                                 "CPostal",               "Localidad"};
-
 } // namespace
+
+const QStringList &CamposBlancoModelo390Anterior()
+{
+    static const QStringList campos = {"IdentPersJuridica_NIF", "RazonSocial1", "Ident_NIF1", "Nombre1",   "Ident_NIF2",
+                                       "Nombre2",               "SG",           "ViaPublica", "Num",       "Esc",
+                                       "Piso",                  "Puerta",       "Telefono2",  "Municipio", "CodProv",
+                                       "CPostal",               "Localidad"};
+    return campos;
+}
 
 CamposModelo390_2012 CabeceraNuevaLiquidacion2012()
 {
@@ -93,16 +96,6 @@ CamposModelo390_2012 identificacion(const std::function<QString(const char *)> &
     c.append({"Localidad", mayus("HACIENDA_ADMINISTRACION_EMP")});
     c.append({"Ident_NIF1", mayus("DNI_EMP")});
 
-    // The last value given to each field decides whether it is empty.
-    for (const QString &campo : NuncaVacios) {
-        QString valor;
-        for (const auto &[nombre, v] : c) {
-            if (nombre == campo)
-                valor = v.toString();
-        }
-        if (valor.isEmpty())
-            c.append({campo, QStringLiteral(" ")});
-    }
     c.append({"Dia", Hoy.day()});
     c.append({"Mes", MesesFirmaModelo390().value(Hoy.month() - 1)});
     c.append({"Anno", Hoy.year()});

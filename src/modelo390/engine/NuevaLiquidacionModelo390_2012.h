@@ -37,18 +37,22 @@ CamposModelo390_2012 CabeceraNuevaLiquidacion2011(const QString &Ejercicio);
 // The company's identification from its record (Empresa gives a column's
 // text), the fiscal year and the signature date: the taxpayer by the
 // company type ("J" an entity), the representative of a natural person,
-// the tax office's place; the fields that must never be absent from the
-// document hold a single blank when the company gives them nothing. A phone
-// is its digits, the first nine (TelefonoEnAncho); the window cuts every
-// other text to its field.
+// the tax office's place; what the company gives nothing for stays empty. A
+// phone is its digits, the first nine (TelefonoEnAncho); the window cuts
+// every other text to its field.
 CamposModelo390_2012 IdentificacionNuevaLiquidacion2012(const std::function<QString(const char *)> &Empresa,
                                                         const QString &Ejercicio, const QDate &Hoy);
 // The same, except that a natural person whose representative's tax id is
 // his own (compared in capitals) gets no representative's data: those
-// fields keep what they held, or a single blank where they must never be
-// absent, and the phone stays the company's.
+// fields keep what they held, and the phone stays the company's.
 CamposModelo390_2012 IdentificacionNuevaLiquidacion2011(const std::function<QString(const char *)> &Empresa,
                                                         const QString &Ejercicio, const QDate &Hoy);
+
+// The seventeen page-1 texts in which returns made before kept a single
+// blank when the company gave them nothing: a text of blanks only in them
+// reads back empty, so that the user never types after a blank. The filing
+// documents write such a text as an empty one either way.
+const QStringList &CamposBlancoModelo390Anterior();
 
 // The first "Por poder," block of the signature: name (first 15), NIF and
 // notary, as the company record holds them.
