@@ -380,7 +380,12 @@ TEST(Confirmacion2012, EveryStoredFieldReadsBackAsItWasConfirmed)
             const xmlds::XmlRecordField &c = registro.fields()[size_t(k)];
             if (c.name == QLatin1String("Mes") || c.name == QLatin1String("ResRegGeneral"))
                 continue;
-            if (c.kind == xmlds::XmlValueKind::Amount)
+            // The pro-rata percentage goes to 100, and a phone is digits.
+            if (c.name == QLatin1String("Porc"))
+                r.field(k).setValue(62.25);
+            else if (c.name.startsWith(QLatin1String("Telefono")))
+                r.field(k).setValue(QStringLiteral("96%1").arg(k));
+            else if (c.kind == xmlds::XmlValueKind::Amount)
                 r.field(k).setValue(k + 1.25);
             else if (c.kind == xmlds::XmlValueKind::Integer)
                 r.field(k).setValue(k + 1);
