@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <QValidator>
 
 namespace {
 
@@ -193,8 +194,13 @@ void TqvDBEdit::keyPressEvent(QKeyEvent *event)
 
     const QString typed = event->text();
     if (event->matches(QKeySequence::Paste) && m_limiteTecleo > 0) {
-        // Pasted text stops at the limit.
-        const QString pegado = QApplication::clipboard()->text();
+        // Pasted text stops at the limit, counted in what the box keeps of
+        // it (a validator may drop characters, as a phone's separators).
+        QString pegado = QApplication::clipboard()->text();
+        if (const QValidator *v = validator()) {
+            int posicion = int(pegado.size());
+            v->validate(pegado, posicion);
+        }
         const int sitio = m_limiteTecleo - (text().size() - selectedText().size());
         if (sitio > 0)
             insert(pegado.left(sitio));

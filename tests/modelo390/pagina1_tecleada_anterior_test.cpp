@@ -10,6 +10,8 @@
 #include "components/qvDBEdit.h"
 #include "platform/dataset/Field.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -159,6 +161,15 @@ TEST(Pagina1TecleadaAnterior, APhoneTypedWithSeparatorsShowsAndFilesItsDigits)
         const QByteArray fichero = empresa390::leerFichero(i.copia());
         EXPECT_EQ(elemento(fichero, "<DatIdent>", "Telefono"), QString::fromLatin1(caso.digitos));
         EXPECT_EQ(elemento(fichero, "<Domicilio>", "Telefono"), QString::fromLatin1(caso.digitos));
+        EXPECT_EQ(telefono->text(), QString::fromLatin1(caso.digitos));
+
+        // Pasted over what the box holds, alike.
+        QApplication::clipboard()->setText(QString::fromLatin1(caso.tecleado));
+        MostrarPaginaDe(ventana->PageControl1(), telefono);
+        QTest::mouseClick(telefono, Qt::LeftButton, {}, telefono->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return telefono->hasFocus(); }));
+        QTest::sendKeyEvent(QTest::Click, telefono, Qt::Key_A, QString(QChar(0x01)), Qt::ControlModifier);
+        QTest::keyClick(telefono, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(telefono->text(), QString::fromLatin1(caso.digitos));
     }
 }
