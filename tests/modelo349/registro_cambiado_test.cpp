@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -87,6 +88,11 @@ struct Caso {
     QVariant valorSegundo;
     QVariant otroValorSegundo;
 };
+
+void PrintTo(const Caso &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
 
 TqvIBDataSet &cabecera(TDatos &d)
 {
