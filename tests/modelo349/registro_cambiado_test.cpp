@@ -10,6 +10,7 @@
 #include "components/qvDBEdit.h"
 #include "components/qvDBGrid.h"
 #include "components/qvIBDataSet.h"
+#include "modelo349/CargaModelo349.h"
 #include "modelo349/Modelo349.h"
 #include "platform/ui/EventGuard.h"
 
@@ -285,6 +286,30 @@ TEST_F(DosProgramas, AFilterOfAnotherUserIsStillRefusedAsSuchNotAsChanged)
         << textos.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(avisosRegistroCambiado(), 0);
     EXPECT_EQ(guardado("FILTROSBUSQUEDAS", "IDFILTROSBUSQUEDAS", 60, "NOMBREFILTRO"), QStringLiteral("ITALIA"));
+}
+
+TEST_F(DosProgramas, TheTotalsTheProgramPutsInTheHeaderGoOverTheHeaderAsStoredNow)
+{
+    Programa a(empresa);
+    Programa b(empresa);
+    cabecera(b.datos);
+    TqvIBDataSet &ta = lineas(a.datos, a.datos.tOpeIntracomunitarias349, "IDOPE_INTRACOMUNITARIAS_MOD_349");
+    cambiar(ta, "BASE_IMPONIBLE_349", 11111.0);
+    cambiar(a.datos.tModelo349, "TELEFONO_CONTACTO_349", QStringLiteral("609000001"));
+
+    // The other program's lines change the totals, which it puts in a
+    // header it read before: that is no change of the header to refuse.
+    TqvIBDataSet &tb = b.datos.tOpeIntracomunitarias349;
+    b.datos.AbrirLineasModelo349();
+    ASSERT_TRUE(tb.locate(QStringLiteral("IDOPE_INTRACOMUNITARIAS_MOD_349"), 2));
+    cambiar(tb, "BASE_IMPONIBLE_349", 200.0);
+    ui::guardEvent([&] {
+        CargaModelo349 carga(b.datos);
+        carga.GuardarTotales(false, carga.ContarLineas(false));
+    });
+    EXPECT_EQ(avisosRegistroCambiado(), 0);
+    EXPECT_EQ(guardado("MODELO_349", "IDMODELO_349", 1, "IMPORTE_OPER_INTRA_349"), QStringLiteral("11311"));
+    EXPECT_EQ(guardado("MODELO_349", "IDMODELO_349", 1, "TELEFONO_CONTACTO_349"), QStringLiteral("609000001"));
 }
 
 // The Modelo 349 window of each program on the same return, typed into
