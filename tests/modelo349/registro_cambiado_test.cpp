@@ -312,6 +312,25 @@ TEST_F(DosProgramas, TheTotalsTheProgramPutsInTheHeaderGoOverTheHeaderAsStoredNo
     EXPECT_EQ(guardado("MODELO_349", "IDMODELO_349", 1, "TELEFONO_CONTACTO_349"), QStringLiteral("609000001"));
 }
 
+// A time stored to the ten-thousandth of a second (by another tool) reads
+// to the millisecond, so the row is never found as read: the post fails
+// and says nothing was stored, rather than pass for done.
+TEST_F(DosProgramas, ARowThatCannotBeFoundAsReadIsNeverTakenForStored)
+{
+    empresa.ejecutar(QStringLiteral("UPDATE OPE_INTRACOMUNITARIAS_MOD_349 SET FECHAALTA_349 = "
+                                    "'2016-04-10 10:00:00.1234' WHERE IDOPE_INTRACOMUNITARIAS_MOD_349 = 1"));
+    Programa a(empresa);
+    TqvIBDataSet &ta = lineas(a.datos, a.datos.tOpeIntracomunitarias349, "IDOPE_INTRACOMUNITARIAS_MOD_349");
+    cambiar(ta, "BASE_IMPONIBLE_349", 11111.0);
+    QStringList textos;
+    for (const ui::DialogRequest &r : empresa.dialogos.shown())
+        textos << r.text + r.details;
+    EXPECT_TRUE(textos.join(QLatin1Char('|')).contains(QStringLiteral("no se ha guardado nada")))
+        << textos.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(guardado("OPE_INTRACOMUNITARIAS_MOD_349", "IDOPE_INTRACOMUNITARIAS_MOD_349", 1, "BASE_IMPONIBLE_349"),
+              QStringLiteral("32000"));
+}
+
 // The Modelo 349 window of each program on the same return, typed into
 // with the user's keys.
 class DosVentanas : public DosProgramas {

@@ -11,6 +11,8 @@ namespace ds {
 namespace {
 
 const QString oldPrefix = QStringLiteral("OLD_");
+const QString noRowText =
+    QStringLiteral("El registro ya no existe o este usuario no puede cambiarlo: no se ha guardado nada");
 
 } // namespace
 
@@ -81,8 +83,7 @@ void EditableSqlDataSet::deleteRecord()
 void EditableSqlDataSet::requireRow(const fb::Statement &statement) const
 {
     if (m_rowRequired && statement.rowsAffected() == 0)
-        throw DataSetError(errorText(QStringLiteral(
-            "El registro ya no existe o este usuario no puede cambiarlo: no se ha guardado nada")));
+        throw DataSetError(errorText(noRowText));
 }
 
 void EditableSqlDataSet::checkRowAsRead(const fb::Statement &modify)
@@ -90,8 +91,10 @@ void EditableSqlDataSet::checkRowAsRead(const fb::Statement &modify)
     if (!m_checksRowAsRead || modify.rowsAffected() > 0)
         return;
     const std::optional<RecordValues> stored = readRecord(Binding::Stored);
+    // Found as read: another condition of the statement kept it out, and
+    // that is no success either.
     if (stored && storedAsRead(modify, *stored))
-        return; // Not changed: the statement's other conditions kept it out.
+        throw DataSetError(errorText(noRowText));
     cancel();
     if (stored)
         refreshRecord();
