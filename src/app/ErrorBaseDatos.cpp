@@ -4,6 +4,7 @@
 #include "app/DialogoAvisoError.h"
 #include "platform/firebird/Error.h"
 #include "platform/dataset/DataSetError.h"
+#include "platform/dataset/RowChanged.h"
 #include "platform/dataset/Tecleo.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/SilentAbort.h"
@@ -92,6 +93,11 @@ void avisos(const std::exception &E)
     if (database && (database->isLockConflict() || periodoOcupado(*database))) {
         // One notice: the engine's text is its last line.
         AvisoCoincidenciaRegistro(QStringLiteral("Error InterBase: (") + mensajeDe(E) + QLatin1Char(')'));
+        return;
+    }
+    if (dynamic_cast<const ds::RowChanged *>(&E)) {
+        // A row another user changed after the window read it: one notice.
+        AvisoCoincidenciaRegistro(mensajeDe(E));
         return;
     }
     if (sinRecursos(E)) {

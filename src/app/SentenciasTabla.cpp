@@ -14,11 +14,18 @@ void SentenciasTabla(TqvIBDataSet &dataSet, const QString &tabla, const QString 
                      const QStringList &modificables)
 {
     QStringList asignaciones;
-    for (const QString &c : modificables)
+    // The row as this program read it: another user's change since then
+    // makes the update find nothing rather than be written over.
+    QStringList comoSeLeyo{clave + QStringLiteral(" = :OLD_") + clave};
+    for (const QString &c : modificables) {
         asignaciones << c + QStringLiteral(" = :") + c;
+        comoSeLeyo << c + QStringLiteral(" IS NOT DISTINCT FROM :OLD_") + c;
+    }
     dataSet.setInsertSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                              .arg(tabla, ListaColumnas(todas), ListaColumnas(todas, QStringLiteral(":"))));
-    dataSet.setModifySql(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :OLD_%3")
-                             .arg(tabla, asignaciones.join(QStringLiteral(", ")), clave));
+    dataSet.setModifySql(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                             .arg(tabla, asignaciones.join(QStringLiteral(", ")),
+                                  comoSeLeyo.join(QStringLiteral(" AND "))));
+    dataSet.setChecksRowAsRead(true);
     dataSet.setDeleteSql(QStringLiteral("DELETE FROM %1 WHERE %2 = :OLD_%2").arg(tabla, clave));
 }

@@ -197,9 +197,14 @@ void CargaModelo349::commit()
 
 void CargaModelo349::editarCabecera()
 {
-    const ds::DataSetState estado = m_datos.tModelo349.state();
-    if (estado != ds::DataSetState::Edit && estado != ds::DataSetState::Insert)
-        m_datos.tModelo349.edit();
+    TqvIBDataSet &t = m_datos.tModelo349;
+    if (t.state() == ds::DataSetState::Edit || t.state() == ds::DataSetState::Insert)
+        return;
+    // What the program puts in the header itself (the totals of the lines,
+    // the period) goes over the header as stored now: another user's lines
+    // change its totals too, and that is no change of the header to refuse.
+    t.reloadCurrentRecord();
+    t.edit();
 }
 
 int CargaModelo349::EjercicioEmpresa()

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/RowChanged.h"
 #include "platform/firebird/Generator.h"
 #include "platform/firebird/Statement.h"
 
@@ -10,6 +11,8 @@ namespace ds {
 namespace {
 
 const QString oldPrefix = QStringLiteral("OLD_");
+const QString noRowText =
+    QStringLiteral("El registro ya no existe o este usuario no puede cambiarlo: no se ha guardado nada");
 
 } // namespace
 
@@ -56,10 +59,12 @@ void EditableSqlDataSet::writeRecord(bool inserting)
     fb::Statement statement;
     prepareStatement(statement, sql, Binding::Posting);
     statement.execute();
-    if (!inserting)
+    if (!inserting) {
+        checkRowAsRead(statement);
         requireRow(statement);
+    }
 
-    if (m_forcedRefresh && !m_refreshSql.trimmed().isEmpty()) {
+    if ((m_forcedRefresh || m_checksRowAsRead) && !m_refreshSql.trimmed().isEmpty()) {
         if (std::optional<RecordValues> values = readRecord())
             setRecordValues(*values);
     }
@@ -78,16 +83,58 @@ void EditableSqlDataSet::deleteRecord()
 void EditableSqlDataSet::requireRow(const fb::Statement &statement) const
 {
     if (m_rowRequired && statement.rowsAffected() == 0)
-        throw DataSetError(errorText(QStringLiteral(
-            "El registro ya no existe o este usuario no puede cambiarlo: no se ha guardado nada")));
+        throw DataSetError(errorText(noRowText));
+}
+
+void EditableSqlDataSet::checkRowAsRead(const fb::Statement &modify)
+{
+    if (!m_checksRowAsRead || modify.rowsAffected() > 0)
+        return;
+    const std::optional<RecordValues> stored = readRecord(Binding::Stored);
+    // Found as read: another condition of the statement kept it out, and
+    // that is no success either.
+    if (stored && storedAsRead(modify, *stored))
+        throw DataSetError(errorText(noRowText));
+    cancel();
+    if (stored)
+        refreshRecord();
+    else
+        forgetCurrentRecord();
+    throw RowChanged(!stored);
+}
+
+bool EditableSqlDataSet::storedAsRead(const fb::Statement &modify, const RecordValues &stored) const
+{
+    const auto isNull = [](const QVariant &v) { return !v.isValid() || v.isNull(); };
+    for (const QString &name : modify.paramNames()) {
+        if (!name.startsWith(oldPrefix, Qt::CaseInsensitive))
+            continue;
+        const Field *field = findField(name.mid(oldPrefix.size()));
+        if (!field)
+            continue;
+        for (int i = 0; i < fieldDefs().size(); ++i) {
+            if (fieldDefs()[i].name.compare(field->fieldName(), Qt::CaseInsensitive) != 0)
+                continue;
+            const QVariant &now = stored.at(i);
+            const QVariant read = field->oldValue();
+            if (isNull(now) || isNull(read) ? isNull(now) != isNull(read) : now != read)
+                return false;
+        }
+    }
+    return true;
 }
 
 std::optional<RecordValues> EditableSqlDataSet::readRecord()
 {
+    return readRecord(Binding::Current);
+}
+
+std::optional<RecordValues> EditableSqlDataSet::readRecord(Binding binding)
+{
     if (m_refreshSql.trimmed().isEmpty())
         throw DataSetError(errorText(QStringLiteral("No se puede releer el registro: no hay sentencia de refresco")));
     fb::Statement statement;
-    prepareStatement(statement, m_refreshSql, Binding::Current);
+    prepareStatement(statement, m_refreshSql, binding);
     statement.execute();
     if (statement.rows().empty())
         return std::nullopt;

@@ -47,6 +47,16 @@ public:
     bool forcedRefresh() const { return m_forcedRefresh; }
     void setForcedRefresh(bool on) { m_forcedRefresh = on; }
 
+    // On: the modify statement finds the row only as this dataset read it
+    // (its condition takes the OLD_ values of the columns it writes), so a
+    // modify that finds no row while the refresh statement finds the row
+    // otherwise than read, or finds it no more, means another user changed
+    // or deleted it meanwhile: the typed values go, the record is read
+    // again (or dropped) and RowChanged is thrown. Every post then reads its
+    // record back, so that the next one compares with what is stored.
+    bool checksRowAsRead() const { return m_checksRowAsRead; }
+    void setChecksRowAsRead(bool on) { m_checksRowAsRead = on; }
+
     // Reads the current record again from the database: with the refresh
     // statement when there is one, else by reading every row again.
     void reloadCurrentRecord();
@@ -71,8 +81,11 @@ private:
         Current, // both the current values (a refresh, also right after a post)
     };
     void prepareStatement(fb::Statement &statement, const QString &sql, Binding binding) const;
+    std::optional<RecordValues> readRecord(Binding binding);
     void applyGenerator();
     void requireRow(const fb::Statement &statement) const;
+    void checkRowAsRead(const fb::Statement &modify);
+    bool storedAsRead(const fb::Statement &modify, const RecordValues &stored) const;
 
     QString m_insertSql;
     QString m_modifySql;
@@ -81,6 +94,7 @@ private:
     GeneratorField m_generatorField;
     bool m_forcedRefresh = false;
     bool m_rowRequired = false;
+    bool m_checksRowAsRead = false;
 };
 
 } // namespace ds

@@ -1,0 +1,405 @@
+// Two programs on one company, each with its own connection and data
+// module: a record that one of them stored after the other read it is not
+// written over by the other's later post. That post writes nothing and is
+// told as a record in use, and the other program then shows the row as
+// stored, so that its next post goes through. Over every editable table
+// kind: the 349 header and both kinds of line, a template and a saved filter.
+#include "empresa_modelo349.h"
+
+#include "app/GuardaEventos.h"
+#include "components/qvDBEdit.h"
+#include "components/qvDBGrid.h"
+#include "components/qvIBDataSet.h"
+#include "modelo349/CargaModelo349.h"
+#include "modelo349/Modelo349.h"
+#include "platform/ui/EventGuard.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+using empresa349::EmpresaModelo349;
+
+// A draft 1T return of 2016 (key 1) with two operator lines, IT (key 1,
+// base 32000) before ZZ (key 2), and one rectification (key 1); a template
+// with a document and no remarks (key 50); a public saved filter of the
+// user (key 60).
+const char *const filas[] = {
+    "INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, NOMBRE_RAZONSOCIAL_349, "
+    "PERIODO_349, FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349, NUM_TOTAL_OPER_INTRA_349, "
+    "IMPORTE_OPER_INTRA_349) VALUES (1, 2016, 'B', 'B22222222', 'EMPRESA DE PRUEBAS SL', '1T', '2016-04-10', "
+    "'2016-04-10', 7, 2, 32100)",
+    "INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, ID_MODELO_349, EJERCICIO_349, "
+    "NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, BASE_IMPONIBLE_349, "
+    "CODIGO_PAIS_349, FECHAALTA_349, USUARIOALTA_349) VALUES (1, 1, 2016, 'IT33333333333', 'GAMMA SRL', 'E', "
+    "32000, 'IT', '2016-04-10', 7)",
+    "INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, ID_MODELO_349, EJERCICIO_349, "
+    "NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, BASE_IMPONIBLE_349, "
+    "CODIGO_PAIS_349, FECHAALTA_349, USUARIOALTA_349) VALUES (2, 1, 2016, 'PT444444444', 'ZETA LDA', 'E', "
+    "100, 'PT', '2016-04-10', 7)",
+    "INSERT INTO RECTIFICA_PERI_ANTE_MOD_349 (IDRECTIFICA_PERI_ANTE_MOD_349, ID_MODELO_349, EJERCICIO_349, "
+    "NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, RECT_EJERCICIO_349, "
+    "RECT_PERIODO_349, RECT_BASEIMPONIBLE_RECTIFIC_349, RECT_BASEIMPONIBLE_ANTERIOR_349, CODIGO_PAIS_349, "
+    "FECHAALTA_349, USUARIOALTA_349) VALUES (1, 1, 2016, 'FR11111111111', 'ALPHA SARL', 'A', '2015', '4T', 250, "
+    "1000, 'FR', '2016-04-10', 7)",
+    "INSERT INTO FORMULARIOS (IDFORMULARIOS, NOMBRE, FORMULARIO, GENERADOR, TIPOFORMULARIO, FECHAALTA, "
+    "ID_USUARIOALTA) VALUES (50, 'FACTURA', 'documento de la plantilla', 1, 2, '2016-04-10 10:20:30', 7)",
+    "INSERT INTO FILTROSBUSQUEDAS (IDFILTROSBUSQUEDAS, NOMBREFILTRO, NOMBREQUERY, CLAUSULAWHERE, PRIVADO, "
+    "FECHAALTA, USUARIOALTA) VALUES (60, 'ITALIA', 'qModelo349', 'CODIGO_PAIS_349 = ''IT''', 0, "
+    "'2016-04-10 10:20:30', 7)",
+};
+
+// One program: its own connection and data module, as the user 7.
+struct Programa {
+    explicit Programa(const EmpresaModelo349 &empresa)
+    {
+        empresa.db.open(sesion.BaseDatos);
+        datos.setSesion(sesion);
+        datos.setUsuarioActivo(7);
+    }
+    TDatosSesion sesion;
+    TDatos datos;
+};
+
+void abrirEn(TqvIBDataSet &t, const char *clave, int id)
+{
+    t.close();
+    t.open();
+    ASSERT_TRUE(t.locate(QLatin1String(clave), id));
+}
+
+// An editable table of the program, one row of it, and the columns that the
+// two programs change.
+struct Caso {
+    const char *nombre;
+    std::function<TqvIBDataSet &(TDatos &)> tabla;
+    const char *sqlTabla;
+    const char *clave;
+    int id;
+    const char *campoPrimero; // changed and stored by the first program
+    QVariant valorPrimero;
+    const char *campoSegundo; // then changed by the second, which read the row before
+    QVariant valorSegundo;
+    QVariant otroValorSegundo;
+};
+
+void PrintTo(const Caso &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
+
+TqvIBDataSet &cabecera(TDatos &d)
+{
+    abrirEn(d.tModelo349, "IDMODELO_349", 1);
+    return d.tModelo349;
+}
+
+TqvIBDataSet &lineas(TDatos &d, TqvIBDataSet &t, const char *clave)
+{
+    cabecera(d);
+    d.AbrirLineasModelo349();
+    EXPECT_TRUE(t.locate(QLatin1String(clave), 1));
+    return t;
+}
+
+const Caso casos[] = {
+    {"cabecera", cabecera, "MODELO_349", "IDMODELO_349", 1, "TELEFONO_CONTACTO_349", QStringLiteral("609000001"),
+     "PERSONA_CONTACTO_349", QStringLiteral("OTRA PERSONA"), QStringLiteral("TERCERA PERSONA")},
+    {"operadores",
+     [](TDatos &d) -> TqvIBDataSet & {
+         return lineas(d, d.tOpeIntracomunitarias349, "IDOPE_INTRACOMUNITARIAS_MOD_349");
+     },
+     "OPE_INTRACOMUNITARIAS_MOD_349", "IDOPE_INTRACOMUNITARIAS_MOD_349", 1, "BASE_IMPONIBLE_349", 11111.0,
+     "NOMBRE_RAZONSOC_OPE_INTRA_349", QStringLiteral("GAMMA ITALIA SRL"), QStringLiteral("GAMMA SPA")},
+    {"rectificaciones",
+     [](TDatos &d) -> TqvIBDataSet & {
+         return lineas(d, d.tRectificacionesAnteriores349, "IDRECTIFICA_PERI_ANTE_MOD_349");
+     },
+     "RECTIFICA_PERI_ANTE_MOD_349", "IDRECTIFICA_PERI_ANTE_MOD_349", 1, "RECT_BASEIMPONIBLE_ANTERIOR_349", 275.5,
+     "NOMBRE_RAZONSOC_OPE_INTRA_349", QStringLiteral("ALPHA FRANCE"), QStringLiteral("ALPHA SA")},
+    {"plantilla",
+     [](TDatos &d) -> TqvIBDataSet & {
+         abrirEn(d.tFormularios, "IDFORMULARIOS", 50);
+         return d.tFormularios;
+     },
+     "FORMULARIOS", "IDFORMULARIOS", 50, "NOMBRE", QStringLiteral("FACTURA NUEVA"), "OBSERVACIONES",
+     QStringLiteral("REVISADA"), QStringLiteral("REVISADA DOS VECES")},
+    {"filtro",
+     [](TDatos &d) -> TqvIBDataSet & {
+         abrirEn(d.tFiltrosBusquedas, "IDFILTROSBUSQUEDAS", 60);
+         return d.tFiltrosBusquedas;
+     },
+     "FILTROSBUSQUEDAS", "IDFILTROSBUSQUEDAS", 60, "CLAUSULAWHERE", QStringLiteral("CODIGO_PAIS_349 = 'FR'"),
+     "NOMBREFILTRO", QStringLiteral("ITALIANOS"), QStringLiteral("SOLO ITALIA")},
+};
+
+class DosProgramas : public testing::Test {
+protected:
+    DosProgramas() : empresa(std::vector<empresa349::Factura>{})
+    {
+        for (const char *fila : filas)
+            empresa.ejecutar(QString::fromUtf8(fila));
+        UsuarioActivo = 7;
+        InstalarGuardaEventos();
+    }
+    ~DosProgramas() override { ui::setExceptionReporter({}); }
+
+    // A column of a row as another connection reads it.
+    QString guardado(const char *tabla, const char *clave, int id, const char *campo) const
+    {
+        return empresa
+            .filas(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                       .arg(QLatin1String(campo), QLatin1String(tabla), QLatin1String(clave))
+                       .arg(id))
+            .value(0)
+            .value(0)
+            .toString();
+    }
+
+    // A change posted as a window posts it: an error reaches the notices.
+    static void cambiar(TqvIBDataSet &t, const char *campo, const QVariant &valor)
+    {
+        ui::guardEvent([&] {
+            t.edit();
+            t.fieldByName(QLatin1String(campo)).setValue(valor);
+            t.post();
+        });
+    }
+
+    // The notices of a record in use shown since the last look.
+    int avisosRegistroCambiado()
+    {
+        int n = 0;
+        for (const ui::DialogRequest &r : empresa.dialogos.shown()) {
+            const QString texto = r.text + r.details;
+            if (texto.contains(QStringLiteral("Coincidencia en el uso del registro"))
+                && texto.contains(QStringLiteral("Otro usuario ha cambiado este registro después de que esta "
+                                                 "ventana lo leyera")))
+                ++n;
+        }
+        empresa.dialogos.clear();
+        return n;
+    }
+
+    // The notices of a deleted record shown since the last look.
+    int avisosRegistroBorrado()
+    {
+        int n = 0;
+        for (const ui::DialogRequest &r : empresa.dialogos.shown())
+            n += (r.text + r.details).contains(QStringLiteral("Otro usuario ha borrado este registro")) ? 1 : 0;
+        empresa.dialogos.clear();
+        return n;
+    }
+
+    EmpresaModelo349 empresa;
+};
+
+class RegistroCambiado : public DosProgramas, public testing::WithParamInterface<Caso> {
+protected:
+    QString guardado(const char *campo) const
+    {
+        const Caso &c = GetParam();
+        return DosProgramas::guardado(c.sqlTabla, c.clave, c.id, campo);
+    }
+};
+
+TEST_P(RegistroCambiado, TheLaterStalePostWritesNothingIsToldAndTheRowIsReadAgain)
+{
+    const Caso &c = GetParam();
+    Programa a(empresa);
+    Programa b(empresa);
+    TqvIBDataSet &ta = c.tabla(a.datos);
+    TqvIBDataSet &tb = c.tabla(b.datos);
+    const QString antes = guardado(c.campoSegundo);
+
+    cambiar(ta, c.campoPrimero, c.valorPrimero);
+    ASSERT_EQ(ta.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(guardado(c.campoPrimero), c.valorPrimero.toString());
+    EXPECT_EQ(avisosRegistroCambiado(), 0);
+
+    // The second program still holds the row as it read it before.
+    cambiar(tb, c.campoSegundo, c.valorSegundo);
+    EXPECT_EQ(avisosRegistroCambiado(), 1);
+    EXPECT_EQ(guardado(c.campoPrimero), c.valorPrimero.toString());
+    EXPECT_EQ(guardado(c.campoSegundo), antes);
+    EXPECT_EQ(tb.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(tb.fieldByName(QLatin1String(c.campoPrimero)).value().toString(), c.valorPrimero.toString());
+    EXPECT_EQ(tb.fieldByName(QLatin1String(c.campoSegundo)).value().toString(), antes);
+
+    // Shown the row as stored, the second program's change goes through, and
+    // so does its next one: each post compares with what the last stored.
+    cambiar(tb, c.campoSegundo, c.valorSegundo);
+    cambiar(tb, c.campoSegundo, c.otroValorSegundo);
+    EXPECT_EQ(avisosRegistroCambiado(), 0);
+    EXPECT_EQ(guardado(c.campoSegundo), c.otroValorSegundo.toString());
+    EXPECT_EQ(guardado(c.campoPrimero), c.valorPrimero.toString());
+
+    // Now the first program's copy is the stale one, even to post the value
+    // it already stored.
+    cambiar(ta, c.campoPrimero, c.valorPrimero);
+    EXPECT_EQ(avisosRegistroCambiado(), 1);
+    EXPECT_EQ(guardado(c.campoPrimero), c.valorPrimero.toString());
+    EXPECT_EQ(ta.fieldByName(QLatin1String(c.campoSegundo)).value().toString(), c.otroValorSegundo.toString());
+}
+
+INSTANTIATE_TEST_SUITE_P(TablasEditables, RegistroCambiado, testing::ValuesIn(casos),
+                         [](const testing::TestParamInfo<Caso> &info) { return info.param.nombre; });
+
+TEST_F(DosProgramas, ALineDeletedByAnotherProgramIsNotStoredAgainAndLeavesTheGrid)
+{
+    Programa a(empresa);
+    Programa b(empresa);
+    TqvIBDataSet &ta = lineas(a.datos, a.datos.tOpeIntracomunitarias349, "IDOPE_INTRACOMUNITARIAS_MOD_349");
+    TqvIBDataSet &tb = lineas(b.datos, b.datos.tOpeIntracomunitarias349, "IDOPE_INTRACOMUNITARIAS_MOD_349");
+    const auto lineasGuardadas = [this] {
+        return empresa.filas(QStringLiteral("SELECT COUNT(*) FROM OPE_INTRACOMUNITARIAS_MOD_349")).value(0).value(0);
+    };
+    ui::guardEvent([&] { ta.remove(); });
+    ASSERT_EQ(lineasGuardadas(), 1);
+
+    cambiar(tb, "BASE_IMPONIBLE_349", 5.0);
+    EXPECT_EQ(avisosRegistroBorrado(), 1);
+    EXPECT_EQ(lineasGuardadas(), 1);
+    EXPECT_EQ(tb.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(tb.recordCount(), 1);
+    EXPECT_FALSE(tb.locate(QStringLiteral("IDOPE_INTRACOMUNITARIAS_MOD_349"), 1));
+}
+
+TEST_F(DosProgramas, AFilterOfAnotherUserIsStillRefusedAsSuchNotAsChanged)
+{
+    UsuarioActivo = 8;
+    Programa b(empresa);
+    b.datos.setUsuarioActivo(8);
+    abrirEn(b.datos.tFiltrosBusquedas, "IDFILTROSBUSQUEDAS", 60);
+    cambiar(b.datos.tFiltrosBusquedas, "NOMBREFILTRO", QStringLiteral("DE OTRO"));
+    QStringList textos;
+    for (const ui::DialogRequest &r : empresa.dialogos.shown())
+        textos << r.text + r.details;
+    EXPECT_TRUE(textos.join(QLatin1Char('|')).contains(QStringLiteral("este usuario no puede cambiarlo")))
+        << textos.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(avisosRegistroCambiado(), 0);
+    EXPECT_EQ(guardado("FILTROSBUSQUEDAS", "IDFILTROSBUSQUEDAS", 60, "NOMBREFILTRO"), QStringLiteral("ITALIA"));
+}
+
+TEST_F(DosProgramas, TheTotalsTheProgramPutsInTheHeaderGoOverTheHeaderAsStoredNow)
+{
+    Programa a(empresa);
+    Programa b(empresa);
+    cabecera(b.datos);
+    TqvIBDataSet &ta = lineas(a.datos, a.datos.tOpeIntracomunitarias349, "IDOPE_INTRACOMUNITARIAS_MOD_349");
+    cambiar(ta, "BASE_IMPONIBLE_349", 11111.0);
+    cambiar(a.datos.tModelo349, "TELEFONO_CONTACTO_349", QStringLiteral("609000001"));
+
+    // The other program's lines change the totals, which it puts in a
+    // header it read before: that is no change of the header to refuse.
+    TqvIBDataSet &tb = b.datos.tOpeIntracomunitarias349;
+    b.datos.AbrirLineasModelo349();
+    ASSERT_TRUE(tb.locate(QStringLiteral("IDOPE_INTRACOMUNITARIAS_MOD_349"), 2));
+    cambiar(tb, "BASE_IMPONIBLE_349", 200.0);
+    ui::guardEvent([&] {
+        CargaModelo349 carga(b.datos);
+        carga.GuardarTotales(false, carga.ContarLineas(false));
+    });
+    EXPECT_EQ(avisosRegistroCambiado(), 0);
+    EXPECT_EQ(guardado("MODELO_349", "IDMODELO_349", 1, "IMPORTE_OPER_INTRA_349"), QStringLiteral("11311"));
+    EXPECT_EQ(guardado("MODELO_349", "IDMODELO_349", 1, "TELEFONO_CONTACTO_349"), QStringLiteral("609000001"));
+}
+
+// A time stored to the ten-thousandth of a second (by another tool) reads
+// to the millisecond, so the row is never found as read: the post fails
+// and says nothing was stored, rather than pass for done.
+TEST_F(DosProgramas, ARowThatCannotBeFoundAsReadIsNeverTakenForStored)
+{
+    empresa.ejecutar(QStringLiteral("UPDATE OPE_INTRACOMUNITARIAS_MOD_349 SET FECHAALTA_349 = "
+                                    "'2016-04-10 10:00:00.1234' WHERE IDOPE_INTRACOMUNITARIAS_MOD_349 = 1"));
+    Programa a(empresa);
+    TqvIBDataSet &ta = lineas(a.datos, a.datos.tOpeIntracomunitarias349, "IDOPE_INTRACOMUNITARIAS_MOD_349");
+    cambiar(ta, "BASE_IMPONIBLE_349", 11111.0);
+    QStringList textos;
+    for (const ui::DialogRequest &r : empresa.dialogos.shown())
+        textos << r.text + r.details;
+    EXPECT_TRUE(textos.join(QLatin1Char('|')).contains(QStringLiteral("no se ha guardado nada")))
+        << textos.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(guardado("OPE_INTRACOMUNITARIAS_MOD_349", "IDOPE_INTRACOMUNITARIAS_MOD_349", 1, "BASE_IMPONIBLE_349"),
+              QStringLiteral("32000"));
+}
+
+// The Modelo 349 window of each program on the same return, typed into
+// with the user's keys.
+class DosVentanas : public DosProgramas {
+protected:
+    DosVentanas() : b(empresa), ventanaA(empresa.datos), ventanaB(b.datos)
+    {
+        for (TFormMantenimientoModelo349 *v : {&ventanaA, &ventanaB}) {
+            v->resize(1100, 800);
+            v->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(v));
+        }
+        for (TDatos *d : {&empresa.datos, &b.datos})
+            EXPECT_TRUE(d->tModelo349.locate(QStringLiteral("IDMODELO_349"), 1));
+        for (TFormMantenimientoModelo349 *v : {&ventanaA, &ventanaB})
+            v->PageControlModelo349->setCurrentWidget(v->TabSheetOperaciones);
+    }
+
+    // A cell of the first line (IT) typed into in that window, then Tab and
+    // Down, as the user leaves a line.
+    void teclear(TFormMantenimientoModelo349 &v, const char *campo, const QString &texto)
+    {
+        v.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+        TqvDBGrid &rejilla = *v.qvDBGridResumen;
+        TqvDBEdit *editor =
+            empresa349::teclearCelda(rejilla, 0, empresa349::columna(rejilla, QLatin1String(campo)), texto);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    }
+
+    QString celda(TFormMantenimientoModelo349 &v, const char *campo)
+    {
+        TqvDBGrid &rejilla = *v.qvDBGridResumen;
+        return rejilla.model()->index(0, empresa349::columna(rejilla, QLatin1String(campo))).data().toString();
+    }
+
+    QString lineaIT(const char *campo) const
+    {
+        return guardado("OPE_INTRACOMUNITARIAS_MOD_349", "IDOPE_INTRACOMUNITARIAS_MOD_349", 1, campo);
+    }
+
+    Programa b;
+    TFormMantenimientoModelo349 ventanaA;
+    TFormMantenimientoModelo349 ventanaB;
+};
+
+TEST_F(DosVentanas, TheLaterWindowsStaleLineIsToldAndTheEarlierBaseStays)
+{
+    ASSERT_EQ(celda(ventanaB, "BASE_IMPONIBLE_349"), QStringLiteral("32.000,00"));
+    teclear(ventanaA, "BASE_IMPONIBLE_349", QStringLiteral("11111"));
+    EXPECT_EQ(lineaIT("BASE_IMPONIBLE_349"), QStringLiteral("11111"));
+    EXPECT_EQ(avisosRegistroCambiado(), 0);
+
+    // The second window read the line before: its account name is not
+    // stored, and it is told, and shows the line as stored.
+    const QString cuenta = lineaIT("NOMBRECUENTA");
+    teclear(ventanaB, "NOMBRECUENTA", QStringLiteral("CUENTA DE B"));
+    EXPECT_EQ(avisosRegistroCambiado(), 1);
+    EXPECT_EQ(lineaIT("BASE_IMPONIBLE_349"), QStringLiteral("11111"));
+    EXPECT_EQ(lineaIT("NOMBRECUENTA"), cuenta);
+    EXPECT_EQ(celda(ventanaB, "BASE_IMPONIBLE_349"), QStringLiteral("11.111,00"));
+    EXPECT_EQ(b.datos.tOpeIntracomunitarias349.state(), ds::DataSetState::Browse);
+
+    // Typed again over the line as stored, it is.
+    teclear(ventanaB, "NOMBRECUENTA", QStringLiteral("CUENTA DE B"));
+    EXPECT_EQ(avisosRegistroCambiado(), 0);
+    EXPECT_EQ(lineaIT("NOMBRECUENTA"), QStringLiteral("CUENTA DE B"));
+    EXPECT_EQ(lineaIT("BASE_IMPONIBLE_349"), QStringLiteral("11111"));
+}
+
+} // namespace

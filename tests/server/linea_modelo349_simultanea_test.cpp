@@ -1,0 +1,122 @@
+// Two programs on one Modelo 349 return through the server, both showing
+// the same operator line: the one that stores its change second, over a
+// copy read before the other's, stores nothing and is told, and the first
+// one's change stays. A change the other still holds uncommitted is the
+// record in use of the engine, told once.
+#include "empresa_servidor.h"
+#include "support/ScriptedDialogs.h"
+
+#include "app/GuardaEventos.h"
+#include "app/ModuloDatosModelo349.h"
+#include "app/Principal.h"
+#include "app/Varios.h"
+#include "platform/dataset/Field.h"
+#include "platform/ui/EventGuard.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Programa : empresa_servidor::Sesion {
+    Programa(const FirebirdServer &servidor, const QString &base) : Sesion(servidor, base)
+    {
+        datos.setSesionModelo349(sesion, &empresa);
+        datos.tModelo349.open();
+        EXPECT_TRUE(datos.tModelo349.locate(QStringLiteral("IDMODELO_349"), 1));
+        datos.AbrirLineasModelo349();
+    }
+
+    // A change of the line typed and left, as the grid posts it.
+    void cambiar(const char *campo, const QVariant &valor)
+    {
+        ui::guardEvent([&] {
+            TqvIBDataSet &t = datos.tOpeIntracomunitarias349;
+            t.edit();
+            t.fieldByName(QLatin1String(campo)).setValue(valor);
+            t.post();
+        });
+    }
+
+    TDatosModelo349 datos;
+};
+
+class LineaModelo349Simultanea : public empresa_servidor::EmpresaServidorTest {
+protected:
+    LineaModelo349Simultanea()
+        : EmpresaServidorTest(QStringLiteral("linea349"), empresa_servidor::EmpresaTrimestral2016())
+    {
+    }
+
+    void SetUp() override
+    {
+        EmpresaServidorTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const QString &sql : empresa_servidor::DeclaracionModelo349Con2Lineas())
+            filasServidor(sql);
+        Decimales = 2;
+        ParIdUsuario = 7;
+        InstalarGuardaEventos();
+    }
+
+    void TearDown() override
+    {
+        ui::setExceptionReporter({});
+        EmpresaServidorTest::TearDown();
+    }
+
+    QVariant linea(const char *campo) const
+    {
+        return filasServidor(QStringLiteral("SELECT %1 FROM OPE_INTRACOMUNITARIAS_MOD_349 "
+                                            "WHERE IDOPE_INTRACOMUNITARIAS_MOD_349 = 1")
+                                 .arg(QLatin1String(campo)))
+            .at(0)
+            .at(0);
+    }
+
+    QString detalles() const
+    {
+        QStringList textos;
+        for (const ui::DialogRequest &r : dialogos.shown())
+            textos << r.details;
+        return textos.join(QLatin1Char('|'));
+    }
+
+    ScriptedDialogs dialogos;
+};
+
+TEST_F(LineaModelo349Simultanea, TheStaleSecondChangeWritesNothingAndTheFirstStays)
+{
+    Programa a(server(), m_base);
+    Programa b(server(), m_base);
+
+    a.cambiar("BASE_IMPONIBLE_349", 11111.0);
+    EXPECT_EQ(linea("BASE_IMPONIBLE_349").toDouble(), 11111.0);
+    EXPECT_TRUE(dialogos.shown().empty()) << detalles().toStdString();
+
+    b.cambiar("NOMBRE_RAZONSOC_OPE_INTRA_349", QStringLiteral("ALPHA FRANCE"));
+    ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("AvisoError")});
+    EXPECT_TRUE(dialogos.shown()[0].details.startsWith(QStringLiteral("Coincidencia en el uso del registro.\r")))
+        << detalles().toStdString();
+    EXPECT_TRUE(dialogos.shown()[0].details.contains(
+        QStringLiteral("Otro usuario ha cambiado este registro después de que esta ventana lo leyera")))
+        << detalles().toStdString();
+    EXPECT_EQ(linea("BASE_IMPONIBLE_349").toDouble(), 11111.0);
+    EXPECT_EQ(linea("NOMBRE_RAZONSOC_OPE_INTRA_349").toString(), QStringLiteral("ALPHA SARL"));
+    EXPECT_EQ(b.datos.tOpeIntracomunitarias349.fieldByName(QStringLiteral("BASE_IMPONIBLE_349")).asFloat(), 11111.0);
+
+    // The other holds a change it has not committed yet: the engine's
+    // record in use, one notice, nothing written.
+    dialogos.clear();
+    fb::Statement pendiente(&a.sesion.BaseDatos, &a.sesion.IBTransaccion);
+    pendiente.setSql(QStringLiteral("UPDATE OPE_INTRACOMUNITARIAS_MOD_349 SET CLAVE_OPERACION_349 = \"E\" "
+                                    "WHERE IDOPE_INTRACOMUNITARIAS_MOD_349 = 1"));
+    pendiente.execute();
+    b.cambiar("NOMBRE_RAZONSOC_OPE_INTRA_349", QStringLiteral("ALPHA FRANCE"));
+    ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("AvisoError")});
+    EXPECT_TRUE(dialogos.shown()[0].details.contains(QStringLiteral("Error InterBase: ("))) << detalles().toStdString();
+    a.sesion.IBTransaccion.commit();
+    EXPECT_EQ(linea("NOMBRE_RAZONSOC_OPE_INTRA_349").toString(), QStringLiteral("ALPHA SARL"));
+}
+
+} // namespace
