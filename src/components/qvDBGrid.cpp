@@ -310,6 +310,16 @@ void TqvDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &pr
         followDataSet();
 }
 
+bool TqvDBGrid::DescartarFilaIntacta(ds::DataSet &Set)
+{
+    // The box or cell being typed in writes its text on leaving it: the
+    // caller leaves it first.
+    if (Set.state() != ds::DataSetState::Insert || Set.modified())
+        return false;
+    Set.cancel();
+    return true;
+}
+
 int TqvDBGrid::SelectedIndex() const
 {
     return currentIndex().isValid() ? currentIndex().column() : -1;
