@@ -157,9 +157,11 @@ TEST_P(SalidaRechazada, KeepsTheWindowOnTheReturnWithWhatWasTyped)
         EXPECT_NE(lineas(r).state(), ds::DataSetState::Browse);
         EXPECT_EQ(textoCelda(r), QStringLiteral("7.654,00"));
     } else {
-        auto *editor = qobject_cast<TqvDBEdit *>(QApplication::focusWidget());
-        ASSERT_NE(editor, nullptr) << "the refused cell keeps its editor";
-        EXPECT_EQ(editor->text(), texto);
+        // Refused once, where it was typed; the focus back on its cell.
+        EXPECT_EQ(empresa.dialogos.shown().size(), 1u) << empresa.dialogos.kinds().join(' ').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), rejilla(r));
+        EXPECT_EQ(rejilla(r)->currentIndex().row(), 0);
+        EXPECT_EQ(rejilla(r)->currentIndex().column(), columna(rejilla(r), r.importe));
     }
     EXPECT_EQ(importeGuardado(r, linea), antes);
 

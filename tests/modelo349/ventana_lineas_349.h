@@ -222,12 +222,17 @@ protected:
             clicEnLista();
             break;
         case Salida::ElegidaEnLista: {
+            const int dejado = idModelo();
             clicEnLista();
             // Another return of the list, then its record page.
             TqvDBGrid *lista = ventana->qvDBGridLista;
             if (ventana->PageControl->currentWidget() != ventana->TabSheetLista)
                 break;
-            const int fila = empresa.datos.tModelo349.recNo() == 1 ? 1 : 0;
+            TqvIBDataSet &t = empresa.datos.tModelo349;
+            const ds::Field &clave = t.fieldByName(QStringLiteral("IDMODELO_349"));
+            int fila = 0;
+            while (fila < t.recordCount() - 1 && t.valueAt(fila, clave).toInt() == dejado)
+                ++fila;
             clic(lista->viewport(), lista->visualRect(lista->model()->index(fila, 1)).center());
             clic(ventana->BitBtnDetalles, ventana->BitBtnDetalles->rect().center());
             break;
