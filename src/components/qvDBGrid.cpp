@@ -166,6 +166,9 @@ TqvDBGrid::TqvDBGrid(QWidget *parent)
 
 TqvDBGrid::~TqvDBGrid()
 {
+    // A grid destroyed with the focus hears no more of it: the focus leaves
+    // it once its members are gone.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The model goes before the view that points at it.
     setModel(nullptr);
 }

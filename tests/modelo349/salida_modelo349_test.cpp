@@ -112,35 +112,63 @@ INSTANTIATE_TEST_SUITE_P(Salidas, SalidaConValorTecleado, testing::ValuesIn(caso
 // --- A refusal keeps the window on the return, with what was typed ---
 
 struct Rechazo {
-    const Rejilla *rejilla;
-    bool retenida; // another user holds the line; else the amount is refused
+    const Rejilla *rejilla; // none: the summary sheet
+    bool retenida; // another user holds the line (the return); else the amount is refused
     Salida salida;
 };
 
-class SalidaRechazada : public SalidaModelo349, public testing::WithParamInterface<Rechazo> {};
+class SalidaRechazada : public SalidaModelo349, public testing::WithParamInterface<Rechazo> {
+protected:
+    // The box of the sheet typed into: the name, or the amount of box 02.
+    TqvDBEdit *casilla(bool retenida) const
+    {
+        return ventana->findChild<TqvDBEdit *>(retenida ? QStringLiteral("qvDBEditNombre")
+                                                        : QStringLiteral("qvDBEditCasilla02"));
+    }
+
+    // What another connection reads of what was typed.
+    QVariant leido(const Rechazo &caso, int modelo, int linea) const
+    {
+        if (caso.rejilla)
+            return importeGuardado(*caso.rejilla, linea);
+        return guardado(modelo, caso.retenida ? "NOMBRE_RAZONSOCIAL_349" : "IMPORTE_OPER_INTRA_349");
+    }
+};
 
 TEST_P(SalidaRechazada, KeepsTheWindowOnTheReturnWithWhatWasTyped)
 {
     const Rechazo caso = GetParam();
-    const Rejilla &r = *caso.rejilla;
     const int modelo = idModelo();
-    mostrarLineas(r);
-    const int linea = lineas(r).fieldByName(QLatin1String(r.clave)).asInteger();
+    const Rejilla *r = caso.rejilla;
+    if (r)
+        mostrarLineas(*r);
+    const int linea = r ? lineas(*r).fieldByName(QLatin1String(r->clave)).asInteger() : 0;
     fb::Database otro;
     empresa.db.open(otro);
     fb::Transaction tr(&otro);
     tr.params() = TempDatabase::transactionParams();
     if (caso.retenida) {
         fb::Statement bloqueo(&otro, &tr);
-        bloqueo.setSql(QStringLiteral("UPDATE %1 SET NOMBRE_RAZONSOC_OPE_INTRA_349 = NOMBRE_RAZONSOC_OPE_INTRA_349 "
-                                      "WHERE %2 = %3")
-                           .arg(QLatin1String(r.tabla), QLatin1String(r.clave))
-                           .arg(linea));
+        bloqueo.setSql(r ? QStringLiteral("UPDATE %1 SET NOMBRE_RAZONSOC_OPE_INTRA_349 = NOMBRE_RAZONSOC_OPE_INTRA_349 "
+                                          "WHERE %2 = %3")
+                               .arg(QLatin1String(r->tabla), QLatin1String(r->clave))
+                               .arg(linea)
+                         : QStringLiteral("UPDATE MODELO_349 SET NOMBRE_RAZONSOCIAL_349 = NOMBRE_RAZONSOCIAL_349 "
+                                          "WHERE IDMODELO_349 = %1")
+                               .arg(modelo));
         bloqueo.execute();
     }
-    const double antes = importeGuardado(r, linea);
-    const QString texto = caso.retenida ? QStringLiteral("7654") : QStringLiteral("1e");
-    ASSERT_EQ(teclearImporte(r, texto, false), linea);
+    const QVariant antes = leido(caso, modelo, linea);
+    const QString texto = !caso.retenida ? QStringLiteral("1e") : r ? QStringLiteral("7654") : QStringLiteral("RETENIDO SL");
+    TqvDBEdit *box = r ? nullptr : casilla(caso.retenida);
+    if (r) {
+        ASSERT_EQ(teclearImporte(*r, texto, false), linea);
+    } else {
+        ASSERT_NE(box, nullptr);
+        clic(box, box->rect().center());
+        box->selectAll();
+        QTest::keyClicks(box, texto);
+    }
 
     salir(caso.salida);
 
@@ -148,30 +176,36 @@ TEST_P(SalidaRechazada, KeepsTheWindowOnTheReturnWithWhatWasTyped)
     EXPECT_TRUE(contenedor->ContainsForm(ventana));
     EXPECT_EQ(ventana->PageControl->currentWidget(), ventana->TabSheetFicha);
     EXPECT_EQ(ventana->PageControlModelo349->currentWidget(),
-              r.rectificaciones ? ventana->TabSheetRectificaciones : ventana->TabSheetOperaciones);
+              !r ? ventana->TabSheetDeclaracion
+                 : r->rectificaciones ? ventana->TabSheetRectificaciones : ventana->TabSheetOperaciones);
     EXPECT_EQ(idModelo(), modelo);
     ASSERT_FALSE(empresa.dialogos.shown().empty());
     if (caso.retenida) {
         EXPECT_TRUE(empresa.dialogos.shown().front().details.contains(QStringLiteral("Coincidencia en el uso del registro")))
             << empresa.dialogos.kinds().join(' ').toStdString();
-        EXPECT_NE(lineas(r).state(), ds::DataSetState::Browse);
-        EXPECT_EQ(textoCelda(r), QStringLiteral("7.654,00"));
+        EXPECT_NE((r ? lineas(*r) : empresa.datos.tModelo349).state(), ds::DataSetState::Browse);
+        EXPECT_EQ(r ? textoCelda(*r) : box->text(), r ? QStringLiteral("7.654,00") : texto);
     } else {
-        // Refused once, where it was typed; the focus back on its cell.
+        // Refused once, where it was typed (the box shows the stored value
+        // again, as every refusal does); the focus back on its box or cell.
         EXPECT_EQ(empresa.dialogos.shown().size(), 1u) << empresa.dialogos.kinds().join(' ').toStdString();
-        EXPECT_EQ(QApplication::focusWidget(), rejilla(r));
-        EXPECT_EQ(rejilla(r)->currentIndex().row(), 0);
-        EXPECT_EQ(rejilla(r)->currentIndex().column(), columna(rejilla(r), r.importe));
+        if (r) {
+            EXPECT_EQ(QApplication::focusWidget(), rejilla(*r));
+            EXPECT_EQ(rejilla(*r)->currentIndex().row(), 0);
+            EXPECT_EQ(rejilla(*r)->currentIndex().column(), columna(rejilla(*r), r->importe));
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), box);
+        }
     }
-    EXPECT_EQ(importeGuardado(r, linea), antes);
+    EXPECT_EQ(leido(caso, modelo, linea), antes);
 
     if (!caso.retenida)
         return;
-    // Once the other user is done, the same way stores the line.
+    // Once the other user is done, the same way stores what was typed.
     tr.rollback();
     empresa.dialogos.clear();
     salir(caso.salida);
-    EXPECT_EQ(importeGuardado(r, linea), 7654.0);
+    EXPECT_EQ(leido(caso, modelo, linea), r ? QVariant(7654.0) : QVariant(texto));
     if (caso.salida != Salida::NuevaLiquidacion) {
         EXPECT_TRUE(empresa.dialogos.shown().empty()) << empresa.dialogos.kinds().join(' ').toStdString();
     }
@@ -180,7 +214,7 @@ TEST_P(SalidaRechazada, KeepsTheWindowOnTheReturnWithWhatWasTyped)
 std::vector<Rechazo> casosRechazados()
 {
     std::vector<Rechazo> casos;
-    for (const Rejilla *r : {&operaciones, &rectificaciones})
+    for (const Rejilla *r : {&operaciones, &rectificaciones, static_cast<const Rejilla *>(nullptr)})
         for (bool retenida : {false, true})
             for (Salida s : salidas)
                 casos.push_back({r, retenida, s});
@@ -189,7 +223,7 @@ std::vector<Rechazo> casosRechazados()
 
 INSTANTIATE_TEST_SUITE_P(Salidas, SalidaRechazada, testing::ValuesIn(casosRechazados()),
                          [](const testing::TestParamInfo<Rechazo> &info) {
-                             return std::string(info.param.rejilla->nombre)
+                             return std::string(info.param.rejilla ? info.param.rejilla->nombre : "hoja")
                                     + (info.param.retenida ? "Retenida" : "Rechazada") + nombre(info.param.salida);
                          });
 
