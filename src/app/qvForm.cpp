@@ -36,8 +36,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QShortcutEvent>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -75,6 +77,21 @@ void enfocar(QWidget *control)
 {
     if (control && control->isEnabled())
         control->setFocus();
+}
+
+// Whether Event, on the tab bar, makes the list page's tab (Lista) current:
+// a press of the mouse on it or its accelerator.
+bool aLaLista(const QTabBar &Barra, int Lista, const QEvent &Event)
+{
+    if (Lista < 0)
+        return false;
+    if (Event.type() == QEvent::MouseButtonPress) {
+        const auto &raton = static_cast<const QMouseEvent &>(Event);
+        return raton.button() == Qt::LeftButton && Barra.tabAt(raton.position().toPoint()) == Lista;
+    }
+    if (Event.type() == QEvent::Shortcut)
+        return static_cast<const QShortcutEvent &>(Event).key() == QKeySequence::mnemonic(Barra.tabText(Lista));
+    return false;
 }
 
 // The field shown in a grid column.
@@ -251,11 +268,29 @@ void TFormMantenimiento::construir()
     connect(wwDBNavegadorCerrarFormulario, &QToolButton::clicked, this,
             guardado([this]() { wwDBNavegadorCerrarFormularioClick(); }));
     wwDBNavegador->BeforeAction = [this](TDBNavegador::Boton boton) {
+        // A button that makes another record current first stores what is
+        // being typed, or stays.
+        switch (boton) {
+        case TDBNavegador::nbFirst:
+        case TDBNavegador::nbPrior:
+        case TDBNavegador::nbNext:
+        case TDBNavegador::nbLast:
+        case TDBNavegador::nbInsert:
+        case TDBNavegador::nbRefresh:
+            if (!DejarRegistro(wwDBNavegador->boton(boton)))
+                return false;
+            break;
+        default:
+            break;
+        }
         if (boton == TDBNavegador::nbInsert && ControlFocoFicha && PageControl->currentWidget() == TabSheetFicha
             && m_visualizado)
             ControlFocoFicha->setFocus();
         return true;
     };
+    // The list page is asked for before the tab changes, so that a refusal
+    // keeps the record page with the box or cell as it was typed.
+    PageControl->tabBar()->installEventFilter(this);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         ui::guardEvent([&]() {
             MenuEdicionPopup();
@@ -564,6 +599,13 @@ bool TFormMantenimiento::eventFilter(QObject *watched, QEvent *event)
                                                     qvDBGridLista->horizontalHeader()->height());
         qvDBGridListaSeleccionColumnas->raise();
     }
+    if (watched == PageControl->tabBar() && PageControl->currentWidget() == TabSheetFicha
+        && aLaLista(*PageControl->tabBar(), PageControl->indexOf(TabSheetLista), *event)) {
+        bool dejado = false;
+        ui::guardEvent([&]() { dejado = DejarRegistro(PageControl->tabBar()); });
+        if (!dejado)
+            return true;
+    }
     if (watched == qvDBLookupComboFiltro->lineEdit()) {
         // Dropped down at the double click itself, the list would take the
         // button's release as a click outside it and close again.
@@ -622,6 +664,12 @@ void TFormMantenimiento::PageControlChange(int)
 {
     if (m_cambioInterno)
         return;
+    // A change the tab bar did not hear of first (a key of the page
+    // control, the program's own) is refused here, once the page showed.
+    if (PageControl->currentWidget() == TabSheetLista && !DejarRegistro()) {
+        activarPagina(TabSheetFicha);
+        return;
+    }
     mostrarPaginaEnNavegador();
     if (PageControl->currentWidget() == TabSheetLista) {
         try {
@@ -674,6 +722,12 @@ void TFormMantenimiento::IrAFicha()
         if (lista && lista->active() && !lista->isEmpty()) {
             const QVariant clave = lista->fieldByName(IdPrincipal).value();
             if (ficha && ficha->active() && ficha->fieldByName(IdPrincipal).value() != clave) {
+                // The record picked in the list replaces the one being typed
+                // only once that one is stored.
+                if (!DejarRegistro()) {
+                    lista->locate(IdPrincipal, ficha->fieldByName(IdPrincipal).value());
+                    return;
+                }
                 ficha->setAutoCalcFields(false);
                 ds::withControlsDisabled(ficha, [&]() { ficha->locate(IdPrincipal, clave); });
             }
@@ -754,7 +808,24 @@ bool TFormMantenimiento::ConfirmarCambiosAlCerrar(QWidget *Boton)
     if (foco && isAncestorOf(foco) && !TqvControlDatos::SalirDelControlActivo(Boton))
         return false;
     activarPagina(TabSheetFicha);
-    bool perdida = confirmarDataSet(dataSetFicha(), true, true);
+    if (confirmarRegistroYLineas(true))
+        return true;
+    Aviso(QStringLiteral("Aviso"), QStringLiteral("El formulario no puede cerrarse sin confirmar o rechazar los cambios ..."));
+    return false;
+}
+
+bool TFormMantenimiento::DejarRegistro(QWidget *Boton)
+{
+    QWidget *foco = QApplication::focusWidget();
+    if (foco && isAncestorOf(foco) && !TqvControlDatos::SalirDelControlActivo(Boton))
+        return false;
+    return confirmarRegistroYLineas(false);
+}
+
+bool TFormMantenimiento::confirmarRegistroYLineas(bool AlCerrar)
+{
+    ds::DataSet *ficha = dataSetFicha();
+    bool perdida = (AlCerrar || editando(ficha)) && confirmarDataSet(ficha, true, AlCerrar);
     const auto abandonar = [](ds::DataSet *Set) {
         try {
             Set->cancel();
@@ -763,31 +834,32 @@ bool TFormMantenimiento::ConfirmarCambiosAlCerrar(QWidget *Boton)
         }
     };
     // The lines follow the record they belong to: not while it stays edited.
-    if (!editando(dataSetFicha()) || perdida) {
+    if (!editando(ficha) || perdida) {
         for (ds::DataSet *lineas : dataSetsDeLineas()) {
             if (!editando(lineas))
                 continue;
-            if (!perdida) {
-                perdida = confirmarDataSet(lineas, true, true);
+            if (!perdida && !TqvDBGrid::DescartarFilaIntacta(*lineas)) {
+                perdida = confirmarDataSet(lineas, true, AlCerrar);
                 if (!perdida && editando(lineas))
                     break;
             }
-            if (perdida)
+            // Staying, the window keeps what was typed for another try.
+            if (perdida && AlCerrar)
                 abandonar(lineas);
         }
     }
-    if (perdida && editando(dataSetFicha()))
-        abandonar(dataSetFicha());
+    if (perdida && !AlCerrar)
+        return false;
+    if (perdida && editando(ficha))
+        abandonar(ficha);
     const QList<ds::DataSet *> lineas = dataSetsDeLineas();
-    if (!editando(dataSetFicha()) && std::none_of(lineas.begin(), lineas.end(), editando)) {
-        // What the window queued to follow its posts (a header's recount
-        // after a new line) runs while its datasets are still open.
-        if (!perdida)
-            QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-        return true;
-    }
-    Aviso(QStringLiteral("Aviso"), QStringLiteral("El formulario no puede cerrarse sin confirmar o rechazar los cambios ..."));
-    return false;
+    if (editando(ficha) || std::any_of(lineas.begin(), lineas.end(), editando))
+        return false;
+    // What the window queued to follow its posts (a header's recount after
+    // a new line) runs while its datasets are still open and on this record.
+    if (!perdida)
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    return true;
 }
 
 void TFormMantenimiento::CambioControl(QObject *) {}

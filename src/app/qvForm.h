@@ -91,6 +91,16 @@ public:
     // told once, everything typed is given up and the window may go.
     // Boton: the button that closes, which takes the focus meanwhile.
     bool ConfirmarCambiosAlCerrar(QWidget *Boton = nullptr);
+    // What every change of the window's current record (the navigator's
+    // moves, insert and refresh, the list page, a record picked in the
+    // list, a subclass's own ways such as a new record made by a button)
+    // does first with what is being typed: as closing does (the focused box
+    // or cell left as Tab would, the record stored, then each line being
+    // edited, each with its own question; a new line nobody typed into is
+    // dropped). False, the record to stay current with what was typed on
+    // screen, when a value is refused, something is left being edited or
+    // the connection is lost (told once).
+    bool DejarRegistro(QWidget *Boton = nullptr);
     void qvBotonAyudaClick(QObject *Sender);
     void qvDBGridListaTitleButtonClick(TqvDBGrid *Grid, int Columna);
     // The active row of the grid shows highlighted while the grid has the
@@ -174,6 +184,11 @@ private:
     // as the window closing without what was typed. True when the
     // connection was found lost.
     bool confirmarDataSet(ds::DataSet *Set, bool HacerPost, bool AlCerrar);
+    // The record, then its lines, stored as DejarRegistro says, the focus
+    // already left. AlCerrar: the record is committed even when it is not
+    // being edited, and a lost connection gives up what was typed (told
+    // once) for the window to go. True when nothing is left being edited.
+    bool confirmarRegistroYLineas(bool AlCerrar);
     // Saved filters: the default one when the list is entered (false for
     // none), applying the chooser's choice or the one "Buscar" matched, and
     // the chooser closing without a choice.

@@ -166,6 +166,9 @@ TqvDBGrid::TqvDBGrid(QWidget *parent)
 
 TqvDBGrid::~TqvDBGrid()
 {
+    // A grid destroyed with the focus hears no more of it: the focus leaves
+    // it once its members are gone.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The model goes before the view that points at it.
     setModel(nullptr);
 }
@@ -308,6 +311,16 @@ void TqvDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &pr
     // A record that could not be left keeps the cursor.
     if (m_model->currentRow() != current.row())
         followDataSet();
+}
+
+bool TqvDBGrid::DescartarFilaIntacta(ds::DataSet &Set)
+{
+    // The box or cell being typed in writes its text on leaving it: the
+    // caller leaves it first.
+    if (Set.state() != ds::DataSetState::Insert || Set.modified())
+        return false;
+    Set.cancel();
+    return true;
 }
 
 int TqvDBGrid::SelectedIndex() const

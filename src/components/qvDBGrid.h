@@ -102,6 +102,12 @@ public:
     void DefaultDrawColumnCell(QPainter *painter, const QRect &rect, int dataCol, const QString &column,
                                QStyle::State state);
 
+    // A new row of Set that nobody typed into (the values its new-record
+    // event gave are no typing) is dropped, as moving off it drops it: the
+    // row a grid appends when the user moves past its last one is no line
+    // until something is typed into it. True when a row was dropped.
+    static bool DescartarFilaIntacta(ds::DataSet &Set);
+
     KeyEvent OnKeyDown;
     DrawColumnCellEvent OnDrawColumnCell;
 

@@ -163,6 +163,14 @@ void pintarFoco(QWidget &control)
     control.setPalette(paleta);
 }
 
+// A line being edited is stored; a new one nobody typed into is dropped.
+void dejarLinea(ds::DataSet &Lineas)
+{
+    if ((Lineas.state() == ds::DataSetState::Edit || Lineas.state() == ds::DataSetState::Insert)
+        && !TqvDBGrid::DescartarFilaIntacta(Lineas))
+        Lineas.post();
+}
+
 QWidget *seccion(QWidget *parent, const QString &titulo, QGridLayout *&rejilla)
 {
     auto *marco = new QFrame(parent);
@@ -719,13 +727,16 @@ void TFormMantenimientoModelo349::PageControlModelo349Change()
     // A line left half typed on the tab left is stored (or its error shown).
     ui::guardEvent([this] {
         for (TqvIBDataSet *lineas : {&m_datos.tOpeIntracomunitarias349, &m_datos.tRectificacionesAnteriores349})
-            if (lineas->state() == ds::DataSetState::Edit || lineas->state() == ds::DataSetState::Insert)
-                lineas->post();
+            dejarLinea(*lineas);
     });
 }
 
 void TFormMantenimientoModelo349::CargarDatos()
 {
+    // The return shown, and the lines being typed, are stored before the
+    // new one takes its place; a refusal keeps them on screen.
+    if (!DejarRegistro(qvBotonNuevaLiquidacion))
+        return;
     for (TqvDBEdit *casilla : CasillasSoporte)
         casilla->setText(QString());
     CargaModelo349 carga(m_datos);
@@ -804,10 +815,10 @@ void TFormMantenimientoModelo349::qvBotonConfirmarDeclaracionClick()
 {
     // What was typed on the sheet and in the lines is stored first: leaving
     // the dialog without confirming cancels only the dialog's own edit.
-    for (TqvIBDataSet *t : {&m_datos.tModelo349, &m_datos.tOpeIntracomunitarias349,
-                            &m_datos.tRectificacionesAnteriores349})
-        if (t->state() == ds::DataSetState::Edit || t->state() == ds::DataSetState::Insert)
-            t->post();
+    if (m_datos.tModelo349.state() == ds::DataSetState::Edit || m_datos.tModelo349.state() == ds::DataSetState::Insert)
+        m_datos.tModelo349.post();
+    for (TqvIBDataSet *lineas : {&m_datos.tOpeIntracomunitarias349, &m_datos.tRectificacionesAnteriores349})
+        dejarLinea(*lineas);
     const bool confirmada = m_datos.Modelo349Confirmado();
     const ds::DataSet &empresa = *m_datos.EmpresaModelo349();
     if (confirmada && empresa.fieldByName(QStringLiteral("CLAVESN_EMP")).asInteger() == 1) {

@@ -31,7 +31,7 @@ public:
     explicit TFormMantenimientoModelo349(TDatosModelo349 &Datos, QWidget *parent = nullptr);
     ~TFormMantenimientoModelo349() override;
 
-    // "  Nueva Liquidación".
+    // "  Nueva Liquidación": once the return shown is left (DejarRegistro).
     void CargarDatos();
     // "  Confirmar Declaración": confirms a draft, or unconfirms a confirmed
     // return (with the supervisor key when the company asks for it).

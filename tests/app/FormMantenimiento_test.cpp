@@ -952,6 +952,83 @@ TEST_F(FormMantenimientoTest, ClosingStoresTheRecordAndThenTheLineBeingTyped)
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
 }
 
+// Leaving the record shown while a line is being typed (its cell still in
+// its editor), however the record is left: the line is stored first. When
+// another user holds it, its refusal is told and the window stays on the
+// record with the line as typed; the same way stores it once it can.
+struct Salida {
+    const char *nombre;
+    std::function<void(FormMantenimientoTest &, CuentasConLineas &)> salir;
+};
+
+class SalidaConLinea : public FormMantenimientoTest, public ::testing::WithParamInterface<Salida> {};
+
+TEST_P(SalidaConLinea, StoresTheLineFirstOrStaysWhenItIsRefused)
+{
+    company.run(QStringLiteral("INSERT INTO DATOSAUXILIARES (IDDATOSAUXILIARES_DAT, ID_CUENTASAUXILIARES_DAT, "
+                               "NOMBREFISCAL_DAT) VALUES (1, 2, \"UNO SL\");"),
+                TempDatabase::adminName());
+    QPointer<CuentasConLineas> ventana = new CuentasConLineas(db, tr);
+    contenedor->ShowFormEx(ventana, false, ventana->AlineamientoFormulario);
+    QCoreApplication::processEvents();
+    ventana->PageControl->tabBar()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    const int registro = ventana->tCuentas.fieldByName(Cuentas::Clave).asInteger();
+    const auto lineaGuardada = [&] {
+        return committed(QStringLiteral("SELECT NOMBREFISCAL_DAT FROM DATOSAUXILIARES WHERE IDDATOSAUXILIARES_DAT = 1"))
+            .toString();
+    };
+    fb::Statement bloqueo(&otherDb, &otherTr);
+    bloqueo.setSql(QStringLiteral("UPDATE DATOSAUXILIARES SET NOMBREFISCAL_DAT = NOMBREFISCAL_DAT "
+                                  "WHERE IDDATOSAUXILIARES_DAT = 1"));
+    bloqueo.execute();
+
+    ventana->Lineas->setFocus();
+    ventana->Lineas->setCurrentIndex(ventana->Lineas->model()->index(0, 0));
+    QTest::keyClicks(ventana->Lineas, QStringLiteral("R"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ETENIDA SL"));
+    GetParam().salir(*this, *ventana);
+    QCoreApplication::processEvents();
+
+    ASSERT_FALSE(ventana.isNull());
+    EXPECT_EQ(ventana->PageControl->currentWidget(), ventana->TabSheetFicha);
+    EXPECT_EQ(ventana->tCuentas.fieldByName(Cuentas::Clave).asInteger(), registro);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_TRUE(dialogs.shown().front().details.contains(QStringLiteral("Coincidencia en el uso del registro")))
+        << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(ventana->tDatos.state(), ds::DataSetState::Edit);
+    EXPECT_EQ(ventana->Lineas->model()->index(0, 0).data().toString(), QStringLiteral("RETENIDA SL"));
+    otherTr.rollback();
+    EXPECT_EQ(lineaGuardada(), QStringLiteral("UNO SL"));
+
+    dialogs.clear();
+    GetParam().salir(*this, *ventana);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(lineaGuardada(), QStringLiteral("RETENIDA SL"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Salidas, SalidaConLinea,
+    ::testing::Values(
+        Salida{"Siguiente",
+               [](FormMantenimientoTest &, CuentasConLineas &v) {
+                   QToolButton *b = v.wwDBNavegador->boton(TDBNavegador::nbNext);
+                   QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+               }},
+        Salida{"PestanaLista",
+               [](FormMantenimientoTest &, CuentasConLineas &v) {
+                   QTabBar *barra = v.PageControl->tabBar();
+                   QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(0).center());
+               }},
+        Salida{"AltL", [](FormMantenimientoTest &t, CuentasConLineas &) { t.tecla(Qt::Key_L, Qt::AltModifier); }},
+        Salida{"Anadir",
+               [](FormMantenimientoTest &, CuentasConLineas &v) {
+                   QToolButton *b = v.wwDBNavegador->boton(TDBNavegador::nbInsert);
+                   QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+               }}),
+    [](const ::testing::TestParamInfo<Salida> &info) { return std::string(info.param.nombre); });
+
 TEST_F(FormMantenimientoTest, ColumnChooserThenInicialGivesBackTheColumnsOfTheFirstShow)
 {
     const QStringList primeras = form->qvDBGridLista->Selected();

@@ -2,146 +2,19 @@
 // of its grids is being typed: the line is stored with what was typed
 // before the window goes; a line the database refuses (another user holds
 // it) keeps the window open with what was typed on screen.
-#include "empresa_modelo349.h"
+#include "ventana_lineas_349.h"
 
-#include "components/qvBoton.h"
-#include "components/qvDBEdit.h"
-#include "components/qvDBGrid.h"
-#include "components/qvFormContainer.h"
-#include "modelo349/Modelo349.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <QTabWidget>
-#include <QTest>
-#include <QToolButton>
-#include <QVBoxLayout>
-
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
-using empresa349::EmpresaModelo349;
-using empresa349::Factura;
+using namespace ventana349;
 
-const std::vector<Factura> libro = {
-    {1, "S", QDate(2016, 2, 10), "FR11111111111", 30750, 0, "B"},
-    {2, "R", QDate(2016, 2, 1), "IT33333333333", 2000, 0, "B"},
-    {3, "S", QDate(2015, 11, 10), "FR11111111111", -250, -52.5, "B"},
-};
-
-// One line grid of the window: its tab, the table of its lines, their key
-// and the amount column typed into.
-struct Rejilla {
-    const char *nombre;
-    bool rectificaciones;
-    const char *tabla;
-    const char *clave;
-    const char *importe;
-};
-
-const Rejilla operaciones{"operaciones", false, "OPE_INTRACOMUNITARIAS_MOD_349", "IDOPE_INTRACOMUNITARIAS_MOD_349",
-                          "BASE_IMPONIBLE_349"};
-const Rejilla rectificaciones{"rectificaciones", true, "RECTIFICA_PERI_ANTE_MOD_349", "IDRECTIFICA_PERI_ANTE_MOD_349",
-                              "RECT_BASEIMPONIBLE_RECTIFIC_349"};
-
-class CierreModelo349 : public testing::Test {
-protected:
-    CierreModelo349() : empresa(libro)
-    {
-        principal.resize(1200, 850);
-        auto *layout = new QVBoxLayout(&principal);
-        layout->setContentsMargins(0, 0, 0, 0);
-        contenedor = new TqvFormContainer(&principal);
-        layout->addWidget(contenedor);
-        ContenedorPrincipal = contenedor;
-        ventana = new TFormMantenimientoModelo349(empresa.datos);
-        contenedor->ShowFormEx(ventana, false, ventana->AlineamientoFormulario);
-        principal.show();
-        principal.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&principal));
-        ventana->qvBotonNuevaLiquidacion->Click();
-        empresa.dialogos.clear();
-    }
-
-    ~CierreModelo349() override
-    {
-        ContenedorPrincipal = nullptr;
-        delete ventana.data();
-    }
-
-    TqvDBGrid *rejilla(const Rejilla &r) const
-    {
-        return r.rectificaciones ? ventana->qvDBGridRectificaciones : ventana->qvDBGridResumen;
-    }
-
-    ds::DataSet &lineas(const Rejilla &r)
-    {
-        if (r.rectificaciones)
-            return empresa.datos.tRectificacionesAnteriores349;
-        return empresa.datos.tOpeIntracomunitarias349;
-    }
-
-    static int columna(TqvDBGrid *grid, const char *campo)
-    {
-        return empresa349::columna(*grid, QLatin1String(campo));
-    }
-
-    // The amount of the grid's first line typed with the user's keys,
-    // left with Tab or still in its editor; the line's key.
-    int teclearImporte(const Rejilla &r, const QString &texto, bool tabulador)
-    {
-        ventana->PageControlModelo349->setCurrentWidget(r.rectificaciones ? ventana->TabSheetRectificaciones
-                                                                          : ventana->TabSheetOperaciones);
-        TqvDBGrid *grid = rejilla(r);
-        EXPECT_GT(grid->model()->rowCount(), 0) << r.nombre;
-        const int importe = columna(grid, r.importe);
-        grid->setFocus();
-        grid->setCurrentIndex(grid->model()->index(0, importe));
-        const int id = lineas(r).fieldByName(QLatin1String(r.clave)).asInteger();
-        SCOPED_TRACE(r.nombre);
-        TqvDBEdit *editor = empresa349::teclearCelda(*grid, 0, importe, texto);
-        if (editor && tabulador)
-            QTest::keyClick(editor, Qt::Key_Tab);
-        return id;
-    }
-
-    QString textoCelda(const Rejilla &r) const
-    {
-        TqvDBGrid *grid = rejilla(r);
-        return grid->model()->index(0, columna(grid, r.importe)).data().toString();
-    }
-
-    // What another connection reads of the line.
-    double importeGuardado(const Rejilla &r, int id) const
-    {
-        return empresa
-            .filas(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
-                       .arg(QLatin1String(r.importe), QLatin1String(r.tabla), QLatin1String(r.clave))
-                       .arg(id))
-            .value(0)
-            .value(0)
-            .toDouble();
-    }
-
-    void cerrar()
-    {
-        QToolButton *boton = ventana->wwDBNavegadorCerrarFormulario;
-        QTest::mouseClick(boton, Qt::LeftButton, {}, boton->rect().center());
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    EmpresaModelo349 empresa;
-    QWidget principal;
-    TqvFormContainer *contenedor = nullptr;
-    QPointer<TFormMantenimientoModelo349> ventana;
-};
+class CierreModelo349 : public VentanaLineas349 {};
 
 struct Caso {
     const Rejilla *rejilla;
