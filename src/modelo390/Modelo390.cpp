@@ -354,7 +354,10 @@ void TFormModelo390::ReponerCopiaAgencia()
         ReservarDeclaracionModelo390(*p1.database(), *p1.transaction());
         if (!pendiente())
             return;
+        // A stored file that cannot be read gives nothing to put back.
         const std::optional<QByteArray> guardado = BytesFicheroXml(destinos.Principal);
+        if (!guardado)
+            return;
         if (CopiaXmlDistinta(destinos.Copia, guardado))
             revision = ReponerCopiaXml(destinos.Copia, guardado);
         else
