@@ -259,6 +259,7 @@ void TFormModelo390::FormShow()
         m_edicion->DeclaracionAbierta(leerValores(), empresas && empresas->active() && RegimenCriterioCaja() != 0));
     setWindowTitle(QStringLiteral("  Modelo 390 - ") + Ejercicio_0);
     AvisarFicheroSinTerminar();
+    ReponerCopiaAgencia();
 }
 
 QString TFormModelo390::RutaFicheroPresentacion() const
@@ -323,6 +324,70 @@ void TFormModelo390::AvisarFicheroSinTerminar()
         return;
     }
     Aviso(QStringLiteral("Aviso"), TextoConfirmacionSinGuardar(ruta));
+}
+
+void TFormModelo390::ReponerCopiaAgencia()
+{
+    if (!AnioXml())
+        return;
+    DestinosFicheroXml destinos;
+    try {
+        destinos = DestinosXmlModelo390(NIF_Empresa, Ejercicio_0);
+    } catch (const std::exception &) {
+        // A tax id that names no file: nothing was written.
+        return;
+    }
+    // Only the copy of a stored file: one alone is left as it is.
+    const auto pendiente = [&] {
+        return QFile::exists(destinos.Principal)
+               && (CopiaXmlDistinta(destinos.Copia, BytesFicheroXml(destinos.Principal))
+                   || ReplacementFile::hasLeftovers(destinos.Copia));
+    };
+    if (!pendiente())
+        return;
+    RevisionCopiaXml revision;
+    try {
+        TqvIBDataSet &p1 = m_datos.tModelo390_P1;
+        fb::TransactionGuard guarda(*p1.transaction(), fb::TransactionGuard::Mode::Retaining);
+        // Held, no confirmation is writing the files: what is found is what
+        // one that ended left.
+        ReservarDeclaracionModelo390(*p1.database(), *p1.transaction());
+        if (!pendiente())
+            return;
+        // A stored file that cannot be read gives nothing to put back.
+        const std::optional<QByteArray> guardado = BytesFicheroXml(destinos.Principal);
+        if (!guardado)
+            return;
+        if (CopiaXmlDistinta(destinos.Copia, guardado))
+            revision = ReponerCopiaXml(destinos.Copia, guardado);
+        else
+            ReplacementFile::removeLeftovers(destinos.Copia);
+    } catch (const fb::Error &) {
+        // Another program is confirming the return: the files are its own.
+        return;
+    }
+    QString texto = QStringLiteral("La última confirmación de esta declaración no terminó de grabar el fichero para "
+                                   "la Agencia Tributaria:\r\n%1\r\n\r\nLa declaración está guardada")
+                        .arg(QDir::toNativeSeparators(destinos.Copia));
+    const QString confirmar = qvBotonConfirmarDeclaracion->Caption();
+    switch (revision.Estado) {
+    case CopiaXmlRevisada::Igual:
+        return;
+    case CopiaXmlRevisada::Repuesta:
+        texto += QStringLiteral(" y ese fichero, que no la contenía, se ha grabado de nuevo con ella.");
+        break;
+    case CopiaXmlRevisada::Retirada:
+        texto += QStringLiteral("; ese fichero no la contenía y no se ha podido grabar de nuevo (%1): se ha "
+                                "retirado. Pulse \"%2\" para grabarlo.")
+                     .arg(revision.Motivo, confirmar);
+        break;
+    case CopiaXmlRevisada::SinRetirar:
+        texto += QStringLiteral("; ese fichero no la contiene y no se ha podido grabar de nuevo (%1) ni retirar: no "
+                                "lo presente y pulse \"%2\" para grabarlo.")
+                     .arg(revision.Motivo, confirmar);
+        break;
+    }
+    Aviso(QStringLiteral("Aviso"), texto);
 }
 
 void TFormModelo390::tipoEmpresa()

@@ -96,6 +96,11 @@ private:
     // stored and confirming again writes the file; otherwise nothing of that
     // confirmation was stored and the temporary goes.
     void AvisarFicheroSinTerminar();
+    // The XML filing file's agency copy that does not hold the stored file
+    // (the program ended after the stored file took its name and before the
+    // copy did): written again from the stored file, or withdrawn when it
+    // cannot be, and told.
+    void ReponerCopiaAgencia();
     // The bytes of the filing file that the confirmation writes for those
     // rows; none when it would write none.
     std::optional<QByteArray> ContenidoFicheroPresentacion(const DatosFicheroModelo390 &Filas) const;

@@ -44,18 +44,6 @@ namespace {
 
 constexpr int PaginasFormulario = 8;
 
-// The file's bytes; none when it is not there or cannot be read.
-std::optional<QByteArray> bytesFichero(const QString &Ruta)
-{
-    QFile f(Ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
-
 } // namespace
 
 TFormModelo390Anterior::TFormModelo390Anterior(TDatosModelo390 &Datos, const DisenoModelo390 &Diseno,
@@ -308,7 +296,7 @@ bool TFormModelo390Anterior::abrirRegistro()
     // With no file, the one made from our template is the one read (the
     // file alone: the additional data were read above).
     if (abierta.fromTemplate && !m_leida.Documento && TFormModelo390Anterior::declaracionEnDisco().Documento)
-        m_leida.Documento = bytesFichero(RutaPlantillaModelo390(Ejercicio_0));
+        m_leida.Documento = BytesFicheroXml(RutaPlantillaModelo390(Ejercicio_0));
     if (abierta.fromTemplate || !abierta.record)
         return false;
     m_registro.edit();
@@ -331,7 +319,7 @@ bool TFormModelo390Anterior::abrirRegistro()
 TFormModelo390Anterior::DeclaracionEnDisco TFormModelo390Anterior::declaracionEnDisco() const
 {
     try {
-        return {bytesFichero(RutaDeclaracionModelo390(NIF_Empresa, Ejercicio_0)), std::nullopt};
+        return {BytesFicheroXml(RutaDeclaracionModelo390(NIF_Empresa, Ejercicio_0)), std::nullopt};
     } catch (const PlaceError &) {
         // A tax id that names no file: there is nothing stored to compare.
         return {};
@@ -358,6 +346,21 @@ void TFormModelo390Anterior::quitarRestosConfirmacion(const DestinosFicheroXml &
     ReplacementFile::removeLeftovers(Destinos.Copia);
 }
 
+TFormModelo390Anterior::ConfirmacionSinTerminar TFormModelo390Anterior::copiaRevisada(CopiaXmlRevisada Estado)
+{
+    switch (Estado) {
+    case CopiaXmlRevisada::Igual:
+        break;
+    case CopiaXmlRevisada::Repuesta:
+        return ConfirmacionSinTerminar::CopiaRepuesta;
+    case CopiaXmlRevisada::Retirada:
+        return ConfirmacionSinTerminar::CopiaRetirada;
+    case CopiaXmlRevisada::SinRetirar:
+        return ConfirmacionSinTerminar::CopiaSinRetirar;
+    }
+    return ConfirmacionSinTerminar::NadaGuardado;
+}
+
 TFormModelo390Anterior::ConfirmacionSinTerminar
 TFormModelo390Anterior::revisarReservada(const std::function<ConfirmacionSinTerminar()> &Revisar)
 {
@@ -382,6 +385,13 @@ void TFormModelo390Anterior::avisarConfirmacionSinTerminar(ConfirmacionSinTermin
         return;
     case ConfirmacionSinTerminar::NadaGuardado:
         Aviso(QStringLiteral("Aviso"), TextoConfirmacionSinGuardar(copia));
+        return;
+    case ConfirmacionSinTerminar::CopiaRepuesta:
+        Aviso(QStringLiteral("Aviso"),
+              QStringLiteral("La última confirmación de esta declaración no terminó y no se guardó nada de ella: la "
+                             "declaración guardada sigue como estaba, y el fichero para la Agencia Tributaria\r\n%1\r\n"
+                             "no la contenía y se ha repuesto como estaba antes de esa confirmación.")
+                  .arg(copia));
         return;
     case ConfirmacionSinTerminar::CopiaRetirada:
     case ConfirmacionSinTerminar::CopiaSinRetirar:

@@ -151,11 +151,21 @@ protected:
     virtual DeclaracionEnDisco declaracionEnDisco() const;
     // The last confirmation as the files show it when the window opens:
     // ended before anything of it was stored (the agency copy is still the
-    // stored return's); ended once the agency copy had taken its name and
-    // before the stored file did (the copy holds a return never stored: it
-    // goes, or could not go); ended between the 2012 document and its
-    // additional data.
-    enum class ConfirmacionSinTerminar { Ninguna, NadaGuardado, CopiaRetirada, CopiaSinRetirar, SinDatosAdicionales };
+    // stored return's, or was put back as it was before it); ended once the
+    // agency copy had taken its name and before the stored file did (the
+    // copy holds a return never stored: it goes, or could not go); ended
+    // between the 2012 document and its additional data.
+    enum class ConfirmacionSinTerminar {
+        Ninguna,
+        NadaGuardado,
+        CopiaRepuesta,
+        CopiaRetirada,
+        CopiaSinRetirar,
+        SinDatosAdicionales
+    };
+    // What a put-back of the agency copy leaves to tell, nothing of the
+    // confirmation stored.
+    static ConfirmacionSinTerminar copiaRevisada(CopiaXmlRevisada Estado);
     // The stored file and the agency copy a confirmation writes; none when
     // the company's tax id names no file (nothing was confirmed).
     std::optional<DestinosFicheroXml> destinosConfirmacion() const;

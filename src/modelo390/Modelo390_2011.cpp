@@ -40,6 +40,9 @@
 #include <QDate>
 #include <QFile>
 #include <QLineEdit>
+#include <QXmlStreamReader>
+
+#include <optional>
 
 TFormModelo390_2011 *FormModelo390_2011 = nullptr;
 
@@ -49,6 +52,25 @@ namespace {
 const QStringList Llanos = {"AdqIntracomunitarias1", "InversionSujetoPasivo", "EntregasActivosFijos",
                             "IVASoportadoAdqActivosFijos", "RegBienesInversion", "SumaDeducciones1",
                             "ResRegimenSimplificado", "Comun", "Alava", "Guipuzcoa", "Vizcaya", "Navarra"};
+
+// The earlier agency copy that a put-back was writing when the program
+// ended: the bytes of its one temporary file when they are a whole XML
+// document (a file cut short leaves its root open); none otherwise.
+std::optional<QByteArray> copiaAnterior(const QString &Copia)
+{
+    const QStringList temporales = ReplacementFile::leftoverPaths(Copia);
+    if (temporales.size() != 1)
+        return std::nullopt;
+    const std::optional<QByteArray> bytes = BytesFicheroXml(temporales.front());
+    if (!bytes)
+        return std::nullopt;
+    QXmlStreamReader xml(*bytes);
+    while (!xml.atEnd())
+        xml.readNext();
+    if (xml.hasError())
+        return std::nullopt;
+    return bytes;
+}
 
 } // namespace
 
@@ -146,11 +168,23 @@ TFormModelo390_2011::ConfirmacionSinTerminar TFormModelo390_2011::revisarUltimaC
     return revisarReservada([&] {
         if (!restosConfirmacion(*destinos))
             return ConfirmacionSinTerminar::Ninguna;
-        // The stored file never takes its name before the copy: the copy's
-        // temporary left means neither did.
-        if (!ReplacementFile::hasLeftovers(destinos->Principal) || ReplacementFile::hasLeftovers(destinos->Copia)) {
+        // The stored file never takes its name before the copy: both
+        // temporaries left mean neither did.
+        const bool principal = ReplacementFile::hasLeftovers(destinos->Principal);
+        if (principal && ReplacementFile::hasLeftovers(destinos->Copia)) {
             quitarRestosConfirmacion(*destinos);
             return ConfirmacionSinTerminar::NadaGuardado;
+        }
+        if (!principal) {
+            // The copy's alone: the stored file could not take its name, and
+            // the program ended while it put the earlier copy back, which
+            // its temporary holds when it was written whole. The copy holds
+            // the return never stored until then.
+            const ConfirmacionSinTerminar estado =
+                copiaRevisada(ReponerCopiaXml(destinos->Copia, copiaAnterior(destinos->Copia)).Estado);
+            if (estado != ConfirmacionSinTerminar::CopiaSinRetirar)
+                quitarRestosConfirmacion(*destinos);
+            return estado;
         }
         if (QFile::exists(destinos->Copia) && !QFile::remove(destinos->Copia)) {
             // The temporary files stay, so that the next opening tries again.

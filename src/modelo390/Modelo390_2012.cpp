@@ -274,18 +274,16 @@ TFormModelo390_2012::ConfirmacionSinTerminar TFormModelo390_2012::revisarUltimaC
         if (!restosConfirmacion(*destinos))
             return ConfirmacionSinTerminar::Ninguna;
         // The agency copy may have taken its name before the stored file:
-        // it goes back to the stored return's document.
-        QFile f(destinos->Copia);
-        const bool distinta = f.exists() && (!documento || !f.open(QIODevice::ReadOnly) || f.readAll() != *documento);
-        f.close();
-        if (distinta) {
-            if (documento)
-                CopiarFicheroXml(destinos->Principal, destinos->Copia);
-            else
-                QFile::remove(destinos->Copia);
-        }
-        quitarRestosConfirmacion(*destinos);
-        return ConfirmacionSinTerminar::NadaGuardado;
+        // it goes back to the stored return's document, or goes.
+        const ConfirmacionSinTerminar estado =
+            CopiaXmlDistinta(destinos->Copia, documento)
+                ? copiaRevisada(ReponerCopiaXml(destinos->Copia, documento).Estado)
+                : ConfirmacionSinTerminar::NadaGuardado;
+        // A copy left as it was keeps the temporary files, so that the next
+        // opening tries again.
+        if (estado != ConfirmacionSinTerminar::CopiaSinRetirar)
+            quitarRestosConfirmacion(*destinos);
+        return estado;
     });
 }
 

@@ -342,7 +342,10 @@ TEST(Confirmacion2011, AReturnAnotherUserStoredSinceIsRefusedAndConfirmingAgainR
 // left nothing took its name, which is told, and the copy stays (it is the
 // stored return's); with the stored file's alone left the copy holds a
 // return never stored: it is withdrawn and the user told so, or told that
-// it could not be. Confirming then writes both files again.
+// it could not be. With the copy's alone left the stored file could not
+// take its name and the earlier copy was on its way back: whole in its
+// temporary file it is put back, cut short the copy is withdrawn; either
+// is told. Confirming then writes both files again.
 TEST(Confirmacion2011, TheOpeningTellsOfAConfirmationThatDidNotFinish)
 {
     enum class Queda { Igual, Retirada, Ajena };
@@ -352,25 +355,38 @@ TEST(Confirmacion2011, TheOpeningTellsOfAConfirmationThatDidNotFinish)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(Bytes);
     };
+    const QString nada = QStringLiteral("La última confirmación de esta declaración no terminó y no se guardó nada de "
+                                        "ella");
+    // The copy's put-back: its earlier bytes (as much of them as Parte
+    // keeps) in its temporary file, the copy the return never stored.
+    const auto reponiendo = [&](Instalacion &i, qsizetype Parte) {
+        const QByteArray anterior = empresa390::leerFichero(i.copia());
+        escribir(i.copia() + QStringLiteral(".ef34gh.tmp"), anterior.left(Parte < 0 ? anterior.size() : Parte));
+        escribir(i.copia(), ajena);
+    };
     const struct {
         const char *caso;
         std::function<void(Instalacion &)> dejar;
-        // The notice's text after the copy's path; none when silent.
+        // The notice's text before and after the copy's path; none when
+        // silent.
+        QString antes;
         const char *aviso;
         Queda copia;
     } casos[] = {
-        {"nothing left", [](Instalacion &) {}, nullptr, Queda::Igual},
+        {"nothing left", [](Instalacion &) {}, QString(), nullptr, Queda::Igual},
         {"neither file took its name",
          [&](Instalacion &i) {
              escribir(i.guardada() + QStringLiteral(".ab12cd.tmp"), ajena);
              escribir(i.copia() + QStringLiteral(".ef34gh.tmp"), ajena);
          },
+         nada + QStringLiteral(": la declaración guardada y el fichero para la Agencia Tributaria\r\n"),
          "\r\nsiguen como estaban antes de esa confirmación.", Queda::Igual},
         {"the copy took its name, the stored file did not",
          [&](Instalacion &i) {
              escribir(i.guardada() + QStringLiteral(".ab12cd.tmp"), ajena);
              escribir(i.copia(), ajena);
          },
+         nada + QStringLiteral(". El fichero para la Agencia Tributaria\r\n"),
          "\r\nse ha retirado porque no contenía la declaración guardada: pulse \"  Confirmar Declaración\" para "
          "grabarlo de nuevo.",
          Queda::Retirada},
@@ -380,9 +396,19 @@ TEST(Confirmacion2011, TheOpeningTellsOfAConfirmationThatDidNotFinish)
              ASSERT_TRUE(QFile::remove(i.copia()));
              ASSERT_TRUE(QDir().mkpath(i.copia() + QStringLiteral("/ocupado")));
          },
+         nada + QStringLiteral(". El fichero para la Agencia Tributaria\r\n"),
          "\r\nno contiene la declaración guardada y no se ha podido retirar: no lo presente y pulse \"  Confirmar "
          "Declaración\" para grabarlo de nuevo.",
          Queda::Ajena},
+        {"the earlier copy whole on its way back", [&](Instalacion &i) { reponiendo(i, -1); },
+         nada + QStringLiteral(": la declaración guardada sigue como estaba, y el fichero para la Agencia "
+                               "Tributaria\r\n"),
+         "\r\nno la contenía y se ha repuesto como estaba antes de esa confirmación.", Queda::Igual},
+        {"the earlier copy cut short on its way back", [&](Instalacion &i) { reponiendo(i, 100); },
+         nada + QStringLiteral(". El fichero para la Agencia Tributaria\r\n"),
+         "\r\nse ha retirado porque no contenía la declaración guardada: pulse \"  Confirmar Declaración\" para "
+         "grabarlo de nuevo.",
+         Queda::Retirada},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -403,15 +429,9 @@ TEST(Confirmacion2011, TheOpeningTellsOfAConfirmationThatDidNotFinish)
         TFormModelo390_2011 ventana(i.empresa.datos);
         abrir(ventana);
         if (c.aviso) {
-            const QString inicio = c.copia == Queda::Igual
-                                       ? QStringLiteral("La última confirmación de esta declaración no terminó y no se "
-                                                        "guardó nada de ella: la declaración guardada y el fichero para "
-                                                        "la Agencia Tributaria\r\n")
-                                       : QStringLiteral("La última confirmación de esta declaración no terminó y no se "
-                                                        "guardó nada de ella. El fichero para la Agencia Tributaria\r\n");
             ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
             EXPECT_EQ(i.empresa.dialogos.shown()[0].text,
-                      inicio + QDir::toNativeSeparators(i.copia()) + QString::fromUtf8(c.aviso));
+                      c.antes + QDir::toNativeSeparators(i.copia()) + QString::fromUtf8(c.aviso));
         } else {
             EXPECT_TRUE(i.empresa.dialogos.kinds().isEmpty()) << i.empresa.dialogos.kinds().join(' ').toStdString();
         }

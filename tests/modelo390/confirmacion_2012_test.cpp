@@ -716,15 +716,15 @@ TEST(Confirmacion2012, AdditionalDataThatCannotBeWrittenPutTheDocumentBack)
 // What the opening finds of the last confirmation, each case over a first
 // one stored whole: a section kept before it named its document opens
 // silently; a confirmation that ended before its document took its name
-// (a temporary file left, the agency copy already replaced) stored nothing,
-// which is told, and the agency copy is the stored document again; a
+// (a temporary file left) stored nothing, which is told, and an agency copy
+// already replaced is put back as the stored document, which is told too; a
 // document the section does not name was stored without its additional
 // data, which is told, its agency copy withdrawn and boxes 48 and 49 added
 // up again from the rows shown.
 TEST(Confirmacion2012, TheOpeningTellsOfAConfirmationThatDidNotFinish)
 {
     const QString seccion = SeccionOtrosXml(Nif, QStringLiteral("2012"));
-    enum class Aviso { Ninguno, NadaGuardado, SinDatosAdicionales };
+    enum class Aviso { Ninguno, NadaGuardado, CopiaRepuesta, SinDatosAdicionales };
     const struct {
         const char *caso;
         std::function<void(Instalacion &)> dejar;
@@ -740,13 +740,20 @@ TEST(Confirmacion2012, TheOpeningTellsOfAConfirmationThatDidNotFinish)
          Aviso::Ninguno, true},
         {"ended before the document took its name",
          [&](Instalacion &i) {
+             QFile otro(i.guardada() + QStringLiteral(".ab12cd.tmp"));
+             ASSERT_TRUE(otro.open(QIODevice::WriteOnly));
+             otro.write("<AEATIVA2012>otra</AEATIVA2012>\r\n");
+         },
+         Aviso::NadaGuardado, true},
+        {"ended before the document took its name, the agency copy replaced",
+         [&](Instalacion &i) {
              for (const QString &f : {i.guardada() + QStringLiteral(".ab12cd.tmp"), i.copia()}) {
                  QFile otro(f);
                  ASSERT_TRUE(otro.open(QIODevice::WriteOnly));
                  otro.write("<AEATIVA2012>otra</AEATIVA2012>\r\n");
              }
          },
-         Aviso::NadaGuardado, true},
+         Aviso::CopiaRepuesta, true},
         {"a document the section does not name",
          [&](Instalacion &) {
              IniFile ini(RutaOtrosXml());
@@ -784,6 +791,15 @@ TEST(Confirmacion2012, TheOpeningTellsOfAConfirmationThatDidNotFinish)
                                                  "Tributaria\r\n")
                                   + QDir::toNativeSeparators(i.copia())
                                   + QStringLiteral("\r\nsiguen como estaban antes de esa confirmación.")});
+            break;
+        case Aviso::CopiaRepuesta:
+            ASSERT_EQ(i.textos(QStringLiteral("Aviso")),
+                      QStringList{QStringLiteral("La última confirmación de esta declaración no terminó y no se guardó "
+                                                 "nada de ella: la declaración guardada sigue como estaba, y el "
+                                                 "fichero para la Agencia Tributaria\r\n")
+                                  + QDir::toNativeSeparators(i.copia())
+                                  + QStringLiteral("\r\nno la contenía y se ha repuesto como estaba antes de esa "
+                                                   "confirmación.")});
             break;
         case Aviso::SinDatosAdicionales:
             ASSERT_EQ(i.textos(QStringLiteral("Aviso")).size(), 1);

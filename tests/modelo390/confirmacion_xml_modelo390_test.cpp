@@ -1,17 +1,20 @@
 // "  Confirmar y Validar Declaración" for a year before 2015 over a generated
 // company: the XML filing file in both places as exact bytes and through an
 // XML parser, a character outside ISO-8859-1, folders that cannot be
-// written; and the hidden page's hand-off to the agency's validator.
+// written, an agency copy left stale put right at the next opening; and the
+// hidden page's hand-off to the agency's validator.
 #include "empresa_modelo390.h"
 
 #include "modelo390/Modelo390.h"
 #include "modelo390/PaginaXmlModelo390.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/Places.h"
+#include "platform/system/ReplacementFile.h"
 #include "platform/ui/EventGuard.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QSettings>
@@ -21,6 +24,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
 
 #include <unistd.h>
 
@@ -203,6 +209,92 @@ TEST(ConfirmacionXmlModelo390, ACopyThatFailsIsNamedAndTheFileKept)
     EXPECT_TRUE(leer(v.principal()).startsWith("<?xml"));
     EXPECT_TRUE(QDir(temporal.path()).isEmpty());
     QFile::setPermissions(temporal.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A program ended after the stored file took its name and before the
+// agency copy did leaves the copy of an earlier return: the next opening
+// writes it again from the stored file; when it cannot (a full disk) it
+// withdraws it, and when it cannot do that either it says not to file it.
+// Each is told. A copy that is the stored file's, or none, opens silently.
+TEST(ConfirmacionXmlModelo390, AnAgencyCopyThatIsNotTheStoredFileIsWrittenAgainOrWithdrawnAtTheOpening)
+{
+    enum class Queda { Guardada, Ninguna, Directorio };
+    const QString inicio = QStringLiteral("La última confirmación de esta declaración no terminó de grabar el fichero "
+                                          "para la Agencia Tributaria:\r\n");
+    const auto escribir = [](const QString &Ruta, const QByteArray &Bytes) {
+        QFile f(Ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Bytes);
+    };
+    const struct {
+        const char *caso;
+        std::function<void(const QString &Copia)> dejar;
+        // What the notice says after the copy's path; none when silent.
+        QString aviso;
+        Queda copia;
+    } casos[] = {
+        {"the copy is the stored file's", [](const QString &) {}, QString(), Queda::Guardada},
+        {"no copy", [](const QString &Copia) { ASSERT_TRUE(QFile::remove(Copia)); }, QString(), Queda::Ninguna},
+        {"an earlier return's copy", [&](const QString &Copia) { escribir(Copia, "<AEATIVA2014>16910</AEATIVA2014>"); },
+         QStringLiteral("\r\n\r\nLa declaración está guardada y ese fichero, que no la contenía, se ha grabado de "
+                        "nuevo con ella."),
+         Queda::Guardada},
+        {"an earlier return's copy on a full disk",
+         [&](const QString &Copia) {
+             escribir(Copia, "<AEATIVA2014>16910</AEATIVA2014>");
+             ReplacementFile::setWriteFailureForTests(ENOSPC);
+         },
+         QStringLiteral("\r\n\r\nLa declaración está guardada; ese fichero no la contenía y no se ha podido grabar de "
+                        "nuevo (Error 28 al grabar el fichero %1: No space left on device): se ha retirado. Pulse "
+                        "\"  Confirmar y Validar Declaración\" para grabarlo."),
+         Queda::Ninguna},
+        {"a copy that can be neither written nor withdrawn",
+         [&](const QString &Copia) {
+             ASSERT_TRUE(QFile::remove(Copia));
+             ASSERT_TRUE(QDir().mkpath(Copia + QStringLiteral("/ocupado")));
+         },
+         QStringLiteral("\r\n\r\nLa declaración está guardada; ese fichero no la contiene y no se ha podido grabar "
+                        "de nuevo (Error 21 al grabar el fichero %1: Is a directory) ni retirar: no lo presente y "
+                        "pulse \"  Confirmar y Validar Declaración\" para grabarlo."),
+         Queda::Directorio},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTemporaryDir aeat;
+        Instalacion instalacion(aeat.path());
+        Ventana v;
+        v.ventana.qvBotonConfirmarDeclaracionClick();
+        ASSERT_EQ(v.textos(QStringLiteral("Aviso")).size(), 1) << v.todosLosTextos().join(' ').toStdString();
+        const QString copia = QDir::toNativeSeparators(aeat.filePath(v.nombre()));
+        const QByteArray guardada = leer(v.principal());
+        ASSERT_EQ(leer(copia), guardada);
+        v.ventana.close();
+        c.dejar(copia);
+        v.empresa.dialogos.clear();
+
+        TFormModelo390 otra(v.empresa.datos);
+        otra.show();
+        ReplacementFile::setWriteFailureForTests(0);
+        if (c.aviso.isEmpty()) {
+            EXPECT_TRUE(v.empresa.dialogos.shown().empty()) << v.todosLosTextos().join(' ').toStdString();
+        } else {
+            ASSERT_EQ(v.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+            EXPECT_EQ(v.textos(QStringLiteral("Aviso"))[0], inicio + copia + c.aviso.arg(copia));
+        }
+        EXPECT_EQ(leer(v.principal()), guardada);
+        switch (c.copia) {
+        case Queda::Guardada:
+            EXPECT_EQ(leer(copia), guardada);
+            break;
+        case Queda::Ninguna:
+            EXPECT_FALSE(QFile::exists(copia));
+            break;
+        case Queda::Directorio:
+            EXPECT_TRUE(QFileInfo(copia).isDir());
+            break;
+        }
+        EXPECT_EQ(QDir(aeat.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden), QStringList{});
+    }
 }
 
 TEST(ValidadorXmlModelo390, TheHiddenPageSavesTheTextAndStartsTheValidator)

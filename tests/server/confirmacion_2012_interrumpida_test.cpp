@@ -82,7 +82,7 @@ protected:
             return;
         empresa_servidor::ProgramaModelo390(m_ajustes.path(), m_aeat.path(), QStringLiteral("2012"));
         QString modelos;
-        ASSERT_NO_FATAL_FAILURE(empresa_servidor::Instalar2012(m_carpeta.path(), modelos));
+        ASSERT_NO_FATAL_FAILURE(empresa_servidor::InstalarXml(m_carpeta.path(), QStringLiteral("2012"), modelos));
         m_guardada = modelos + QStringLiteral("MOD390_B23608896_2012.xml");
         m_copia = m_aeat.filePath(QStringLiteral("MOD390_B23608896_2012.xml"));
     }

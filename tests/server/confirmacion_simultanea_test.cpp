@@ -316,7 +316,7 @@ TEST_F(ConfirmacionSimultaneaTest, The2012WindowsConfirmOneAtATime)
 {
     QTemporaryDir carpeta;
     QString modelos;
-    ASSERT_NO_FATAL_FAILURE(empresa_servidor::Instalar2012(carpeta.path(), modelos));
+    ASSERT_NO_FATAL_FAILURE(empresa_servidor::InstalarXml(carpeta.path(), QStringLiteral("2012"), modelos));
     Ejercicio_0 = QStringLiteral("2012");
     RecordedUrls navegador;
     const QString guardada = modelos + QStringLiteral("MOD390_B23608896_2012.xml");

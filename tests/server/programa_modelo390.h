@@ -2,13 +2,15 @@
 
 // The Modelo 390 program on a company of the test server: what its
 // confirmations use (settings, agency folder, the year and the user), the
-// 2012 layout's form installed, and a program's 2012 window.
+// older layouts' forms installed, and a program's window of each layout.
 #include "empresa_servidor.h"
 
 #include "app/ModuloDatosModelo390.h"
 #include "app/Principal.h"
 #include "app/Varios.h"
 #include "components/qvBoton.h"
+#include "modelo390/Modelo390.h"
+#include "modelo390/Modelo390_2011.h"
 #include "modelo390/Modelo390_2012.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/Places.h"
@@ -44,16 +46,20 @@ inline void ProgramaModelo390(const QString &Ajustes, const QString &Aeat, const
     UsuarioActivo = 7;
 }
 
-// Carpeta as the program folder, with the 2012 layout's form installed as
-// the program finds it; Modelos, the folder of that form and of the
-// companies' documents.
-inline void Instalar2012(const QString &Carpeta, QString &Modelos)
+// Carpeta as the program folder, with the form of the layout of Ejercicio
+// (2012 or 2011; none for the current layout) installed as the program
+// finds it; Modelos, the folder of that form and of the companies' XML
+// documents.
+inline void InstalarXml(const QString &Carpeta, const QString &Ejercicio, QString &Modelos)
 {
     places::setProgramFolder(Carpeta);
     Modelos = Carpeta + QStringLiteral("/Mod_Oficiales/Modelo390/");
     ASSERT_TRUE(QDir().mkpath(Modelos));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(NUBRA_BINARY_DIR "/bin/Mod_Oficiales/Modelo390/MOD390_2012.xml"),
-                            Modelos + QStringLiteral("MOD390_2012.xml")));
+    if (Ejercicio != QLatin1String("2012") && Ejercicio != QLatin1String("2011"))
+        return;
+    const QString plantilla = QStringLiteral("MOD390_") + Ejercicio + QStringLiteral(".xml");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NUBRA_BINARY_DIR "/bin/Mod_Oficiales/Modelo390/") + plantilla,
+                            Modelos + plantilla));
 }
 
 // One program's session and 2012 window, shown.
@@ -74,6 +80,45 @@ struct Ventana2012 : Sesion {
 
     TDatosModelo390 datos;
     std::unique_ptr<TFormModelo390_2012> ventana;
+};
+
+// One program's session and window of the current layout, shown (the
+// stored return, or none).
+struct Ventana390 : Sesion {
+    Ventana390(const FirebirdServer &servidor, const QString &base) : Sesion(servidor, base)
+    {
+        datos.setSesionModelo390(sesion, &empresa);
+        ventana = std::make_unique<TFormModelo390>(datos);
+        ventana->show();
+        ventana->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+    }
+    void pulsar(const char *Boton)
+    {
+        QTest::mouseClick(ventana->findChild<TqvBoton *>(QString::fromLatin1(Boton)), Qt::LeftButton);
+    }
+
+    TDatosModelo390 datos;
+    std::unique_ptr<TFormModelo390> ventana;
+};
+
+// One program's session and 2011 window, shown.
+struct Ventana2011 : Sesion {
+    Ventana2011(const FirebirdServer &servidor, const QString &base) : Sesion(servidor, base)
+    {
+        datos.setSesionModelo390(sesion, &empresa);
+        ventana = std::make_unique<TFormModelo390_2011>(datos);
+        ventana->show();
+        ventana->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+    }
+    void pulsar(const char *Boton)
+    {
+        QTest::mouseClick(ventana->control<TqvBoton>(QString::fromLatin1(Boton)), Qt::LeftButton);
+    }
+
+    TDatosModelo390 datos;
+    std::unique_ptr<TFormModelo390_2011> ventana;
 };
 
 } // namespace empresa_servidor

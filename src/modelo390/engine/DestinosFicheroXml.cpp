@@ -92,3 +92,40 @@ QString CopiarFicheroXml(const QString &Origen, const QString &Destino)
     }
     return {};
 }
+
+std::optional<QByteArray> BytesFicheroXml(const QString &Ruta)
+{
+    QFile f(Ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+bool CopiaXmlDistinta(const QString &Copia, const std::optional<QByteArray> &Documento)
+{
+    QFile f(Copia);
+    if (!f.exists())
+        return false;
+    return !Documento || !f.open(QIODevice::ReadOnly) || f.readAll() != *Documento;
+}
+
+RevisionCopiaXml ReponerCopiaXml(const QString &Copia, const std::optional<QByteArray> &Documento)
+{
+    RevisionCopiaXml revision;
+    if (Documento) {
+        try {
+            FicheroAgencia copia(Copia, *Documento);
+            copia.Confirmar();
+            revision.Estado = CopiaXmlRevisada::Repuesta;
+            return revision;
+        } catch (const std::exception &e) {
+            revision.Motivo = QString::fromUtf8(e.what());
+        }
+    }
+    revision.Estado =
+        !QFile::exists(Copia) || QFile::remove(Copia) ? CopiaXmlRevisada::Retirada : CopiaXmlRevisada::SinRetirar;
+    return revision;
+}

@@ -38,3 +38,29 @@ void RestaurarFicherosXml(const DestinosFicheroXml &Destinos, const FicherosXmlA
 // Copies Origen over Destino, which is replaced whole or left as it was
 // (temporary file and rename). The reason when it could not, empty on success.
 QString CopiarFicheroXml(const QString &Origen, const QString &Destino);
+
+// What an opening did with an agency copy that was not what it should hold.
+enum class CopiaXmlRevisada {
+    Igual,      // it held it (or there is none): nothing done
+    Repuesta,   // written again with what it should hold
+    Retirada,   // removed: there was nothing to put back, or it could not be written
+    SinRetirar, // neither written again nor removed
+};
+struct RevisionCopiaXml {
+    CopiaXmlRevisada Estado = CopiaXmlRevisada::Igual;
+    // Why it could not be written again, when it was not.
+    QString Motivo;
+};
+
+// A file's bytes; none when it is not there or cannot be read.
+std::optional<QByteArray> BytesFicheroXml(const QString &Ruta);
+
+// Whether the agency copy is there and is not Documento (the stored file's
+// bytes; none when there is no stored file, and then any copy is not it).
+bool CopiaXmlDistinta(const QString &Copia, const std::optional<QByteArray> &Documento);
+
+// Puts Documento in Copia, replaced whole; with no Documento, or when it
+// cannot be written, Copia is withdrawn so that no return that is not the
+// stored one is left to be filed. The caller holds the return: no
+// confirmation writes Copia meanwhile.
+RevisionCopiaXml ReponerCopiaXml(const QString &Copia, const std::optional<QByteArray> &Documento);
