@@ -29,9 +29,12 @@
 #include "platform/xmldataset/XmlRecordLayout.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ReplacementFile.h"
+#include "support/DiscoLleno.h"
 #include "support/RecordedUrls.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -41,7 +44,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -706,6 +711,75 @@ TEST(Confirmacion2012, AdditionalDataThatCannotBeWrittenPutTheDocumentBack)
     abrir(ventana);
     EXPECT_TRUE(i.empresa.dialogos.kinds().isEmpty()) << i.empresa.dialogos.kinds().join(' ').toStdString();
     EXPECT_DOUBLE_EQ(importe(ventana, QStringLiteral("Tipo16_BI1")), 900.0);
+}
+
+// The program folder on a real disk that fills up while a confirmation
+// writes: once the stored document's temporary file is whole, the disk
+// takes no more. The additional data fail at once with the system's reason
+// (never "in use"); the stored document, its agency copy and the
+// additional data are byte for byte as before, nothing is handed over, no
+// success is told, and the next opening finds nothing to tell.
+TEST(Confirmacion2012, AProgramFolderThatFillsUpAtTheAdditionalDataPutsTheDocumentBack)
+{
+    {
+        DiscoLleno disco(1024);
+        if (!disco.montado())
+            GTEST_SKIP() << disco.motivo().toStdString();
+        Instalacion i;
+        confirmarPrimera(i);
+        // The program folder, with that first confirmation, moved onto the disk.
+        const QDir original(places::programFolder());
+        QDirIterator ficheros(original.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (ficheros.hasNext()) {
+            const QString ruta = ficheros.next();
+            disco.escribir(original.relativeFilePath(ruta), empresa390::leerFichero(ruta));
+        }
+        places::setProgramFolder(disco.ruta());
+        const QString guardada = disco.ruta() + QStringLiteral("Mod_Oficiales/Modelo390/") + i.nombre();
+        const QByteArray documento = empresa390::leerFichero(guardada);
+        const QByteArray otros = empresa390::leerFichero(RutaOtrosXml());
+        ASSERT_TRUE(otros.contains("HuellaXML"));
+        ASSERT_EQ(empresa390::leerFichero(i.copia()), documento);
+        {
+            TFormModelo390_2012 ventana(i.empresa.datos);
+            abrir(ventana);
+            TeclearCasilla(ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("1900"));
+            const QStringList antes = QDir(disco.ruta()).entryList(QDir::Files | QDir::Hidden);
+            ReplacementFile::setAfterWriteForTests([&](const QString &Temporal) {
+                if (Temporal.startsWith(guardada + QLatin1Char('.')))
+                    disco.llenar();
+            });
+            QElapsedTimer reloj;
+            reloj.start();
+            pulsar(ventana, "qvBotonConfirmarDeclaracion");
+            ReplacementFile::setAfterWriteForTests({});
+            EXPECT_LT(reloj.elapsed(), 5000);
+
+            ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("ShowMessage")});
+            const QString aviso = i.textos(QStringLiteral("ShowMessage")).front();
+            EXPECT_EQ(aviso.toStdString(), QStringLiteral("Error %1 al grabar el fichero %2: %3")
+                                               .arg(ENOSPC)
+                                               .arg(QDir::toNativeSeparators(RutaOtrosXml()),
+                                                    QString::fromLocal8Bit(std::strerror(ENOSPC)))
+                                               .toStdString());
+            EXPECT_TRUE(i.navegador.opened().isEmpty());
+            EXPECT_EQ(empresa390::leerFichero(guardada), documento);
+            EXPECT_EQ(empresa390::leerFichero(i.copia()), documento);
+            EXPECT_EQ(empresa390::leerFichero(RutaOtrosXml()), otros);
+            QStringList quedan = QDir(disco.ruta()).entryList(QDir::Files | QDir::Hidden);
+            quedan.removeAll(QStringLiteral(".relleno"));
+            EXPECT_EQ(quedan, antes);
+            EXPECT_EQ(QDir(disco.ruta() + QStringLiteral("Mod_Oficiales/Modelo390")).entryList(QDir::Files),
+                      (QStringList{QStringLiteral("MOD390_2012.xml"), i.nombre()}));
+            ventana.close();
+        }
+        i.empresa.dialogos.clear();
+        TFormModelo390_2012 ventana(i.empresa.datos);
+        abrir(ventana);
+        EXPECT_TRUE(i.empresa.dialogos.kinds().isEmpty()) << i.empresa.dialogos.kinds().join(' ').toStdString();
+        EXPECT_DOUBLE_EQ(importe(ventana, QStringLiteral("Tipo16_BI1")), 900.0);
+        ventana.close();
+    }
 }
 
 // What the opening finds of the last confirmation, each case over a first
