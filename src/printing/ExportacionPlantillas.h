@@ -37,6 +37,7 @@ QString NombreFicheroPlantilla(const QString &Nombre, QStringList &Usados);
 // index ("Formularios.QRX" or "Listados.QRX") of every template, each
 // replacing an earlier one whole; a document file of a template with a
 // document that is not selected is then deleted. ErrorIndicePlantillas,
-// PlaceError or FileWriteError (the system's reason) on failure: every file
-// of the folder is then as it was.
+// PlaceError or FileWriteError (the system's reason) on failure; a file
+// that cannot be written whole (a full disk) leaves every file of the
+// folder as it was.
 void ExportarPlantillas(const QList<PlantillaExportable> &Plantillas, const QString &Directorio, bool EsFormulario);
