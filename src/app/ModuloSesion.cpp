@@ -6,6 +6,7 @@
 #include "app/PlantillasPrograma.h"
 #include "platform/firebird/Error.h"
 #include "platform/system/Places.h"
+#include "platform/system/ReplacementFile.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDateTime>
@@ -13,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QThread>
 
@@ -291,12 +291,13 @@ void TDatosSesion::GuardarLog(const QString &Fichero, const QStringList &Lineas)
     // One line per failed statement, beside the program (the folder the
     // program was started from says nothing); a log that cannot be written
     // is not worth stopping the upgrade for.
-    QSaveFile fichero(RutaLog(Fichero));
-    if (!fichero.open(QIODevice::WriteOnly))
-        return;
+    QByteArray texto;
     for (const QString &linea : Lineas)
-        fichero.write((linea + QStringLiteral("\r\n")).toLatin1());
-    fichero.commit();
+        texto += (linea + QStringLiteral("\r\n")).toLatin1();
+    try {
+        ReplacementFile::replace(RutaLog(Fichero), texto);
+    } catch (const FileWriteError &) {
+    }
 }
 
 void TDatosSesion::Actualizar_FL(const QString &Version)

@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 const QString nombreIncidencias = QStringLiteral("Incidencias_Chequeo_349.txt");
@@ -65,6 +67,30 @@ QString textoFicheroAnterior(const QString &Ruta)
         .arg(QDir::toNativeSeparators(Ruta));
 }
 
+// No file because an amount does not fit its field.
+QString textoImportesNoCaben()
+{
+    return QStringLiteral("\n\nNo se ha generado el fichero: hay importes que no caben en sus campos del fichero "
+                          "de la Agencia Tributaria.");
+}
+
+// The filing file not made because its incidences could not be listed.
+QString textoSinFichero(const QString &Ruta, int Incidencias)
+{
+    return QStringLiteral("\n\nNo se ha generado el fichero %1: tiene %2 que no se han podido anotar.")
+        .arg(QDir::toNativeSeparators(Ruta),
+             Incidencias == 1 ? QStringLiteral("1 incidencia") : QStringLiteral("%1 incidencias").arg(Incidencias));
+}
+
+// The filing file made, and its log not given its name after all.
+QString textoFicheroSinIncidencias(const QString &Ruta, int Incidencias)
+{
+    return QStringLiteral("\n\nSe ha generado el fichero %1, pero tiene %2 que no se han podido anotar: "
+                          "no lo presente sin revisarlo.")
+        .arg(QDir::toNativeSeparators(Ruta),
+             Incidencias == 1 ? QStringLiteral("1 incidencia") : QStringLiteral("%1 incidencias").arg(Incidencias));
+}
+
 } // namespace
 
 QString RutaFichero349(TDatosModelo349 &Datos)
@@ -88,21 +114,40 @@ ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematic
     r.Generado = fichero.ImportesQueNoCaben == 0;
     // An earlier file is the user's: never deleted here.
     const bool anterior = QFileInfo(r.Ruta).isFile();
+    const auto fallo = [&](const ErrorFicheroAgencia &e, const QString &Texto) {
+        return ErrorFicheroAgencia(QString::fromUtf8(e.what()) + Texto
+                                   + (anterior ? textoFicheroAnterior(r.Ruta) : QString()));
+    };
+    r.Incidencias = fichero.Incidencias;
+    // A file whose incidences cannot be listed is not kept: its log is whole
+    // on disk before the file takes its name.
+    std::optional<FicheroAgencia> log;
+    if (!r.Incidencias.isEmpty()) {
+        r.RutaIncidencias = places::programFolder() + nombreIncidencias;
+        try {
+            log.emplace(r.RutaIncidencias, textoIncidencias(r.Incidencias));
+        } catch (const ErrorFicheroAgencia &e) {
+            throw fallo(e, r.Generado ? textoSinFichero(r.Ruta, int(r.Incidencias.size())) : textoImportesNoCaben());
+        }
+    }
     if (r.Generado) {
         try {
             FicheroAgencia(r.Ruta, texto).Confirmar();
         } catch (const ErrorFicheroAgencia &e) {
-            if (!anterior)
-                throw;
-            throw ErrorFicheroAgencia(QString::fromUtf8(e.what()) + textoFicheroAnterior(r.Ruta));
+            throw fallo(e, QString());
         }
     } else {
         r.AnteriorQueda = anterior;
     }
-    r.Incidencias = fichero.Incidencias;
-    if (!r.Incidencias.isEmpty()) {
-        r.RutaIncidencias = places::programFolder() + nombreIncidencias;
-        FicheroAgencia(r.RutaIncidencias, textoIncidencias(r.Incidencias)).Confirmar();
+    if (log) {
+        try {
+            log->Confirmar();
+        } catch (const ErrorFicheroAgencia &e) {
+            if (!r.Generado)
+                throw;
+            throw ErrorFicheroAgencia(QString::fromUtf8(e.what())
+                                      + textoFicheroSinIncidencias(r.Ruta, int(r.Incidencias.size())));
+        }
     }
     return r;
 }
@@ -204,10 +249,7 @@ void TFormExportacionModelo349::BitBtnAceptarClick()
         ProgressBar->setVisible(false);
         // Told first, before the incidences that may fill the notice.
         const QString anterior = r.AnteriorQueda ? textoFicheroAnterior(r.Ruta) : QString();
-        Aviso(QStringLiteral("Aviso"),
-              QStringLiteral("\n\nNo se ha generado el fichero: hay importes que no caben en sus campos del fichero "
-                             "de la Agencia Tributaria.%1%2")
-                  .arg(anterior, incidencias));
+        Aviso(QStringLiteral("Aviso"), textoImportesNoCaben() + anterior + incidencias);
         return;
     }
     Aviso(QStringLiteral("Aviso"),

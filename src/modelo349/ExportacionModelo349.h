@@ -29,10 +29,12 @@ struct ResultadoExportacion349 {
 // Writes the current return's filing file into the AEAT folder through a
 // temporary file renamed when complete, and the incidence log
 // "Incidencias_Chequeo_349.txt" in the program folder when there are
-// incidences. An amount that its field cannot hold writes no file (the
-// log tells it). PlaceError when the folder or the name cannot be made;
+// incidences: the file is not kept when its log cannot be written. An
+// amount that its field cannot hold writes no file (the log tells it).
+// PlaceError when the folder or the name cannot be made;
 // ErrorFicheroAgencia when a file cannot be written (nothing new is left
-// under its name; its text names a file of an earlier export that stays).
+// under its name; its text says which file was not made and names a file
+// of an earlier export that stays).
 ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematica,
                                           const AvanceFichero349 &Avance = {});
 

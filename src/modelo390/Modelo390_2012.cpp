@@ -34,6 +34,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Transaction.h"
+#include "platform/system/ErrorFicheroAgencia.h"
 #include "platform/system/ReplacementFile.h"
 #include "platform/system/Windows1252.h"
 #include "platform/ui/Desktop.h"
@@ -438,6 +439,30 @@ void TFormModelo390_2012::qvBotonConfirmarDeclaracionClick()
     }
 }
 
+QString TFormModelo390_2012::textoSinDevolver(const FicherosXmlAnteriores::Restauracion &R,
+                                              const DestinosFicheroXml &Destinos) const
+{
+    QString texto = QStringLiteral("\r\n\r\nNo se ha podido devolver a su estado anterior:\r\n") + R.Motivos;
+    const QString confirmar = qvBotonConfirmarDeclaracion->Caption().trimmed();
+    const QString copia = QDir::toNativeSeparators(Destinos.Copia);
+    if (!R.PrincipalDevuelto)
+        texto += QStringLiteral("\r\n\r\nLa declaración guardada en\r\n%1\r\nes ya la nueva, pero sus datos "
+                                "adicionales (\"OtrosXML.ini\") siguen siendo los de la confirmación anterior: no "
+                                "coinciden. Al abrir de nuevo esta declaración se avisará de ello, se retirará el "
+                                "fichero para la Agencia Tributaria y los totales se mostrarán sumados con esos "
+                                "datos; revise la declaración y pulse \"%2\" cuando haya espacio.")
+                     .arg(QDir::toNativeSeparators(Destinos.Principal), confirmar);
+    if (!R.CopiaDevuelta)
+        texto += R.CopiaRetirada
+                     ? QStringLiteral("\r\n\r\nEl fichero para la Agencia Tributaria\r\n%1\r\nse ha retirado "
+                                      "porque no contenía la declaración guardada.")
+                           .arg(copia)
+                     : QStringLiteral("\r\n\r\nEl fichero para la Agencia Tributaria\r\n%1\r\nno contiene la "
+                                      "declaración guardada y no se ha podido retirar: no lo presente.")
+                           .arg(copia);
+    return texto;
+}
+
 void TFormModelo390_2012::ConfirmarCambios()
 {
     // The link first: a host setting that does not serve stops the
@@ -449,7 +474,7 @@ void TFormModelo390_2012::ConfirmarCambios()
         // take stops it before the filing document replaces the stored one.
         ComprobarOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0), datosAdicionales());
         destinos = DestinosXmlModelo390(NIF_Empresa, Ejercicio_0);
-        const FicherosXmlAnteriores anteriores = LeerFicherosXml(destinos);
+        FicherosXmlAnteriores anteriores(destinos);
         destinos = GenerarficheroXMLModelo390_2012(m_registro.currentValues(), textosControles(), NIF_Empresa,
                                                    Ejercicio_0);
         // Both files stand or fall together: additional data that cannot be
@@ -458,9 +483,11 @@ void TFormModelo390_2012::ConfirmarCambios()
         // next opening tells of.
         try {
             CargarDatosAdicionales();
-        } catch (...) {
-            RestaurarFicherosXml(destinos, anteriores);
-            throw;
+        } catch (const std::exception &e) {
+            const FicherosXmlAnteriores::Restauracion r = anteriores.Restaurar();
+            if (r.Motivos.isEmpty())
+                throw;
+            throw ErrorFicheroAgencia(QString::fromUtf8(e.what()) + textoSinDevolver(r, destinos));
         }
     });
     if (!escrita)

@@ -59,6 +59,10 @@ protected:
 
 private:
     void formatoImportes();
+    // What a confirmation whose additional data could not be written tells
+    // when the earlier files could not all be put back: what now differs,
+    // and what the next opening does about it.
+    QString textoSinDevolver(const FicherosXmlAnteriores::Restauracion &R, const DestinosFicheroXml &Destinos) const;
     // The last confirmation as the files show it before the return is read:
     // ended before its document took its name (nothing of it stored; a
     // filing file it left is put back), or between the document and the

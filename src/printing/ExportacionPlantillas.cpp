@@ -3,22 +3,12 @@
 #include "app/RegistroPlantilla.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
-#include "platform/system/PlaceError.h"
 #include "platform/system/Places.h"
+#include "platform/system/ReplacementFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
-namespace {
-
-void escribir(const QString &Ruta, const QByteArray &Contenido)
-{
-    QSaveFile fichero(Ruta);
-    if (!fichero.open(QIODevice::WriteOnly) || fichero.write(Contenido) != Contenido.size() || !fichero.commit())
-        throw PlaceError(QStringLiteral("No se puede escribir el fichero %1: %2").arg(Ruta, fichero.errorString()));
-}
-
-} // namespace
+#include <vector>
 
 QList<PlantillaExportable> PlantillasParaExportar(fb::Database &BaseDatos, fb::Transaction &Transaccion,
                                                   bool EsFormulario)
@@ -71,15 +61,19 @@ QString NombreFicheroPlantilla(const QString &Nombre, QStringList &Usados)
 
 void ExportarPlantillas(const QList<PlantillaExportable> &Plantillas, const QString &Directorio, bool EsFormulario)
 {
+    // Every file is whole on disk before any takes its name, so a failed
+    // write (a full disk) leaves the earlier export as it was.
+    std::vector<ReplacementFile> nuevos;
+    QStringList retirados;
     QList<TRegistro> indice;
     QStringList usados;
     for (const PlantillaExportable &p : Plantillas) {
         const QString fichero = NombreFicheroPlantilla(p.Nombre, usados);
         const QString ruta = places::fileInFolder(Directorio, fichero);
-        if (!p.Documento.isEmpty() && QFile::exists(ruta))
-            QFile::remove(ruta);
         if (p.Seleccion)
-            escribir(ruta, p.Documento);
+            nuevos.emplace_back(ruta, p.Documento);
+        else if (!p.Documento.isEmpty() && QFile::exists(ruta))
+            retirados.append(ruta);
         TRegistro r;
         r.NombreTipo = p.NombreTipo;
         r.NombreFL = QString(p.Nombre).replace(QLatin1Char('/'), QLatin1Char('-'));
@@ -91,7 +85,11 @@ void ExportarPlantillas(const QList<PlantillaExportable> &Plantillas, const QStr
         r.Tipo = p.Tipo;
         indice.append(r);
     }
-    escribir(places::fileInFolder(Directorio, EsFormulario ? QStringLiteral("Formularios.QRX")
-                                                           : QStringLiteral("Listados.QRX")),
-             EscribirIndicePlantillas(indice));
+    nuevos.emplace_back(places::fileInFolder(Directorio, EsFormulario ? QStringLiteral("Formularios.QRX")
+                                                                      : QStringLiteral("Listados.QRX")),
+                        EscribirIndicePlantillas(indice));
+    for (ReplacementFile &f : nuevos)
+        f.commit();
+    for (const QString &ruta : retirados)
+        QFile::remove(ruta);
 }

@@ -34,8 +34,10 @@ QList<PlantillaExportable> PlantillasParaExportar(fb::Database &BaseDatos, fb::T
 QString NombreFicheroPlantilla(const QString &Nombre, QStringList &Usados);
 
 // Writes the selected templates' documents into the folder and then the
-// index ("Formularios.QRX" or "Listados.QRX") of every template, replacing
-// an earlier one whole. A document file of a template with a document that
-// is not selected is deleted. ErrorIndicePlantillas or PlaceError on failure:
-// the index is then not replaced.
+// index ("Formularios.QRX" or "Listados.QRX") of every template, each
+// replacing an earlier one whole; a document file of a template with a
+// document that is not selected is then deleted. ErrorIndicePlantillas,
+// PlaceError or FileWriteError (the system's reason) on failure; a file
+// that cannot be written whole (a full disk) leaves every file of the
+// folder as it was.
 void ExportarPlantillas(const QList<PlantillaExportable> &Plantillas, const QString &Directorio, bool EsFormulario);

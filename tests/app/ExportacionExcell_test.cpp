@@ -10,6 +10,7 @@
 #include "platform/dataset/MemoryDataSet.h"
 #include "platform/spreadsheet/XlsxWorkbook.h"
 #include "platform/system/ReplacementFile.h"
+#include "support/DiscoLleno.h"
 #include "support/LectorXlsx.h"
 #include "support/ScriptedDialogs.h"
 
@@ -305,6 +306,33 @@ TEST_F(ExportacionTest, FailuresAreShownAndKeepTheFileThatWasThere)
     Exportar_a_Excell(&fuente);
     ASSERT_EQ(dialogos.kinds(), (QStringList{"TFormExportacionExcell", "GetSaveFileName", "AvisoError"}));
     EXPECT_TRUE(escritorio.abiertos.isEmpty());
+}
+
+// The list's export onto a real full disk that holds the workbook of an
+// earlier export (larger than a page of the disk): the system's reason,
+// nothing opened, and the earlier workbook byte for byte.
+TEST_F(ExportacionTest, ARealFullDiskKeepsTheEarlierWorkbook)
+{
+    DiscoLleno disco;
+    if (!disco.montado())
+        GTEST_SKIP() << disco.motivo().toStdString();
+    const QString fichero = disco.ruta() + QStringLiteral("lista.xlsx");
+    const QByteArray antiguo(9000, 'x');
+    disco.escribir(QStringLiteral("lista.xlsx"), antiguo);
+    disco.llenar();
+    const QStringList antes = QDir(disco.ruta()).entryList(QDir::Files | QDir::Hidden);
+    elegir({QStringLiteral("Nombre"), QStringLiteral("Importe")}, fichero);
+    dialogos.queueAnswer(1); // replace it
+    Exportar_a_Excell(&fuente);
+
+    ASSERT_EQ(dialogos.kinds().last(), QStringLiteral("AvisoError"));
+    EXPECT_EQ(dialogos.shown().back().details,
+              QStringLiteral("Error %1 al grabar el fichero %2: %3")
+                  .arg(ENOSPC)
+                  .arg(QDir::toNativeSeparators(fichero), QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    EXPECT_TRUE(escritorio.abiertos.isEmpty());
+    EXPECT_EQ(LeerFichero(fichero), antiguo);
+    EXPECT_EQ(QDir(disco.ruta()).entryList(QDir::Files | QDir::Hidden), antes);
 }
 
 // A disk that takes no more: the library's own writes of the workbook fail

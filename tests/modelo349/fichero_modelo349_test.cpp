@@ -10,6 +10,7 @@
 #include "platform/system/PlaceError.h"
 #include "platform/system/ReplacementFile.h"
 #include "platform/ui/Desktop.h"
+#include "support/DiscoLleno.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include <iostream>
 
@@ -616,6 +618,71 @@ TEST_F(ExportacionPrimerTrimestre, AnExportToAFullDiskNamesTheEarlierFileOfThePe
         } else {
             EXPECT_EQ(QDir(aeat.path()).entryList(QDir::Files), QStringList{});
         }
+    }
+}
+
+// "&Aceptar" of a return with incidences when either folder is on a real
+// full disk holding the earlier filing file and log: the notice gives the
+// system's reason and says which file was not made; no success notice; the
+// earlier files stay byte for byte. A filing file whose incidences cannot
+// be listed is not kept.
+TEST_F(ExportacionPrimerTrimestre, AnExportOntoARealFullDiskKeepsTheEarlierFileAndLog)
+{
+    struct Caso {
+        const char *caso;
+        bool aeatLlena; // else the program folder is full
+    };
+    const Caso casos[] = {{"the agency folder full", true}, {"the program folder full", false}};
+    // Two incidences: the declarant's tax id and the contact person.
+    e.datos.tModelo349.edit();
+    e.datos.tModelo349.fieldByName(QStringLiteral("PERSONA_CONTACTO_349")).clear();
+    e.datos.tModelo349.post();
+    const QString programa = places::programFolder();
+    const QString nombre = QFileInfo(RutaFichero349(e.datos)).fileName();
+    const QByteArray ficheroAyer(5000, 'f'), logAyer(5000, 'l');
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        DiscoLleno disco;
+        if (!disco.montado())
+            GTEST_SKIP() << disco.motivo().toStdString();
+        QTemporaryDir conSitio;
+        const QString aeatCaso = (c.aeatLlena ? disco.ruta() : conSitio.path() + QLatin1Char('/')) + QStringLiteral("AEAT/");
+        const QString programaCaso =
+            (c.aeatLlena ? conSitio.path() + QLatin1Char('/') : disco.ruta()) + QStringLiteral("programa/");
+        ASSERT_TRUE(QDir().mkpath(aeatCaso) && QDir().mkpath(programaCaso));
+        places::setAeatFolder(aeatCaso);
+        places::setProgramFolder(programaCaso);
+        const QString fichero = aeatCaso + nombre;
+        const QString log = programaCaso + QStringLiteral("Incidencias_Chequeo_349.txt");
+        for (const auto &[ruta, bytes] : {std::pair{fichero, ficheroAyer}, std::pair{log, logAyer}}) {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        disco.llenar();
+
+        const QString aviso = pulsarAceptar();
+        places::setProgramFolder(programa);
+        places::setAeatFolder(aeat.path());
+
+        const QString lleno = c.aeatLlena ? fichero : log;
+        EXPECT_TRUE(aviso.startsWith(QStringLiteral("Error %1 al grabar el fichero %2: %3")
+                                         .arg(ENOSPC)
+                                         .arg(QDir::toNativeSeparators(lleno),
+                                              QString::fromLocal8Bit(std::strerror(ENOSPC)))))
+            << aviso.toStdString();
+        EXPECT_EQ(aviso.contains(QStringLiteral("No se ha generado el fichero %1: tiene 2 incidencias que no se han "
+                                                "podido anotar.")
+                                     .arg(QDir::toNativeSeparators(fichero))),
+                  !c.aeatLlena)
+            << aviso.toStdString();
+        EXPECT_TRUE(aviso.endsWith(avisoAnterior(fichero))) << aviso.toStdString();
+        EXPECT_FALSE(aviso.contains(QStringLiteral("finalizado"))) << aviso.toStdString();
+        EXPECT_EQ(LeerFichero(fichero), ficheroAyer);
+        EXPECT_EQ(LeerFichero(log), logAyer);
+        EXPECT_EQ(QDir(aeatCaso).entryList(QDir::Files | QDir::Hidden), QStringList{nombre});
+        EXPECT_EQ(QDir(programaCaso).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("Incidencias_Chequeo_349.txt")});
     }
 }
 

@@ -29,9 +29,12 @@
 #include "platform/xmldataset/XmlRecordLayout.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/ReplacementFile.h"
+#include "support/DiscoLleno.h"
 #include "support/RecordedUrls.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -41,7 +44,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -711,6 +716,106 @@ TEST(Confirmacion2012, AdditionalDataThatCannotBeWrittenPutTheDocumentBack)
     abrir(ventana);
     EXPECT_TRUE(i.empresa.dialogos.kinds().isEmpty()) << i.empresa.dialogos.kinds().join(' ').toStdString();
     EXPECT_DOUBLE_EQ(importe(ventana, QStringLiteral("Tipo16_BI1")), 900.0);
+}
+
+// The program folder on a real disk that fills up while a confirmation
+// writes: once the stored document's temporary file is whole, the disk
+// takes no more. The additional data fail at once with the system's reason
+// (never "in use"), nothing is handed over and no success is told. The
+// stored document goes back by its second name, needing no space: every
+// file is byte for byte as before and the next opening finds nothing to
+// tell. Where no second name can be made (something in its way), the
+// document cannot go back on the full disk: the notice says that the
+// stored return and its additional data now differ and what the next
+// opening does, and that opening does it.
+TEST(Confirmacion2012, AProgramFolderThatFillsUpAtTheAdditionalDataPutsTheDocumentBack)
+{
+    for (const bool sinSegundoNombre : {false, true}) {
+        SCOPED_TRACE(sinSegundoNombre ? "no second name for the stored document" : "kept by a second name");
+        DiscoLleno disco(1024);
+        if (!disco.montado())
+            GTEST_SKIP() << disco.motivo().toStdString();
+        Instalacion i;
+        confirmarPrimera(i);
+        // The program folder, with that first confirmation, moved onto the disk.
+        const QDir original(places::programFolder());
+        QDirIterator ficheros(original.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (ficheros.hasNext()) {
+            const QString ruta = ficheros.next();
+            disco.escribir(original.relativeFilePath(ruta), empresa390::leerFichero(ruta));
+        }
+        places::setProgramFolder(disco.ruta());
+        const QString guardada = disco.ruta() + QStringLiteral("Mod_Oficiales/Modelo390/") + i.nombre();
+        // Open in another program too, the replaced document keeps its
+        // space on the disk until that program lets it go.
+        QFile abierto(guardada);
+        if (sinSegundoNombre) {
+            ASSERT_TRUE(QDir().mkpath(guardada + QStringLiteral(".anterior/ocupado")));
+            ASSERT_TRUE(abierto.open(QIODevice::ReadOnly));
+        }
+        const QByteArray documento = empresa390::leerFichero(guardada);
+        const QByteArray otros = empresa390::leerFichero(RutaOtrosXml());
+        ASSERT_TRUE(otros.contains("HuellaXML"));
+        ASSERT_EQ(empresa390::leerFichero(i.copia()), documento);
+        {
+            TFormModelo390_2012 ventana(i.empresa.datos);
+            abrir(ventana);
+            TeclearCasilla(ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("1900"));
+            const QStringList antes = QDir(disco.ruta()).entryList(QDir::Files | QDir::Hidden);
+            ReplacementFile::setAfterWriteForTests([&](const QString &Temporal) {
+                if (Temporal.startsWith(guardada + QLatin1Char('.')))
+                    disco.llenar();
+            });
+            QElapsedTimer reloj;
+            reloj.start();
+            pulsar(ventana, "qvBotonConfirmarDeclaracion");
+            ReplacementFile::setAfterWriteForTests({});
+            EXPECT_LT(reloj.elapsed(), 5000);
+
+            ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("ShowMessage")});
+            const QString aviso = i.textos(QStringLiteral("ShowMessage")).front();
+            const QString motivo = QString::fromLocal8Bit(std::strerror(ENOSPC));
+            const QString errorIni = QStringLiteral("Error %1 al grabar el fichero %2: %3")
+                                         .arg(ENOSPC)
+                                         .arg(QDir::toNativeSeparators(RutaOtrosXml()), motivo);
+            EXPECT_TRUE(i.navegador.opened().isEmpty());
+            EXPECT_EQ(empresa390::leerFichero(i.copia()), documento);
+            EXPECT_EQ(empresa390::leerFichero(RutaOtrosXml()), otros);
+            QStringList quedan = QDir(disco.ruta()).entryList(QDir::Files | QDir::Hidden);
+            quedan.removeAll(QStringLiteral(".relleno"));
+            EXPECT_EQ(quedan, antes);
+            EXPECT_EQ(QDir(disco.ruta() + QStringLiteral("Mod_Oficiales/Modelo390")).entryList(QDir::Files),
+                      (QStringList{QStringLiteral("MOD390_2012.xml"), i.nombre()}));
+            if (sinSegundoNombre) {
+                EXPECT_TRUE(aviso.startsWith(errorIni + QStringLiteral("\r\n\r\nNo se ha podido devolver a su estado "
+                                                                       "anterior:\r\nError %1 al grabar el fichero %2: %3")
+                                                            .arg(ENOSPC)
+                                                            .arg(guardada, motivo)))
+                    << aviso.toStdString();
+                EXPECT_TRUE(aviso.contains(QStringLiteral("no coinciden. Al abrir de nuevo esta declaración se avisará")))
+                    << aviso.toStdString();
+                EXPECT_NE(empresa390::leerFichero(guardada), documento);
+            } else {
+                EXPECT_EQ(aviso.toStdString(), errorIni.toStdString());
+                EXPECT_EQ(empresa390::leerFichero(guardada), documento);
+            }
+            ventana.close();
+        }
+        abierto.close();
+        i.empresa.dialogos.clear();
+        TFormModelo390_2012 ventana(i.empresa.datos);
+        abrir(ventana);
+        if (sinSegundoNombre) {
+            // As the notice said: told, the agency copy withdrawn.
+            ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+            EXPECT_TRUE(i.empresa.dialogos.shown()[0].text.contains(QStringLiteral("no terminó")));
+            EXPECT_FALSE(QFile::exists(i.copia()));
+        } else {
+            EXPECT_TRUE(i.empresa.dialogos.kinds().isEmpty()) << i.empresa.dialogos.kinds().join(' ').toStdString();
+            EXPECT_DOUBLE_EQ(importe(ventana, QStringLiteral("Tipo16_BI1")), 900.0);
+        }
+        ventana.close();
+    }
 }
 
 // What the opening finds of the last confirmation, each case over a first

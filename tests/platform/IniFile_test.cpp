@@ -1,11 +1,19 @@
 // The program's ini files: read as Windows reads them, written back byte
 // for byte except where they changed.
 #include "platform/system/IniFile.h"
+#include "platform/system/LockFile.h"
+#include "support/DiscoLleno.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -71,3 +79,70 @@ TEST_F(IniFileTest, ACharacterTheCodePageLacksIsRefusedAndNothingIsWritten)
 }
 
 } // namespace
+
+// The lock beside the file: one an ended program left on disk holds
+// nothing, and is gone once the update is done; a second holder within
+// the same wait is refused, and takes it once the first lets it go.
+TEST_F(IniFileTest, ALockLeftByAnEndedProgramDoesNotStopAnUpdate)
+{
+    const QString otro = carpeta.filePath(QStringLiteral("Otros.ini"));
+    const QString bloqueo = otro + QStringLiteral(".lock");
+    {
+        QFile dejado(bloqueo);
+        ASSERT_TRUE(dejado.open(QIODevice::WriteOnly));
+    }
+    QElapsedTimer reloj;
+    reloj.start();
+    IniFile::update(otro, [](IniFile &ini) { ini.writeString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v")); });
+    EXPECT_LT(reloj.elapsed(), 2000);
+    EXPECT_EQ(IniFile(otro).readString(QStringLiteral("S"), QStringLiteral("K")), QStringLiteral("v"));
+    EXPECT_FALSE(QFile::exists(bloqueo));
+
+    auto primero = std::make_unique<LockFile>(bloqueo);
+    ASSERT_TRUE(primero->lock(0));
+    LockFile segundo(bloqueo);
+    EXPECT_FALSE(segundo.lock(100));
+    primero.reset();
+    EXPECT_TRUE(segundo.lock(0));
+}
+
+// An update on a real full disk, holding the file: told at once with the
+// system's reason, naming the file the disk refused (the lock itself when
+// not even an empty file can be made), never as a file in use; the file
+// stays byte for byte and nothing is left beside it.
+TEST_F(IniFileTest, AnUpdateOnARealFullDiskIsToldAtOnceWithTheSystemsReason)
+{
+    struct Caso {
+        const char *caso;
+        int inodos;
+        const char *fichero; // the one told
+    };
+    const Caso casos[] = {{"no byte left", 0, "Otros.ini"}, {"no file name left either", 64, "Otros.ini.lock"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        DiscoLleno disco(256, c.inodos);
+        if (!disco.montado())
+            GTEST_SKIP() << disco.motivo().toStdString();
+        const QByteArray antes("[S]\r\nK=antes\r\n");
+        disco.escribir(QStringLiteral("Otros.ini"), antes);
+        disco.llenar();
+        const QStringList quedan = QDir(disco.ruta()).entryList(QDir::Files | QDir::Hidden);
+        QElapsedTimer reloj;
+        reloj.start();
+        QString error;
+        try {
+            IniFile::update(disco.ruta() + QStringLiteral("Otros.ini"),
+                            [](IniFile &ini) { ini.writeString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("después")); });
+        } catch (const IniFileError &e) {
+            error = QString::fromUtf8(e.what());
+        }
+        EXPECT_LT(reloj.elapsed(), 2000);
+        EXPECT_EQ(error.toStdString(), QStringLiteral("Error %1 al grabar el fichero %2: %3")
+                                           .arg(ENOSPC)
+                                           .arg(disco.ruta() + QLatin1String(c.fichero),
+                                                QString::fromLocal8Bit(std::strerror(ENOSPC)))
+                                           .toStdString());
+        EXPECT_EQ(LeerFichero(disco.ruta() + QStringLiteral("Otros.ini")), antes);
+        EXPECT_EQ(QDir(disco.ruta()).entryList(QDir::Files | QDir::Hidden), quedan);
+    }
+}

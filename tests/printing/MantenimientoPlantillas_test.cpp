@@ -22,6 +22,7 @@
 #include "printing/NuevaPlantilla.h"
 #include "printing/PanelExportacionGlobal.h"
 #include "printing/SeleccionarDirectorio.h"
+#include "support/DiscoLleno.h"
 
 #include <QApplication>
 #include <QDir>
@@ -412,6 +413,57 @@ TEST_F(MantenimientoPlantillasTest, AGlobalExportIntoAFolderThatRefusesFilesAnno
     // The panel stays with the selection, to try another folder.
     EXPECT_TRUE(v.PanelExportacion->isVisible());
     EXPECT_EQ(v.PanelExportacion->Rejilla->item(0, 0)->checkState(), Qt::Checked);
+}
+
+// "Exportación Global" of either window into a folder of a real full disk
+// holding an earlier export: the system's reason, no success notice, the
+// panel kept, and the earlier index and documents byte for byte.
+TEST_F(MantenimientoPlantillasTest, AGlobalExportOntoARealFullDiskKeepsTheEarlierExportWhole)
+{
+    nuevaPlantilla(datos.tListados, QStringLiteral("LISTADO LIBRE"), 0, documento + "<!-- listado -->");
+    struct Caso {
+        bool formularios;
+        QStringList ficheros; // of the earlier export
+    };
+    const Caso casos[] = {
+        {true, {QStringLiteral("Formularios.QRX"), QStringLiteral("ZETA 349.QR2"), QStringLiteral("ALFA 349.QR2"),
+                QStringLiteral("LIBRE.QR2")}},
+        {false, {QStringLiteral("Listados.QRX"), QStringLiteral("LISTADO LIBRE.QR2")}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ficheros.front().toStdString());
+        DiscoLleno disco;
+        if (!disco.montado())
+            GTEST_SKIP() << disco.motivo().toStdString();
+        // Earlier files larger than a page of the disk, as a real export's are.
+        for (const QString &f : c.ficheros)
+            disco.escribir(f, QByteArray(6000, 'a') + f.toUtf8());
+        disco.llenar();
+        const QStringList antes = QDir(disco.ruta()).entryList(QDir::Files | QDir::Hidden);
+        std::unique_ptr<TFormMantenimientoPlantillas> v = ventanaPlantillas(c.formularios);
+        dialogs.clear();
+        dialogs.queueAction([&](const ui::DialogRequest &request) {
+            static_cast<TFormSeleccionarDirectorio *>(request.dialog)->Seleccionar(disco.ruta());
+            return 1;
+        });
+        QTest::mouseClick(v->qvBotonExportacionGlobal, Qt::LeftButton);
+        ASSERT_TRUE(v->PanelExportacion->isVisible());
+        QTest::mouseClick(v->PanelExportacion->BotonSeleccionarTodos, Qt::LeftButton);
+        QTest::mouseClick(v->PanelExportacion->BotonAceptar, Qt::LeftButton);
+
+        ASSERT_EQ(dialogs.shown().back().kind, QStringLiteral("AvisoError"));
+        const QString detalle = dialogs.shown().back().details;
+        EXPECT_TRUE(detalle.startsWith(QStringLiteral("Error %1 al grabar el fichero %2").arg(ENOSPC).arg(disco.ruta()))
+                    && detalle.endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+            << detalle.toStdString();
+        for (const ui::DialogRequest &d : dialogs.shown())
+            EXPECT_FALSE(d.text.contains(QStringLiteral("correctamente"))) << d.text.toStdString();
+        EXPECT_TRUE(v->PanelExportacion->isVisible());
+        for (const QString &f : c.ficheros)
+            EXPECT_EQ(LeerFichero(disco.ruta() + f), QByteArray(6000, 'a') + f.toUtf8()) << f.toStdString();
+        EXPECT_EQ(QDir(disco.ruta()).entryList(QDir::Files | QDir::Hidden), antes);
+        v->PanelExportacion->BotonSalir->click();
+    }
 }
 
 // The chooser opens with the user's folder highlighted and shown: "&Aceptar"

@@ -11,6 +11,7 @@
 #include "platform/system/ReplacementFile.h"
 #include "platform/ui/FileDialogs.h"
 #include "printing/VistaPrevia.h"
+#include "support/DiscoLleno.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDir>
@@ -238,6 +239,47 @@ TEST_F(VistaPreviaTest, ASaveThatCannotBeWrittenSaysWhyAndLeavesNoFile)
     EXPECT_TRUE(dialogs.shown()[0].text.contains(motivo)) << dialogs.shown()[0].text.toStdString();
     EXPECT_TRUE(QDir(salida.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_FALSE(leer(programa.filePath(QStringLiteral("ListaDireccionesEMail.ini"))).contains("RutaAdjunto"));
+}
+
+// "Guardar" in every type onto a real full disk that holds a file of each
+// name from an earlier save: the system's reason naming the file, nothing
+// said saved, and every earlier file byte for byte as it was.
+TEST_F(VistaPreviaTest, ASaveOntoARealFullDiskKeepsEveryEarlierFile)
+{
+    DiscoLleno disco;
+    if (!disco.montado())
+        GTEST_SKIP() << disco.motivo().toStdString();
+    TQRStandardPreview vista;
+    vista.setReport(informe);
+    vista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vista));
+    struct Caso {
+        const char *nombre;
+        int filtro;
+    };
+    const Caso casos[] = {{"a.qrp", 1}, {"b.htm", 2}, {"c.pdf", 3}, {"d.rtf", 4},
+                          {"e.xls", 5}, {"f.txt", 6}, {"g.qrx", 7}, {"h.csv", 8}};
+    for (const Caso &c : casos)
+        disco.escribir(QLatin1String(c.nombre), QByteArray("el informe de ayer en ") + c.nombre);
+    disco.llenar();
+    const QStringList antes = QDir(disco.ruta()).entryList(QDir::Files | QDir::Hidden);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString nombre = disco.ruta() + QLatin1String(c.nombre);
+        respuestas.push_back(ui::FileDialogAnswer{nombre, c.filtro});
+        dialogs.clear();
+        QTest::mouseClick(vista.button(QStringLiteral("Guardar")), Qt::LeftButton);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].kind, QStringLiteral("Error"));
+        EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("Error %1 al grabar el fichero %2: %3")
+                                                         .arg(ENOSPC)
+                                                         .arg(QDir::toNativeSeparators(nombre),
+                                                              QString::fromLocal8Bit(std::strerror(ENOSPC)))))
+            << dialogs.shown()[0].text.toStdString();
+        EXPECT_TRUE(vista.statusBar()->currentMessage().isEmpty());
+        EXPECT_EQ(LeerFichero(nombre), QByteArray("el informe de ayer en ") + c.nombre);
+        EXPECT_EQ(QDir(disco.ruta()).entryList(QDir::Files | QDir::Hidden), antes);
+    }
 }
 
 TEST_F(VistaPreviaTest, TheHandOffFileProposesTheTypeAndCanForbidSaving)

@@ -2,6 +2,7 @@
 
 #include "platform/system/ErrorFicheroAgencia.h"
 #include "platform/system/FicheroAgencia.h"
+#include "platform/system/KeptFile.h"
 #include "platform/system/Places.h"
 
 #include <QFile>
@@ -65,15 +66,46 @@ void EscribirFicherosXml(const DestinosFicheroXml &Destinos, const QByteArray &P
     }
 }
 
-FicherosXmlAnteriores LeerFicherosXml(const DestinosFicheroXml &Destinos)
+namespace {
+
+std::unique_ptr<KeptFile> guardar(const QString &Ruta)
 {
-    return {contenidoAnterior(Destinos.Principal), contenidoAnterior(Destinos.Copia)};
+    try {
+        return std::make_unique<KeptFile>(Ruta);
+    } catch (const FileWriteError &e) {
+        throw ErrorFicheroAgencia(QString::fromUtf8(e.what()));
+    }
 }
 
-void RestaurarFicherosXml(const DestinosFicheroXml &Destinos, const FicherosXmlAnteriores &Anteriores) noexcept
+} // namespace
+
+FicherosXmlAnteriores::FicherosXmlAnteriores(const DestinosFicheroXml &Destinos)
+    : m_principal(guardar(Destinos.Principal)), m_copia(guardar(Destinos.Copia))
 {
-    restaurar(Destinos.Principal, Anteriores.Principal);
-    restaurar(Destinos.Copia, Anteriores.Copia);
+}
+
+FicherosXmlAnteriores::~FicherosXmlAnteriores() = default;
+
+FicherosXmlAnteriores::Restauracion FicherosXmlAnteriores::Restaurar() noexcept
+{
+    Restauracion r;
+    const auto motivo = [&r](const std::exception &e) {
+        r.Motivos += (r.Motivos.isEmpty() ? QString() : QStringLiteral("\r\n")) + QString::fromUtf8(e.what());
+    };
+    try {
+        m_principal->restore();
+    } catch (const std::exception &e) {
+        r.PrincipalDevuelto = false;
+        motivo(e);
+    }
+    try {
+        m_copia->restore();
+    } catch (const std::exception &e) {
+        r.CopiaDevuelta = false;
+        motivo(e);
+        r.CopiaRetirada = QFile::remove(m_copia->path());
+    }
+    return r;
 }
 
 QString CopiarFicheroXml(const QString &Origen, const QString &Destino)

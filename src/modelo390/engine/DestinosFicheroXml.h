@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class KeptFile;
 
 // The two places of an XML filing file, shared by every layout: the program's
 // own file in a folder below the program folder (which must exist), and the
@@ -23,17 +26,27 @@ DestinosFicheroXml DestinosXml(const QString &Carpeta, const QString &Nombre);
 // as they were, an earlier file kept or a new one not made.
 void EscribirFicherosXml(const DestinosFicheroXml &Destinos, const QByteArray &Principal, const QByteArray &Copia);
 
-// The two files as they are before a writing, to be put back should what
-// has to follow it fail: each one's bytes, none when it is not there.
-// ErrorFicheroAgencia when one is there and cannot be read.
-struct FicherosXmlAnteriores {
-    std::optional<QByteArray> Principal;
-    std::optional<QByteArray> Copia;
+// The two files as they are before a writing, kept to be put back should
+// what has to follow it fail; put back by renaming, they need no new space
+// on the disk. ErrorFicheroAgencia when one is there and cannot be kept.
+class FicherosXmlAnteriores {
+public:
+    explicit FicherosXmlAnteriores(const DestinosFicheroXml &Destinos);
+    ~FicherosXmlAnteriores();
+    // Puts them back as they were (a file that was not there is removed);
+    // a copy that cannot be put back is removed.
+    struct Restauracion {
+        QString Motivos; // with the system's reason; empty when both went back
+        bool PrincipalDevuelto = true;
+        bool CopiaDevuelta = true;
+        bool CopiaRetirada = false; // not put back, but removed
+    };
+    Restauracion Restaurar() noexcept;
+
+private:
+    std::unique_ptr<KeptFile> m_principal;
+    std::unique_ptr<KeptFile> m_copia;
 };
-FicherosXmlAnteriores LeerFicherosXml(const DestinosFicheroXml &Destinos);
-// Puts them back as they were (a file that was not there is removed); the
-// caller reports its own error whatever this achieves.
-void RestaurarFicherosXml(const DestinosFicheroXml &Destinos, const FicherosXmlAnteriores &Anteriores) noexcept;
 
 // Copies Origen over Destino, which is replaced whole or left as it was
 // (temporary file and rename). The reason when it could not, empty on success.

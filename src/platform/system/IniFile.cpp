@@ -1,10 +1,10 @@
 #include "platform/system/IniFile.h"
 
+#include "platform/system/LockFile.h"
 #include "platform/system/ReplacementFile.h"
 #include "platform/system/Windows1252.h"
 
 #include <QFile>
-#include <QLockFile>
 
 namespace {
 
@@ -195,9 +195,13 @@ void IniFile::save()
 
 void IniFile::update(const QString &fileName, const std::function<void(IniFile &)> &Change)
 {
-    QLockFile lock(fileName + QStringLiteral(".lock"));
-    if (!lock.tryLock(10000))
-        throw IniFileError(QStringLiteral("%1: el fichero está en uso por otro programa").arg(fileName));
+    LockFile lock(fileName + QStringLiteral(".lock"));
+    try {
+        if (!lock.lock(10000))
+            throw IniFileError(QStringLiteral("%1: el fichero está en uso por otro programa").arg(fileName));
+    } catch (const FileWriteError &e) {
+        throw IniFileError(QString::fromUtf8(e.what()));
+    }
     IniFile ini(fileName);
     Change(ini);
     ini.save();

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// A file kept as it is while what replaces it, and what goes with that, is
+// written, so that it can be given its name back without new space on the
+// disk: a second name for it in its folder ("<name>.anterior", a hard link),
+// or where the filesystem has none its bytes, written again on restore().
+class KeptFile {
+public:
+    // Keeps path when it is there; FileWriteError when it is there and can
+    // be neither linked nor read.
+    explicit KeptFile(const QString &path);
+    // The second name goes; whatever is under path stays.
+    ~KeptFile();
+    KeptFile(const KeptFile &) = delete;
+    KeptFile &operator=(const KeptFile &) = delete;
+
+    // Puts the kept file back under its name, or removes the file there
+    // when there was none. FileWriteError (the system's reason) when it
+    // cannot.
+    void restore();
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
+    QString m_linkPath; // empty when not linked
+    std::optional<QByteArray> m_bytes;
+    bool m_existed = false;
+};
