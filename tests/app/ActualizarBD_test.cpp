@@ -28,6 +28,7 @@
 #include <sys/mount.h>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <thread>
 
 namespace {
@@ -766,6 +767,11 @@ struct PuntoCorte {
     // The statement killed before: the one before it was the last done.
     int sentencia;
 };
+
+void PrintTo(const PuntoCorte &punto, std::ostream *os)
+{
+    *os << "step " << punto.version.toStdString() << ", killed before statement " << punto.sentencia + 1;
+}
 
 std::vector<PuntoCorte> trasCadaSentenciaDeEstructura()
 {
