@@ -826,6 +826,32 @@ TEST_P(VersionBorradaTest, TheNextStartOpensTheCompanyAndRecordsItOnce)
 
 INSTANTIATE_TEST_SUITE_P(Versions, VersionBorradaTest, ::testing::Values("115210", "119211"));
 
+// The engine says "already exists" of a namesake too: an index of the key's
+// name refuses the key, which is not there. The step is not done: it is told
+// and its version not recorded, and the next start, the namesake gone,
+// makes the key.
+TEST_F(ActualizarBDTest, AKeyRefusedByAnIndexOfItsNameIsNotTakenAsDone)
+{
+    upgrade();
+    company.run(QStringLiteral("DELETE FROM BDN7 WHERE VER = 119211;\n"
+                               "ALTER TABLE RECTIFICA_PERI_ANTE_MOD_349 DROP CONSTRAINT FKRECTIFICAPERIANTEMOD3491;\n"
+                               "CREATE INDEX FKRECTIFICAPERIANTEMOD3491 ON MODELO_349 (EJERCICIO_349);"),
+                TempDatabase::adminName());
+    {
+        ProgramRun run(startArguments());
+        ASSERT_EQ(dialogs.kinds(), QStringList{QStringLiteral("Aviso")});
+        EXPECT_TRUE(dialogs.shown()[0].text.contains(QLatin1String("No se ha podido completar el paso 119211")))
+            << dialogs.shown()[0].text.toStdString();
+        EXPECT_FALSE(run.datosSesion.BaseDatos.connected());
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BDN7 WHERE VER = 119211")).toInt(), 0);
+
+    company.run(QStringLiteral("DROP INDEX FKRECTIFICAPERIANTEMOD3491;"), TempDatabase::adminName());
+    dialogs.clear();
+    expectCleanStart();
+    expectWholeSchema();
+}
+
 // The child program of the tests above; skipped when run on its own.
 TEST(ActualizacionInterrumpida, IsKilledAtTheStatement)
 {

@@ -86,7 +86,9 @@ TEST_F(SchemaObjectTest, EveryKindIsThereOnlyOnceItsStatementRan)
         {"CREATE UNIQUE DESC INDEX I_A ON A (NOMBRE)", {Kind::Index, "I_A", "A"}},
         {"CREATE TRIGGER T_A FOR A\nACTIVE BEFORE INSERT POSITION 0\nAS\nBEGIN\n  NEW.NOMBRE = 'x';\nEND",
          {Kind::Trigger, "T_A", "A"}},
-        {"CREATE PROCEDURE P_A AS BEGIN END", {Kind::Procedure, "P_A", ""}},
+        {"CREATE PROCEDURE P_A AS\nDECLARE VARIABLE X INTEGER;\nDECLARE VARIABLE Y INTEGER;\n"
+         "BEGIN\n  SELECT 1, 2 FROM RDB$DATABASE INTO :X, :Y;\nEND",
+         {Kind::Procedure, "P_A", ""}},
         {"ALTER TABLE A ADD CODIGO D_A", {Kind::Column, "CODIGO", "A"}},
         {"ALTER TABLE A ADD CONSTRAINT PK_A\nPRIMARY KEY (ID)", {Kind::Constraint, "PK_A", "A"}},
         {"  alter table b add constraint fk_b foreign key (id) references a (id) on delete cascade",

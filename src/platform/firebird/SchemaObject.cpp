@@ -16,8 +16,8 @@ QRegularExpression statementStart(const QString &text)
                               QRegularExpression::CaseInsensitiveOption);
 }
 
-// Whether the statement does one thing only: no comma outside brackets and
-// strings (an ALTER TABLE that adds two columns adds more than its first).
+// Whether an ALTER TABLE does one thing only: no comma outside brackets and
+// strings (one that adds two columns adds more than its first).
 bool isOneClause(const QString &sql)
 {
     int depth = 0;
@@ -92,8 +92,6 @@ std::optional<SchemaObject> SchemaObject::createdBy(const QString &sql)
                                                    QStringLiteral("FOREIGN"), QStringLiteral("CHECK"),
                                                    QStringLiteral("CONSTRAINT")};
 
-    if (!isOneClause(sql))
-        return std::nullopt;
     if (const QRegularExpressionMatch m = named.match(sql); m.hasMatch()) {
         const QString word = m.captured(1).toUpper();
         const Kind kind = word == QLatin1String("GENERATOR") || word == QLatin1String("SEQUENCE") ? Kind::Generator
@@ -107,6 +105,8 @@ std::optional<SchemaObject> SchemaObject::createdBy(const QString &sql)
         return SchemaObject{Kind::Trigger, m.captured(1).toUpper(), m.captured(2).toUpper()};
     if (const QRegularExpressionMatch m = index.match(sql); m.hasMatch())
         return SchemaObject{Kind::Index, m.captured(1).toUpper(), m.captured(2).toUpper()};
+    if (!isOneClause(sql))
+        return std::nullopt;
     if (const QRegularExpressionMatch m = constraint.match(sql); m.hasMatch())
         return SchemaObject{Kind::Constraint, m.captured(2).toUpper(), m.captured(1).toUpper()};
     if (const QRegularExpressionMatch m = column.match(sql); m.hasMatch()) {
