@@ -3,10 +3,11 @@
 #include "app/Constantes.h"
 #include "app/ErrorBaseDatos.h"
 #include "app/ImportacionPlantillas.h"
+#include "app/LogActualizacion.h"
 #include "app/PlantillasPrograma.h"
 #include "platform/firebird/Error.h"
+#include "platform/firebird/SchemaObject.h"
 #include "platform/system/Places.h"
-#include "platform/system/ReplacementFile.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDateTime>
@@ -75,11 +76,6 @@ void TDatosSesion::closeConnection(fb::Database &database, fb::Transaction &tran
 QString TDatosSesion::ProgramaCargando()
 {
     return places::programFolder() + QStringLiteral("N7_Proceso.exe");
-}
-
-QString TDatosSesion::RutaLog(const QString &Fichero)
-{
-    return places::programFolder() + Fichero;
 }
 
 namespace {
@@ -182,16 +178,19 @@ void TDatosSesion::AplicarVersion(const VersionBD &Version)
         return QString::fromUtf8(e.what()) + QStringLiteral("\r\n") + sql;
     };
     const auto fallo = [&](const fb::Error &e) {
-        GuardarLog(Version.FicheroLog, log);
+        const LogGuardado guardado = GuardarLogActualizacion(Version.FicheroLog, log);
+        const QString detalle =
+            guardado.Ruta.isEmpty()
+                ? QStringLiteral("No se ha podido guardar el detalle:\r\n") + guardado.Errores.join(QStringLiteral("\r\n"))
+                : QStringLiteral("El detalle queda en ") + QDir::toNativeSeparators(guardado.Ruta);
         const QString nombre = nombrePaso(Version);
         const QString aviso =
             QStringLiteral("No se ha podido completar el paso %1%2 de la actualización de la base de datos.\r\n"
                            "No se ha guardado ningún dato de este paso y su versión no queda registrada: "
                            "se volverá a intentar la próxima vez que se inicie el programa. Hasta entonces no se "
-                           "trabaja con la empresa.\r\n"
-                           "El detalle queda en %3\r\n")
-                .arg(Version.Codigo, nombre.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nombre),
-                     QDir::toNativeSeparators(RutaLog(Version.FicheroLog)));
+                           "trabaja con la empresa.\r\n")
+                .arg(Version.Codigo, nombre.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nombre))
+            + detalle + QStringLiteral("\r\n");
         throw fb::Error(e.operation(), aviso + e.engineMessage(), e.engineCode(), e.sqlCode(), e.sql(),
                         e.engineCodes());
     };
@@ -203,7 +202,7 @@ void TDatosSesion::AplicarVersion(const VersionBD &Version)
             continue;
         log << texto(*error, sentencias[i]);
         // Done before: by an earlier start stopped half-way, or by hand.
-        if (error->isAlreadyDefined() || Version.Opcionales.contains(i))
+        if (Version.Opcionales.contains(i) || ObjetoPresente(sentencias[i]))
             continue;
         fallo(*error);
     }
@@ -211,8 +210,29 @@ void TDatosSesion::AplicarVersion(const VersionBD &Version)
         log << texto(*error, error->sql().isEmpty() ? QStringLiteral("(%1)").arg(Version.Codigo) : error->sql());
         fallo(*error);
     }
+    // Statements found done: logged where a folder takes it, told to nobody.
     if (!log.isEmpty())
-        GuardarLog(Version.FicheroLog, log);
+        GuardarLogActualizacion(Version.FicheroLog, log);
+}
+
+bool TDatosSesion::ObjetoPresente(const QString &Sentencia)
+{
+    const std::optional<fb::SchemaObject> objeto = fb::SchemaObject::createdBy(Sentencia);
+    if (!objeto)
+        return false;
+    fb::Transaction tr(&BaseDatos);
+    tr.params() = sessionTransaction;
+    try {
+        if (!BaseDatos.connected())
+            BaseDatos.open();
+        const bool presente = objeto->existsIn(BaseDatos, tr);
+        tr.commit();
+        return presente;
+    } catch (const std::exception &e) {
+        // Not known to be there: the statement's own error is the one told.
+        errorDeshecho(e, tr);
+        return false;
+    }
 }
 
 void TDatosSesion::ComprobarTablaVersiones()
@@ -286,20 +306,6 @@ void TDatosSesion::ConcederGeneradores()
         EjecutarSentencia(QStringLiteral("GRANT USAGE ON GENERATOR %1 TO PUBLIC").arg(generador));
 }
 
-void TDatosSesion::GuardarLog(const QString &Fichero, const QStringList &Lineas)
-{
-    // One line per failed statement, beside the program (the folder the
-    // program was started from says nothing); a log that cannot be written
-    // is not worth stopping the upgrade for.
-    QByteArray texto;
-    for (const QString &linea : Lineas)
-        texto += (linea + QStringLiteral("\r\n")).toLatin1();
-    try {
-        ReplacementFile::replace(RutaLog(Fichero), texto);
-    } catch (const FileWriteError &) {
-    }
-}
-
 void TDatosSesion::Actualizar_FL(const QString &Version)
 {
     // The templates shipped in the program's own folder for this version.
@@ -338,7 +344,7 @@ void TDatosSesion::InstalarPlantillas(const VersionBD &Version)
         errores << QString::fromUtf8(e.what());
     }
     if (!errores.isEmpty())
-        GuardarLog(Version.FicheroLog, errores);
+        GuardarLogActualizacion(Version.FicheroLog, errores);
 }
 
 void TDatosSesion::RecordarVersion(const QString &Version)

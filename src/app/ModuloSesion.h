@@ -36,8 +36,9 @@ public:
     // A version is recorded only when all of its step was done. A step that
     // fails stops the upgrade there with an fb::Error (the failed
     // statement's codes, so that a record held by another user is told as
-    // such) whose text says which step, where its log is and that the next
-    // start tries again, the engine's text last. A record held by another
+    // such) whose text says which step, where its log was written (or why
+    // it could not be) and that the next start tries again, the engine's
+    // text last. A record held by another
     // user is waited for a while before the step gives up.
     void ActualizarBD();
     // Runs one statement in a transaction of its own and commits it; the
@@ -51,8 +52,6 @@ public:
 
     // Where the upgrade looks for the suite's loading program.
     static QString ProgramaCargando();
-    // Where the upgrade writes a step's log: beside the program.
-    static QString RutaLog(const QString &Fichero);
 
     // How long a step waits, in all, for records other users hold.
     int SegundosEsperaBloqueo = 10;
@@ -79,6 +78,9 @@ private:
     std::optional<fb::Error> EjecutarJuntas(const VersionBD &Version, int Inicio);
     // Runs a version's list; throws the error that ActualizarBD describes.
     void AplicarVersion(const VersionBD &Version);
+    // Whether the object a structure statement creates is in the database
+    // already (none when the statement creates no named object).
+    bool ObjetoPresente(const QString &Sentencia);
     void ConcederGeneradores();
     void RecordarVersion(const QString &Version);
     // The program's own templates of a version, and the administrator who
@@ -86,7 +88,6 @@ private:
     void InstalarPlantillas(const VersionBD &Version);
     int IdAdministrador();
     void ComprobarTablaVersiones();
-    static void GuardarLog(const QString &Fichero, const QStringList &Lineas);
 
     // The suite's "Cargando" window, shown while statements run.
     programs::StartedProgram m_cargando;

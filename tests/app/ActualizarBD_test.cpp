@@ -19,9 +19,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <signal.h>
+#include <sys/mount.h>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <thread>
 
 namespace {
@@ -42,8 +49,9 @@ protected:
     }
 };
 
-// The child program of the killed upgrade: the database, the program folder
-// and the statement of the lines' step it is killed at, separated by "|".
+// The child program of the killed upgrade: the database, the program folder,
+// the version whose step it is killed in and the statement it is killed at
+// (before it runs), separated by "|".
 const char *const VariableHijo = "NUBRA_ACTUALIZACION_INTERRUMPIDA";
 
 class ActualizarBDTest : public ::testing::Test {
@@ -120,6 +128,75 @@ protected:
     }
 
     QStringList logFiles() const { return QDir(work.path()).entryList({QStringLiteral("*.log")}, QDir::Files); }
+
+    // Every version with a list recorded once, and every object of the lists
+    // there: tables with every column, the VAT-book link, the widened
+    // columns, triggers, generators and keys; an ordinary user stores a
+    // return and a line, which the timestamp triggers date.
+    void expectWholeSchema()
+    {
+        QList<QVariantList> versions;
+        for (const VersionBD &version : VersionesBD())
+            if (version.Sentencias)
+                versions << QVariantList{version.Codigo.toInt(), 1};
+        std::sort(versions.begin(), versions.end(),
+                  [](const QVariantList &a, const QVariantList &b) { return a[0].toInt() < b[0].toInt(); });
+        EXPECT_EQ(query(QStringLiteral("SELECT VER, COUNT(*) FROM BDN7 GROUP BY VER ORDER BY VER")), versions);
+
+        // Tables with every column their lists give them.
+        const QList<std::pair<QString, int>> tables = {
+            {QStringLiteral("MODELO_349"), 29},
+            {QStringLiteral("OPE_INTRACOMUNITARIAS_MOD_349"), 13 + 1 + 4},
+            {QStringLiteral("RECTIFICA_PERI_ANTE_MOD_349"), 16 + 1 + 4},
+            {QStringLiteral("MODELO390_P1"), 82 + 4},
+            {QStringLiteral("MODELO390_P2"), 79 + 8},
+            {QStringLiteral("MODELO390_P3"), 80},
+            {QStringLiteral("MODELO390_P4"), 72 + 2 + 2},
+            {QStringLiteral("MODELO390_P5"), 86},
+            {QStringLiteral("MODELO390_P6"), 32 + 1 + 3},
+            {QStringLiteral("MODELO390_P7"), 37 + 4},
+        };
+        for (const auto &[table, columns] : tables)
+            EXPECT_EQ(columnCount(table), columns) << table.toStdString();
+        EXPECT_EQ(domainOf(QStringLiteral("LIBROIVA"), QStringLiteral("ID_MODELO349_LIVA")), QStringLiteral("TQVID"));
+        EXPECT_EQ(domainOf(QStringLiteral("MODELO_349"), QStringLiteral("PERIODO_349")), QStringLiteral("TQVCODIGO3"));
+        EXPECT_EQ(domainOf(QStringLiteral("RECTIFICA_PERI_ANTE_MOD_349"), QStringLiteral("RECT_PERIODO_349")),
+                  QStringLiteral("TQVCODIGO3"));
+        EXPECT_EQ(domainOf(QStringLiteral("MODELO390_P1"), QStringLiteral("P1_4_PF_REPRE_PROVINCIA_190")),
+                  QStringLiteral("TQVPROVINCIA"));
+        EXPECT_EQ(domainOf(QStringLiteral("MODELO390_P7"), QStringLiteral("P7_657_390")), QStringLiteral("TQVIMPORTE"));
+
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_INACTIVE = 0 AND "
+                                        "RDB$TRIGGER_NAME IN (\"TROPE_INTRACOM_MOD349_1\", \"TROPE_INTRACOM_MOD349_2\", "
+                                        "\"TROPE_INTRACOM_MOD349_3\", \"TRMODELO_349_1\", \"TRMODELO_349_2\", "
+                                        "\"TRMODELO_349_3\", \"TRRECTIFICAPERIANTEMOD349_1\", "
+                                        "\"TRRECTIFICAPERIANTEMOD349_2\", \"TRRECTIFICAPERIANTEMOD349_3\", "
+                                        "\"TROPE_INTRACOM_MOD349_4\", \"TRRECTIFICAPERIANTEMOD349_4\")"))
+                      .toInt(),
+                  11);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME IN "
+                                        "(\"GENIDMODELO_349\", \"GENIDRECTIFICA_PERI_ANTE_MOD349\", "
+                                        "\"GENIDOPE_INTRACOMUNITARI_MOD349\")"))
+                      .toInt(),
+                  3);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = "
+                                        "\"FOREIGN KEY\" AND RDB$RELATION_NAME IN (\"OPE_INTRACOMUNITARIAS_MOD_349\", "
+                                        "\"RECTIFICA_PERI_ANTE_MOD_349\")"))
+                      .toInt(),
+                  4);
+
+        company.run(QStringLiteral(
+                        "INSERT INTO MODELO_349 (IDMODELO_349, NIF_349, FECHAPRESENTACION_349, USUARIOALTA_349) "
+                        "VALUES (GEN_ID(GENIDMODELO_349, 1), \"B12345678\", \"NOW\", 1);\n"
+                        "INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, ID_MODELO_349, "
+                        "USUARIOALTA_349) SELECT GEN_ID(GENIDOPE_INTRACOMUNITARI_MOD349, 1), IDMODELO_349, 1 "
+                        "FROM MODELO_349;"),
+                    TempDatabase::userName());
+        EXPECT_EQ(query(QStringLiteral("SELECT COUNT(*) FROM MODELO_349 M JOIN OPE_INTRACOMUNITARIAS_MOD_349 O "
+                                       "ON O.ID_MODELO_349 = M.IDMODELO_349 "
+                                       "WHERE M.FECHAALTA_349 IS NOT NULL AND O.FECHAALTA_349 IS NOT NULL")),
+                  (QList<QVariantList>{{1}}));
+    }
 
     // A return of a database upgraded up to the version before the lines
     // kept what they were stored with: two operators' lines, and their three
@@ -249,47 +326,7 @@ TEST_F(ActualizarBDTest, FreshDatabaseRunsTheSixListsInOrderAndASecondStartNothi
     EXPECT_TRUE(logFiles().isEmpty()) << logFiles().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(readFile(QStringLiteral("cargando.txt")), QStringLiteral("iniciado\ncerrado\n"));
 
-    // Tables with every column their lists give them.
-    const QList<std::pair<QString, int>> tables = {
-        {QStringLiteral("MODELO_349"), 29},
-        {QStringLiteral("OPE_INTRACOMUNITARIAS_MOD_349"), 13 + 1 + 4},
-        {QStringLiteral("RECTIFICA_PERI_ANTE_MOD_349"), 16 + 1 + 4},
-        {QStringLiteral("MODELO390_P1"), 82 + 4},
-        {QStringLiteral("MODELO390_P2"), 79 + 8},
-        {QStringLiteral("MODELO390_P3"), 80},
-        {QStringLiteral("MODELO390_P4"), 72 + 2 + 2},
-        {QStringLiteral("MODELO390_P5"), 86},
-        {QStringLiteral("MODELO390_P6"), 32 + 1 + 3},
-        {QStringLiteral("MODELO390_P7"), 37 + 4},
-    };
-    for (const auto &[table, columns] : tables)
-        EXPECT_EQ(columnCount(table), columns) << table.toStdString();
-    EXPECT_EQ(domainOf(QStringLiteral("LIBROIVA"), QStringLiteral("ID_MODELO349_LIVA")), QStringLiteral("TQVID"));
-    EXPECT_EQ(domainOf(QStringLiteral("MODELO_349"), QStringLiteral("PERIODO_349")), QStringLiteral("TQVCODIGO3"));
-    EXPECT_EQ(domainOf(QStringLiteral("RECTIFICA_PERI_ANTE_MOD_349"), QStringLiteral("RECT_PERIODO_349")),
-              QStringLiteral("TQVCODIGO3"));
-    EXPECT_EQ(domainOf(QStringLiteral("MODELO390_P1"), QStringLiteral("P1_4_PF_REPRE_PROVINCIA_190")),
-              QStringLiteral("TQVPROVINCIA"));
-    EXPECT_EQ(domainOf(QStringLiteral("MODELO390_P7"), QStringLiteral("P7_657_390")), QStringLiteral("TQVIMPORTE"));
-
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_INACTIVE = 0 AND "
-                                    "RDB$TRIGGER_NAME IN (\"TROPE_INTRACOM_MOD349_1\", \"TROPE_INTRACOM_MOD349_2\", "
-                                    "\"TROPE_INTRACOM_MOD349_3\", \"TRMODELO_349_1\", \"TRMODELO_349_2\", "
-                                    "\"TRMODELO_349_3\", \"TRRECTIFICAPERIANTEMOD349_1\", "
-                                    "\"TRRECTIFICAPERIANTEMOD349_2\", \"TRRECTIFICAPERIANTEMOD349_3\", "
-                                    "\"TROPE_INTRACOM_MOD349_4\", \"TRRECTIFICAPERIANTEMOD349_4\")"))
-                  .toInt(),
-              11);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME IN "
-                                    "(\"GENIDMODELO_349\", \"GENIDRECTIFICA_PERI_ANTE_MOD349\", "
-                                    "\"GENIDOPE_INTRACOMUNITARI_MOD349\")"))
-                  .toInt(),
-              3);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = "
-                                    "\"FOREIGN KEY\" AND RDB$RELATION_NAME IN (\"OPE_INTRACOMUNITARIAS_MOD_349\", "
-                                    "\"RECTIFICA_PERI_ANTE_MOD_349\")"))
-                  .toInt(),
-              4);
+    expectWholeSchema();
 
     // The second start finds every list applied.
     EXPECT_EQ(upgrade(), (QStringList{QStringLiteral("131110"), QStringLiteral("135215"), QStringLiteral("137325"),
@@ -574,6 +611,108 @@ INSTANTIATE_TEST_SUITE_P(Cases, PasoRechazadoTest,
                              return std::string(info.param.name);
                          });
 
+// A read-only file system on a folder while it lives: one that refuses the
+// administrator too (tests run as root, whom folder rights do not stop).
+class SoloLectura {
+public:
+    explicit SoloLectura(const QString &Carpeta) : m_carpeta(QFile::encodeName(Carpeta))
+    {
+        QDir().mkpath(Carpeta);
+        m_montada = ::mount("tmpfs", m_carpeta.constData(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+        if (!m_montada)
+            m_error = std::strerror(errno);
+    }
+    ~SoloLectura()
+    {
+        if (m_montada)
+            ::umount2(m_carpeta.constData(), MNT_DETACH);
+    }
+    SoloLectura(const SoloLectura &) = delete;
+    SoloLectura &operator=(const SoloLectura &) = delete;
+
+    bool montada() const { return m_montada; }
+    const std::string &error() const { return m_error; }
+
+private:
+    QByteArray m_carpeta;
+    bool m_montada = false;
+    std::string m_error;
+};
+
+// A program installed for every user, in a folder the user cannot write to:
+// a failed step's log goes to the user's data folder, and the notice names
+// it there; when no folder takes it, the notice names no log and says why.
+struct CarpetaLog {
+    const char *name;
+    bool datosEscribibles;
+};
+
+class CarpetaProgramaSoloLecturaTest : public ActualizarBDTest, public ::testing::WithParamInterface<CarpetaLog> {};
+
+TEST_P(CarpetaProgramaSoloLecturaTest, TheFailedStepsNoticeNamesOnlyALogThatWasWritten)
+{
+    storeReturnBeforeOriginColumns();
+    if (HasFatalFailure())
+        return;
+    const QString programa = QDir(work.path()).filePath(QStringLiteral("programa"));
+    QTemporaryDir datos;
+    ASSERT_TRUE(datos.isValid());
+    const SoloLectura programaSoloLectura(programa);
+    if (!programaSoloLectura.montada())
+        GTEST_SKIP() << "no read-only file system can be mounted here (" << programaSoloLectura.error()
+                     << "): it needs root";
+    std::optional<SoloLectura> datosSoloLectura;
+    if (!GetParam().datosEscribibles)
+        datosSoloLectura.emplace(datos.path());
+    places::setProgramFolder(programa);
+    places::setUserDataFolder(datos.path());
+    const QString nombre = QStringLiteral("Actualizacion_Valtrin_14.log");
+    const QString logPrograma = QDir(programa).filePath(nombre);
+    const QString logDatos = QDir(datos.path()).filePath(nombre);
+    const std::function<void()> release = lineasBloqueadas(company);
+
+    {
+        ProgramRun run(startArguments());
+        ASSERT_EQ(dialogs.kinds(), QStringList{QStringLiteral("Aviso")});
+        const QString text = dialogs.shown()[0].text;
+        EXPECT_TRUE(text.contains(QLatin1String("No se ha podido completar el paso 2612350"))) << text.toStdString();
+        EXPECT_FALSE(run.datosSesion.BaseDatos.connected());
+        EXPECT_FALSE(QFile::exists(logPrograma));
+        if (GetParam().datosEscribibles) {
+            EXPECT_TRUE(text.contains(QStringLiteral("El detalle queda en ") + QDir::toNativeSeparators(logDatos)
+                                      + QStringLiteral("\r\n")))
+                << text.toStdString();
+            QFile log(logDatos);
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(log.readAll().contains("Lineas cerradas por la gestoria"));
+        } else {
+            EXPECT_FALSE(text.contains(QLatin1String("El detalle queda en"))) << text.toStdString();
+            // Both folders' refusals, with the system's reason.
+            const QString refused = QStringLiteral("No se ha podido guardar el detalle:\r\n");
+            ASSERT_TRUE(text.contains(refused)) << text.toStdString();
+            const QString reasons = text.mid(text.indexOf(refused) + refused.size());
+            for (const QString &path : {logPrograma, logDatos})
+                EXPECT_TRUE(reasons.contains(QStringLiteral("al grabar el fichero ") + QDir::toNativeSeparators(path)
+                                             + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EROFS))))
+                    << text.toStdString();
+            EXPECT_FALSE(QFile::exists(logDatos));
+        }
+        EXPECT_TRUE(text.contains(QLatin1String("Lineas cerradas por la gestoria"))) << text.toStdString();
+        EXPECT_TRUE(logFiles().isEmpty()) << logFiles().join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BDN7 WHERE VER = 2612350")).toInt(), 0);
+
+    // Once the cause is gone the step is done, the folders as they are.
+    release();
+    dialogs.clear();
+    expectCleanStart();
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, CarpetaProgramaSoloLecturaTest,
+                         ::testing::Values(CarpetaLog{"TheUsersDataFolderTakesTheLog", true},
+                                           CarpetaLog{"NoFolderTakesTheLog", false}),
+                         [](const ::testing::TestParamInfo<CarpetaLog> &info) { return std::string(info.param.name); });
+
 // A line held for a moment only: the step waits for it and is done at once.
 TEST_F(ActualizarBDTest, ALineHeldForAMomentIsWaitedFor)
 {
@@ -604,8 +743,9 @@ TEST_P(PasoInterrumpidoTest, TheNextStartCompletesTheStep)
     storeReturnBeforeOriginColumns();
     if (HasFatalFailure())
         return;
-    const FinHijo child = EjecutarHijo(VariableHijo, {company.path(), work.path(), QString::number(GetParam())},
-                                       QStringLiteral("ActualizacionInterrumpida.IsKilledAtTheStatement"));
+    const FinHijo child =
+        EjecutarHijo(VariableHijo, {company.path(), work.path(), QStringLiteral("2612350"), QString::number(GetParam())},
+                     QStringLiteral("ActualizacionInterrumpida.IsKilledAtTheStatement"));
     ASSERT_TRUE(child.roto) << child.salida;
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BDN7 WHERE VER = 2612350")).toInt(), 0);
 
@@ -617,20 +757,116 @@ TEST_P(PasoInterrumpidoTest, TheNextStartCompletesTheStep)
 // lines, after the first table's were filled in the same transaction.
 INSTANTIATE_TEST_SUITE_P(Statements, PasoInterrumpidoTest, ::testing::Values(4, 9));
 
-// The child program of the test above; skipped when run on its own.
+// A first start killed right after one of the structure statements of the
+// Modelo 349's two steps (the tables, keys, generators, rights, the VAT-book
+// link and the triggers made, the version row not yet inserted): the next
+// start finds those objects there, counts them as done, opens the company
+// and records both versions.
+struct PuntoCorte {
+    QString version;
+    // The statement killed before: the one before it was the last done.
+    int sentencia;
+};
+
+void PrintTo(const PuntoCorte &punto, std::ostream *os)
+{
+    *os << "step " << punto.version.toStdString() << ", killed before statement " << punto.sentencia + 1;
+}
+
+std::vector<PuntoCorte> trasCadaSentenciaDeEstructura()
+{
+    std::vector<PuntoCorte> puntos;
+    for (const VersionBD &version : VersionesBD()) {
+        if (version.Sentencias != &Lista_Actualizaciones_0 && version.Sentencias != &Lista_Actualizaciones_1)
+            continue;
+        for (int i = 1; i < version.Sentencias->size(); ++i)
+            puntos.push_back({version.Codigo, i});
+    }
+    return puntos;
+}
+
+class PrimerArranqueInterrumpidoTest : public ActualizarBDTest, public ::testing::WithParamInterface<PuntoCorte> {};
+
+TEST_P(PrimerArranqueInterrumpidoTest, TheNextStartOpensTheCompanyAndRecordsTheVersions)
+{
+    const FinHijo child = EjecutarHijo(
+        VariableHijo, {company.path(), work.path(), GetParam().version, QString::number(GetParam().sentencia)},
+        QStringLiteral("ActualizacionInterrumpida.IsKilledAtTheStatement"));
+    ASSERT_TRUE(child.roto) << child.salida;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BDN7 WHERE VER = ") + GetParam().version).toInt(), 0);
+
+    expectCleanStart();
+    expectWholeSchema();
+}
+
+INSTANTIATE_TEST_SUITE_P(StructureStatements, PrimerArranqueInterrumpidoTest,
+                         ::testing::ValuesIn(trasCadaSentenciaDeEstructura()),
+                         [](const ::testing::TestParamInfo<PuntoCorte> &info) {
+                             return QStringLiteral("Step%1AfterStatement%2")
+                                 .arg(info.param.version)
+                                 .arg(info.param.sentencia)
+                                 .toStdString();
+                         });
+
+// An upgraded company whose version row of a step went missing (deleted by
+// hand, or a copy of the table from elsewhere): every object of the step is
+// there, so the next start counts them done, opens the company and records
+// the version once.
+class VersionBorradaTest : public ActualizarBDTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(VersionBorradaTest, TheNextStartOpensTheCompanyAndRecordsItOnce)
+{
+    upgrade();
+    company.run(QStringLiteral("DELETE FROM BDN7 WHERE VER = %1;").arg(QLatin1String(GetParam())),
+                TempDatabase::adminName());
+
+    expectCleanStart();
+    expectWholeSchema();
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, VersionBorradaTest, ::testing::Values("115210", "119211"));
+
+// The engine says "already exists" of a namesake too: an index of the key's
+// name refuses the key, which is not there. The step is not done: it is told
+// and its version not recorded, and the next start, the namesake gone,
+// makes the key.
+TEST_F(ActualizarBDTest, AKeyRefusedByAnIndexOfItsNameIsNotTakenAsDone)
+{
+    upgrade();
+    company.run(QStringLiteral("DELETE FROM BDN7 WHERE VER = 119211;\n"
+                               "ALTER TABLE RECTIFICA_PERI_ANTE_MOD_349 DROP CONSTRAINT FKRECTIFICAPERIANTEMOD3491;\n"
+                               "CREATE INDEX FKRECTIFICAPERIANTEMOD3491 ON MODELO_349 (EJERCICIO_349);"),
+                TempDatabase::adminName());
+    {
+        ProgramRun run(startArguments());
+        ASSERT_EQ(dialogs.kinds(), QStringList{QStringLiteral("Aviso")});
+        EXPECT_TRUE(dialogs.shown()[0].text.contains(QLatin1String("No se ha podido completar el paso 119211")))
+            << dialogs.shown()[0].text.toStdString();
+        EXPECT_FALSE(run.datosSesion.BaseDatos.connected());
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BDN7 WHERE VER = 119211")).toInt(), 0);
+
+    company.run(QStringLiteral("DROP INDEX FKRECTIFICAPERIANTEMOD3491;"), TempDatabase::adminName());
+    dialogs.clear();
+    expectCleanStart();
+    expectWholeSchema();
+}
+
+// The child program of the tests above; skipped when run on its own.
 TEST(ActualizacionInterrumpida, IsKilledAtTheStatement)
 {
     const QStringList datos = qEnvironmentVariable(VariableHijo).split(QLatin1Char('|'));
-    if (datos.size() != 3)
-        GTEST_SKIP() << "run by PasoInterrumpidoTest";
+    if (datos.size() != 4)
+        GTEST_SKIP() << "run by PasoInterrumpidoTest and PrimerArranqueInterrumpidoTest";
     places::setProgramFolder(datos[1]);
-    const int killedAt = datos[2].toInt();
+    const QString version = datos[2];
+    const int killedAt = datos[3].toInt();
     SesionPrueba sesion;
     sesion.BaseDatos.setDatabaseName(datos[0]);
     sesion.BaseDatos.params() = TempDatabase::connectParams(TempDatabase::adminName());
     sesion.BaseDatos.open();
-    sesion.Antes = [killedAt](const VersionBD &version, int indice) {
-        if (version.Codigo == QLatin1String("2612350") && indice == killedAt)
+    sesion.Antes = [version, killedAt](const VersionBD &paso, int indice) {
+        if (paso.Codigo == version && indice == killedAt)
             std::raise(SIGKILL);
     };
     sesion.ActualizarBD();
@@ -674,18 +910,24 @@ TEST_F(ActualizarBDTest, ALoadingProgramsChildHoldsNothingOfTheDatabaseAndTheUse
     }
     ASSERT_FALSE(children.isEmpty());
     for (const QString &pid : children) {
-        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-        ASSERT_TRUE(fds.exists()) << "the launcher's child still runs: " << pid.toStdString();
-        QStringList held;
-        for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot, QDir::Name))
-            held << fd.fileName() + QStringLiteral(" ") + fd.symLinkTarget();
+        // Every descriptor, whatever it leads to (a file, a pipe, a socket,
+        // a terminal), with the target of its link.
+        const std::filesystem::path fds = QStringLiteral("/proc/%1/fd").arg(pid).toStdString();
+        std::error_code error;
+        std::filesystem::directory_iterator entries(fds, error);
+        ASSERT_FALSE(error) << "the launcher's child still runs: " << pid.toStdString() << " " << error.message();
         QStringList numbers;
-        for (const QString &line : held)
-            numbers << line.section(QLatin1Char(' '), 0, 0);
+        QStringList held;
+        for (const std::filesystem::directory_entry &fd : entries) {
+            const QString number = QString::fromStdString(fd.path().filename().string());
+            numbers << number;
+            held << number + QStringLiteral(" -> ")
+                        + QString::fromStdString(std::filesystem::read_symlink(fd.path(), error).string());
+        }
         numbers.sort();
         EXPECT_EQ(numbers, (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}))
             << held.join(QLatin1Char('\n')).toStdString();
-        EXPECT_FALSE(held.join(QLatin1Char(' ')).contains(company.path())) << held.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(held.join(QLatin1Char('\n')).contains(company.path())) << held.join(QLatin1Char('\n')).toStdString();
     }
 }
 

@@ -34,6 +34,7 @@ void EstadoInicial::OnTestStart(const ::testing::TestInfo &)
     FormModelo390_2011 = nullptr;
     places::setProgramFolder(QString());
     places::setAeatFolder(QString());
+    places::setUserDataFolder(QString());
     decimals::setSeparator(QLatin1Char(','));
     ReplacementFile::setWriteFailureForTests(0);
     ReplacementFile::setAfterWriteForTests({});

@@ -22,17 +22,6 @@ bool Error::isLockConflict() const
            || (m_engineCodes.contains(codes::Deadlock) && m_engineCodes.contains(codes::UpdateConflict));
 }
 
-bool Error::isAlreadyDefined() const
-{
-    if (!m_engineCodes.contains(codes::MetadataUpdateFailed))
-        return false;
-    // A second column of a name is refused by the unique index of the
-    // columns' system table; every other object names itself as existing.
-    return m_engineMessage.contains(QLatin1String("already exists"))
-           || (m_engineCodes.contains(codes::UniqueKeyViolation)
-               && m_engineMessage.contains(QLatin1String("RDB$RELATION_FIELDS")));
-}
-
 bool Error::isNotADatabase() const
 {
     return m_engineCodes.contains(codes::BadDatabaseFormat)

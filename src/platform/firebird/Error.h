@@ -24,10 +24,6 @@ public:
     // rather than as a lock conflict; both mean the same to the user, as
     // does a transaction that waited for the record and gave up.
     bool isLockConflict() const;
-    // A change of the database's structure refused because what it creates
-    // is already there: a table, sequence, index or constraint of that name,
-    // or a column of that name in the table.
-    bool isAlreadyDefined() const;
     // An attachment to a file that is no database: one too short for a
     // database header (an empty or small file) or one without a database's
     // header (any other file).
@@ -56,7 +52,6 @@ private:
 namespace codes {
 inline constexpr long LockConflict = 335544345;
 inline constexpr long LockTimeout = 335544510; // a waiting transaction gave up
-inline constexpr long MetadataUpdateFailed = 335544351;
 inline constexpr long Deadlock = 335544336;
 inline constexpr long UpdateConflict = 335544451;
 inline constexpr long LoginFailed = 335544472;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace places {
 
@@ -12,6 +13,7 @@ namespace {
 
 QString overriddenProgramFolder;
 QString overriddenAeatFolder;
+QString overriddenUserDataFolder;
 
 QString withSeparator(const QString &folder)
 {
@@ -75,6 +77,21 @@ QString aeatFolder()
 void setAeatFolder(const QString &folder)
 {
     overriddenAeatFolder = folder;
+}
+
+QString userDataFolder()
+{
+    const QString folder = overriddenUserDataFolder.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                               : overriddenUserDataFolder;
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        throw PlaceError(QStringLiteral("No se puede crear la carpeta %1").arg(QDir::toNativeSeparators(folder)));
+    return withSeparator(folder);
+}
+
+void setUserDataFolder(const QString &folder)
+{
+    overriddenUserDataFolder = folder;
 }
 
 QString fileInFolder(const QString &Folder, const QString &Name)

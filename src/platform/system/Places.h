@@ -18,6 +18,14 @@ void setProgramFolder(const QString &folder);
 QString aeatFolder();
 void setAeatFolder(const QString &folder);
 
+// The user's own folder of the program's data, with a trailing separator:
+// the system's place for it (the user's application data on Windows,
+// ~/.local/share/<program> elsewhere), for what the program must keep where
+// the program folder takes no file. Created when missing; PlaceError when it
+// cannot be. Tests point it elsewhere.
+QString userDataFolder();
+void setUserDataFolder(const QString &folder);
+
 // The path of the file Name in Folder. PlaceError when Name is empty, holds
 // a separator, a drive colon or "..", or would otherwise resolve outside
 // Folder.
