@@ -11,6 +11,7 @@
 #include "components/qvDBGrid.h"
 #include "components/qvDBMemo.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/Tecleo.h"
 #include "platform/ui/EventGuard.h"
 #include "printing/ModuloDatosInformes.h"
 #include "printing/NuevaPlantilla.h"
@@ -31,6 +32,11 @@ namespace {
 bool editando(const ds::DataSet &set)
 {
     return set.state() == ds::DataSetState::Edit || set.state() == ds::DataSetState::Insert;
+}
+
+bool sinDocumento(const ds::Field &Documento)
+{
+    return Documento.isNull() || Documento.value().toByteArray().isEmpty();
 }
 
 TqvBoton *boton(QWidget *parent, const QString &nombre, const QString &texto, const QString &hint = {})
@@ -125,10 +131,18 @@ TFormMantenimientoPlantillas::TFormMantenimientoPlantillas(const DescripcionPlan
 
     QStringList impresoras = QPrinterInfo::availablePrinterNames();
     setImpresoras(impresoras);
+
+    // A new template is stored only with its document, whichever way the
+    // window posts it ("&Cerrar", the list page, the navigator, its close).
+    tabla().onBeforePost = [this](ds::DataSet &t) {
+        if (t.state() == ds::DataSetState::Insert && sinDocumento(documento()))
+            throw ds::ValorNoAdmitido(m_d.SinDocumento + QStringLiteral(".\r\n") + m_d.DetallesSinDocumento);
+    };
 }
 
 TFormMantenimientoPlantillas::~TFormMantenimientoPlantillas()
 {
+    tabla().onBeforePost = nullptr;
     qTipos.onAfterScroll = nullptr;
     qPlantillas.onAfterScroll = nullptr;
 }
@@ -352,7 +366,7 @@ void TFormMantenimientoPlantillas::CambiarQuery(const QVariant &Tipo)
 
 void TFormMantenimientoPlantillas::mostrarFicha()
 {
-    const bool conPlantilla = qPlantillas.active() && !qPlantillas.isEmpty();
+    const bool conPlantilla = (qPlantillas.active() && !qPlantillas.isEmpty()) || editando(tabla());
     dsFicha.setEnabled(conPlantilla);
     for (QWidget *control : std::initializer_list<QWidget *>{
              qvDBEditNombre, qvDBMemoObservaciones, ComboBoxImpresora, qvBotonVerPlantilla, qvBotonEditarPlantilla,
@@ -552,7 +566,9 @@ void TFormMantenimientoPlantillas::Aceptar()
     ds::DataSet &t = tabla();
     if (t.active() && editando(t)) {
         t.updateRecord();
-        if (documento().isNull() || documento().value().toByteArray().isEmpty()) {
+        if (sinDocumento(documento())) {
+            // The row stays being edited, and shown, for a document or a cancel.
+            mostrarFicha();
             AvisoError(QStringLiteral("Aviso"), m_d.SinDocumento, m_d.DetallesSinDocumento, false);
             return;
         }

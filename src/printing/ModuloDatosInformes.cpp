@@ -167,7 +167,9 @@ TDatosInformes::TDatosInformes(TDatos &datos, QObject *parent) : QObject(parent)
     crearSeleccion();
     for (report::ReportDesignerDialog *generador : {&GeneradorFormularios, &GeneradorListados}) {
         generador->FormatNumber = [](const QString &mascara, double valor) { return FormatearNumero(mascara, valor); };
-        generador->ShowPreview = [](const report::PreparedReport &informe) { TQRStandardPreview::Mostrar(informe); };
+        generador->ShowPreview = [](const report::PreparedReport &informe, QWidget *propietario) {
+            TQRStandardPreview::Mostrar(informe, propietario);
+        };
         generador->Copies = 1;
     }
     GeneradorFormularios.AfterReportLoaded = [this](report::LoadedReport &r) { GeneradorFormulariosAfterReportLoaded(r); };
@@ -414,6 +416,10 @@ void TDatosInformes::copiar(const Familia &f, int Tipo)
     }
     const QVariant documento = consulta.fieldByName(f.documentoSql).value();
     consulta.close();
+    // A template without a document gives nothing to copy: the row stays as
+    // it was, and storing it is what refuses a new one without document.
+    if (!documento.isValid() || documento.toByteArray().isEmpty())
+        return;
     editarSiHaceFalta(tabla);
     tabla.fieldByName(f.documentoSql).setValue(documento);
     tabla.post();
