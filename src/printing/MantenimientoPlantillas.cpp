@@ -34,11 +34,6 @@ bool editando(const ds::DataSet &set)
     return set.state() == ds::DataSetState::Edit || set.state() == ds::DataSetState::Insert;
 }
 
-bool sinDocumento(const ds::Field &Documento)
-{
-    return Documento.isNull() || Documento.value().toByteArray().isEmpty();
-}
-
 TqvBoton *boton(QWidget *parent, const QString &nombre, const QString &texto, const QString &hint = {})
 {
     auto *b = new TqvBoton(parent);
@@ -135,7 +130,7 @@ TFormMantenimientoPlantillas::TFormMantenimientoPlantillas(const DescripcionPlan
     // A new template is stored only with its document, whichever way the
     // window posts it ("&Cerrar", the list page, the navigator, its close).
     tabla().onBeforePost = [this](ds::DataSet &t) {
-        if (t.state() == ds::DataSetState::Insert && sinDocumento(documento()))
+        if (t.state() == ds::DataSetState::Insert && DocumentoVacio(documento()))
             throw ds::ValorNoAdmitido(m_d.SinDocumento + QStringLiteral(".\r\n") + m_d.DetallesSinDocumento);
     };
 }
@@ -566,7 +561,7 @@ void TFormMantenimientoPlantillas::Aceptar()
     ds::DataSet &t = tabla();
     if (t.active() && editando(t)) {
         t.updateRecord();
-        if (sinDocumento(documento())) {
+        if (DocumentoVacio(documento())) {
             // The row stays being edited, and shown, for a document or a cancel.
             mostrarFicha();
             AvisoError(QStringLiteral("Aviso"), m_d.SinDocumento, m_d.DetallesSinDocumento, false);

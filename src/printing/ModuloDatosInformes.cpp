@@ -77,10 +77,6 @@ void ejecutar(const QString &texto, const std::function<void()> &operacion)
     }
 }
 
-bool documentoVacio(const ds::Field &Documento)
-{
-    return Documento.isNull() || Documento.value().toByteArray().isEmpty();
-}
 
 // A failed load's notice, with the reason when the after-load hook has not
 // already given it.
@@ -97,6 +93,11 @@ void editarSiHaceFalta(ds::DataSet &tabla)
 }
 
 } // namespace
+
+bool DocumentoVacio(const ds::Field &Documento)
+{
+    return Documento.isNull() || Documento.value().toByteArray().isEmpty();
+}
 
 const TDatosInformes::Familia &TDatosInformes::formularios() const
 {
@@ -251,7 +252,7 @@ void TDatosInformes::crear(const Familia &f, ds::Field &Documento, int Tipo)
 {
     ejecutar(f.errorCreacion, [&] {
         editarSiHaceFalta(m_datos.*f.tabla);
-        if (!documentoVacio(Documento)
+        if (!DocumentoVacio(Documento)
             && !ConfirmarProceso(QStringLiteral("Aviso"),
                                  f.avisoSobreescribir + QStringLiteral("\n\r") + QStringLiteral("¿ desea sobreescribirla ?")))
             return;
@@ -267,7 +268,7 @@ void TDatosInformes::editar(const Familia &f, ds::Field &Documento, bool Cargar,
     try {
         if (f.esFormulario)
             fCrearFotocopia = true;
-        if (documentoVacio(Documento) && !Cargar) {
+        if (DocumentoVacio(Documento) && !Cargar) {
             Aviso(kNoExistePlantilla);
             return;
         }
@@ -307,7 +308,7 @@ void TDatosInformes::previsualizar(const Familia &f, ds::Field &Documento)
     ejecutar(f.errorPrevisualizacion, [&] {
         if (f.esFormulario)
             fCrearFotocopia = true;
-        if (documentoVacio(Documento)) {
+        if (DocumentoVacio(Documento)) {
             Aviso(kNoExistePlantilla);
             return;
         }
@@ -327,7 +328,7 @@ void TDatosInformes::imprimir(const Familia &f, ds::Field &Documento)
     ejecutar(f.errorImpresion, [&] {
         if (f.esFormulario)
             fCrearFotocopia = true;
-        if (documentoVacio(Documento)) {
+        if (DocumentoVacio(Documento)) {
             Aviso(kNoExistePlantilla);
             return;
         }
@@ -360,7 +361,7 @@ void TDatosInformes::cargar(const Familia &f, ds::Field &Documento, int Tipo)
 void TDatosInformes::salvar(const Familia &f, ds::Field &Documento, int Tipo)
 {
     ejecutar(f.errorGrabacion, [&] {
-        if (documentoVacio(Documento)) {
+        if (DocumentoVacio(Documento)) {
             Aviso(kNoExistePlantilla);
             return;
         }
@@ -399,7 +400,7 @@ void TDatosInformes::copiar(const Familia &f, int Tipo)
     const int origen = m_elegirPlantilla(f.esFormulario, Tipo, clave);
     if (origen == 0)
         return;
-    if (!documentoVacio(tabla.fieldByName(f.documentoSql))
+    if (!DocumentoVacio(tabla.fieldByName(f.documentoSql))
         && !ConfirmarProceso(QStringLiteral("Aviso"), QStringLiteral("¿ Sobreescribir la plantilla actual ?")))
         return;
     TqvIBQuery consulta;
@@ -414,12 +415,12 @@ void TDatosInformes::copiar(const Familia &f, int Tipo)
         Aviso(QStringLiteral("No se encuentra la plantilla de origen."));
         return;
     }
-    const QVariant documento = consulta.fieldByName(f.documentoSql).value();
-    consulta.close();
     // A template without a document gives nothing to copy: the row stays as
     // it was, and storing it is what refuses a new one without document.
-    if (!documento.isValid() || documento.toByteArray().isEmpty())
+    if (DocumentoVacio(consulta.fieldByName(f.documentoSql)))
         return;
+    const QVariant documento = consulta.fieldByName(f.documentoSql).value();
+    consulta.close();
     editarSiHaceFalta(tabla);
     tabla.fieldByName(f.documentoSql).setValue(documento);
     tabla.post();
