@@ -35,16 +35,16 @@ ds::Field *campoActivo(TqvDBGrid *grid)
     return set->findField(columnas.at(columna).section(QLatin1Char('\t'), 0, 0));
 }
 
-// Reports a failure to open the filtered list once: a condition the database
-// refuses with that explanation before the engine's text, a record in use or
-// a lost connection with the program's notice (its silent abort ends here),
-// anything else plainly.
 void preparar(ds::SqlDataSet &q)
 {
     if (!q.prepared())
         q.prepare();
 }
 
+// Reports a failure to open the filtered list once: a condition the database
+// refuses with that explanation before the engine's text, a record in use or
+// a lost connection with the program's notice (its silent abort ends here),
+// anything else plainly.
 void informar(const std::exception_ptr &error)
 {
     try {

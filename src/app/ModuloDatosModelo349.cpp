@@ -195,14 +195,15 @@ void TDatosModelo349::SetqvCamposModelo349(TqvIBDataSet &DataSet, int Decimales)
     QStringList importes;
     if (DataSet.objectName() == QLatin1String("tModelo349")) {
         importes = {QStringLiteral("IMPORTE_OPER_INTRA_349"), QStringLiteral("IMPORTE_RECTIFICACIONES_349")};
-        for (const char *entero : {"NUMERO_IDENTIFICATIVO_349", "NUM_TOTAL_OPER_INTRA_349", "NUM_TOTAL_OPER_INTRA_RECT_349"})
+        for (const char *entero :
+             {"NUMERO_IDENTIFICATIVO_349", "NUM_TOTAL_OPER_INTRA_349", "NUM_TOTAL_OPER_INTRA_RECT_349"})
             DataSet.fieldByName(QLatin1String(entero)).onSetText = enteroSetText;
-    }
-    else if (DataSet.objectName() == QLatin1String("tOpeIntracomunitarias349"))
+    } else if (DataSet.objectName() == QLatin1String("tOpeIntracomunitarias349")) {
         importes = {QStringLiteral("BASE_IMPONIBLE_349")};
-    else if (DataSet.objectName() == QLatin1String("tRectificacionesAnteriores349"))
+    } else if (DataSet.objectName() == QLatin1String("tRectificacionesAnteriores349")) {
         importes = {QStringLiteral("RECT_BASEIMPONIBLE_RECTIFIC_349"),
                     QStringLiteral("RECT_BASEIMPONIBLE_ANTERIOR_349")};
+    }
     for (const QString &nombre : importes) {
         ds::Field &campo = DataSet.fieldByName(nombre);
         DataSet.SetqvCampo(&campo, qvTipoImporte, qvNoCambiarNivelAcceso, QStringLiteral("*"), 1.0, Decimales, true,

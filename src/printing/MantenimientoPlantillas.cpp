@@ -361,7 +361,8 @@ void TFormMantenimientoPlantillas::CambiarQuery(const QVariant &Tipo)
 
 void TFormMantenimientoPlantillas::mostrarFicha()
 {
-    const bool conPlantilla = (qPlantillas.active() && !qPlantillas.isEmpty()) || editando(tabla());
+    const bool conPlantilla =
+        (qPlantillas.active() && !qPlantillas.isEmpty()) || tabla().state() == ds::DataSetState::Insert;
     dsFicha.setEnabled(conPlantilla);
     for (QWidget *control : std::initializer_list<QWidget *>{
              qvDBEditNombre, qvDBMemoObservaciones, ComboBoxImpresora, qvBotonVerPlantilla, qvBotonEditarPlantilla,
