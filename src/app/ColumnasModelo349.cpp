@@ -2,8 +2,10 @@
 
 #include "app/AvisosImporte.h"
 #include "app/FormatoNumerico.h"
+#include "platform/dataset/Tecleo.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -122,10 +124,37 @@ bool ImporteCabe349(double Importe, int Posiciones)
     return QString::number(centimos).size() <= digitos;
 }
 
-QString MensajeImporte349(const QString &Columna, double Importe, int Posiciones)
+QString SujetoColumna349(const QString &Columna, const QString &Etiqueta)
 {
-    return QStringLiteral("La columna \"%1\" no admite el importe %2: el fichero de la Agencia Tributaria solo "
+    static const struct {
+        const char *columna;
+        const char *casilla;
+    } casillas[] = {
+        {"NUM_TOTAL_OPER_INTRA_349", "01"},
+        {"IMPORTE_OPER_INTRA_349", "02"},
+        {"NUM_TOTAL_OPER_INTRA_RECT_349", "03"},
+        {"IMPORTE_RECTIFICACIONES_349", "04"},
+        {"NUMERO_IDENTIFICATIVO_349", "\"Número identificativo de la declaración\""},
+    };
+    for (const auto &c : casillas)
+        if (Columna == QLatin1String(c.columna))
+            return NombreCasilla(0, QString::fromUtf8(c.casilla));
+    return QStringLiteral("La columna \"%1\"").arg(Etiqueta);
+}
+
+QString MensajeImporte349(const QString &Sujeto, double Importe, int Posiciones)
+{
+    return QStringLiteral("%1 no admite el importe %2: el fichero de la Agencia Tributaria solo "
                           "admite importes entre %3 y %4.")
-        .arg(Columna, ImporteRechazado(Importe, texto(Importe)), texto(-maximo(Posiciones - 1)),
+        .arg(Sujeto, ImporteRechazado(Importe, texto(Importe)), texto(-maximo(Posiciones - 1)),
              texto(maximo(Posiciones)));
+}
+
+QString MensajeEntero349(const QString &Sujeto, const QString &Texto)
+{
+    const QString tecleado = ds::textoTecleado().trimmed();
+    return QStringLiteral("%1 no admite \"%2\": solo admite un número entero de %3 a %4.")
+        .arg(Sujeto, tecleado.isEmpty() ? Texto.trimmed() : tecleado)
+        .arg(std::numeric_limits<int>::min())
+        .arg(std::numeric_limits<int>::max());
 }

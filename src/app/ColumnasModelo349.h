@@ -32,6 +32,13 @@ int PosicionesImporte349(const QString &Columna);
 // filing file of that many positions: its cents in as many digits, or in
 // one fewer after the "N" of a negative amount.
 bool ImporteCabe349(double Importe, int Posiciones);
-// The refusal of an amount that such a field cannot hold, naming the column
-// (its label) and the amounts the field admits.
-QString MensajeImporte349(const QString &Columna, double Importe, int Posiciones);
+// How a refusal names a column: the summary sheet's box for a column of the
+// return's header shown in one ("La casilla 02"), a line grid's column by
+// its label ("La columna \"Base Imponible\"").
+QString SujetoColumna349(const QString &Columna, const QString &Etiqueta);
+// The refusal of an amount that such a field cannot hold, naming the box or
+// column (SujetoColumna349) and the amounts the field admits.
+QString MensajeImporte349(const QString &Sujeto, double Importe, int Posiciones);
+// The refusal of a text that is no whole number an integer column keeps,
+// quoting it as typed.
+QString MensajeEntero349(const QString &Sujeto, const QString &Texto);

@@ -6,11 +6,11 @@
 #include "app/ErrorBaseDatos.h"
 #include "app/LineasLista.h"
 #include "components/qvDBGrid.h"
-#include "components/qvIBQuery.h"
 #include "components/qvScanSql.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Params.h"
 #include "platform/firebird/Error.h"
+#include "platform/sqldataset/SqlDataSet.h"
 #include "platform/ui/DialogSeam.h"
 #include "platform/ui/SilentAbort.h"
 
@@ -19,7 +19,7 @@
 
 namespace {
 
-void bindMaestro(TqvIBQuery &q, const QString &campo, int valor)
+void bindMaestro(ds::SqlDataSet &q, const QString &campo, int valor)
 {
     if (!campo.isEmpty())
         q.paramByName(campo).setAsInteger(valor);
@@ -33,6 +33,12 @@ ds::Field *campoActivo(TqvDBGrid *grid)
     if (!set || columna < 0 || columna >= columnas.size())
         return nullptr;
     return set->findField(columnas.at(columna).section(QLatin1Char('\t'), 0, 0));
+}
+
+void preparar(ds::SqlDataSet &q)
+{
+    if (!q.prepared())
+        q.prepare();
 }
 
 // Reports a failure to open the filtered list once: a condition the database
@@ -75,7 +81,7 @@ QStringList OrigenesLista(const ds::DataSet &Query)
 
 bool LimpiarFiltro(TqvDBGrid *qvDBGridFiltrar, const QString &CampoFiltradoInicial, int ValorFiltradoInicial)
 {
-    auto *query = qobject_cast<TqvIBQuery *>(qvDBGridFiltrar->DataSet());
+    auto *query = qobject_cast<ds::SqlDataSet *>(qvDBGridFiltrar->DataSet());
     if (!query)
         return false;
     qvDBGridFiltrar->setFiltrarRejillas(false);
@@ -99,7 +105,7 @@ bool LimpiarFiltro(TqvDBGrid *qvDBGridFiltrar, const QString &CampoFiltradoInici
 void OrdenarQuery(bool Asc, const QString &CampoActivo, ds::DataSet *Query, int ValorFiltradoInicial,
                   const QString &CampoFiltradoInicial)
 {
-    auto *query = qobject_cast<TqvIBQuery *>(Query);
+    auto *query = qobject_cast<ds::SqlDataSet *>(Query);
     if (CampoActivo.trimmed().isEmpty()) {
         Aviso(QStringLiteral("Error"), QStringLiteral("Imposible Ordenar por Este Campo"));
         return;
@@ -120,12 +126,12 @@ void OrdenarQuery(bool Asc, const QString &CampoActivo, ds::DataSet *Query, int 
         if (lineas != query->sql())
             query->setSql(lineas);
         bindMaestro(*query, CampoFiltradoInicial, ValorFiltradoInicial);
-        query->PrepararQuery();
+        preparar(*query);
         query->open();
     });
 }
 
-bool AplicarLineasFiltro(TqvIBQuery &Query, const QStringList &Lineas, const QString &CampoFiltradoInicial,
+bool AplicarLineasFiltro(ds::SqlDataSet &Query, const QStringList &Lineas, const QString &CampoFiltradoInicial,
                          int ValorFiltradoInicial)
 {
     const QStringList anterior = Query.sql();
@@ -156,7 +162,7 @@ bool AplicarLineasFiltro(TqvIBQuery &Query, const QStringList &Lineas, const QSt
             bindMaestro(Query, CampoFiltradoInicial, ValorFiltradoInicial);
             // Prepared here, so that a statement the database refuses is
             // reported once, below, and not by the open as well.
-            Query.PrepararQuery();
+            preparar(Query);
             Query.open();
         } catch (...) {
             error = std::current_exception();
@@ -209,12 +215,15 @@ bool FiltrarInformacion(TqvDBGrid *qvDBGridFiltrar, const QString &CampoFiltrado
 
     // "Aceptar" applies the filter; a refused one leaves the dialog open on
     // what the user composed.
-    auto *query = qobject_cast<TqvIBQuery *>(set);
+    auto *query = qobject_cast<ds::SqlDataSet *>(set);
     bool aplicado = false;
     dialogo.AlAceptar = [&](const QStringList &lineas) {
-        if (query)
-            aplicado = AplicarLineasFiltro(*query, lineas, CampoFiltradoInicial, ValorFiltradoInicial);
-        return aplicado || !query;
+        if (!query) {
+            Aviso(QStringLiteral("Aviso"), QStringLiteral("Esta lista no se puede filtrar."));
+            return false;
+        }
+        aplicado = AplicarLineasFiltro(*query, lineas, CampoFiltradoInicial, ValorFiltradoInicial);
+        return aplicado;
     };
     ui::DialogRequest request;
     request.kind = QStringLiteral("TFormDialogoFiltrar");

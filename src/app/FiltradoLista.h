@@ -4,22 +4,27 @@
 #include <QStringList>
 
 class TqvDBGrid;
-class TqvIBQuery;
 
 namespace ds {
 class DataSet;
-}
+class SqlDataSet;
+} // namespace ds
 
 // Filtering and sorting a grid's list query by editing its lines (the
 // filter lines between its base-condition line and its sort line). Each
 // routine binds the list's master parameter again (CampoFiltradoInicial,
-// empty for none) before the list reopens.
+// empty for none) before the list reopens. A list is any dataset over a
+// select, a query or an editable set that is also its window's record (the
+// Modelo 349's returns); a list of another kind is neither filtered nor
+// sorted.
 
 // Runs the filter dialog for the grid and applies what it makes: true when
 // a filter was applied. FiltroAplicado and SentenciaWhere start the dialog
 // and receive its display lines and then its WHERE lines. Written condition
 // text that does not pass the check is refused with its message; a filter
-// the database refuses is reported once; either way the list stays as it was.
+// the database refuses is reported once; either way the list stays as it was
+// and the dialog stays open, as it does (saying so) over a list that cannot
+// be filtered.
 bool FiltrarInformacion(TqvDBGrid *qvDBGridFiltrar, const QString &CampoFiltradoInicial, int ValorFiltradoInicial,
                         QStringList &SentenciaWhere, QStringList &FiltroAplicado);
 
@@ -35,7 +40,7 @@ void OrdenarQuery(bool Asc, const QString &CampoActivo, ds::DataSet *Query, int 
 // Replaces a list query's filter lines by these (checked first) and
 // reopens it. On a refusal, or when the database refuses the text, the
 // query gets its former text back and the user one message; false then.
-bool AplicarLineasFiltro(TqvIBQuery &Query, const QStringList &Lineas, const QString &CampoFiltradoInicial,
+bool AplicarLineasFiltro(ds::SqlDataSet &Query, const QStringList &Lineas, const QString &CampoFiltradoInicial,
                          int ValorFiltradoInicial);
 
 // The names a list's filter and sort text may use: its fields' origins.

@@ -46,7 +46,22 @@ void importeValidate(ds::Field &Sender)
         return;
     const double importe = Sender.asFloat();
     if (!ImporteCabe349(importe, posiciones))
-        throw ds::ValorNoAdmitido(MensajeImporte349(Sender.displayLabel(), importe, posiciones));
+        throw ds::ValorNoAdmitido(
+            MensajeImporte349(SujetoColumna349(Sender.fieldName(), Sender.displayLabel()), importe, posiciones));
+}
+
+// A whole number of the summary sheet (the return number, boxes 01 and 03):
+// a text the column cannot keep is refused naming the box, and the field
+// keeps its value.
+void enteroSetText(ds::Field &Sender, const QString &Text)
+{
+    try {
+        Sender.setAsString(Text);
+    } catch (const ds::DataSetError &e) {
+        if (!e.valorRechazado())
+            throw;
+        throw ds::ValorNoAdmitido(MensajeEntero349(SujetoColumna349(Sender.fieldName(), Sender.displayLabel()), Text));
+    }
 }
 
 QStringList nombres(std::span<const ColumnaModelo349> columnas)
@@ -178,13 +193,17 @@ void TDatosModelo349::AbrirDsModulo349Query()
 void TDatosModelo349::SetqvCamposModelo349(TqvIBDataSet &DataSet, int Decimales)
 {
     QStringList importes;
-    if (DataSet.objectName() == QLatin1String("tModelo349"))
+    if (DataSet.objectName() == QLatin1String("tModelo349")) {
         importes = {QStringLiteral("IMPORTE_OPER_INTRA_349"), QStringLiteral("IMPORTE_RECTIFICACIONES_349")};
-    else if (DataSet.objectName() == QLatin1String("tOpeIntracomunitarias349"))
+        for (const char *entero :
+             {"NUMERO_IDENTIFICATIVO_349", "NUM_TOTAL_OPER_INTRA_349", "NUM_TOTAL_OPER_INTRA_RECT_349"})
+            DataSet.fieldByName(QLatin1String(entero)).onSetText = enteroSetText;
+    } else if (DataSet.objectName() == QLatin1String("tOpeIntracomunitarias349")) {
         importes = {QStringLiteral("BASE_IMPONIBLE_349")};
-    else if (DataSet.objectName() == QLatin1String("tRectificacionesAnteriores349"))
+    } else if (DataSet.objectName() == QLatin1String("tRectificacionesAnteriores349")) {
         importes = {QStringLiteral("RECT_BASEIMPONIBLE_RECTIFIC_349"),
                     QStringLiteral("RECT_BASEIMPONIBLE_ANTERIOR_349")};
+    }
     for (const QString &nombre : importes) {
         ds::Field &campo = DataSet.fieldByName(nombre);
         DataSet.SetqvCampo(&campo, qvTipoImporte, qvNoCambiarNivelAcceso, QStringLiteral("*"), 1.0, Decimales, true,

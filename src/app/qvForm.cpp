@@ -1,5 +1,6 @@
 #include "app/qvForm.h"
 
+#include "app/AnchosRejilla.h"
 #include "app/DBNavegador.h"
 #include "app/DialogoAviso.h"
 #include "app/DialogoConfirmarProceso.h"
@@ -885,7 +886,7 @@ void TFormMantenimiento::BitBtnDetallesClick()
 
 void TFormMantenimiento::MostrarOrdenacion(ds::DataSet *Query)
 {
-    auto *query = qobject_cast<TqvIBQuery *>(Query);
+    auto *query = qobject_cast<ds::SqlDataSet *>(Query);
     if (!query)
         return;
     const QString linea = query->sql().isEmpty() ? QString() : query->sql().constLast();
@@ -1067,4 +1068,5 @@ void TFormMantenimiento::ResaltarFilaActiva(TqvDBGrid *Grid)
     auto *resaltado = new ResaltadoFilaActiva(Grid);
     Grid->viewport()->installEventFilter(resaltado);
     Grid->installEventFilter(resaltado);
+    MantenerAnchosRejilla(*Grid, true);
 }

@@ -104,7 +104,8 @@ public:
     void qvBotonAyudaClick(QObject *Sender);
     void qvDBGridListaTitleButtonClick(TqvDBGrid *Grid, int Columna);
     // The active row of the grid shows highlighted while the grid has the
-    // focus.
+    // focus, and the grid's columns are kept wide enough for any of its
+    // values in that bold row.
     void ResaltarFilaActiva(TqvDBGrid *Grid);
     // The width a column of the grid needs to show Texto whole in the
     // highlighted active row: bold, between the row's margins.

@@ -28,7 +28,7 @@ QString columna(ds::DataSet &filtros, const char *nombre)
 
 void TFormMantenimiento::RefrescarQueryFiltros()
 {
-    auto *lista = qobject_cast<TqvIBQuery *>(dataSetLista());
+    auto *lista = qobject_cast<ds::SqlDataSet *>(dataSetLista());
     qFiltros->close();
     if (!lista) {
         qvDBLookupComboFiltro->RefreshList();
@@ -50,7 +50,7 @@ void TFormMantenimiento::mostrarFiltroEnSelector()
 
 bool TFormMantenimiento::AplicarFiltroPorDefecto()
 {
-    if (!qobject_cast<TqvIBQuery *>(dataSetLista()))
+    if (!qobject_cast<ds::SqlDataSet *>(dataSetLista()))
         return false;
     RefrescarQueryFiltros();
     const int id = FiltroPorDefecto(*qFiltros, UsuarioActivo);
@@ -76,7 +76,7 @@ QString TFormMantenimiento::origenesOrden() const
 
 void TFormMantenimiento::ProcedureAplicarFiltro()
 {
-    auto *lista = qobject_cast<TqvIBQuery *>(dataSetLista());
+    auto *lista = qobject_cast<ds::SqlDataSet *>(dataSetLista());
     if (!qFiltros->active())
         RefrescarQueryFiltros();
     if (!qFiltros->active() || !qFiltros->locate(kId, FiltroEncontrado)) {

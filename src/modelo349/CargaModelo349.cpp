@@ -6,6 +6,7 @@
 #include "app/Principal.h"
 #include "modelo349/PeriodosModelo349.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/Tecleo.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
@@ -186,6 +187,34 @@ bool CargaModelo349::NuevaLiquidacion(int Ejercicio, const std::function<bool(co
 int CargaModelo349::idModelo() const
 {
     return m_datos.tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).asInteger();
+}
+
+int CargaModelo349::ejercicio() const
+{
+    return m_datos.tModelo349.fieldByName(QStringLiteral("EJERCICIO_349")).asInteger();
+}
+
+QString CargaModelo349::codigoPeriodo() const
+{
+    return CodigoPeriodo349(m_datos.PeriodoTipo, m_datos.PeriodoNumero);
+}
+
+std::optional<QString> CargaModelo349::PeriodoDeclarado()
+{
+    TqvIBQuery &q = m_datos.Consultas;
+    q.close();
+    q.setSql(QStringList{QStringLiteral("SELECT COUNT(*) AS CONTADOR FROM MODELO_349"),
+                         QStringLiteral("WHERE (EJERCICIO_349 = :ParEjercicio) AND (PERIODO_349 = :ParPeriodo) "
+                                        "AND (IDMODELO_349 <> :ParIdModelo)")});
+    q.paramByName(QStringLiteral("ParEjercicio")).setAsInteger(ejercicio());
+    q.paramByName(QStringLiteral("ParPeriodo")).setAsString(codigoPeriodo());
+    q.paramByName(QStringLiteral("ParIdModelo")).setAsInteger(idModelo());
+    q.open();
+    const bool declarado = q.fieldByName(QStringLiteral("CONTADOR")).asInteger() > 0;
+    q.close();
+    if (!declarado)
+        return std::nullopt;
+    return TextoPeriodoDeclarado349(codigoPeriodo(), ejercicio());
 }
 
 void CargaModelo349::commit()
@@ -431,12 +460,19 @@ void CargaModelo349::cargar()
 {
     AbrirConsulta();
     editarCabecera();
-    m_datos.tModelo349.fieldByName(QStringLiteral("PERIODO_349"))
-        .setAsString(CodigoPeriodo349(m_datos.PeriodoTipo, m_datos.PeriodoNumero));
+    m_datos.tModelo349.fieldByName(QStringLiteral("PERIODO_349")).setAsString(codigoPeriodo());
     // The ranges go in with the period: deleting a line tells the invoices of
     // the period from those of the rectifications by them.
     guardarRangos();
-    m_datos.tModelo349.post();
+    try {
+        m_datos.tModelo349.post();
+    } catch (const fb::Error &e) {
+        // Stored by another user since the dialog looked: no one holds it,
+        // the year has it.
+        if (!periodoOcupado(e))
+            throw;
+        throw ds::ValorNoAdmitido(TextoPeriodoDeclarado349(codigoPeriodo(), ejercicio()));
+    }
     CargarDeclarantes();
     CargarRectificativas();
     EnlazarLibroIVA();

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class TDatosModelo349;
 
@@ -56,12 +57,16 @@ public:
     // otherwise the mark is cleared. True when it switched.
     bool ControlCambioPeriodo();
 
+    // When another return of the current one's year holds the period of the
+    // work state: what the user is told of it.
+    std::optional<QString> PeriodoDeclarado();
+
     // "&Aceptar": stores the period code and the ranges, loads the operator
     // and rectification lines, links their invoices and removes the lines
     // whose base is 0 or less. Then the header's counts, sums and ranges,
     // all committed together (with the header when it is part of
-    // NuevaLiquidacion), then the notice. A period that another return
-    // holds is refused as a record in use.
+    // NuevaLiquidacion), then the notice. A period that another return of
+    // the year holds is refused saying so (a ds::ValorNoAdmitido).
     void Aceptar();
     void CargarDeclarantes();
     void CargarRectificativas();
@@ -91,6 +96,8 @@ private:
     void guardarRangos();
     void commit();
     int idModelo() const;
+    int ejercicio() const;
+    QString codigoPeriodo() const;
 
     TDatosModelo349 &m_datos;
 };

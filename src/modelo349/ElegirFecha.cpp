@@ -1,5 +1,6 @@
 #include "modelo349/ElegirFecha.h"
 
+#include "app/DialogoAviso.h"
 #include "app/FormatoNumerico.h"
 #include "app/ModuloDatosModelo349.h"
 #include "app/Varios.h"
@@ -111,8 +112,16 @@ TFormElegirFecha::TFormElegirFecha(TDatosModelo349 &Datos, const QString &Tipo, 
             ui::guardEvent([this] { CargarFechas(); });
     });
     connect(BitBtnAceptar, &QPushButton::clicked, this, [this] {
-        LeerControles();
-        accept();
+        ui::guardEvent([this] {
+            LeerControles();
+            // A period the year already holds is told here, and another
+            // one can be chosen.
+            if (const std::optional<QString> aviso = m_carga.PeriodoDeclarado()) {
+                Aviso(QStringLiteral("Aviso"), *aviso);
+                return;
+            }
+            accept();
+        });
     });
 
     // The proposed period in its control first; then what its default

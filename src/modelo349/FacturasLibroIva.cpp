@@ -8,7 +8,7 @@
 #include "app/SeleccionColumnas.h"
 #include "app/Varios.h"
 #include "components/qvDBGrid.h"
-#include "modelo349/AnchosRejilla.h"
+#include "app/AnchosRejilla.h"
 #include "modelo349/PieRejilla.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Statement.h"

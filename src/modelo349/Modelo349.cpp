@@ -15,7 +15,7 @@
 #include "components/qvDBDateTimePicker.h"
 #include "components/qvDBEdit.h"
 #include "components/qvDBGrid.h"
-#include "modelo349/AnchosRejilla.h"
+#include "app/AnchosRejilla.h"
 #include "modelo349/BorradorModelo349.h"
 #include "modelo349/CargaModelo349.h"
 #include "modelo349/ConfirmarModelo349.h"
@@ -601,8 +601,6 @@ QWidget *TFormMantenimientoModelo349::construirLineas(TqvDBGrid *&Grid, ds::Data
     ResaltarFilaActiva(Grid);
     Grid->setSelected(Columnas);
     Grid->setDataSource(&Fuente);
-    // The active row is painted bold: its values are measured so.
-    MantenerAnchosRejilla(*Grid, true);
     Grid->setListaDesplegable(QStringLiteral("CLAVE_OPERACION_349"), entradas(ClavesOperacion349()));
     Grid->setListaDesplegable(QStringLiteral("CODIGO_PAIS_349"),
                               entradas(Rectificaciones ? PaisesRectificaciones349() : PaisesModelo349()));

@@ -60,6 +60,14 @@ QString TextoSinPeriodoPosterior349(const QString &Maximo, int Ejercicio)
         .arg(ultimo);
 }
 
+QString TextoPeriodoDeclarado349(const QString &Codigo, int Ejercicio)
+{
+    return QStringLiteral("\n\nEl ejercicio %1 ya tiene una declaración del período %2:\nelija otro período "
+                          "para la nueva liquidación.")
+        .arg(Ejercicio)
+        .arg(EtiquetaPeriodo349(Codigo));
+}
+
 QString EtiquetaPeriodo349(const QString &Periodo)
 {
     if (Periodo.isEmpty())

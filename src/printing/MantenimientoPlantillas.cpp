@@ -11,6 +11,7 @@
 #include "components/qvDBGrid.h"
 #include "components/qvDBMemo.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/Tecleo.h"
 #include "platform/ui/EventGuard.h"
 #include "printing/ModuloDatosInformes.h"
 #include "printing/NuevaPlantilla.h"
@@ -125,10 +126,18 @@ TFormMantenimientoPlantillas::TFormMantenimientoPlantillas(const DescripcionPlan
 
     QStringList impresoras = QPrinterInfo::availablePrinterNames();
     setImpresoras(impresoras);
+
+    // A new template is stored only with its document, whichever way the
+    // window posts it ("&Cerrar", the list page, the navigator, its close).
+    tabla().onBeforePost = [this](ds::DataSet &t) {
+        if (t.state() == ds::DataSetState::Insert && DocumentoVacio(documento()))
+            throw ds::ValorNoAdmitido(m_d.SinDocumento + QStringLiteral(".\r\n") + m_d.DetallesSinDocumento);
+    };
 }
 
 TFormMantenimientoPlantillas::~TFormMantenimientoPlantillas()
 {
+    tabla().onBeforePost = nullptr;
     qTipos.onAfterScroll = nullptr;
     qPlantillas.onAfterScroll = nullptr;
 }
@@ -352,7 +361,8 @@ void TFormMantenimientoPlantillas::CambiarQuery(const QVariant &Tipo)
 
 void TFormMantenimientoPlantillas::mostrarFicha()
 {
-    const bool conPlantilla = qPlantillas.active() && !qPlantillas.isEmpty();
+    const bool conPlantilla =
+        (qPlantillas.active() && !qPlantillas.isEmpty()) || tabla().state() == ds::DataSetState::Insert;
     dsFicha.setEnabled(conPlantilla);
     for (QWidget *control : std::initializer_list<QWidget *>{
              qvDBEditNombre, qvDBMemoObservaciones, ComboBoxImpresora, qvBotonVerPlantilla, qvBotonEditarPlantilla,
@@ -552,7 +562,9 @@ void TFormMantenimientoPlantillas::Aceptar()
     ds::DataSet &t = tabla();
     if (t.active() && editando(t)) {
         t.updateRecord();
-        if (documento().isNull() || documento().value().toByteArray().isEmpty()) {
+        if (DocumentoVacio(documento())) {
+            // The row stays being edited, and shown, for a document or a cancel.
+            mostrarFicha();
             AvisoError(QStringLiteral("Aviso"), m_d.SinDocumento, m_d.DetallesSinDocumento, false);
             return;
         }

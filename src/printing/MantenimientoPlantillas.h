@@ -104,7 +104,8 @@ public:
     ds::DataSource dsPlantillas;
     // The record pane's source over the editable set: it shows nothing while
     // the list of the chosen type is empty, since the editable set then
-    // still stands on a template of another type.
+    // still stands on a template of another type; a template being inserted
+    // shows until it is stored or cancelled.
     ds::DataSource dsFicha;
 
     QTabWidget *PageControlTipos;

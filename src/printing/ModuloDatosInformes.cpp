@@ -77,10 +77,6 @@ void ejecutar(const QString &texto, const std::function<void()> &operacion)
     }
 }
 
-bool documentoVacio(const ds::Field &Documento)
-{
-    return Documento.isNull() || Documento.value().toByteArray().isEmpty();
-}
 
 // A failed load's notice, with the reason when the after-load hook has not
 // already given it.
@@ -97,6 +93,11 @@ void editarSiHaceFalta(ds::DataSet &tabla)
 }
 
 } // namespace
+
+bool DocumentoVacio(const ds::Field &Documento)
+{
+    return Documento.isNull() || Documento.value().toByteArray().isEmpty();
+}
 
 const TDatosInformes::Familia &TDatosInformes::formularios() const
 {
@@ -167,7 +168,9 @@ TDatosInformes::TDatosInformes(TDatos &datos, QObject *parent) : QObject(parent)
     crearSeleccion();
     for (report::ReportDesignerDialog *generador : {&GeneradorFormularios, &GeneradorListados}) {
         generador->FormatNumber = [](const QString &mascara, double valor) { return FormatearNumero(mascara, valor); };
-        generador->ShowPreview = [](const report::PreparedReport &informe) { TQRStandardPreview::Mostrar(informe); };
+        generador->ShowPreview = [](const report::PreparedReport &informe, QWidget *propietario) {
+            TQRStandardPreview::Mostrar(informe, propietario);
+        };
         generador->Copies = 1;
     }
     GeneradorFormularios.AfterReportLoaded = [this](report::LoadedReport &r) { GeneradorFormulariosAfterReportLoaded(r); };
@@ -249,7 +252,7 @@ void TDatosInformes::crear(const Familia &f, ds::Field &Documento, int Tipo)
 {
     ejecutar(f.errorCreacion, [&] {
         editarSiHaceFalta(m_datos.*f.tabla);
-        if (!documentoVacio(Documento)
+        if (!DocumentoVacio(Documento)
             && !ConfirmarProceso(QStringLiteral("Aviso"),
                                  f.avisoSobreescribir + QStringLiteral("\n\r") + QStringLiteral("¿ desea sobreescribirla ?")))
             return;
@@ -265,7 +268,7 @@ void TDatosInformes::editar(const Familia &f, ds::Field &Documento, bool Cargar,
     try {
         if (f.esFormulario)
             fCrearFotocopia = true;
-        if (documentoVacio(Documento) && !Cargar) {
+        if (DocumentoVacio(Documento) && !Cargar) {
             Aviso(kNoExistePlantilla);
             return;
         }
@@ -305,7 +308,7 @@ void TDatosInformes::previsualizar(const Familia &f, ds::Field &Documento)
     ejecutar(f.errorPrevisualizacion, [&] {
         if (f.esFormulario)
             fCrearFotocopia = true;
-        if (documentoVacio(Documento)) {
+        if (DocumentoVacio(Documento)) {
             Aviso(kNoExistePlantilla);
             return;
         }
@@ -325,7 +328,7 @@ void TDatosInformes::imprimir(const Familia &f, ds::Field &Documento)
     ejecutar(f.errorImpresion, [&] {
         if (f.esFormulario)
             fCrearFotocopia = true;
-        if (documentoVacio(Documento)) {
+        if (DocumentoVacio(Documento)) {
             Aviso(kNoExistePlantilla);
             return;
         }
@@ -358,7 +361,7 @@ void TDatosInformes::cargar(const Familia &f, ds::Field &Documento, int Tipo)
 void TDatosInformes::salvar(const Familia &f, ds::Field &Documento, int Tipo)
 {
     ejecutar(f.errorGrabacion, [&] {
-        if (documentoVacio(Documento)) {
+        if (DocumentoVacio(Documento)) {
             Aviso(kNoExistePlantilla);
             return;
         }
@@ -397,7 +400,7 @@ void TDatosInformes::copiar(const Familia &f, int Tipo)
     const int origen = m_elegirPlantilla(f.esFormulario, Tipo, clave);
     if (origen == 0)
         return;
-    if (!documentoVacio(tabla.fieldByName(f.documentoSql))
+    if (!DocumentoVacio(tabla.fieldByName(f.documentoSql))
         && !ConfirmarProceso(QStringLiteral("Aviso"), QStringLiteral("¿ Sobreescribir la plantilla actual ?")))
         return;
     TqvIBQuery consulta;
@@ -412,6 +415,10 @@ void TDatosInformes::copiar(const Familia &f, int Tipo)
         Aviso(QStringLiteral("No se encuentra la plantilla de origen."));
         return;
     }
+    // A template without a document gives nothing to copy: the row stays as
+    // it was, and storing it is what refuses a new one without document.
+    if (DocumentoVacio(consulta.fieldByName(f.documentoSql)))
+        return;
     const QVariant documento = consulta.fieldByName(f.documentoSql).value();
     consulta.close();
     editarSiHaceFalta(tabla);

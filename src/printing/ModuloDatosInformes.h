@@ -20,6 +20,9 @@ namespace report {
 class LoadedReport;
 }
 
+// Whether a template row's document holds nothing.
+bool DocumentoVacio(const ds::Field &Documento);
+
 // The template data module: the report designer dialogs of forms and
 // listings, the selection record every template can bind to, and the print
 // state callers set before printing. One operation per action on a template

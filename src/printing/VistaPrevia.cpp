@@ -107,9 +107,9 @@ TQRStandardPreview::TQRStandardPreview(QWidget *parent) : report::ReportPreviewW
     connect(&Timer1, &QTimer::timeout, this, [this] { ui::guardEvent([this] { Timer1Timer(); }); });
 }
 
-TQRStandardPreview *TQRStandardPreview::Mostrar(const report::PreparedReport &Informe)
+TQRStandardPreview *TQRStandardPreview::Mostrar(const report::PreparedReport &Informe, QWidget *Propietario)
 {
-    auto *ventana = new TQRStandardPreview;
+    auto *ventana = new TQRStandardPreview(Propietario);
     ventana->setAttribute(Qt::WA_DeleteOnClose);
     ventana->setReport(Informe);
     ventana->showFitted();

@@ -15,8 +15,9 @@ class TQRStandardPreview : public report::ReportPreviewWindow {
 public:
     explicit TQRStandardPreview(QWidget *parent = nullptr);
 
-    // Opens a preview of its own for the report, maximised, freed on close.
-    static TQRStandardPreview *Mostrar(const report::PreparedReport &Informe);
+    // Opens a preview of its own for the report, maximised, freed on close
+    // (or with Propietario, the window it belongs to, when there is one).
+    static TQRStandardPreview *Mostrar(const report::PreparedReport &Informe, QWidget *Propietario = nullptr);
 
     // Reads the hand-off file when it exists (on every activation).
     void FormActivate();

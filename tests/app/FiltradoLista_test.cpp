@@ -10,6 +10,7 @@
 #include "components/qvIBQuery.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/MemoryDataSet.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Transaction.h"
 #include "support/ScriptedDialogs.h"
@@ -316,6 +317,52 @@ TEST_F(FiltradoListaTest, ARefusedFilterKeepsTheDialogOpenOnWhatWasComposed)
     EXPECT_EQ(entradasRechazadas, (QStringList{QStringLiteral("Nombre (Madri*;) "), QStringLiteral("Nombre (Madri*) ")}));
     EXPECT_EQ(ids(), (std::set<int>{2, 3, 4})) << "either value, with or without \";\", in three cases";
     EXPECT_EQ(filtro.size(), 1);
+}
+
+// A list that is not read through a select cannot take the filter's
+// condition: "&Aceptar" says so, the dialog stays on what was composed, and
+// the list keeps every row.
+TEST_F(FiltradoListaTest, AListThatCannotBeFilteredIsToldAndTheDialogStays)
+{
+    ds::MemoryDataSet memoria;
+    memoria.addField(QStringLiteral("NOMBRE"), ds::FieldType::String, 30).setOrigin(QStringLiteral("T.NOMBRE"));
+    memoria.open();
+    for (const char *nombre : {"Madrid", "Lugo"}) {
+        memoria.append();
+        memoria.fieldByName(QStringLiteral("NOMBRE")).setAsString(QLatin1String(nombre));
+        memoria.post();
+    }
+    ds::DataSource fuenteMemoria;
+    fuenteMemoria.setDataSet(&memoria);
+    TqvDBGrid rejilla;
+    rejilla.setGuardarColumnas(false);
+    rejilla.setDataSource(&fuenteMemoria);
+    rejilla.setSelected({QStringLiteral("NOMBRE\t30\tNombre\tF")});
+    rejilla.CargarListaInicial();
+    rejilla.setSelectedIndex(0);
+    bool abierto = false;
+    QStringList entradas;
+    dialogs.queueAction([&](const ui::DialogRequest &r) {
+        auto *d = qobject_cast<TFormDialogoFiltrar *>(r.dialog);
+        if (!d)
+            return int(QDialog::Rejected);
+        d->ElegirCampo(0);
+        d->EditTexto->clear();
+        QTest::keyClicks(d->EditTexto, QStringLiteral("Madrid"));
+        QTest::keyClick(d->EditTexto, Qt::Key_Return);
+        entradas = d->Entradas();
+        d->BotonAceptar->click();
+        abierto = d->result() != QDialog::Accepted;
+        EXPECT_EQ(d->Entradas(), entradas);
+        return int(QDialog::Rejected);
+    });
+    QStringList filtro;
+    EXPECT_FALSE(FiltrarInformacion(&rejilla, QString(), 0, filtro, filtro));
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(entradas.size(), 1);
+    ASSERT_EQ(dialogs.kinds(), (QStringList{QStringLiteral("TFormDialogoFiltrar"), QStringLiteral("Aviso")}));
+    EXPECT_EQ(dialogs.shown().at(1).text, QStringLiteral("Esta lista no se puede filtrar."));
+    EXPECT_EQ(memoria.recordCount(), 2);
 }
 
 // A condition written in expert mode that only the database finds wrong:

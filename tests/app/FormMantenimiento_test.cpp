@@ -47,6 +47,24 @@ namespace {
 
 using Cuentas = TFormMantenimientoCuentas;
 
+// The list grid shows the columns given (field, title, kind), in their order,
+// each at least as wide as given: it widens a column whose title or value
+// its bold current row would cut.
+testing::AssertionResult columnasAlMenos(const QStringList &Vistas, const QStringList &Dadas)
+{
+    if (Vistas.size() != Dadas.size())
+        return testing::AssertionFailure() << Vistas.join(QLatin1Char('|')).toStdString() << " / "
+                                           << Dadas.join(QLatin1Char('|')).toStdString();
+    for (int i = 0; i < Vistas.size(); ++i) {
+        const QStringList vista = Vistas.at(i).split(QLatin1Char('\t'));
+        const QStringList dada = Dadas.at(i).split(QLatin1Char('\t'));
+        if (vista.size() != dada.size() || vista.value(0) != dada.value(0) || vista.mid(2) != dada.mid(2)
+            || vista.value(1).toInt() < dada.value(1).toInt())
+            return testing::AssertionFailure() << Vistas.at(i).toStdString() << " / " << Dadas.at(i).toStdString();
+    }
+    return testing::AssertionSuccess();
+}
+
 class FormMantenimientoTest : public ::testing::Test {
 public:
     void SetUp() override
@@ -508,7 +526,7 @@ TEST_F(FormMantenimientoFiltrosTest, APublicDefaultFilterOfAnotherUserAppliesOnE
     EXPECT_EQ(form->qvDBLookupComboFiltro->currentText(), QStringLiteral("Sin Segundo"));
     EXPECT_EQ(nombres(), (QStringList{QStringLiteral("Primero"), QStringLiteral("Tercero")}));
     EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("NOMBRE_CTA Ascendente"));
-    EXPECT_EQ(form->qvDBGridLista->Selected(), LineasTexto(kColumnasFiltro));
+    EXPECT_TRUE(columnasAlMenos(form->qvDBGridLista->Selected(), LineasTexto(kColumnasFiltro)));
     EXPECT_FALSE(form->qCuentas.controlsDisabled());
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
 }
@@ -535,7 +553,7 @@ TEST_F(FormMantenimientoFiltrosTest, ChooserBuscarAndInicialWorkOnTheSavedFilter
     QCoreApplication::processEvents();
     EXPECT_EQ(Cuentas::FiltroEncontrado, 3);
     EXPECT_EQ(nombres(), QStringList{QStringLiteral("Segundo")});
-    EXPECT_EQ(form->qvDBGridLista->Selected(), *form->qvDBGridLista->ListaInicialColumnas())
+    EXPECT_TRUE(columnasAlMenos(form->qvDBGridLista->Selected(), *form->qvDBGridLista->ListaInicialColumnas()))
         << "saved without columns: the initial ones";
     EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("NOMBRE_CTA Ascendente"))
         << "saved without sort: the list keeps the sort it had";
@@ -553,7 +571,7 @@ TEST_F(FormMantenimientoFiltrosTest, ChooserBuscarAndInicialWorkOnTheSavedFilter
     QCoreApplication::processEvents();
     EXPECT_EQ(Cuentas::FiltroEncontrado, 2);
     EXPECT_EQ(form->qvDBLookupComboFiltro->currentText(), QStringLiteral("Sin Segundo"));
-    EXPECT_EQ(form->qvDBGridLista->Selected(), LineasTexto(kColumnasFiltro));
+    EXPECT_TRUE(columnasAlMenos(form->qvDBGridLista->Selected(), LineasTexto(kColumnasFiltro)));
     EXPECT_EQ(nombres(), (QStringList{QStringLiteral("Primero"), QStringLiteral("Tercero")}));
 
     // The list closed without a choice is sorted again by the filter's sort.
@@ -1034,7 +1052,7 @@ TEST_F(FormMantenimientoTest, ColumnChooserThenInicialGivesBackTheColumnsOfTheFi
     const QStringList primeras = form->qvDBGridLista->Selected();
     ASSERT_EQ(primeras.size(), 5);
     ASSERT_NE(form->qvDBGridLista->ListaInicialColumnas(), nullptr);
-    EXPECT_EQ(*form->qvDBGridLista->ListaInicialColumnas(), primeras);
+    EXPECT_TRUE(columnasAlMenos(primeras, *form->qvDBGridLista->ListaInicialColumnas()));
 
     QStringList ofrecidos;
     dialogs.queueAction([&](const ui::DialogRequest &request) {

@@ -44,7 +44,7 @@ protected:
     BorradorModelo349() : empresa(std::vector<empresa349::Factura>{}), informes(empresa.datos), ventana(empresa.datos)
     {
         DatosInformes = &informes;
-        informes.GeneradorFormularios.ShowPreview = [this](const report::PreparedReport &r) { impreso = r; };
+        informes.GeneradorFormularios.ShowPreview = [this](const report::PreparedReport &r, QWidget *) { impreso = r; };
         ventana.resize(1100, 800);
         ventana.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&ventana));

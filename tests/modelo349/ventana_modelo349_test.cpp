@@ -335,7 +335,7 @@ TEST_F(VentanaModelo349, AnAmountTooLongForItsFileFieldIsRefusedOnceWhereItIsTyp
         QTest::keyClicks(editor, texto.mid(1));
         QTest::keyClick(editor, Qt::Key_Tab);
     };
-    const auto avisos = [this](const QString &columna, const QString &importe) {
+    const auto avisos = [this](const QString &sujeto, const QString &importe) {
         // Nothing shows again from the focus or the repaint the notice causes.
         for (int i = 0; i < 5; ++i) {
             QApplication::processEvents();
@@ -345,7 +345,7 @@ TEST_F(VentanaModelo349, AnAmountTooLongForItsFileFieldIsRefusedOnceWhereItIsTyp
         for (const ui::DialogRequest &d : empresa.dialogos.shown()) {
             ++n;
             // The notice is the refusal alone, quoting what was typed.
-            EXPECT_TRUE(d.text.startsWith(QStringLiteral("La columna \"%1\" no admite el importe %2:").arg(columna, importe)))
+            EXPECT_TRUE(d.text.startsWith(QStringLiteral("%1 no admite el importe %2:").arg(sujeto, importe)))
                 << d.text.toStdString();
         }
         empresa.dialogos.clear();
@@ -362,7 +362,7 @@ TEST_F(VentanaModelo349, AnAmountTooLongForItsFileFieldIsRefusedOnceWhereItIsTyp
     teclear(QStringLiteral("EPSILON SA"), 3);
     teclear(QStringLiteral("99999999999999999999"));
     QTest::keyClick(operadores, Qt::Key_Up);
-    EXPECT_EQ(avisos(QStringLiteral("Base Imponible"), QStringLiteral("99999999999999999999")), 1);
+    EXPECT_EQ(avisos(QStringLiteral("La columna \"Base Imponible\""), QStringLiteral("99999999999999999999")), 1);
     EXPECT_EQ(o.state(), ds::DataSetState::Browse);
     EXPECT_EQ(o.recordCount(), 5);
     EXPECT_EQ(empresa.filas(QStringLiteral("SELECT BASE_IMPONIBLE_349 FROM OPE_INTRACOMUNITARIAS_MOD_349 "
@@ -396,13 +396,14 @@ TEST_F(VentanaModelo349, AnAmountTooLongForItsFileFieldIsRefusedOnceWhereItIsTyp
         SCOPED_TRACE(c.tecleado);
         ASSERT_TRUE(o.locate(QStringLiteral("IDOPE_INTRACOMUNITARIAS_MOD_349"), fila));
         teclear(QString::fromLatin1(c.tecleado));
-        EXPECT_EQ(avisos(QStringLiteral("Base Imponible"), QString::fromUtf8(c.mostrado)), c.admitido ? 0 : 1);
+        EXPECT_EQ(avisos(QStringLiteral("La columna \"Base Imponible\""), QString::fromUtf8(c.mostrado)), c.admitido ? 0 : 1);
         if (o.state() != ds::DataSetState::Browse)
             o.post();
         EXPECT_DOUBLE_EQ(base(), c.guardado);
     }
 
-    // The header's sum on the sheet: fifteen positions.
+    // The header's sum on the sheet: fifteen positions, the refusal naming
+    // the form's box.
     ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetDeclaracion);
     auto *casilla = ventana.findChild<TqvDBEdit *>(QStringLiteral("qvDBEditCasilla02"));
     ASSERT_NE(casilla, nullptr);
@@ -411,7 +412,7 @@ TEST_F(VentanaModelo349, AnAmountTooLongForItsFileFieldIsRefusedOnceWhereItIsTyp
     casilla->selectAll();
     QTest::keyClicks(casilla, QStringLiteral("1234567890123456"));
     QTest::keyClick(casilla, Qt::Key_Tab);
-    EXPECT_EQ(avisos(QStringLiteral("Importe Operaciones"), QStringLiteral("1234567890123456")), 1);
+    EXPECT_EQ(avisos(QStringLiteral("La casilla 02"), QStringLiteral("1234567890123456")), 1);
     EXPECT_DOUBLE_EQ(empresa.datos.tModelo349.fieldByName(QStringLiteral("IMPORTE_OPER_INTRA_349")).asFloat(), antes);
     EXPECT_EQ(casilla->text(), empresa.datos.tModelo349.fieldByName(QStringLiteral("IMPORTE_OPER_INTRA_349")).text());
 }
@@ -474,31 +475,74 @@ TEST_F(VentanaModelo349, ANewReturnLeftOrFailingBeforeItsCommitStoresNothing)
     EXPECT_EQ(int(t.fieldByName(QStringLiteral("NUM_TOTAL_OPER_INTRA_349")).asFloat()), 4);
 
     // The next one proposed is "2T"; going down to the first quarter in the
-    // dialog asks for the stored one's period: refused as a record in use,
-    // no empty "2T" left behind.
+    // dialog asks for the stored one's period: "&Aceptar" says that the year
+    // holds it and the dialog stays for another choice; left, it leaves no
+    // empty "2T" behind.
+    const QString yaDeclarado = QStringLiteral("\n\nEl ejercicio 2016 ya tiene una declaraci\u00F3n del per\u00EDodo %1:\n"
+                                               "elija otro per\u00EDodo para la nueva liquidaci\u00F3n.");
     empresa.dialogos.clear();
-    empresa.dialogos.queueAction([](const ui::DialogRequest &request) {
-        QTimer::singleShot(0, [] {
+    bool abierto = false;
+    empresa.dialogos.queueAction([&](const ui::DialogRequest &request) {
+        QTimer::singleShot(0, [&] {
             auto *d = qobject_cast<TFormElegirFecha *>(QApplication::activeModalWidget());
             if (!d)
                 return;
             d->RxSpinEditTrimestre->setFocus();
             QTest::keyClick(d->RxSpinEditTrimestre, Qt::Key_Down);
-            d->BitBtnAceptar->click();
+            QTest::mouseClick(d->BitBtnAceptar, Qt::LeftButton);
+            abierto = d->isVisible();
+            d->reject();
         });
         return request.run();
     });
     const int primero = id();
     ventana.qvBotonNuevaLiquidacion->Click();
-    ASSERT_EQ(empresa.dialogos.kinds(), (QStringList{QStringLiteral("TFormElegirFecha"), QStringLiteral("AvisoError")}))
+    ASSERT_EQ(empresa.dialogos.kinds(), (QStringList{QStringLiteral("TFormElegirFecha"), QStringLiteral("Aviso")}))
         << empresa.dialogos.kinds().join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(empresa.dialogos.shown().back().details.startsWith(
-        QStringLiteral("Coincidencia en el uso del registro.\rOtro usuario lo tiene en uso.")));
+    EXPECT_EQ(empresa.dialogos.shown().back().text, yaDeclarado.arg(QStringLiteral("1T")));
+    EXPECT_TRUE(abierto);
     EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*) FROM MODELO_349 WHERE EJERCICIO_349 = 2016"))[0].at(0).toInt(),
               1);
     EXPECT_EQ(t.state(), ds::DataSetState::Browse);
     EXPECT_EQ(id(), primero);
     EXPECT_EQ(empresa.enlazadas(primero), (QList<int>{1, 2, 3, 4, 5}));
+
+    // The third quarter, free when the dialog looks, is stored by another
+    // user before this one's period is: the same words, and nothing of this
+    // return is stored.
+    empresa.dialogos.clear();
+    bool otro = false;
+    t.onBeforePost = [&](ds::DataSet &d) {
+        if (d.fieldByName(QStringLiteral("PERIODO_349")).asString() != QLatin1String("3T") || std::exchange(otro, true))
+            return;
+        empresa.ejecutar(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, NIF_349, PERIODO_349, "
+                                        "FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) VALUES (950, 2016, "
+                                        "'B00000000', '3T', '2016-10-01', '2016-10-01', 7)"));
+    };
+    const auto sinGancho = qScopeGuard([&t] { t.onBeforePost = nullptr; });
+    empresa.dialogos.queueAction([&](const ui::DialogRequest &request) {
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<TFormElegirFecha *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            d->RxSpinEditTrimestre->setFocus();
+            QTest::keyClick(d->RxSpinEditTrimestre, Qt::Key_Up);
+            QTest::mouseClick(d->BitBtnAceptar, Qt::LeftButton);
+        });
+        return request.run();
+    });
+    ventana.qvBotonNuevaLiquidacion->Click();
+    EXPECT_TRUE(otro);
+    ASSERT_EQ(empresa.dialogos.kinds(), (QStringList{QStringLiteral("TFormElegirFecha"), QStringLiteral("Aviso")}))
+        << empresa.dialogos.kinds().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(empresa.dialogos.shown().back().text, yaDeclarado.arg(QStringLiteral("3T")));
+    QStringList periodos;
+    for (const fb::Row &f : empresa.filas(QStringLiteral("SELECT PERIODO_349 FROM MODELO_349 WHERE EJERCICIO_349 = 2016 "
+                                                         "ORDER BY PERIODO_349")))
+        periodos << f.at(0).toString().trimmed();
+    EXPECT_EQ(periodos, (QStringList{QStringLiteral("1T"), QStringLiteral("3T")}));
+    EXPECT_EQ(t.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(id(), primero);
 }
 
 // A loaded line corrected in the grid and stored, then deleted with F8:
@@ -682,8 +726,9 @@ TEST_F(VentanaModelo349, ALineTypedByHandInEachGridIsCountedAndFiled)
 }
 
 // Values a field cannot take, typed as the user does: the notice says in
-// Spanish which box or column refused what, the English text of the
-// conversion last; what was stored stays.
+// Spanish which box or column refused what (the summary sheet's boxes in
+// one sentence of their own; the grids' columns with the English text of
+// the conversion last); what was stored stays.
 TEST_F(VentanaModelo349, AValueItsFieldCannotTakeIsToldNamingTheBoxOrColumn)
 {
     InstalarGuardaEventos();
@@ -691,21 +736,40 @@ TEST_F(VentanaModelo349, AValueItsFieldCannotTakeIsToldNamingTheBoxOrColumn)
     nuevaLiquidacion();
     TqvIBDataSet &t = empresa.datos.tModelo349;
 
-    // Thirteen digits in the return number: more than its field holds.
-    TqvDBEdit *numero = ventana.qvDBEditNumeroDeclaracion;
-    numero->setFocus();
-    QTest::keyClicks(numero, QStringLiteral("1234567890123"));
-    QTest::keyClick(numero, Qt::Key_Tab);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
-    QStringList lineas = empresa.dialogos.shown().at(0).text.split(QStringLiteral("\r\n"));
-    ASSERT_GE(lineas.size(), 3);
-    EXPECT_EQ(lineas.at(0), QStringLiteral("Aviso"));
-    EXPECT_EQ(lineas.at(1), QStringLiteral("El número 1234567890123 no cabe en \"Número Identificativo\": "
-                                           "admite de -2147483648 a 2147483647."));
-    EXPECT_TRUE(lineas.last().contains(QStringLiteral("NUMERO_IDENTIFICATIVO_349"))) << lineas.last().toStdString();
-    if (t.state() != ds::DataSetState::Browse)
-        t.cancel();
+    // The return number and the counts of boxes 01 and 03: thirteen digits
+    // are more than the column holds, a letter is no number.
+    const struct {
+        const char *edit;
+        const char *columna;
+        const char *tecleado;
+        const char *sujeto;
+    } casillas[] = {
+        {"qvDBEditNumeroDeclaracion", "NUMERO_IDENTIFICATIVO_349", "1234567890123",
+         "La casilla \"N\u00FAmero identificativo de la declaraci\u00F3n\""},
+        {"qvDBEditNumeroDeclaracion", "NUMERO_IDENTIFICATIVO_349", "12AB",
+         "La casilla \"N\u00FAmero identificativo de la declaraci\u00F3n\""},
+        {"qvDBEditCasilla01", "NUM_TOTAL_OPER_INTRA_349", "99999999999", "La casilla 01"},
+        {"qvDBEditCasilla03", "NUM_TOTAL_OPER_INTRA_RECT_349", "3x", "La casilla 03"},
+    };
+    for (const auto &c : casillas) {
+        SCOPED_TRACE(c.tecleado);
+        empresa.dialogos.clear();
+        auto *casilla = ventana.findChild<TqvDBEdit *>(QLatin1String(c.edit));
+        ASSERT_NE(casilla, nullptr);
+        const QVariant antes = t.fieldByName(QLatin1String(c.columna)).value();
+        casilla->setFocus();
+        casilla->selectAll();
+        QTest::keyClicks(casilla, QLatin1String(c.tecleado));
+        QTest::keyClick(casilla, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+        EXPECT_EQ(empresa.dialogos.shown().at(0).text,
+                  QString::fromUtf8(c.sujeto) + QStringLiteral(" no admite \"") + QLatin1String(c.tecleado)
+                      + QStringLiteral("\": solo admite un n\u00FAmero entero de -2147483648 a 2147483647."));
+        EXPECT_EQ(t.fieldByName(QLatin1String(c.columna)).value(), antes);
+        if (t.state() != ds::DataSetState::Browse)
+            t.cancel();
+    }
     EXPECT_TRUE(empresa.filas(QStringLiteral("SELECT NUMERO_IDENTIFICATIVO_349 FROM MODELO_349 WHERE IDMODELO_349 = %1")
                                   .arg(id()))
                     .value(0)
@@ -714,6 +778,7 @@ TEST_F(VentanaModelo349, AValueItsFieldCannotTakeIsToldNamingTheBoxOrColumn)
 
     // A letter in the year column of the operator grid.
     empresa.dialogos.clear();
+    QStringList lineas;
     ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetOperaciones);
     TqvDBGrid *operadores = ventana.qvDBGridResumen;
     TqvIBDataSet &o = empresa.datos.tOpeIntracomunitarias349;
@@ -836,6 +901,64 @@ TEST_F(VentanaModelo349, TheListsSearchLoadsASavedFilterChosenInItsSearchWindow)
     // Found among the filters the user may change: "Guardar" changes it.
     EXPECT_EQ(guardar, QStringLiteral("Cambiar"));
     EXPECT_EQ(nombre, QStringLiteral("Segundo trimestre"));
+}
+
+// The list of returns filtered from "  Buscar": a saved filter loaded in
+// the dialog and "&Aceptar" clicked leave the list (and the record page,
+// the same returns) with the returns it selects; "Iniciales" brings every
+// return back.
+TEST_F(VentanaModelo349, TheListsFilterDialogFiltersTheReturnsWithASavedFilter)
+{
+    Datos = &empresa.datos;
+    const auto sinDatos = qScopeGuard([] { Datos = nullptr; });
+    empresa.ejecutar(QStringLiteral(
+        "INSERT INTO FILTROSBUSQUEDAS (IDFILTROSBUSQUEDAS, NOMBREFILTRO, NOMBREQUERY, CAMPOSSELECCIONADOS, "
+        "CLAUSULAWHERE, PRIVADO, FILTRODEFECTO, USUARIOALTA) VALUES (1, 'Segundo trimestre', 'tModelo349', "
+        "'Per\u00EDodo (2T) ', ' AND ( (MODELO_349.PERIODO_349 like \"2T\" ) ) ', 0, 0, 3)"));
+    for (int i = 0; i < 3; ++i)
+        nuevaLiquidacion();
+    TqvIBDataSet &t = empresa.datos.tModelo349;
+    const int todas = t.recordCount();
+    ASSERT_GE(todas, 3);
+    QTabBar *pestanas = ventana.PageControl->tabBar();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ventana.PageControl->currentWidget(), ventana.TabSheetLista);
+    empresa.dialogos.clear();
+
+    bool cerrado = false;
+    empresa.dialogos.queueAction([&](const ui::DialogRequest &request) {
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<TFormDialogoFiltrar *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            QTest::mouseClick(d->BotonSeleccionarFiltro, Qt::LeftButton);
+            QTest::mouseClick(d->BotonAceptar, Qt::LeftButton);
+            cerrado = !d->isVisible();
+            if (!cerrado)
+                d->reject();
+        });
+        return request.run();
+    });
+    empresa.dialogos.queueAction([&](const ui::DialogRequest &request) {
+        auto *scan = qobject_cast<TqvScan *>(request.dialog);
+        if (!scan || !scan->ResultQuery()->active())
+            return int(QDialog::Rejected);
+        scan->ResultQuery()->first();
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(ventana.BitBtnBusqueda, Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(empresa.dialogos.kinds(), (QStringList{QStringLiteral("TFormDialogoFiltrar"), QStringLiteral("TqvScan")}));
+    EXPECT_TRUE(cerrado);
+    ASSERT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("PERIODO_349")).asString(), QStringLiteral("2T"));
+    EXPECT_EQ(ventana.qvDBGridLista->model()->rowCount(), 1);
+
+    QTest::mouseClick(ventana.BitBtnIniciales, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.recordCount(), todas);
 }
 
 // Relative luminance contrast of two colours (1 to 21).
@@ -1184,6 +1307,35 @@ TEST_F(VentanaModelo349, EachLineTabExportsItsOwnLines)
     }
     EXPECT_EQ(empresa.dialogos.kinds(),
               (QStringList{QStringLiteral("TFormExportacionExcell"), QStringLiteral("TFormExportacionExcell")}));
+}
+
+// The list of returns paints its current row bold, as the line grids do:
+// every value it shows, in every row that may become the current one, fits
+// its column in that bold row ("Fecha Alta" and the other dates included).
+TEST_F(VentanaModelo349, EveryValueOfTheListFitsItsColumnInTheBoldCurrentRow)
+{
+    nuevaLiquidacion();
+    nuevaLiquidacion();
+    QTabBar *pestanas = ventana.PageControl->tabBar();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ventana.PageControl->currentWidget(), ventana.TabSheetLista);
+    TqvDBGrid *lista = ventana.qvDBGridLista;
+    const QAbstractItemModel *modelo = lista->model();
+    ASSERT_GE(modelo->rowCount(), 2);
+    const QHeaderView *cabecera = lista->horizontalHeader();
+    int medidas = 0;
+    for (int c = 0; c < cabecera->count(); ++c) {
+        if (cabecera->isSectionHidden(c))
+            continue;
+        for (int f = 0; f < modelo->rowCount(); ++f) {
+            const QString valor = modelo->index(f, c).data().toString();
+            EXPECT_GE(cabecera->sectionSize(c), TFormMantenimiento::AnchoEnFilaActiva(*lista, valor))
+                << modelo->headerData(c, Qt::Horizontal).toString().toStdString() << ": " << valor.toStdString();
+            ++medidas;
+        }
+    }
+    EXPECT_GT(medidas, 20);
 }
 
 TEST_F(VentanaModelo349, Capturas)

@@ -22,11 +22,13 @@
 #include "printing/NuevaPlantilla.h"
 #include "printing/PanelExportacionGlobal.h"
 #include "printing/SeleccionarDirectorio.h"
+#include "printing/VistaPrevia.h"
 #include "support/DiscoLleno.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -271,6 +273,91 @@ TEST_F(MantenimientoPlantillasTest, ClosingTheNewTemplateDialogOrAcceptingWithou
     EXPECT_EQ(filas(QStringLiteral("SELECT 1 FROM FORMULARIOS")), antes);
 }
 
+// A new template left without a document: on a tab with no template, from
+// an external file whose designer is closed without "Guardar"; or copied
+// from a template that has no document. "&Aceptar" refuses it and the
+// record pane keeps showing the row being inserted; "&Cerrar" confirmed
+// refuses it too and the window stays; nothing is stored, read on another
+// connection, until the user cancels it.
+TEST_F(MantenimientoPlantillasTest, ANewTemplateWithoutDocumentIsShownUntilCancelledAndNeverStored)
+{
+    company.run(QStringLiteral("DELETE FROM FORMULARIOS WHERE TIPOFORMULARIO = 0;"
+                               "DELETE FROM LISTADOS WHERE TIPOLISTADO = 0;"
+                               "INSERT INTO FORMULARIOS (IDFORMULARIOS, NOMBRE, TIPOFORMULARIO)"
+                               " VALUES (500, 'VACIA 349', 349);"),
+                TempDatabase::adminName());
+    datos.AbrirDsFormularios();
+    datos.AbrirDsListados();
+    const QString origen = writeFile(QStringLiteral("externo.QR2"),
+                                     QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                       "<report format=\"nubra7-report\" title=\"Externo\">\n"
+                                                       "  <page width=\"210\" height=\"297\"/>\n"
+                                                       "  <band kind=\"title\" height=\"20\">\n"
+                                                       "    <text x=\"0\" y=\"0\" width=\"100\" height=\"6\">Externo</text>\n"
+                                                       "  </band>\n"
+                                                       "</report>\n"));
+    struct Caso {
+        bool formularios;
+        int pestana;
+        const char *nombre;
+        const char *sinDocumento;
+    };
+    const Caso casos[] = {{false, 0, "DESDE FICHERO", "No hay un listado definido"},
+                          {true, 1, "COPIA VACIA", "No hay un formulario definido"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::unique_ptr<TFormMantenimientoPlantillas> v = ventanaPlantillas(c.formularios);
+        ds::DataSet &tabla = c.formularios ? static_cast<ds::DataSet &>(datos.tFormularios) : datos.tListados;
+        const QString guardadas = c.formularios ? QStringLiteral("SELECT 1 FROM FORMULARIOS WHERE NOMBRE = '%1'")
+                                                : QStringLiteral("SELECT 1 FROM LISTADOS WHERE NOMBRE = '%1'");
+        QTabBar *pestanas = v->PageControlTipos->tabBar();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(c.pestana).center());
+        if (c.formularios) {
+            // The only other template of the type, without a document.
+            informes.setElegirPlantilla([](bool, int, int) { return 500; });
+        } else {
+            fileAnswers.push_back(origen);
+            dialogs.setDefaultAnswer(0); // the designer closes with "Cerrar"
+        }
+        dialogs.clear();
+        dialogs.queueAction([&c](const ui::DialogRequest &request) {
+            auto *d = static_cast<TFormNuevo *>(request.dialog);
+            d->Entrada();
+            QTest::keyClicks(d->qvDBEditNombre, QString::fromLatin1(c.nombre));
+            (c.formularios ? d->BotonCopiar : d->BotonFichero)->click();
+            return d->result();
+        });
+        QTest::mouseClick(v->qvBotonNuevo, Qt::LeftButton);
+        ASSERT_FALSE(dialogs.shown().empty());
+        EXPECT_EQ(dialogs.shown().back().kind, QStringLiteral("AvisoError"));
+        EXPECT_EQ(dialogs.shown().back().text, QString::fromUtf8(c.sinDocumento));
+        EXPECT_EQ(tabla.state(), ds::DataSetState::Insert);
+        EXPECT_TRUE(v->qvDBEditNombre->isEnabled());
+        EXPECT_EQ(v->qvDBEditNombre->text(), QString::fromLatin1(c.nombre));
+        EXPECT_TRUE(company.rows(guardadas.arg(QLatin1String(c.nombre))).isEmpty());
+
+        // "&Cerrar", the changes confirmed: refused, the window stays.
+        dialogs.clear();
+        dialogs.queueAnswer(1);
+        QTest::mouseClick(v->qvBotonCerrar, Qt::LeftButton);
+        ASSERT_EQ(dialogs.shown().size(), 2u) << dialogs.kinds().join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(dialogs.shown().back().text.startsWith(QString::fromUtf8(c.sinDocumento)))
+            << dialogs.shown().back().text.toStdString();
+        EXPECT_TRUE(v->isVisible());
+        EXPECT_EQ(tabla.state(), ds::DataSetState::Insert);
+        EXPECT_TRUE(company.rows(guardadas.arg(QLatin1String(c.nombre))).isEmpty());
+
+        if (!c.formularios)
+            dialogs.queueAnswer(1); // "¿Desea cancelar los cambios?"
+        QTest::mouseClick(v->qvBotonCancelar, Qt::LeftButton);
+        EXPECT_EQ(tabla.state(), ds::DataSetState::Browse);
+        // The pane goes back to the list's template, or to none.
+        EXPECT_EQ(v->qvDBEditNombre->isEnabled(), c.formularios);
+        EXPECT_NE(v->qvDBEditNombre->text(), QString::fromLatin1(c.nombre));
+        EXPECT_TRUE(company.rows(guardadas.arg(QLatin1String(c.nombre))).isEmpty());
+    }
+}
+
 TEST_F(MantenimientoPlantillasTest, AFailedSaveKeepsTheStoredTemplateAndTheEdit)
 {
     TFormMantenimientoFormularios &v = formularios();
@@ -354,6 +441,57 @@ TEST_F(MantenimientoPlantillasTest, ViewEditAndExportATemplateOfType349)
     dialogs.setDefaultAnswer(0);
     v.qvBotonExportar->click();
     EXPECT_EQ(readFile(destino), editado);
+}
+
+// "Editar plantilla" opens the designer, which blocks every other window;
+// its "Vista previa" opens the program's preview, which takes real clicks
+// (delivered through its window, where a blocked window drops them) while
+// the designer is open: its "Cerrar" closes it and the designer stays.
+TEST_F(MantenimientoPlantillasTest, APreviewOpenedFromTheDesignerTakesClicksWhileTheDesignerIsOpen)
+{
+    // The program's own preview, as the data module shows it.
+    TDatosInformes programa(datos);
+    informes.GeneradorFormularios.ShowPreview = programa.GeneradorFormularios.ShowPreview;
+    TFormMantenimientoFormularios &v = formularios();
+    QTabBar *pestanas = v.PageControlTipos->tabBar();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
+    ASSERT_EQ(clave(), libre);
+
+    // Clicks on the window of the widget, as the window system gives them.
+    const auto clicar = [](QWidget *w) {
+        QWidget *ventana = w->window();
+        QTest::mouseClick(ventana->windowHandle(), Qt::LeftButton, {}, w->mapTo(ventana, w->rect().center()));
+        QCoreApplication::processEvents();
+    };
+    bool previaAbierta = false, previaCerrada = false, disenadorAbierto = false;
+    dialogs.queueAction([&](const ui::DialogRequest &request) {
+        QTimer::singleShot(0, [&] {
+            auto *disenador = qobject_cast<report::ReportDesignerWindow *>(QApplication::activeModalWidget());
+            ASSERT_NE(disenador, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(disenador));
+            clicar(disenador->findChild<QPushButton *>(QStringLiteral("VistaPrevia")));
+            QPointer<TQRStandardPreview> previa;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *p = qobject_cast<TQRStandardPreview *>(w); p && p->isVisible())
+                    previa = p;
+            previaAbierta = previa;
+            if (previa && QTest::qWaitForWindowExposed(previa)) {
+                clicar(previa->button(QStringLiteral("Cerrar")));
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                previaCerrada = !previa || !previa->isVisible();
+            }
+            disenadorAbierto = disenador->isVisible();
+            disenador->reject();
+        });
+        return request.run();
+    });
+    v.qvBotonEditarPlantilla->click();
+    EXPECT_TRUE(previaAbierta);
+    EXPECT_TRUE(previaCerrada);
+    EXPECT_TRUE(disenadorAbierto);
+    // Nothing of the designer's stays open after it.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<TQRStandardPreview *>(w) && w->isVisible());
 }
 
 TEST_F(MantenimientoPlantillasTest, TheGlobalExportWritesTheSelectedTemplatesIntoTheChosenFolder)

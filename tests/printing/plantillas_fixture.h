@@ -32,7 +32,7 @@ protected:
         report_fixture::fillLines(lines, 25);
         informes.RegistrarDataSet(QStringLiteral("tLineas"), &lines);
         for (report::ReportDesignerDialog *g : {&informes.GeneradorFormularios, &informes.GeneradorListados}) {
-            g->ShowPreview = [this](const report::PreparedReport &r) { previews.push_back(r); };
+            g->ShowPreview = [this](const report::PreparedReport &r, QWidget *) { previews.push_back(r); };
             g->Print = [this](const report::PreparedReport &r, int impresora, int copias) {
                 impresiones.push_back({r, impresora, copias});
             };

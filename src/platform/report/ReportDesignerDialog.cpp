@@ -76,7 +76,7 @@ bool ReportDesignerDialog::PreviewReport_FromBlobField(ds::Field &blob)
         return false;
     const PreparedReport pages = loaded->prepare();
     if (ShowPreview)
-        ShowPreview(pages);
+        ShowPreview(pages, nullptr);
     else
         ReportPreviewWindow::showReport(pages);
     return true;

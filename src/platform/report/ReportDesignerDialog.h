@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+class QWidget;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,7 +42,9 @@ public:
     // operation instead: it leaves the call and no window opens.
     std::function<void(LoadedReport &)> AfterReportLoaded;
     // Shows a prepared report; by default the platform's preview window.
-    std::function<void(const PreparedReport &)> ShowPreview;
+    // owner: the window the preview belongs to (the designer, which blocks
+    // every other window while it is open), or null for one of its own.
+    std::function<void(const PreparedReport &, QWidget *owner)> ShowPreview;
     // Prints a prepared report; by default on the chosen printer.
     std::function<void(const PreparedReport &, int printerIndex, int copies)> Print;
 

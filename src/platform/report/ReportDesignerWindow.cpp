@@ -19,7 +19,7 @@ namespace report {
 
 ReportDesignerWindow::ReportDesignerWindow(const QByteArray &document, const ReportDataSets &dataSets,
                                            NumberFormatter formatNumber,
-                                           std::function<void(const PreparedReport &)> showPreview,
+                                           std::function<void(const PreparedReport &, QWidget *owner)> showPreview,
                                            const QString &problem, QWidget *parent)
     : QDialog(parent)
     , m_dataSets(dataSets)
@@ -124,9 +124,9 @@ void ReportDesignerWindow::preview()
         return;
     }
     if (m_showPreview)
-        m_showPreview(pages);
+        m_showPreview(pages, this);
     else
-        ReportPreviewWindow::showReport(pages);
+        ReportPreviewWindow::showReport(pages, this);
 }
 
 void ReportDesignerWindow::save()

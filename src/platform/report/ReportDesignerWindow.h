@@ -16,7 +16,8 @@ namespace report {
 struct PreparedReport;
 
 // The designer: a modal editor of the template's source with a check, a
-// preview over the offered datasets and a save that closes it accepted
+// preview over the offered datasets (a window the designer owns, so that it
+// takes clicks while the designer blocks the rest) and a save that closes it accepted
 // (the caller stores document() back). It opens on any source, one that
 // does not load included, and shows what is wrong with it; a source that
 // does not check cannot be saved.
@@ -25,7 +26,8 @@ class ReportDesignerWindow : public QDialog {
 public:
     // problem: why the source did not load ("" when it did).
     ReportDesignerWindow(const QByteArray &document, const ReportDataSets &dataSets, NumberFormatter formatNumber,
-                         std::function<void(const PreparedReport &)> showPreview, const QString &problem = {},
+                         std::function<void(const PreparedReport &, QWidget *owner)> showPreview,
+                         const QString &problem = {},
                          QWidget *parent = nullptr);
 
     QByteArray document() const;
@@ -44,7 +46,7 @@ private:
 
     ReportDataSets m_dataSets;
     NumberFormatter m_formatNumber;
-    std::function<void(const PreparedReport &)> m_showPreview;
+    std::function<void(const PreparedReport &, QWidget *owner)> m_showPreview;
     QLabel *m_problem;
     QPlainTextEdit *m_editor;
 };

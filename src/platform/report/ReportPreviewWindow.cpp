@@ -172,9 +172,9 @@ ReportPreviewWindow::ReportPreviewWindow(QWidget *parent)
 
 ReportPreviewWindow::~ReportPreviewWindow() = default;
 
-ReportPreviewWindow *ReportPreviewWindow::showReport(const PreparedReport &report)
+ReportPreviewWindow *ReportPreviewWindow::showReport(const PreparedReport &report, QWidget *owner)
 {
-    auto *window = new ReportPreviewWindow;
+    auto *window = new ReportPreviewWindow(owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setReport(report);
     window->showFitted();

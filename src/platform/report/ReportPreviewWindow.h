@@ -23,8 +23,9 @@ public:
     explicit ReportPreviewWindow(QWidget *parent = nullptr);
     ~ReportPreviewWindow() override;
 
-    // Opens a window of its own, maximised, freed when it closes.
-    static ReportPreviewWindow *showReport(const PreparedReport &report);
+    // Opens a window of its own, maximised, freed when it closes (or with
+    // its owner, when it has one).
+    static ReportPreviewWindow *showReport(const PreparedReport &report, QWidget *owner = nullptr);
     // Shows it maximised within the screen's available area.
     void showFitted();
 

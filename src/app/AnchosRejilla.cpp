@@ -1,4 +1,4 @@
-#include "modelo349/AnchosRejilla.h"
+#include "app/AnchosRejilla.h"
 
 #include "app/qvForm.h"
 
