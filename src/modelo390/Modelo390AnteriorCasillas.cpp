@@ -19,6 +19,7 @@
 #include "platform/ui/EventGuard.h"
 
 #include <QKeyEvent>
+#include <QTabWidget>
 
 void TFormModelo390Anterior::conectarCasilla(TqvDBEdit *Edit, const Casilla &c)
 {
@@ -150,8 +151,13 @@ QString TFormModelo390Anterior::nombreCampo(const QString &Campo) const
     const Casilla *c = m_diseno.catalogo.buscarColumna(Campo);
     if (c && c->clave.casilla != Campo)
         return NombreCasilla(clave.pagina, clave.casilla);
-    const QString rotulo = RotuloDeEdit(control<QWidget>(QStringLiteral("qvDBEdit_") + Campo));
-    return NombreCasilla(clave.pagina, rotulo.isEmpty() ? Campo : rotulo);
+    const QWidget *edit = control<QWidget>(QStringLiteral("qvDBEdit_") + Campo);
+    int pagina = clave.pagina;
+    for (int i = 0; edit && pagina == 0 && i < m_pageControl->count(); ++i)
+        if (m_pageControl->widget(i)->isAncestorOf(edit))
+            pagina = i + 1;
+    const QString rotulo = RotuloDeEdit(edit);
+    return NombreCasilla(pagina, rotulo.isEmpty() ? Campo : rotulo);
 }
 
 void TFormModelo390Anterior::sumarVolumen()
