@@ -227,9 +227,10 @@ void ComprobarCasillasModelo390(const DisenoModelo390 &Diseno, const DatosFicher
                                     "caracteres en ella; escríbalo con %3 caracteres como mucho.")
                          .arg(NombreCasillaModelo390(c.clave), texto)
                          .arg(limite));
+        // The file writes every text in capitals.
         const QString admitidos = CaracteresAdmitidos(Diseno, c.clave);
         if (!admitidos.isEmpty() && !texto.trimmed().isEmpty()
-            && (texto.size() != 1 || !admitidos.contains(texto)))
+            && (texto.size() != 1 || !admitidos.contains(texto.toUpper())))
             rechazar(QStringLiteral("%1 no admite \"%2\": solo admite %3 o nada.")
                          .arg(NombreCasillaModelo390(c.clave), texto, listaAdmitidos(admitidos)));
     }
