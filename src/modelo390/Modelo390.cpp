@@ -371,9 +371,9 @@ void TFormModelo390::comprobarFilas(const DatosFicheroModelo390 &Filas) const
 {
     ComprobarImportesModelo390(m_diseno, Filas);
     const auto limites = limitesTextos(Filas.Entidad());
-    ComprobarCasillasModelo390(m_diseno, Filas, [&](const ClaveCasilla &Clave) {
-        return limites(m_diseno.catalogo.casilla(Clave).columna);
-    });
+    ComprobarCasillasModelo390(
+        m_diseno, Filas, [&](const ClaveCasilla &Clave) { return limites(m_diseno.catalogo.casilla(Clave).columna); },
+        !AnioXml());
 }
 
 void TFormModelo390::filtrarTecleo()
@@ -389,7 +389,8 @@ void TFormModelo390::filtrarTecleo()
             admitidos = letrasYCifras;
         if (const int maximo = MaximoEntero(m_diseno, c->clave); maximo > 0) {
             admitidos = cifras;
-            e->setLimiteTecleo(int(QString::number(maximo).size()));
+            // The XML file of the years before 2015 does not limit them.
+            e->setLimiteTecleo(AnioXml() ? 0 : int(QString::number(maximo).size()));
         }
         if (admitidos.isEmpty())
             continue;
@@ -407,6 +408,8 @@ void TFormModelo390::limitarEnteros()
         ds::Field *campo = p1.findField(c->columna);
         if (maximo <= 0 || !campo)
             continue;
+        if (AnioXml())
+            maximo = 999999999;
         if (campo->dataType() == ds::FieldType::SmallInt)
             maximo = std::min(maximo, 32767);
         campo->onSetText = [clave = c->clave, maximo](ds::Field &Sender, const QString &Texto) {

@@ -805,3 +805,25 @@ TEST(LimitesCasillas, The2012And2011ConfirmationsRefuseAStoredTextLongerThanItsE
 }
 
 } // namespace
+
+namespace {
+
+// Before 2015 the XML file's elements do not limit the whole numbers: the
+// signer's floor takes 123, and the street number what its column keeps,
+// a larger one refused in one notice naming the box (it was refused twice,
+// the second time in English with the column's name).
+TEST(LimitesCasillas, BeforeTwoThousandFifteenAWholeNumberIsLimitedByItsColumn)
+{
+    Ventana w(true, 2014);
+    w.nueva();
+    TeclearCasilla(w.ventana, QStringLiteral("P1_4_PF_REPRE_PISO_390"), QStringLiteral("-123"));
+    EXPECT_EQ(w.campo(QStringLiteral("P1_4_PF_REPRE_PISO_390")).asInteger(), 123);
+    EXPECT_TRUE(w.empresa.dialogos.kinds().isEmpty()) << w.empresa.dialogos.kinds().join(' ').toStdString();
+    TeclearCasilla(w.ventana, QStringLiteral("P1_4_PF_REPRE_NUMERO_390"), QStringLiteral("99999"));
+    ASSERT_EQ(w.empresa.dialogos.shown().size(), 1u) << w.empresa.dialogos.kinds().join(' ').toStdString();
+    EXPECT_EQ(w.empresa.dialogos.shown()[0].text,
+              QStringLiteral("La casilla \"Número del firmante\" de la página 1 no admite el número 99999: debe estar "
+                             "entre 0 y 32767."));
+}
+
+} // namespace

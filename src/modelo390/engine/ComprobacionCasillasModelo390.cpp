@@ -201,14 +201,14 @@ std::optional<QString> RechazoSumaTerritorios(const DisenoModelo390 &Diseno,
 }
 
 void ComprobarCasillasModelo390(const DisenoModelo390 &Diseno, const DatosFicheroModelo390 &Datos,
-                                const std::function<int(const ClaveCasilla &)> &LimiteTexto)
+                                const std::function<int(const ClaveCasilla &)> &LimiteTexto, bool AnchoFijo)
 {
     const CatalogoCasillas &catalogo = Diseno.catalogo;
     for (const Casilla &c : catalogo.casillas()) {
         if (c.clave.pagina == 5)
             continue;
         if (c.tipo == TipoCasilla::Entero) {
-            const int maximo = MaximoEntero(Diseno, c.clave);
+            const int maximo = AnchoFijo ? MaximoEntero(Diseno, c.clave) : 0;
             const QVariant valor = Datos.Valor(catalogo, c.clave);
             if (maximo > 0 && !valor.isNull() && (valor.toLongLong() < 0 || valor.toLongLong() > maximo))
                 rechazar(MensajeEntero(c.clave, valor.toString(), maximo));
@@ -237,7 +237,7 @@ void ComprobarCasillasModelo390(const DisenoModelo390 &Diseno, const DatosFicher
     // The signer's surname and name share one field of the file.
     for (const RegistroFichero &r : Diseno.registrosFichero) {
         for (const CampoFichero &f : r.Campos) {
-            if (f.Regla != ReglaCampo::NombreRepresentante || !CampoEscritoModelo390(Diseno, f, Datos))
+            if (!AnchoFijo || f.Regla != ReglaCampo::NombreRepresentante || !CampoEscritoModelo390(Diseno, f, Datos))
                 continue;
             const QString apellidos = Datos.Texto(catalogo, f.Casilla);
             const QString nombre = Datos.Texto(catalogo, f.Casilla2);

@@ -51,6 +51,8 @@ std::optional<QString> RechazoSumaTerritorios(const DisenoModelo390 &Diseno,
 // every answer one the design admits, every whole number one its field
 // writes, the signer's surname and name together within their field, and
 // the territory percentages together within 100. ErrorModelo390 naming the
-// first box that fails.
+// first box that fails. AnchoFijo: the year files the fixed-width file,
+// whose fields limit the whole numbers and the signer's name (the XML
+// file's elements do not).
 void ComprobarCasillasModelo390(const DisenoModelo390 &Diseno, const DatosFicheroModelo390 &Datos,
-                                const std::function<int(const ClaveCasilla &)> &LimiteTexto);
+                                const std::function<int(const ClaveCasilla &)> &LimiteTexto, bool AnchoFijo = true);
