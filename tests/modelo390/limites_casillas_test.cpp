@@ -28,6 +28,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -660,6 +661,18 @@ TEST(LimitesCasillas, WhatTheFileCannotHoldIsRefusedWhereTypedOrFiledAsShown)
         EXPECT_EQ(w.campo(col).value(), antes);
     }
 
+    // Pasted, a tax id keeps its letters and digits too.
+    {
+        TqvDBEdit *conjunta = w.ventana.EditCasilla(QStringLiteral("P1_3_NIF_SUJ_PAS_390"));
+        MostrarPaginaDe(w.ventana.PageControl1(), conjunta);
+        conjunta->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return conjunta->hasFocus(); }));
+        conjunta->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral(" b-4691 2341 "));
+        QTest::keyClick(conjunta, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(conjunta->text(), QStringLiteral("B46912341"));
+        QTest::keyClick(conjunta, Qt::Key_Return);
+    }
     w.empresa.dialogos.clear();
     w.pulsar("qvBotonConfirmarDeclaracion");
     ASSERT_EQ(avisos(w.empresa.dialogos), 1) << w.empresa.dialogos.kinds().join(' ').toStdString();
