@@ -730,7 +730,11 @@ TEST(LimitesCasillas, AStoredValueTheFileCannotHoldIsRefusedAtTheConfirmation)
              + fichero.arg(40)},
         {{{"P1_1_NIF_390", QStringLiteral("B-46912341")}},
          QStringLiteral("La casilla \"NIF del sujeto pasivo\" de la página 1 no admite el NIF \"B-46912341\": "
-                        "escríbalo solo con sus letras y cifras, B46912341.")},
+                        "escríbalo con sus nueve letras y cifras, sin separadores: B46912341.")},
+        // The file writes "01234567L".
+        {{{"P1_3_NIF_SUJ_PAS_390", QStringLiteral("1234567L")}},
+         QStringLiteral("La casilla \"NIF de la declaración conjunta\" de la página 1 no admite el NIF \"1234567L\": "
+                        "escríbalo con sus nueve letras y cifras, sin separadores: 01234567L.")},
         {{{"P1_4_PF_REPRE_NIF_390", QStringLiteral("B4691234")}},
          QStringLiteral("La casilla \"NIF del firmante\" de la página 1 no admite el NIF \"B4691234\": no es un NIF "
                         "válido.")},

@@ -132,14 +132,17 @@ std::optional<QString> RechazoNif(const ClaveCasilla &Clave, const QString &Text
 {
     if (Texto.isEmpty())
         return std::nullopt;
-    const QString limpio = LetrasYCifrasNif(Texto);
-    // Eight characters are a valid id only with the "0" the file puts in
-    // front, which the id does not show.
-    if (limpio.size() != 9 || !EsCif(limpio))
+    // Of eight characters, the file writes the id with a "0" in front: the
+    // box is to show it so.
+    QString nueve = LetrasYCifrasNif(Texto);
+    if (nueve.size() == 8)
+        nueve.prepend(QLatin1Char('0'));
+    if (nueve.size() != 9 || !EsCif(nueve))
         return QStringLiteral("%1 no admite el NIF \"%2\": no es un NIF válido.").arg(NombreCasillaModelo390(Clave), Texto);
-    if (limpio != Texto)
-        return QStringLiteral("%1 no admite el NIF \"%2\": escríbalo solo con sus letras y cifras, %3.")
-            .arg(NombreCasillaModelo390(Clave), Texto, limpio);
+    if (nueve != Texto)
+        return QStringLiteral("%1 no admite el NIF \"%2\": escríbalo con sus nueve letras y cifras, sin separadores: "
+                              "%3.")
+            .arg(NombreCasillaModelo390(Clave), Texto, nueve);
     return std::nullopt;
 }
 

@@ -22,9 +22,10 @@ QString NombreCasillaModelo390(const ClaveCasilla &Clave);
 bool CasillaNif(const DisenoModelo390 &Diseno, const ClaveCasilla &Clave);
 // A tax id's letters and digits, upper-cased: the separators dropped.
 QString LetrasYCifrasNif(const QString &Texto);
-// The notice refusing the tax id the box holds: one with anything but
-// letters and digits, or whose letters and digits are no valid Spanish tax
-// id; none for an empty box or a valid id.
+// The notice refusing the tax id the box holds: one with anything but its
+// nine letters and digits (the file's "0" in front of eight), or whose
+// letters and digits are no valid Spanish tax id; none for an empty box or
+// a valid id written so.
 std::optional<QString> RechazoNif(const ClaveCasilla &Clave, const QString &Texto);
 
 // The characters the design admits in the box besides a blank ("GE" for a
