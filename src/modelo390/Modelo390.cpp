@@ -19,6 +19,7 @@
 #include "modelo390/engine/CargaPagina7.h"
 #include "modelo390/engine/CampoFichero.h"
 #include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/ComprobacionCasillasModelo390.h"
 #include "modelo390/engine/CopiaEmpresaPagina1.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/DisenoFicheroModelo390.h"
@@ -39,6 +40,7 @@
 #include "modelo390/engine/ValidadorXmlModelo390.h"
 #include "modelo390/engine/ValoresCasillas.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/Tecleo.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/system/Places.h"
@@ -61,6 +63,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TFormModelo390 *FormModelo390 = nullptr;
 
 namespace {
@@ -73,18 +77,6 @@ constexpr int PaginasFormulario = 8;
 bool AnioXml()
 {
     return Ejercicio_0.toInt() < 2015;
-}
-
-// The box is the filer's tax id, which the file cleans before it cuts it:
-// cutting it first could drop a character the file keeps.
-bool EscritoLimpio(const DisenoModelo390 &Diseno, const QString &Columna)
-{
-    const Casilla *c = Diseno.catalogo.buscarColumna(Columna);
-    for (const RegistroFichero &r : Diseno.registrosFichero)
-        for (const CampoFichero &f : r.Campos)
-            if (c && f.Regla == ReglaCampo::NifDeclarante && f.Casilla == c->clave)
-                return true;
-    return false;
 }
 
 } // namespace
@@ -161,6 +153,7 @@ void TFormModelo390::construir()
     connect(qvBotonConfirmarDeclaracion, &TqvBoton::Click, this,
             ui::guarded([this] { qvBotonConfirmarDeclaracionClick(); }));
     connect(qvBoton1, &TqvBoton::Click, this, [this] { close(); });
+    filtrarTecleo();
 }
 
 QWidget *TFormModelo390::cabecera(QWidget *Padre)
@@ -252,6 +245,7 @@ void TFormModelo390::FormShow()
         m_datos.DefinirCamposModelo390(pagina);
         pagina.open();
     }
+    limitarEnteros();
     tipoEmpresa();
     LeerDatosAdicionales();
     // A stored return opens with the page-6 states its boxes call for.
@@ -427,7 +421,8 @@ std::function<int(const QString &)> TFormModelo390::limitesTextos(bool Entidad) 
 std::function<int(const QString &)> TFormModelo390::limitesColocados(bool Entidad) const
 {
     return [this, limites = limitesTextos(Entidad)](const QString &Columna) {
-        return EscritoLimpio(m_diseno, Columna) ? 0 : limites(Columna);
+        const Casilla *c = m_diseno.catalogo.buscarColumna(Columna);
+        return c && CasillaNif(m_diseno, c->clave) ? 0 : limites(Columna);
     };
 }
 
@@ -441,18 +436,60 @@ void TFormModelo390::comprobarFilas(const DatosFicheroModelo390 &Filas) const
 {
     ComprobarImportesModelo390(m_diseno, Filas);
     const auto limites = limitesTextos(Filas.Entidad());
-    for (int n = 1; n <= 6; ++n) {
-        const ClaveCasilla clave{1, QStringLiteral("3_C_EPIGRAFE_%1").arg(n)};
-        const QString epigrafe = Filas.Texto(m_diseno.catalogo, clave);
-        const int limite = limites(m_diseno.catalogo.casilla(clave).columna);
-        if (limite > 0 && epigrafe.size() > limite)
-            throw ErrorModelo390(QStringLiteral("El epígrafe IAE de la actividad %1 de la página 1 es \"%2\", y su "
-                                                "casilla del fichero de la Agencia Tributaria solo admite %3 "
-                                                "caracteres: escríbalo con %3 caracteres como mucho.")
-                                     .arg(n)
-                                     .arg(epigrafe)
-                                     .arg(limite)
-                                     .toStdString());
+    ComprobarCasillasModelo390(
+        m_diseno, Filas, [&](const ClaveCasilla &Clave) { return limites(m_diseno.catalogo.casilla(Clave).columna); },
+        !AnioXml());
+}
+
+void TFormModelo390::filtrarTecleo()
+{
+    static const QString cifras = QStringLiteral("0123456789");
+    static const QString letrasYCifras = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ") + cifras;
+    for (TqvDBEdit *e : findChildren<TqvDBEdit *>()) {
+        const Casilla *c = m_diseno.catalogo.buscarColumna(e->DataField());
+        if (!c)
+            continue;
+        QString admitidos = CaracteresAdmitidos(m_diseno, c->clave);
+        if (CasillaNif(m_diseno, c->clave))
+            admitidos = letrasYCifras;
+        if (const int maximo = MaximoEntero(m_diseno, c->clave); maximo > 0) {
+            admitidos = cifras;
+            // The XML file of the years before 2015 does not limit them.
+            e->setLimiteTecleo(AnioXml() ? 0 : int(QString::number(maximo).size()));
+        }
+        if (admitidos.isEmpty())
+            continue;
+        m_caracteresTecleo.insert(e, admitidos);
+        e->installEventFilter(this);
+    }
+}
+
+void TFormModelo390::limitarEnteros()
+{
+    // What the box shows is written whole, or refused in the box's words.
+    TqvIBDataSet &p1 = m_datos.tModelo390_P1;
+    for (const Casilla *c : m_diseno.catalogo.pagina(1)) {
+        int maximo = MaximoEntero(m_diseno, c->clave);
+        ds::Field *campo = p1.findField(c->columna);
+        if (maximo <= 0 || !campo)
+            continue;
+        if (AnioXml())
+            maximo = 999999999;
+        if (campo->dataType() == ds::FieldType::SmallInt)
+            maximo = std::min(maximo, 32767);
+        campo->onSetText = [clave = c->clave, maximo](ds::Field &Sender, const QString &Texto) {
+            const QString texto = Texto.trimmed();
+            if (texto.isEmpty()) {
+                Sender.clear();
+                return;
+            }
+            bool cifras = texto.size() <= 9;
+            for (QChar ch : texto)
+                cifras = cifras && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+            if (!cifras || texto.toInt() > maximo)
+                throw ds::ValorNoAdmitido(MensajeEntero(clave, texto, maximo));
+            Sender.setAsInteger(texto.toInt());
+        };
     }
 }
 

@@ -141,16 +141,25 @@ private:
     // filing file and a company of this kind.
     std::function<int(const QString &)> limitesTextos(bool Entidad) const;
     // Those limits for a text the window puts into a box: what typing
-    // admits, so the box shows what is filed. The filer's tax id, which the
-    // file cleans before it cuts, stays whole.
+    // admits, so the box shows what is filed. A tax id stays whole: cut, it
+    // would be another one, which the confirmation would not tell.
     std::function<int(const QString &)> limitesColocados(bool Entidad) const;
     // What a text the window puts into a box keeps of Texto.
     QString textoColocado(const QString &Columna, const QString &Texto) const;
     // The confirmation's checks of the rows it files: the amounts
-    // (ComprobarImportesModelo390), then the activities' headings, which a
-    // list puts whole into their boxes: ErrorModelo390 naming the first one
-    // the filing file cannot hold.
+    // (ComprobarImportesModelo390), then the texts and whole numbers
+    // (ComprobarCasillasModelo390: a stored return, or a heading a list put
+    // whole into its box, may hold what the file cannot): ErrorModelo390
+    // naming the first box the filing file cannot hold.
     void comprobarFilas(const DatosFicheroModelo390 &Filas) const;
+    // The boxes whose file field takes only some characters (a tax id its
+    // letters and digits, a whole number its digits, a pro-rata type "G" or
+    // "E") drop the others as they are typed; a whole number's box takes
+    // the digits its field writes.
+    void filtrarTecleo();
+    // A whole number typed beyond what its field of the file writes (or its
+    // column keeps) is refused in the box's words.
+    void limitarEnteros();
 
     // Box editing: the editing model decides each box's rules; the window
     // hands it the boxes entered and left and shows what it answers.
@@ -206,6 +215,7 @@ private:
 
     std::unique_ptr<EdicionModelo390> m_edicion;
     QSet<QObject *> m_tecladoImporte; // box 93 and the volume boxes
+    QHash<QObject *, QString> m_caracteresTecleo; // the characters a box takes
 
     QList<QComboBox *> m_listasActividades;
 };

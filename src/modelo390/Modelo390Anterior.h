@@ -224,7 +224,8 @@ protected:
     void escribirValores(const ValoresCasillas &Valores);
     void aplicarReglas(const std::function<void(ValoresCasillas &)> &Reglas);
     // The confirmation's check: ErrorModelo390 naming the first amount box
-    // the return cannot hold.
+    // the return cannot hold, or the first text longer than its element of
+    // the filing document.
     void comprobarImportes() const;
     // The confirmation adds box 108 up once more from the boxes it files.
     void sumarVolumen();
@@ -239,6 +240,9 @@ protected:
     // The box a field of the record stores, for the notices that name it
     // (the field's name, on no page, when the form has no box for it).
     ClaveCasilla claveCampo(const QString &Campo) const;
+    // How a notice names the box of a field: by its number, or by the
+    // caption of its edit.
+    QString nombreCampo(const QString &Campo) const;
     QSet<QObject *> m_tecladoImporte; // 93, 103, 104 and 112
 
     TDatosModelo390 &m_datos;

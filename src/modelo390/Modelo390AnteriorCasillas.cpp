@@ -7,6 +7,8 @@
 #include "app/ModuloDatosModelo390.h"
 #include "components/qvDBEdit.h"
 #include "modelo390/PaginaCasillas.h"
+#include "modelo390/PaginasModelo390.h"
+#include "app/AvisosImporte.h"
 #include "modelo390/engine/CargaModelo390Anterior.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/DisenoModelo390.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/EventGuard.h"
 
 #include <QKeyEvent>
+#include <QTabWidget>
 
 void TFormModelo390Anterior::conectarCasilla(TqvDBEdit *Edit, const Casilla &c)
 {
@@ -135,6 +138,26 @@ void TFormModelo390Anterior::liquidacionCargada(const ResultadoPagina6 &Resultad
 void TFormModelo390Anterior::comprobarImportes() const
 {
     ComprobarImportesModelo390Anterior(m_diseno.catalogo, leerValores());
+    ComprobarTextosModelo390Anterior(
+        m_diseno.catalogo, m_registro.layout(), [this](int Campo) { return m_registro.fields().at(Campo)->value(); },
+        [this](const QString &Campo) { return nombreCampo(Campo); });
+}
+
+QString TFormModelo390Anterior::nombreCampo(const QString &Campo) const
+{
+    // A box of the form by its number; another by the caption beside its
+    // edit on its row.
+    const ClaveCasilla clave = claveCampo(Campo);
+    const Casilla *c = m_diseno.catalogo.buscarColumna(Campo);
+    if (c && c->clave.casilla != Campo)
+        return NombreCasilla(clave.pagina, clave.casilla);
+    const QWidget *edit = control<QWidget>(QStringLiteral("qvDBEdit_") + Campo);
+    int pagina = clave.pagina;
+    for (int i = 0; edit && pagina == 0 && i < m_pageControl->count(); ++i)
+        if (m_pageControl->widget(i)->isAncestorOf(edit))
+            pagina = i + 1;
+    const QString rotulo = RotuloDeEdit(edit);
+    return NombreCasilla(pagina, rotulo.isEmpty() ? Campo : rotulo);
 }
 
 void TFormModelo390Anterior::sumarVolumen()

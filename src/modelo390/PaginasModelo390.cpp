@@ -1,6 +1,8 @@
 #include "modelo390/PaginasModelo390.h"
 
 #include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTabBar>
@@ -65,4 +67,31 @@ QLabel *NumeroCasillaProrrata(QWidget *Padre, int Fila, int Parte)
     numero->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     numero->setMinimumWidth(26);
     return numero;
+}
+
+QString RotuloDeEdit(const QWidget *Edit)
+{
+    if (!Edit)
+        return {};
+    QString rotulo;
+    const QWidget *padre = Edit->parentWidget();
+    auto *rejilla = padre ? qobject_cast<QGridLayout *>(padre->layout()) : nullptr;
+    const int i = rejilla ? rejilla->indexOf(Edit) : -1;
+    if (i >= 0) {
+        int fila = 0, columna = 0, filas = 0, columnas = 0;
+        rejilla->getItemPosition(i, &fila, &columna, &filas, &columnas);
+        for (int c = columna - 1; c >= 0 && rotulo.isEmpty(); --c) {
+            QLayoutItem *item = rejilla->itemAtPosition(fila, c);
+            if (auto *l = item ? qobject_cast<QLabel *>(item->widget()) : nullptr)
+                rotulo = l->text().trimmed();
+        }
+    }
+    QString grupo;
+    for (const QWidget *w = padre; w && grupo.isEmpty(); w = w->parentWidget())
+        if (auto *g = qobject_cast<const QGroupBox *>(w))
+            grupo = g->title().trimmed();
+    QString nombre = rotulo.isEmpty() ? QString() : QStringLiteral("\"%1\"").arg(rotulo);
+    if (!grupo.isEmpty())
+        nombre += (nombre.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("(%1)").arg(grupo);
+    return nombre;
 }

@@ -191,7 +191,8 @@ void rellenar(TDatosModelo390 &datos)
     poner(3, "P3_190_390", -0.5);
     poner(4, "P4_598_390", 99999999999.99);
     poner(6, "P6_95_390", 77.7);
-    poner(7, "P7_ACTIVIDAD_1_390", QStringLiteral("Comercio al por menor de artículos de peluquería"));
+    // The file's 40 characters (a longer one is refused at the confirmation).
+    poner(7, "P7_ACTIVIDAD_1_390", QStringLiteral("Comercio al por menor de artículos de pe"));
     poner(7, "P7_114_390", QStringLiteral("G4"));
     poner(7, "P7_117_390", QStringLiteral("g"));
     poner(7, "P7_118_390", 45.5);

@@ -379,10 +379,12 @@ TEST(EdicionModelo390, AnAmountTheBoxCannotHoldIsRefusedAndTheBoxKeepsItsValue)
         {2, "12", 10000000000000.00, false},
         {2, "12", -9999999999999.99, true},
         {2, "12", -10000000000000.00, false},
-        {6, "87", 999.99, true},
-        {6, "87", 1000.00, false},
-        {6, "87", 999.994, true}, // 999.99 once rounded to cents
-        {6, "87", 999.995, false},
+        // A territory's percentage: 100 at most.
+        {6, "87", 100.00, true},
+        {6, "87", 100.01, false},
+        {6, "87", 100.004, true}, // 100.00 once rounded to cents
+        {6, "87", 100.005, false},
+        {6, "87", 999.99, false},
         // No sign in its field of the file: no amount below zero.
         {6, "87", -999.99, false},
         {6, "87", -0.01, false},
@@ -412,7 +414,7 @@ TEST(EdicionModelo390, AnAmountTheBoxCannotHoldIsRefusedAndTheBoxKeepsItsValue)
                                                .arg(QString::fromLatin1(c.casilla))
                                                .arg(c.pagina)))
                 << e.what();
-            EXPECT_TRUE(mensaje.contains(std::string(c.casilla) == "87" ? QStringLiteral("entre 0,00 y 999,99")
+            EXPECT_TRUE(mensaje.contains(std::string(c.casilla) == "87" ? QStringLiteral("entre 0,00 y 100,00")
                                          : c.pagina == 6 ? QStringLiteral("entre 0,00 y 9.999.999.999.999,99")
                                                          : QStringLiteral("entre -9.999.999.999.999,99 y "
                                                                           "9.999.999.999.999,99")))

@@ -21,12 +21,14 @@
 #include "modelo390/engine/DisenoFicheroModelo390.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/DisenoModelo390Actual.h"
+#include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/Places.h"
 #include "platform/ui/EventGuard.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -251,17 +253,21 @@ TEST(LimitesCasillas, ATextBoxTakesNoMoreThanItsFileFieldAndFilesWhatItShows)
     QTest::mouseClick(w.ventana.findChild<TqvDBEdit *>(QStringLiteral("qvDBEdit_Dependiente")), Qt::LeftButton);
 
     const QString largo = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz0123456789");
+    // A tax id's box takes its letters and digits only.
+    const QString nif = QStringLiteral("B-46912341-0123");
     const struct {
         const char *columna;
         int admitidos;
+        const QString *texto = nullptr; // typed instead of largo
+        QString tomado = {};            // what the box takes of it, when not its first characters
     } casos[] = {
         {"P7_114_390", 3},                  // column 6, field 3
         {"P7_119_390", 3},
-        {"P7_117_390", 1},
+        {"P7_117_390", 1, &largo, QStringLiteral("E")}, // a pro-rata type: "G", "E" or nothing
         {"P7_ACTIVIDAD_1_390", 40},         // column 50, field 40
         {"P7_ACTIVIDAD_5_390", 40},
         {"P1_1_NUMERO_GRUPO_390", 7},       // column 8, field 7
-        {"P1_1_NIF_ENT_DOMINANTE_390", 9},  // column 20, field 9
+        {"P1_1_NIF_ENT_DOMINANTE_390", 9, &nif, QStringLiteral("B46912341")}, // column 20, field 9
         {"P1_3_A_DESCRIPCION_1_390", 40},
         {"P1_3_C_EPIGRAFE_2_390", 4},       // column 6, field 4
         {"P1_2_NUM_JUSTIFI_ANTER_390", 13}, // both 13
@@ -272,8 +278,9 @@ TEST(LimitesCasillas, ATextBoxTakesNoMoreThanItsFileFieldAndFilesWhatItShows)
         {"P1_4_PJ_NOTARIA_1_390", 12},      // column 35, field 12
         {"P1_4_PJ_PP_NOMBRE_1_390", 12},    // its own limit: field 80
         {"P1_1_NOMBRE_RAZONSOCIAL_390", 50}, // an entity: column 50, field 60
-        {"P1_1_NIF_390", 9},
+        {"P1_1_NIF_390", 9, &nif, QStringLiteral("B46912341")},
     };
+    const auto tomado = [&](const auto &c) { return c.texto ? c.tomado : largo.left(c.admitidos); };
     // The substitute return's number opens with its mark.
     QTest::mouseClick(w.ventana.findChild<TqvDBEdit *>(QStringLiteral("qvDBEdit_Decl_Sust")), Qt::LeftButton);
     for (const auto &c : casos) {
@@ -282,9 +289,9 @@ TEST(LimitesCasillas, ATextBoxTakesNoMoreThanItsFileFieldAndFilesWhatItShows)
         TqvDBEdit *edit = w.ventana.EditCasilla(col);
         ASSERT_NE(edit, nullptr);
         ASSERT_TRUE(edit->isEnabled() && !edit->isReadOnly());
-        TeclearCasilla(w.ventana, col, largo);
-        EXPECT_EQ(edit->text(), largo.left(c.admitidos));
-        EXPECT_EQ(w.campo(col).asString(), largo.left(c.admitidos));
+        TeclearCasilla(w.ventana, col, c.texto ? *c.texto : largo);
+        EXPECT_EQ(edit->text(), tomado(c));
+        EXPECT_EQ(w.campo(col).asString(), tomado(c));
     }
     EXPECT_TRUE(w.empresa.dialogos.kinds().isEmpty()) << w.empresa.dialogos.kinds().join(' ').toStdString();
 
@@ -306,7 +313,7 @@ TEST(LimitesCasillas, ATextBoxTakesNoMoreThanItsFileFieldAndFilesWhatItShows)
                     continue;
                 visto = true;
                 const QString escrito = fichero.mid(inicioRegistro(r.Pagina) + f.Posicion - 1, f.Ancho);
-                EXPECT_EQ(escrito.trimmed(), largo.left(c.admitidos).toUpper()) << c.columna;
+                EXPECT_EQ(escrito.trimmed(), tomado(c).toUpper()) << c.columna;
             }
         EXPECT_TRUE(visto || col == QLatin1String("P1_1_NIF_390")) << c.columna;
     }
@@ -357,9 +364,9 @@ TEST(LimitesCasillas, ATextTheWindowPlacesIsWhatTheFileHolds)
     w.pulsar("qvBotonConfirmarDeclaracion");
     ASSERT_EQ(w.empresa.dialogos.shown().size(), 1u) << w.empresa.dialogos.kinds().join(' ').toStdString();
     EXPECT_EQ(w.empresa.dialogos.shown()[0].text,
-              QStringLiteral("El epígrafe IAE de la actividad 1 de la página 1 es \"647.1\", y su casilla del fichero "
-                             "de la Agencia Tributaria solo admite 4 caracteres: escríbalo con 4 caracteres como "
-                             "mucho."));
+              QStringLiteral("La casilla \"Epígrafe IAE de la actividad 1\" de la página 1 no admite \"647.1\": el "
+                             "fichero de la Agencia Tributaria solo admite 4 caracteres en ella; escríbalo con 4 "
+                             "caracteres como mucho."));
     EXPECT_EQ(w.guardada(), (fb::Row{QStringLiteral("B00000000"), 1000.0, 1}));
     EXPECT_TRUE(QDir(w.aeat.path()).isEmpty());
 
@@ -587,6 +594,253 @@ TEST(LimitesCasillas, ARefusalQuotesWhatWasTypedAndNamesTheBox)
         comprobar(diseno, i.empresa.dialogos,
                   [&](const QString &columna, const QString &texto) { TeclearCasilla(*ventana, columna, texto); });
     }
+}
+
+} // namespace
+
+namespace {
+
+// The fixed-width file's name in the test's agency folder; empty when there
+// is not exactly one file.
+QString nombreFichero(const QTemporaryDir &Aeat)
+{
+    const QStringList f = QDir(Aeat.path()).entryList(QDir::Files);
+    return f.size() == 1 ? f.front() : QString();
+}
+
+// Values the file cannot hold or the agency's design refuses, typed with
+// real keys into a natural person's new return: each is refused as the box
+// is left, with one notice naming the box (the box keeping what it held),
+// or taken as the file holds it, which the file then holds exactly (a tax
+// id typed with separators was filed cut and cleaned apart from the file's
+// name, the number -32768 as "-3276", 99999 refused twice, in English, the
+// pro-rata type "X" filed, a territory percentage of 150 as "15000").
+TEST(LimitesCasillas, WhatTheFileCannotHoldIsRefusedWhereTypedOrFiledAsShown)
+{
+    Ventana w(true);
+    w.nueva();
+    const QString numero = QStringLiteral("La casilla \"Número del firmante\" de la página 1 no admite el número ");
+    const struct {
+        const char *columna;
+        const char *tecleado;
+        QString muestra; // what the box shows once taken...
+        QString aviso;   // ...or the notice refusing it
+    } casos[] = {
+        {"P1_1_NIF_390", "b-46912341", QStringLiteral("B46912341"), {}},
+        {"P1_3_NIF_SUJ_PAS_390", "B.469.123-41", QStringLiteral("B46912341"), {}},
+        {"P1_4_PF_REPRE_NIF_390", "12.345.678-z", QStringLiteral("12345678Z"), {}},
+        {"P1_4_PF_REPRE_PISO_390", "-123", QStringLiteral("12"), {}},
+        {"P1_4_PF_REPRE_NUMERO_390", "-32768", {}, numero + QStringLiteral("32768: debe estar entre 0 y 32767.")},
+        {"P1_4_PF_REPRE_NUMERO_390", "99999", {}, numero + QStringLiteral("99999: debe estar entre 0 y 32767.")},
+        {"P1_4_PF_REPRE_NUMERO_390", "32767", QStringLiteral("32767"), {}},
+        {"P7_117_390", "X", QString(), {}},
+        {"P7_117_390", "e", QStringLiteral("E"), {}},
+        {"P7_122_390", "gX", QStringLiteral("G"), {}},
+        {"P6_87_390", "150", {},
+         QStringLiteral("La casilla 87 de la página 6 no admite el importe 150: debe estar entre 0,00 y 100,00.")},
+        {"P6_87_390", "60", QStringLiteral("60,00"), {}},
+        {"P6_88_390", "50", {},
+         QStringLiteral("La casilla 88 de la página 6 no admite el porcentaje 50: las casillas 87 a 91 sumarían "
+                        "110,00, y entre todas no pueden pasar de 100,00.")},
+        {"P6_88_390", "40", QStringLiteral("40,00"), {}},
+    };
+    for (const auto &c : casos) {
+        const QString col = QString::fromLatin1(c.columna);
+        SCOPED_TRACE(col.toStdString() + " " + c.tecleado);
+        const QVariant antes = w.campo(col).value();
+        w.empresa.dialogos.clear();
+        TeclearCasilla(w.ventana, col, QString::fromLatin1(c.tecleado));
+        const std::vector<ui::DialogRequest> &vistos = w.empresa.dialogos.shown();
+        if (c.aviso.isEmpty()) {
+            EXPECT_TRUE(vistos.empty()) << w.empresa.dialogos.kinds().join(' ').toStdString();
+            EXPECT_EQ(w.ventana.EditCasilla(col)->text(), c.muestra);
+            continue;
+        }
+        ASSERT_EQ(vistos.size(), 1u) << w.empresa.dialogos.kinds().join(' ').toStdString();
+        EXPECT_EQ(vistos[0].text, c.aviso);
+        EXPECT_EQ(w.campo(col).value(), antes);
+    }
+
+    // Pasted, a tax id keeps its letters and digits too.
+    {
+        TqvDBEdit *conjunta = w.ventana.EditCasilla(QStringLiteral("P1_3_NIF_SUJ_PAS_390"));
+        MostrarPaginaDe(w.ventana.PageControl1(), conjunta);
+        conjunta->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return conjunta->hasFocus(); }));
+        conjunta->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral(" b-4691 2341 "));
+        QTest::keyClick(conjunta, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(conjunta->text(), QStringLiteral("B46912341"));
+        QTest::keyClick(conjunta, Qt::Key_Return);
+    }
+    w.empresa.dialogos.clear();
+    w.pulsar("qvBotonConfirmarDeclaracion");
+    ASSERT_EQ(avisos(w.empresa.dialogos), 1) << w.empresa.dialogos.kinds().join(' ').toStdString();
+    // The file is named by the tax id shown, and holds every value as shown.
+    EXPECT_EQ(nombreFichero(w.aeat), QStringLiteral("OPE.B46912341.390.2016"));
+    const QByteArray fichero = w.fichero();
+    const struct {
+        int pagina;
+        int posicion;
+        QByteArray escrito;
+    } escritos[] = {
+        {1, 14, "B46912341"}, {1, 419, "B46912341"}, {1, 465, "12345678Z"}, {1, 573, "32767"}, {1, 580, "12"},
+        {7, 277, "E"},        {7, 360, "G"},         {7, 443, " "},         {6, 98, "06000"},  {6, 103, "04000"},
+    };
+    for (const auto &e : escritos)
+        EXPECT_EQ(fichero.mid(inicioRegistro(e.pagina) + e.posicion - 1, e.escrito.size()), e.escrito)
+            << e.pagina << " " << e.posicion;
+}
+
+// A return holding what the file cannot hold, as one stored before the
+// boxes refused it may hold it: the confirmation refuses it with one notice
+// naming the box, and nothing is stored or written (the telephone
+// "963 45 67 89 10" was filed "963 45 67", a surname and name of 91
+// characters at 80, three percentages adding up past 100).
+TEST(LimitesCasillas, AStoredValueTheFileCannotHoldIsRefusedAtTheConfirmation)
+{
+    Ventana w(true);
+    w.nueva();
+    const QString largo45 = QStringLiteral("COMERCIO AL POR MENOR DE PRODUCTOS ALIMENTICI");
+    const QString apellidos(50, QLatin1Char('A'));
+    const QString nombre(40, QLatin1Char('N'));
+    const QString fichero = QStringLiteral(": el fichero de la Agencia Tributaria solo admite %1 caracteres en ella; "
+                                           "escríbalo con %1 caracteres como mucho.");
+    using Valores = std::vector<std::pair<const char *, QVariant>>;
+    const struct {
+        Valores valores;
+        QString aviso;
+    } casos[] = {
+        {{{"P1_4_PF_REPRE_TELEFONO_390", QStringLiteral("963 45 67 89 10")}},
+         QStringLiteral("La casilla \"Teléfono del firmante\" de la página 1 no admite \"963 45 67 89 10\"")
+             + fichero.arg(9)},
+        {{{"P1_3_A_DESCRIPCION_1_390", largo45}},
+         QStringLiteral("La casilla \"Descripción de la actividad 1\" de la página 1 no admite \"%1\"").arg(largo45)
+             + fichero.arg(40)},
+        {{{"P1_3_RAZON_SOC_SUJ_PAS_390", largo45}},
+         QStringLiteral("La casilla \"Razón social de la declaración conjunta\" de la página 1 no admite \"%1\"")
+                 .arg(largo45)
+             + fichero.arg(37)},
+        {{{"P1_4_PF_REPRE_VIAPUBLICA_390", QStringLiteral("AVENIDA DEL PUERTO DE VALENCIA")}},
+         QStringLiteral("La casilla \"Vía pública del firmante\" de la página 1 no admite \"AVENIDA DEL PUERTO DE "
+                        "VALENCIA\"")
+             + fichero.arg(17)},
+        {{{"P7_ACTIVIDAD_1_390", largo45}},
+         QStringLiteral("La casilla \"Actividad de la prorrata 1\" de la página 7 no admite \"%1\"").arg(largo45)
+             + fichero.arg(40)},
+        {{{"P1_1_NIF_390", QStringLiteral("B-46912341")}},
+         QStringLiteral("La casilla \"NIF del sujeto pasivo\" de la página 1 no admite el NIF \"B-46912341\": "
+                        "escríbalo con sus nueve letras y cifras, sin separadores: B46912341.")},
+        // The file writes "01234567L".
+        {{{"P1_3_NIF_SUJ_PAS_390", QStringLiteral("1234567L")}},
+         QStringLiteral("La casilla \"NIF de la declaración conjunta\" de la página 1 no admite el NIF \"1234567L\": "
+                        "escríbalo con sus nueve letras y cifras, sin separadores: 01234567L.")},
+        {{{"P1_4_PF_REPRE_NIF_390", QStringLiteral("B4691234")}},
+         QStringLiteral("La casilla \"NIF del firmante\" de la página 1 no admite el NIF \"B4691234\": no es un NIF "
+                        "válido.")},
+        {{{"P1_4_PF_REPRE_PISO_390", 123}},
+         QStringLiteral("La casilla \"Piso del firmante\" de la página 1 no admite el número 123: debe estar entre "
+                        "0 y 99.")},
+        {{{"P1_4_PF_REPRE_NUMERO_390", -32768}},
+         QStringLiteral("La casilla \"Número del firmante\" de la página 1 no admite el número -32768: debe estar "
+                        "entre 0 y 99999.")},
+        {{{"P7_117_390", QStringLiteral("X")}},
+         QStringLiteral("La casilla 117 de la página 7 no admite \"X\": solo admite \"G\", \"E\" o nada.")},
+        {{{"P6_87_390", 150.0}},
+         QStringLiteral("La casilla 87 de la página 6 no admite el importe 150,00: debe estar entre 0,00 y 100,00.")},
+        {{{"P6_87_390", 60.0}, {"P6_88_390", 30.0}, {"P6_89_390", 20.5}},
+         QStringLiteral("Las casillas 87 a 91 de la página 6 suman 110,50, y entre todas no pueden pasar de "
+                        "100,00.")},
+        {{{"P1_4_PF_REPRE_APELLIDO1_390", apellidos}, {"P1_4_PF_REPRE_NOMBRE_390", nombre}},
+         QStringLiteral("Los apellidos y el nombre del firmante de la página 1 (\"%1\" y \"%2\") tienen 91 "
+                        "caracteres juntos, y el fichero de la Agencia Tributaria solo admite 80: acórtelos.")
+             .arg(apellidos, nombre)},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.aviso.toStdString());
+        std::vector<std::pair<QString, QVariant>> antes;
+        for (const auto &[columna, valor] : c.valores) {
+            const QString col = QString::fromLatin1(columna);
+            antes.emplace_back(col, w.campo(col).value());
+            ds::DataSet *pagina = w.campo(col).dataSet();
+            if (!ds::isEditState(pagina->state()))
+                pagina->edit();
+            w.campo(col).setValue(valor);
+        }
+        w.empresa.dialogos.clear();
+        w.pulsar("qvBotonConfirmarDeclaracion");
+        EXPECT_EQ(avisos(w.empresa.dialogos), 0);
+        const std::vector<ui::DialogRequest> &errores = w.empresa.dialogos.shown();
+        ASSERT_EQ(errores.size(), 1u) << w.empresa.dialogos.kinds().join(' ').toStdString();
+        EXPECT_EQ(errores[0].text, c.aviso);
+        EXPECT_EQ(w.guardada(), (fb::Row{QStringLiteral("B00000000"), 1000.0, 1}));
+        EXPECT_TRUE(QDir(w.aeat.path()).isEmpty());
+        for (const auto &[col, valor] : antes)
+            w.campo(col).setValue(valor);
+    }
+    // Put right, the return is filed.
+    w.empresa.dialogos.clear();
+    w.pulsar("qvBotonConfirmarDeclaracion");
+    EXPECT_EQ(avisos(w.empresa.dialogos), 1) << w.empresa.dialogos.kinds().join(' ').toStdString();
+}
+
+// The 2012 and 2011 returns stored with a text longer than its element of
+// the filing document (the place of signing, 26 characters):
+// the window shows it whole and the confirmation refuses it naming the box;
+// the stored return and the agency's folder stay as they were. It was read
+// cut and filed cut under the success notice.
+TEST(LimitesCasillas, The2012And2011ConfirmationsRefuseAStoredTextLongerThanItsElement)
+{
+    const QString lugar = QStringLiteral("SANTA CRUZ DE LA ZARZA (TOLEDO)");
+    for (const anterior390::Capa &capa : {anterior390::capa2012(), anterior390::capa2011()}) {
+        SCOPED_TRACE(capa.ejercicio);
+        anterior390::Instalacion i(capa);
+        {
+            const bool de2012 = capa.ejercicio == 2012;
+            const xmlds::XmlRecordLayout &r = de2012 ? RegistroModelo390_2012() : RegistroModelo390_2011();
+            ds::RecordValues v(int(r.fields().size()));
+            v[r.indexOf(QStringLiteral("Localidad"))] = lugar;
+            QFile f(i.guardada());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(de2012 ? ContenidoXmlModelo390_2012(v, {}, QStringLiteral("2012")) : VolcadoXmlModelo390_2011(v));
+        }
+        const QByteArray guardada = empresa390::leerFichero(i.guardada());
+        std::unique_ptr<TFormModelo390Anterior> ventana = capa.ventana(i.empresa.datos);
+        empresa390::mostrarActiva(*ventana);
+        EXPECT_EQ(ventana->control<TqvDBEdit>(QStringLiteral("qvDBEdit_Localidad"))->text(), lugar);
+        i.empresa.dialogos.clear();
+        QTest::mouseClick(ventana->control<TqvBoton>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
+        ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u) << i.empresa.dialogos.kinds().join(' ').toStdString();
+        const QString aviso = i.empresa.dialogos.shown()[0].text;
+        EXPECT_EQ(aviso, QStringLiteral("La casilla \"Lugar\" (Firma) de la página 1 no admite \"%1\": el "
+                                        "fichero de la Agencia Tributaria solo admite 26 caracteres en ella; "
+                                        "escríbalo con 26 caracteres como mucho.")
+                             .arg(lugar));
+        EXPECT_EQ(empresa390::leerFichero(i.guardada()), guardada);
+        EXPECT_TRUE(QDir(i.aeat.path()).entryList(QDir::Files).isEmpty());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Before 2015 the XML file's elements do not limit the whole numbers: the
+// signer's floor takes 123, and the street number what its column keeps,
+// a larger one refused in one notice naming the box (it was refused twice,
+// the second time in English with the column's name).
+TEST(LimitesCasillas, BeforeTwoThousandFifteenAWholeNumberIsLimitedByItsColumn)
+{
+    Ventana w(true, 2014);
+    w.nueva();
+    TeclearCasilla(w.ventana, QStringLiteral("P1_4_PF_REPRE_PISO_390"), QStringLiteral("-123"));
+    EXPECT_EQ(w.campo(QStringLiteral("P1_4_PF_REPRE_PISO_390")).asInteger(), 123);
+    EXPECT_TRUE(w.empresa.dialogos.kinds().isEmpty()) << w.empresa.dialogos.kinds().join(' ').toStdString();
+    TeclearCasilla(w.ventana, QStringLiteral("P1_4_PF_REPRE_NUMERO_390"), QStringLiteral("99999"));
+    ASSERT_EQ(w.empresa.dialogos.shown().size(), 1u) << w.empresa.dialogos.kinds().join(' ').toStdString();
+    EXPECT_EQ(w.empresa.dialogos.shown()[0].text,
+              QStringLiteral("La casilla \"Número del firmante\" de la página 1 no admite el número 99999: debe estar "
+                             "entre 0 y 32767."));
 }
 
 } // namespace

@@ -57,7 +57,8 @@ TEST(XmlRecordReader, ReadsEveryKindThroughItsPath)
                                  "<Prorratas><Pro><CNAE>1</CNAE></Pro>\r\n<Pro><CNAE>2</CNAE></Pro></Prorratas>")),
         QStringLiteral("prueba"));
     ASSERT_EQ(v.size(), 8);
-    EXPECT_EQ(v[0], QVariant(QStringLiteral("Viña ")));
+    // A text longer than its field (5) is read whole, for its user to tell.
+    EXPECT_EQ(v[0], QVariant(QStringLiteral("Viña clarés")));
     EXPECT_EQ(v[1], QVariant(2012));
     EXPECT_DOUBLE_EQ(v[2].toDouble(), 1234.5679);
     EXPECT_EQ(v[3], QVariant(QStringLiteral("PRIMERA")));
@@ -193,7 +194,7 @@ TEST_F(XmlRecordFileTest, LongNamesInAnyCaseOpenAndTheFileIsLeftAsItsWriterMadeI
     escribir(path, largo);
     const ds::RecordValues v = readXmlRecordFile(layout(), path);
     EXPECT_DOUBLE_EQ(v[5].toDouble(), 12.5);
-    EXPECT_EQ(v[0].toString(), QStringLiteral("Mañan"));
+    EXPECT_EQ(v[0].toString(), QStringLiteral("Mañana"));
     EXPECT_EQ(leer(path), largo);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file left";
     EXPECT_EQ(readXmlRecordFile(layout(), path), v);

@@ -3,6 +3,7 @@
 #include "app/Mayusculas.h"
 #include "app/Telefonos.h"
 #include "app/Varios.h"
+#include "modelo390/engine/ComprobacionCasillasModelo390.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ using Forma = CopiaEmpresaPagina1::Forma;
 const std::vector<CopiaEmpresaPagina1> &CopiasEmpresaModelo390()
 {
     static const std::vector<CopiaEmpresaPagina1> copias = {
-        {Para::Todas, "P1_1_NIF_390", "DNI_EMP", Forma::Mayusculas},
+        // A tax id as the file takes it: its letters and digits.
+        {Para::Todas, "P1_1_NIF_390", "DNI_EMP", Forma::Nif},
         {Para::Todas, "P1_1_SG_390", "DOMICILIO_SG_EMP", Forma::Mayusculas},
         {Para::Todas, "P1_1_VIAPUBLICA_390", "DOMICILIO_VIAPUBLICA_EMP", Forma::Mayusculas},
         {Para::Todas, "P1_1_NUMERO_390", "DOMICILIO_NUMERO_EMP", Forma::Entero},
@@ -29,7 +31,7 @@ const std::vector<CopiaEmpresaPagina1> &CopiasEmpresaModelo390()
         // A natural person signs the return himself.
         {Para::Persona, "P1_1_NOMBRE_RAZONSOCIAL_390", "PFISICA_NOMBRE", Forma::Mayusculas, 20},
         {Para::Persona, "P1_1_APELLIDO1_390", "PFISICA_APELLIDOS", Forma::Mayusculas},
-        {Para::Persona, "P1_4_PF_REPRE_NIF_390", "REPRESENTANTE_NIF_EMP", Forma::Mayusculas},
+        {Para::Persona, "P1_4_PF_REPRE_NIF_390", "REPRESENTANTE_NIF_EMP", Forma::Nif},
         {Para::Persona, "P1_4_PF_REPRE_NOMBRE_390", "PFISICA_NOMBRE", Forma::Mayusculas},
         {Para::Persona, "P1_4_PF_REPRE_APELLIDO1_390", "PFISICA_APELLIDOS", Forma::Mayusculas},
         {Para::Persona, "P1_4_PF_REPRE_SG_390", "REPRESENTANTE_SG_EMP", Forma::Mayusculas},
@@ -45,7 +47,7 @@ const std::vector<CopiaEmpresaPagina1> &CopiasEmpresaModelo390()
         // An entity: its fiscal name and its first legal representative.
         {Para::Entidad, "P1_1_NOMBRE_RAZONSOCIAL_390", "NOMBREFISCAL_EMP", Forma::Mayusculas},
         {Para::Entidad, "P1_4_PJ_PP_NOMBRE_1_390", "REPRESENTANTE_NOMBREFISCAL_EMP", Forma::Tal, 15},
-        {Para::Entidad, "P1_4_PJ_PP_NIF_1_390", "REPRESENTANTE_NIF_EMP", Forma::Tal},
+        {Para::Entidad, "P1_4_PJ_PP_NIF_1_390", "REPRESENTANTE_NIF_EMP", Forma::Nif},
         {Para::Entidad, "P1_4_PJ_NOTARIA_1_390", "HACIENDA_DELEGACION_EMP", Forma::Tal},
         {Para::Entidad, "P1_4_PJ_PROVINCIA_390", "HACIENDA_ADMINISTRACION_EMP", Forma::Mayusculas},
     };
@@ -70,6 +72,8 @@ std::vector<std::pair<QString, QVariant>> ValoresCopiaEmpresa(
             texto = MayusculasAZ(texto);
         else if (c.forma == Forma::Telefono)
             texto = DigitosTexto(texto);
+        else if (c.forma == Forma::Nif)
+            texto = LetrasYCifrasNif(texto);
         if (c.largo > 0)
             texto = texto.left(c.largo);
         if (const int limite = Limite ? Limite(columna) : 0; limite > 0)

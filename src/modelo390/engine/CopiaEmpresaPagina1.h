@@ -9,11 +9,12 @@
 
 // A page-1 column a new return copies from the company record: for which
 // companies, from which column, how (as it stands, upper-cased a to z, as a
-// whole number, or as a telephone's digits) and cut to its first characters
+// whole number, as a telephone's digits, or as a tax id's letters and
+// digits) and cut to its first characters
 // (0: whole).
 struct CopiaEmpresaPagina1 {
     enum class Para { Todas, Persona, Entidad };
-    enum class Forma { Tal, Mayusculas, Entero, Telefono };
+    enum class Forma { Tal, Mayusculas, Entero, Telefono, Nif };
 
     Para para;
     const char *columna;

@@ -13,9 +13,42 @@ CampoFichero porcentaje(int Posicion, const char *Casilla)
     return campo;
 }
 
+// A territory's share of the settlement: unsigned, at most 100.
+CampoFichero territorio(int Posicion, const char *Casilla)
+{
+    CampoFichero campo{Posicion, 5, ReglaCampo::SinSigno, {6, QString::fromLatin1(Casilla)}, "", "",
+                       CondicionCampo::VariosTerritorios};
+    campo.Tope = 10000;
+    return campo;
+}
+
+// A tax id, right-aligned.
+CampoFichero nif(int Posicion, const char *Casilla, CondicionCampo Condicion = CondicionCampo::Siempre)
+{
+    CampoFichero campo{Posicion, 9, ReglaCampo::BlancosIzquierda, {1, QString::fromLatin1(Casilla)}, "", "",
+                       Condicion};
+    campo.Nif = true;
+    return campo;
+}
+
+// A pro-rata row's type: general ("G"), special ("E") or none.
+CampoFichero tipoProrrata(int Posicion, const char *Casilla)
+{
+    CampoFichero campo{Posicion, 1, ReglaCampo::BlancosDerecha, {7, QString::fromLatin1(Casilla)}};
+    campo.Admite = "GE";
+    return campo;
+}
+
+CampoFichero nifDeclarante()
+{
+    CampoFichero campo{14, 9, ReglaCampo::NifDeclarante, {1, "1_NIF"}};
+    campo.Nif = true;
+    return campo;
+}
+
 const std::vector<CampoFichero> Pagina1 = {
     {1, 13, ReglaCampo::Literal, {}, "<T39001000>  "},
-    {14, 9, ReglaCampo::NifDeclarante, {1, "1_NIF"}},
+    nifDeclarante(),
     {23, 60, ReglaCampo::BlancosDerecha, {1, "1_APELLIDO1"}, "", "", CondicionCampo::Persona},
     {23, 60, ReglaCampo::BlancosDerecha, {1, "1_NOMBRE_RAZONSOCIAL"}, "", "", CondicionCampo::Entidad},
     {83, 20, ReglaCampo::BlancosDerecha, {1, "1_NOMBRE_RAZONSOCIAL"}, "", "", CondicionCampo::Persona},
@@ -28,7 +61,7 @@ const std::vector<CampoFichero> Pagina1 = {
     {119, 1, ReglaCampo::MarcaNoVacia, {1, "1_DEPENDIENTE"}, "1", "0", CondicionCampo::Grupo},
     {120, 1, ReglaCampo::MarcaNoVacia, {1, "1_REG_ESPECIAL_SI"}, "1", "0", CondicionCampo::Grupo,
      {1, "1_REG_ESPECIAL_NO"}, "2"},
-    {121, 9, ReglaCampo::BlancosIzquierda, {1, "1_NIF_ENT_DOMINANTE"}, "", "", CondicionCampo::Grupo},
+    nif(121, "1_NIF_ENT_DOMINANTE", CondicionCampo::Grupo),
     {130, 1, ReglaCampo::Marca, {1, "1_DECLCONCURSOACREEDORES"}, "1", "2"},
     {131, 1, ReglaCampo::Marca, {1, "1_REG_ESP_CRITERIOCAJA"}, "1", "2"},
     {132, 1, ReglaCampo::Marca, {1, "1_DESTIN_CRITERIOCAJA"}, "1", "2"},
@@ -54,9 +87,9 @@ const std::vector<CampoFichero> Pagina1 = {
     {413, 1, ReglaCampo::CerosIzquierda, {1, "3_B_CLAVE_6"}},
     {414, 4, ReglaCampo::BlancosDerecha, {1, "3_C_EPIGRAFE_6"}},
     {418, 1, ReglaCampo::Marca, {1, "3_D_OPE_TERC_PER"}, "1", "0"},
-    {419, 9, ReglaCampo::BlancosIzquierda, {1, "3_NIF_SUJ_PAS"}},
+    nif(419, "3_NIF_SUJ_PAS"),
     {428, 37, ReglaCampo::BlancosDerecha, {1, "3_RAZON_SOC_SUJ_PAS"}},
-    {465, 9, ReglaCampo::BlancosIzquierda, {1, "4_PF_REPRE_NIF"}},
+    nif(465, "4_PF_REPRE_NIF"),
     {474, 80, ReglaCampo::NombreRepresentante, {1, "4_PF_REPRE_APELLIDO1"}, "", "", CondicionCampo::Siempre,
      {1, "4_PF_REPRE_NOMBRE"}},
     {554, 2, ReglaCampo::BlancosDerecha, {1, "4_PF_REPRE_SG"}},
@@ -70,15 +103,15 @@ const std::vector<CampoFichero> Pagina1 = {
     {613, 15, ReglaCampo::BlancosDerecha, {1, "4_PF_REPRE_PROVINCIA"}},
     {628, 5, ReglaCampo::BlancosDerecha, {1, "4_PF_REPRE_CP"}},
     {633, 80, ReglaCampo::BlancosDerecha, {1, "4_PJ_PP_NOMBRE_1"}},
-    {713, 9, ReglaCampo::BlancosIzquierda, {1, "4_PJ_PP_NIF_1"}},
+    nif(713, "4_PJ_PP_NIF_1"),
     {722, 8, ReglaCampo::Fecha, {1, "4_PJ_FECHAPODER_1"}},
     {730, 12, ReglaCampo::BlancosDerecha, {1, "4_PJ_NOTARIA_1"}},
     {742, 80, ReglaCampo::BlancosDerecha, {1, "4_PJ_PP_NOMBRE_2"}},
-    {822, 9, ReglaCampo::BlancosIzquierda, {1, "4_PJ_PP_NIF_2"}},
+    nif(822, "4_PJ_PP_NIF_2"),
     {831, 8, ReglaCampo::Fecha, {1, "4_PJ_FECHAPODER_2"}},
     {839, 12, ReglaCampo::BlancosDerecha, {1, "4_PJ_NOTARIA_2"}},
     {851, 80, ReglaCampo::BlancosDerecha, {1, "4_PJ_PP_NOMBRE_3"}},
-    {931, 9, ReglaCampo::BlancosIzquierda, {1, "4_PJ_PP_NIF_3"}},
+    nif(931, "4_PJ_PP_NIF_3"),
     {940, 8, ReglaCampo::Fecha, {1, "4_PJ_FECHAPODER_3"}},
     {948, 12, ReglaCampo::BlancosDerecha, {1, "4_PJ_NOTARIA_3"}},
     {960, 21, ReglaCampo::Literal},
@@ -264,11 +297,11 @@ const std::vector<CampoFichero> Pagina6 = {
     {64, 17, ReglaCampo::SinSigno, {6, "85"}, "", "", CondicionCampo::UnTerritorio},
     {81, 17, ReglaCampo::ConSigno, {6, "86"}},
     // ...section 8 (taxation by territory) for one taxed by several administrations.
-    {98, 5, ReglaCampo::SinSigno, {6, "87"}, "", "", CondicionCampo::VariosTerritorios},
-    {103, 5, ReglaCampo::SinSigno, {6, "88"}, "", "", CondicionCampo::VariosTerritorios},
-    {108, 5, ReglaCampo::SinSigno, {6, "89"}, "", "", CondicionCampo::VariosTerritorios},
-    {113, 5, ReglaCampo::SinSigno, {6, "90"}, "", "", CondicionCampo::VariosTerritorios},
-    {118, 5, ReglaCampo::SinSigno, {6, "91"}, "", "", CondicionCampo::VariosTerritorios},
+    territorio(98, "87"),
+    territorio(103, "88"),
+    territorio(108, "89"),
+    territorio(113, "90"),
+    territorio(118, "91"),
     {123, 17, ReglaCampo::ConSigno, {6, "658"}, "", "", CondicionCampo::VariosTerritorios},
     {140, 17, ReglaCampo::ConSigno, {6, "84"}, "", "", CondicionCampo::VariosTerritorios},
     {157, 17, ReglaCampo::ConSigno, {6, "92"}, "", "", CondicionCampo::VariosTerritorios},
@@ -321,31 +354,31 @@ const std::vector<CampoFichero> Pagina7 = {
     {240, 3, ReglaCampo::BlancosDerecha, {7, "114"}},
     {243, 17, ReglaCampo::SinSigno, {7, "115"}},
     {260, 17, ReglaCampo::SinSigno, {7, "116"}},
-    {277, 1, ReglaCampo::BlancosDerecha, {7, "117"}},
+    tipoProrrata(277, "117"),
     porcentaje(278, "118"),
     {283, 40, ReglaCampo::BlancosDerecha, {7, "ACTIVIDAD_2"}},
     {323, 3, ReglaCampo::BlancosDerecha, {7, "119"}},
     {326, 17, ReglaCampo::SinSigno, {7, "120"}},
     {343, 17, ReglaCampo::SinSigno, {7, "121"}},
-    {360, 1, ReglaCampo::BlancosDerecha, {7, "122"}},
+    tipoProrrata(360, "122"),
     porcentaje(361, "123"),
     {366, 40, ReglaCampo::BlancosDerecha, {7, "ACTIVIDAD_3"}},
     {406, 3, ReglaCampo::BlancosDerecha, {7, "124"}},
     {409, 17, ReglaCampo::SinSigno, {7, "125"}},
     {426, 17, ReglaCampo::SinSigno, {7, "126"}},
-    {443, 1, ReglaCampo::BlancosDerecha, {7, "127"}},
+    tipoProrrata(443, "127"),
     porcentaje(444, "128"),
     {449, 40, ReglaCampo::BlancosDerecha, {7, "ACTIVIDAD_4"}},
     {489, 3, ReglaCampo::BlancosDerecha, {7, "129"}},
     {492, 17, ReglaCampo::SinSigno, {7, "130"}},
     {509, 17, ReglaCampo::SinSigno, {7, "131"}},
-    {526, 1, ReglaCampo::BlancosDerecha, {7, "132"}},
+    tipoProrrata(526, "132"),
     porcentaje(527, "133"),
     {532, 40, ReglaCampo::BlancosDerecha, {7, "ACTIVIDAD_5"}},
     {572, 3, ReglaCampo::BlancosDerecha, {7, "134"}},
     {575, 17, ReglaCampo::SinSigno, {7, "135"}},
     {592, 17, ReglaCampo::SinSigno, {7, "136"}},
-    {609, 1, ReglaCampo::BlancosDerecha, {7, "137"}},
+    tipoProrrata(609, "137"),
     porcentaje(610, "138"),
     {615, 150, ReglaCampo::Literal},
     {765, 12, ReglaCampo::Literal, {}, "</T39007000>"},

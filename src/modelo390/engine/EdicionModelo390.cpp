@@ -3,6 +3,7 @@
 #include "modelo390/engine/CalcularTotales.h"
 #include "modelo390/engine/CargaPagina6.h"
 #include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/ComprobacionCasillasModelo390.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/LimitesCasillas.h"
@@ -11,6 +12,7 @@
 #include "modelo390/engine/ValoresCasillas.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -142,10 +144,18 @@ void EdicionModelo390::comprobarLimite(const ClaveCasilla &Clave, ValoresCasilla
         return;
     const double importe = Valores.importe(Clave);
     const LimiteImporte limite = LimiteCasilla(m_diseno, Clave);
-    if (limite.admite(importe))
+    std::optional<QString> rechazo;
+    if (!limite.admite(importe))
+        rechazo = MensajeLimite(Clave, importe, limite);
+    else if (Rol(Clave) == RolCasilla::Porcentaje && (!(m_entrada == Clave) || importe != ::importe(m_valorEntrada)))
+        // The territories share the settlement: together no more than 100
+        // (told when a box changes, the confirmation tells a stored excess).
+        rechazo = RechazoSumaTerritorios(
+            m_diseno, [&](const ClaveCasilla &c) { return Valores.importe(c); }, Clave);
+    if (!rechazo)
         return;
     Valores.asignar(Clave, m_entrada == Clave ? m_valorEntrada : QVariant());
-    throw RechazoModelo390(MensajeLimite(Clave, importe, limite).toStdString());
+    throw RechazoModelo390(rechazo->toStdString());
 }
 
 bool EdicionModelo390::cambiada(const QVariant &Valor, bool EnEdicion) const

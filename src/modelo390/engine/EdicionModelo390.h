@@ -43,9 +43,10 @@ public:
     // inserted. A base, percentage or compensation box counts as changed
     // only then, and when it differs from the value it was entered with (a
     // NULL box always differs). An amount the box cannot hold (its column or
-    // its fields of the filing file, LimiteCasilla) runs no rule: the box
-    // takes back the value it was entered with, and ErrorModelo390 says which
-    // box and what it admits.
+    // its fields of the filing file, LimiteCasilla), or a territory
+    // percentage that takes the five past 100 together, runs no rule: the
+    // box takes back the value it was entered with, and ErrorModelo390 says
+    // which box and what it admits.
     AspectoCasillas Salir(const ClaveCasilla &Clave, ValoresCasillas &Valores, bool EnEdicion);
 
     // The totals, the result and the settlement, as leaving a changed base

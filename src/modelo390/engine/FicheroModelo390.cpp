@@ -120,6 +120,11 @@ QString nifDeclarante(const QString &Nif)
 
 } // namespace
 
+bool CampoEscritoModelo390(const DisenoModelo390 &Diseno, const CampoFichero &Campo, const DatosFicheroModelo390 &Datos)
+{
+    return cumple(Diseno, Campo.Condicion, Datos);
+}
+
 QString CampoModelo390(const DisenoModelo390 &Diseno, const CampoFichero &Campo, const DatosFicheroModelo390 &Datos)
 {
     if (!cumple(Diseno, Campo.Condicion, Datos))

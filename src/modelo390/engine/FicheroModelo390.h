@@ -12,6 +12,9 @@ struct DisenoModelo390;
 // the auxiliary record, the records of pages 1, 2, 3, 4, 6 and 7 and a
 // closing tag, on one line; 6061 characters for a four-digit year.
 
+// Whether the field carries its box's value for these rows (its condition
+// holds); otherwise it is written empty.
+bool CampoEscritoModelo390(const DisenoModelo390 &Diseno, const CampoFichero &Campo, const DatosFicheroModelo390 &Datos);
 // One field, written by its rule at exactly its width.
 QString CampoModelo390(const DisenoModelo390 &Diseno, const CampoFichero &Campo, const DatosFicheroModelo390 &Datos);
 // One page record, walking its table. ErrorModelo390 when a field does not

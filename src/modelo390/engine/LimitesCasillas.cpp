@@ -11,6 +11,7 @@
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/ArbolXml.h"
 #include "modelo390/engine/ValoresCasillas.h"
+#include "platform/xmldataset/XmlRecordLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,5 +208,25 @@ void ComprobarImportesModelo390Anterior(const CatalogoCasillas &Catalogo, const 
         const double importe = Valores.importe(c.clave);
         if (!limite.admite(importe))
             throw ErrorModelo390(MensajeLimite(c.clave, importe, limite).toStdString());
+    }
+}
+
+void ComprobarTextosModelo390Anterior(const CatalogoCasillas &Catalogo, const xmlds::XmlRecordLayout &Registro,
+                                      const std::function<QVariant(int)> &Valor,
+                                      const std::function<QString(const QString &)> &Nombre)
+{
+    const std::vector<xmlds::XmlRecordField> &campos = Registro.fields();
+    for (int i = 0; i < int(campos.size()); ++i) {
+        const xmlds::XmlRecordField &campo = campos[size_t(i)];
+        const Casilla *c = Catalogo.buscarColumna(campo.name);
+        if (campo.kind != xmlds::XmlValueKind::Text || (c && LlevaImporte(c->tipo)))
+            continue;
+        const QString texto = Valor(i).toString();
+        if (texto.size() > campo.size)
+            throw ErrorModelo390(QStringLiteral("%1 no admite \"%2\": el fichero de la Agencia Tributaria solo admite "
+                                                "%3 caracteres en ella; escríbalo con %3 caracteres como mucho.")
+                                     .arg(Nombre(campo.name), texto)
+                                     .arg(campo.size)
+                                     .toStdString());
     }
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CatalogoCasillas;
@@ -14,6 +15,10 @@ class ValoresCasillas;
 struct CampoFichero;
 struct DisenoModelo390;
 struct NodoXml;
+
+namespace xmlds {
+class XmlRecordLayout;
+}
 
 // The amounts a box can hold: what its stored column keeps to the cent and
 // every field of the fixed-width filing file that carries it can write.
@@ -68,6 +73,16 @@ void ComprobarImportesModelo390(const DisenoModelo390 &Diseno, const DatosFicher
 // The same check of a 2012 or 2011 return: the first amount box of the
 // catalogue that LimiteImporteModelo390Anterior (of the box) does not admit.
 void ComprobarImportesModelo390Anterior(const CatalogoCasillas &Catalogo, const ValoresCasillas &Valores);
+
+// The same check of a 2012 or 2011 return's texts, over the stored
+// record's fields (Registro, whose text fields are as wide as the filing
+// document's elements): ErrorModelo390 naming (Nombre, by field) the first
+// text longer than its field, as a return stored before the fields had
+// their widths may hold; the amounts kept as texts are left to the amounts'
+// check. Valor gives a field's value by its index.
+void ComprobarTextosModelo390Anterior(const CatalogoCasillas &Catalogo, const xmlds::XmlRecordLayout &Registro,
+                                      const std::function<QVariant(int)> &Valor,
+                                      const std::function<QString(const QString &)> &Nombre);
 
 // The most characters a text box keeps: its column's (Columna, 0 for no
 // limit) and those of every field of the filing file that writes it for a

@@ -6,7 +6,7 @@ namespace xmlds {
 
 // What a field of a stored record holds.
 enum class XmlValueKind {
-    Text,     // a string of up to `size` characters
+    Text,     // a string of up to `size` characters (a stored one may hold more)
     Integer,  // a 32-bit whole number
     Amount,   // a fixed-point amount with four decimals, held as a double
     Fragment, // every element at the path, kept as the XML text that was read

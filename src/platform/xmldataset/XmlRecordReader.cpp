@@ -28,7 +28,9 @@ QVariant converted(const XmlRecordField &field, const QString &text, const QStri
     switch (field.kind) {
     case XmlValueKind::Text:
     case XmlValueKind::Fragment:
-        return field.kind == XmlValueKind::Text ? text.left(field.size) : text;
+        // A text longer than its field is kept whole: the record's user
+        // tells it rather than losing its end.
+        return text;
     case XmlValueKind::Integer: {
         bool ok = false;
         const int value = text.trimmed().toInt(&ok);

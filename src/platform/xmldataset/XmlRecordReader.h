@@ -10,7 +10,7 @@ namespace xmlds {
 class XmlRecordLayout;
 
 // Reads the record that an XML document holds, through the layout's paths:
-// a text as it stands (cut to its field's size), an integer, an amount with
+// a text as it stands (whole, also beyond its field's size), an integer, an amount with
 // "." or "," before its decimals (rounded to four), a fragment as the text
 // read. An element the document lacks, or one without text, reads as NULL;
 // elements the layout does not name are passed over. Values in field order.
