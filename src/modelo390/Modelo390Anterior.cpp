@@ -21,6 +21,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Transaction.h"
+#include "platform/system/KeptFile.h"
 #include "platform/system/PlaceError.h"
 #include "platform/system/ReplacementFile.h"
 #include "platform/ui/EventGuard.h"
@@ -342,8 +343,10 @@ bool TFormModelo390Anterior::restosConfirmacion(const DestinosFicheroXml &Destin
 
 void TFormModelo390Anterior::quitarRestosConfirmacion(const DestinosFicheroXml &Destinos)
 {
-    ReplacementFile::removeLeftovers(Destinos.Principal);
-    ReplacementFile::removeLeftovers(Destinos.Copia);
+    for (const QString &ruta : {Destinos.Principal, Destinos.Copia}) {
+        ReplacementFile::removeLeftovers(ruta);
+        KeptFile::removeLeftover(ruta);
+    }
 }
 
 TFormModelo390Anterior::ConfirmacionSinTerminar TFormModelo390Anterior::copiaRevisada(CopiaXmlRevisada Estado)

@@ -10,15 +10,24 @@
 
 #include <unistd.h>
 
+namespace {
+
+QString linkPathOf(const QString &path)
+{
+    return path + QStringLiteral(".anterior");
+}
+
+} // namespace
+
 KeptFile::KeptFile(const QString &path) : m_path(path)
 {
     m_existed = QFileInfo(path).isFile();
     if (!m_existed)
         return;
-    const QString link = path + QStringLiteral(".anterior");
+    const QString link = linkPathOf(path);
     const QByteArray linkName = QFile::encodeName(link);
     // One an ended run left holds an older file still.
-    ::unlink(linkName.constData());
+    removeLeftover(path);
     if (::link(QFile::encodeName(path).constData(), linkName.constData()) == 0) {
         m_linkPath = link;
         return;
@@ -35,6 +44,11 @@ KeptFile::~KeptFile()
 {
     if (!m_linkPath.isEmpty())
         ::unlink(QFile::encodeName(m_linkPath).constData());
+}
+
+void KeptFile::removeLeftover(const QString &path)
+{
+    ::unlink(QFile::encodeName(linkPathOf(path)).constData());
 }
 
 void KeptFile::restore()

@@ -25,6 +25,9 @@ public:
     void restore();
     const QString &path() const { return m_path; }
 
+    // Removes the second name a run ended before it let go left beside path.
+    static void removeLeftover(const QString &path);
+
 private:
     QString m_path;
     QString m_linkPath; // empty when not linked
