@@ -11,6 +11,7 @@
 #include "components/qvDBEdit.h"
 #include "app/Varios.h"
 #include "modelo390/ConfirmacionModelo390.h"
+#include "modelo390/PaginasModelo390.h"
 #include "modelo390/engine/CargaModelo390Anterior.h"
 #include "platform/dataset/Tecleo.h"
 #include "modelo390/engine/CatalogoCasillas.h"
@@ -45,9 +46,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSet>
 #include <QUrl>
@@ -82,54 +80,6 @@ QVariant textoDeImporte(const QVariant &Valor)
         return Valor;
     const double importe = std::round(Valor.toDouble() * 10000.0) / 10000.0;
     return TextoGeneral(importe).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-// The caption of a box of page 1 or 7: the text it shows when empty, or else
-// the label before it on its row, and the title of its group ("Razón
-// social" (Declaración conjunta)).
-QString rotuloCasillaTexto(const QLineEdit *Edit)
-{
-    QString rotulo = Edit->placeholderText();
-    // A box named by the text it shows when empty sits in a row of like
-    // boxes: the row's caption and its number among those so captioned
-    // ("Por poder," 2).
-    QString enFila;
-    const QWidget *padre = Edit->parentWidget();
-    QLayout *disposicion = padre ? padre->layout() : nullptr;
-    const int i = disposicion ? disposicion->indexOf(Edit) : -1;
-    const auto etiqueta = [](QLayoutItem *Item) {
-        auto *l = Item ? qobject_cast<QLabel *>(Item->widget()) : nullptr;
-        return l ? l->text() : QString();
-    };
-    if (auto *rejilla = qobject_cast<QGridLayout *>(disposicion); rejilla && i >= 0) {
-        int fila = 0;
-        int columna = 0;
-        int filas = 0;
-        int columnas = 0;
-        rejilla->getItemPosition(i, &fila, &columna, &filas, &columnas);
-        if (!rotulo.isEmpty() && columna > 0) {
-            const QString titulo = etiqueta(rejilla->itemAtPosition(fila, 0));
-            int numero = 0;
-            for (int f = 0; f <= fila && !titulo.isEmpty(); ++f)
-                numero += etiqueta(rejilla->itemAtPosition(f, 0)) == titulo ? 1 : 0;
-            if (!titulo.isEmpty())
-                enFila = QStringLiteral(" de la fila %1 de \"%2\"").arg(numero).arg(titulo.trimmed());
-        }
-        for (int c = columna - 1; c >= 0 && rotulo.isEmpty(); --c)
-            rotulo = etiqueta(rejilla->itemAtPosition(fila, c));
-    } else {
-        for (int k = i - 1; k >= 0 && rotulo.isEmpty(); --k)
-            rotulo = etiqueta(disposicion->itemAt(k));
-    }
-    QString grupo;
-    for (const QWidget *w = padre; w && grupo.isEmpty(); w = w->parentWidget()) {
-        if (auto *g = qobject_cast<const QGroupBox *>(w))
-            grupo = g->title();
-    }
-    QString nombre = rotulo.isEmpty() ? QString() : QStringLiteral("\"%1\"%2").arg(rotulo.trimmed(), enFila);
-    if (!grupo.isEmpty())
-        nombre += (nombre.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("(%1)").arg(grupo.trimmed());
-    return nombre.isEmpty() ? Edit->objectName() : nombre;
 }
 
 } // namespace
@@ -540,10 +490,12 @@ void TFormModelo390_2012::comprobarTextoAdicional(const QLineEdit *Edit) const
     // whole.
     for (char32_t c : Edit->text().toUcs4()) {
         const QString caracter = QString::fromUcs4(&c, 1);
-        if (!windows1252::encode(caracter))
-            throw RechazoModelo390(QStringLiteral("El texto de la casilla %1 contiene el carácter \"%2\", que el fichero "
-                                                "de datos adicionales \"OtrosXML.ini\" no admite")
-                                     .arg(rotuloCasillaTexto(Edit), caracter)
+        if (windows1252::encode(caracter))
+            continue;
+        const QString rotulo = RotuloDeEdit(Edit);
+        throw RechazoModelo390(QStringLiteral("El texto de la casilla %1 contiene el carácter \"%2\", que el fichero "
+                                            "de datos adicionales \"OtrosXML.ini\" no admite")
+                                 .arg(rotulo.isEmpty() ? Edit->objectName() : rotulo, caracter)
                                      .toStdString());
     }
 }

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -73,24 +74,41 @@ QString RotuloDeEdit(const QWidget *Edit)
 {
     if (!Edit)
         return {};
-    QString rotulo;
+    auto *linea = qobject_cast<const QLineEdit *>(Edit);
+    QString rotulo = linea ? linea->placeholderText().trimmed() : QString();
+    // A box named by the text it shows when empty sits in a row of like
+    // boxes: the row's caption and its number among those so captioned
+    // ("Por poder," 2).
+    QString enFila;
     const QWidget *padre = Edit->parentWidget();
-    auto *rejilla = padre ? qobject_cast<QGridLayout *>(padre->layout()) : nullptr;
-    const int i = rejilla ? rejilla->indexOf(Edit) : -1;
-    if (i >= 0) {
+    QLayout *disposicion = padre ? padre->layout() : nullptr;
+    const int i = disposicion ? disposicion->indexOf(Edit) : -1;
+    const auto etiqueta = [](QLayoutItem *Item) {
+        auto *l = Item ? qobject_cast<QLabel *>(Item->widget()) : nullptr;
+        return l ? l->text().trimmed() : QString();
+    };
+    if (auto *rejilla = qobject_cast<QGridLayout *>(disposicion); rejilla && i >= 0) {
         int fila = 0, columna = 0, filas = 0, columnas = 0;
         rejilla->getItemPosition(i, &fila, &columna, &filas, &columnas);
-        for (int c = columna - 1; c >= 0 && rotulo.isEmpty(); --c) {
-            QLayoutItem *item = rejilla->itemAtPosition(fila, c);
-            if (auto *l = item ? qobject_cast<QLabel *>(item->widget()) : nullptr)
-                rotulo = l->text().trimmed();
+        if (!rotulo.isEmpty() && columna > 0) {
+            const QString titulo = etiqueta(rejilla->itemAtPosition(fila, 0));
+            int numero = 0;
+            for (int f = 0; f <= fila && !titulo.isEmpty(); ++f)
+                numero += etiqueta(rejilla->itemAtPosition(f, 0)) == titulo ? 1 : 0;
+            if (!titulo.isEmpty())
+                enFila = QStringLiteral(" de la fila %1 de \"%2\"").arg(numero).arg(titulo);
         }
+        for (int c = columna - 1; c >= 0 && rotulo.isEmpty(); --c)
+            rotulo = etiqueta(rejilla->itemAtPosition(fila, c));
+    } else {
+        for (int k = i - 1; k >= 0 && rotulo.isEmpty(); --k)
+            rotulo = etiqueta(disposicion->itemAt(k));
     }
     QString grupo;
     for (const QWidget *w = padre; w && grupo.isEmpty(); w = w->parentWidget())
         if (auto *g = qobject_cast<const QGroupBox *>(w))
             grupo = g->title().trimmed();
-    QString nombre = rotulo.isEmpty() ? QString() : QStringLiteral("\"%1\"").arg(rotulo);
+    QString nombre = rotulo.isEmpty() ? QString() : QStringLiteral("\"%1\"%2").arg(rotulo, enFila);
     if (!grupo.isEmpty())
         nombre += (nombre.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("(%1)").arg(grupo);
     return nombre;

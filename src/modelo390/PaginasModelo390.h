@@ -17,9 +17,10 @@ QWidget *PaginaDesplazable(QWidget *Contenido);
 // select it (a hidden tab alone is still selected by Ctrl+Tab).
 void OcultarPagina(QTabWidget *Paginas, int Indice);
 
-// A box's caption for a notice: the label before the edit on its row of a
-// grid, quoted, and the title of its group in brackets ("\"Teléfono\"
-// (Representante)"); empty when there is neither.
+// A box's caption for a notice: the text it shows when empty, or else the
+// label before the edit on its row, quoted, and the title of its group in
+// brackets ("\"Teléfono\" (Representante)", "\"Notaría\" de la fila 2 de
+// \"Por poder,\" (Firma)"); empty when there is neither.
 QString RotuloDeEdit(const QWidget *Edit);
 
 // The large caption of a page the form keeps but never shows.

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -88,6 +89,17 @@ struct Instalacion : empresa390::InstalacionXmlModelo390 {
     QTemporaryDir carpetaValidador;
     RecordedUrls navegador;
 };
+
+// The text of the first element of that name after the first occurrence of
+// Desde in the file; "(no está)" when there is none.
+inline QString elemento(const QByteArray &Fichero, const char *Desde, const char *Nombre)
+{
+    const QString texto = QString::fromLatin1(Fichero);
+    const qsizetype desde = texto.indexOf(QLatin1String(Desde));
+    const QRegularExpression e(QStringLiteral("<%1>([^<]*)</%1>").arg(QLatin1String(Nombre)));
+    const QRegularExpressionMatch m = e.match(texto, desde < 0 ? 0 : desde);
+    return desde >= 0 && m.hasMatch() ? m.captured(1) : QStringLiteral("(no está)");
+}
 
 inline void confirmar(Instalacion &i, const Capa &c, TFormModelo390Anterior &Ventana)
 {

@@ -14,25 +14,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using anterior390::Capa;
+using anterior390::elemento;
 using anterior390::Instalacion;
-
-// The text of the first element of that name after the first occurrence of
-// Desde in the file; "(no está)" when there is none.
-QString elemento(const QByteArray &Fichero, const char *Desde, const char *Nombre)
-{
-    const QString texto = QString::fromLatin1(Fichero);
-    const qsizetype desde = texto.indexOf(QLatin1String(Desde));
-    const QRegularExpression e(QStringLiteral("<%1>([^<]*)</%1>").arg(QLatin1String(Nombre)));
-    const QRegularExpressionMatch m = e.match(texto, desde < 0 ? 0 : desde);
-    return desde >= 0 && m.hasMatch() ? m.captured(1) : QStringLiteral("(no está)");
-}
 
 // A click into the box, the keys (over what it holds with Sustituir, after
 // Ctrl+A), and Tab to leave it.

@@ -86,10 +86,8 @@ protected:
     void SetUp() override
     {
         EmpresaServidorTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        for (const QString &sql : empresa_servidor::DeclaracionModelo349Con2Lineas())
-            filasServidor(sql);
+        if (!IsSkipped() && !HasFatalFailure())
+            guardarDeclaracionModelo349Con2Lineas();
     }
 
     double guardado(const Caso &c)

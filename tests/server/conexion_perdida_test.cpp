@@ -188,8 +188,7 @@ TEST_F(ConexionPerdidaTest, ClosingTheModelo349WindowTellsItOnce)
     Decimales = 2;
     Ejercicio_0 = QStringLiteral("2016");
     ParIdUsuario = 7;
-    for (const QString &sql : empresa_servidor::DeclaracionModelo349Con2Lineas())
-        filasServidor(sql);
+    guardarDeclaracionModelo349Con2Lineas();
     empresa_servidor::Sesion programa(server(), m_base);
     TDatosModelo349 datos;
     datos.setSesionModelo349(programa.sesion, &programa.empresa);

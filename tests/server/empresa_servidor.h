@@ -5,12 +5,16 @@
 #include "support/FirebirdServerTest.h"
 
 #include "SuiteSchema.h"
+#include "app/GuardaEventos.h"
 #include "app/ModuloSesion.h"
+#include "app/Principal.h"
+#include "app/Varios.h"
 #include "components/qvIBQuery.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
+#include "platform/ui/EventGuard.h"
 
 #include <QStringList>
 
@@ -112,11 +116,40 @@ protected:
     // The rows of a query as SYSDBA, in a transaction of their own.
     std::vector<fb::Row> filasServidor(const QString &Sql) const { return FilasServidor(server(), m_base, Sql); }
 
+    // The draft return of DeclaracionModelo349Con2Lineas stored.
+    void guardarDeclaracionModelo349Con2Lineas() const
+    {
+        for (const QString &sql : DeclaracionModelo349Con2Lineas())
+            filasServidor(sql);
+    }
+
     QString m_base;
 
 private:
     QString m_nombre;
     QString m_insertEmpresa;
+};
+
+// A test of programs on the Modelo 349 returns of the quarterly filer of
+// 2016, set as the program sets itself: two decimals, the test user (7), and
+// the event guard that turns an error into its notice, until the test ends.
+class Modelo349ServidorTest : public EmpresaServidorTest {
+protected:
+    explicit Modelo349ServidorTest(QString Nombre) : EmpresaServidorTest(std::move(Nombre), EmpresaTrimestral2016()) {}
+
+    void SetUp() override
+    {
+        EmpresaServidorTest::SetUp();
+        Decimales = 2;
+        ParIdUsuario = 7;
+        InstalarGuardaEventos();
+    }
+
+    void TearDown() override
+    {
+        ui::setExceptionReporter({});
+        EmpresaServidorTest::TearDown();
+    }
 };
 
 // A company of no year of its own: a legal person of tax id B23608896 with

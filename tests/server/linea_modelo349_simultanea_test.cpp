@@ -6,10 +6,8 @@
 #include "empresa_servidor.h"
 #include "support/ScriptedDialogs.h"
 
-#include "app/GuardaEventos.h"
 #include "app/ModuloDatosModelo349.h"
 #include "app/Principal.h"
-#include "app/Varios.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
 
@@ -40,29 +38,15 @@ struct Programa : empresa_servidor::Sesion {
     TDatosModelo349 datos;
 };
 
-class LineaModelo349Simultanea : public empresa_servidor::EmpresaServidorTest {
+class LineaModelo349Simultanea : public empresa_servidor::Modelo349ServidorTest {
 protected:
-    LineaModelo349Simultanea()
-        : EmpresaServidorTest(QStringLiteral("linea349"), empresa_servidor::EmpresaTrimestral2016())
-    {
-    }
+    LineaModelo349Simultanea() : Modelo349ServidorTest(QStringLiteral("linea349")) {}
 
     void SetUp() override
     {
-        EmpresaServidorTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        for (const QString &sql : empresa_servidor::DeclaracionModelo349Con2Lineas())
-            filasServidor(sql);
-        Decimales = 2;
-        ParIdUsuario = 7;
-        InstalarGuardaEventos();
-    }
-
-    void TearDown() override
-    {
-        ui::setExceptionReporter({});
-        EmpresaServidorTest::TearDown();
+        Modelo349ServidorTest::SetUp();
+        if (!IsSkipped() && !HasFatalFailure())
+            guardarDeclaracionModelo349Con2Lineas();
     }
 
     QVariant linea(const char *campo) const

@@ -10,7 +10,6 @@
 #include "support/ProgramaHijo.h"
 #include "support/ScriptedDialogs.h"
 
-#include "app/GuardaEventos.h"
 #include "app/ModuloDatosModelo349.h"
 #include "app/Principal.h"
 #include "app/Varios.h"
@@ -80,26 +79,9 @@ struct Programa : empresa_servidor::Sesion {
     TDatosModelo349 datos;
 };
 
-class NuevaLiquidacionSimultaneaTest : public empresa_servidor::EmpresaServidorTest {
+class NuevaLiquidacionSimultaneaTest : public empresa_servidor::Modelo349ServidorTest {
 protected:
-    NuevaLiquidacionSimultaneaTest()
-        : EmpresaServidorTest(QStringLiteral("liquidacion349"), empresa_servidor::EmpresaTrimestral2016())
-    {
-    }
-
-    void SetUp() override
-    {
-        EmpresaServidorTest::SetUp();
-        Decimales = 2;
-        ParIdUsuario = 7;
-        InstalarGuardaEventos();
-    }
-
-    void TearDown() override
-    {
-        ui::setExceptionReporter({});
-        EmpresaServidorTest::TearDown();
-    }
+    NuevaLiquidacionSimultaneaTest() : Modelo349ServidorTest(QStringLiteral("liquidacion349")) {}
 
     // The periods of 2016's returns as stored, in order.
     QStringList periodos() const
