@@ -882,6 +882,17 @@ public:
         tDatos.open();
     }
 
+    // A new one shown in the container, on its record page.
+    static QPointer<CuentasConLineas> Mostrar(TqvFormContainer &Contenedor, fb::Database &db, fb::Transaction &tr)
+    {
+        QPointer<CuentasConLineas> ventana = new CuentasConLineas(db, tr);
+        Contenedor.ShowFormEx(ventana, false, ventana->AlineamientoFormulario);
+        QCoreApplication::processEvents();
+        ventana->PageControl->tabBar()->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        return ventana;
+    }
+
     TqvIBDataSet tDatos;
     ds::DataSource dsDatos;
     TqvDBGrid *Lineas;
@@ -899,11 +910,7 @@ TEST_F(FormMantenimientoTest, ClosingStoresTheRecordAndThenTheLineBeingTyped)
                                "INSERT INTO DATOSAUXILIARES (IDDATOSAUXILIARES_DAT, ID_CUENTASAUXILIARES_DAT, "
                                "NOMBREFISCAL_DAT) VALUES (2, 3, \"DOS SL\");"),
                 TempDatabase::adminName());
-    QPointer<CuentasConLineas> ventana = new CuentasConLineas(db, tr);
-    contenedor->ShowFormEx(ventana, false, ventana->AlineamientoFormulario);
-    QCoreApplication::processEvents();
-    ventana->PageControl->tabBar()->setCurrentIndex(1);
-    QCoreApplication::processEvents();
+    QPointer<CuentasConLineas> ventana = CuentasConLineas::Mostrar(*contenedor, db, tr);
     const auto lineaGuardada = [&](int id) {
         return committed(QStringLiteral("SELECT NOMBREFISCAL_DAT FROM DATOSAUXILIARES WHERE IDDATOSAUXILIARES_DAT = %1")
                              .arg(id))
@@ -957,11 +964,7 @@ TEST_F(FormMantenimientoTest, ClosingStoresTheRecordAndThenTheLineBeingTyped)
     EXPECT_EQ(lineaGuardada(1), QStringLiteral("UNO SL"));
 
     // Again, the line left with Tab, nothing else being edited.
-    ventana = new CuentasConLineas(db, tr);
-    contenedor->ShowFormEx(ventana, false, ventana->AlineamientoFormulario);
-    QCoreApplication::processEvents();
-    ventana->PageControl->tabBar()->setCurrentIndex(1);
-    QCoreApplication::processEvents();
+    ventana = CuentasConLineas::Mostrar(*contenedor, db, tr);
     teclearLinea(0, QStringLiteral("PRIMERA SL"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     cerrar();
@@ -986,11 +989,7 @@ TEST_P(SalidaConLinea, StoresTheLineFirstOrStaysWhenItIsRefused)
     company.run(QStringLiteral("INSERT INTO DATOSAUXILIARES (IDDATOSAUXILIARES_DAT, ID_CUENTASAUXILIARES_DAT, "
                                "NOMBREFISCAL_DAT) VALUES (1, 2, \"UNO SL\");"),
                 TempDatabase::adminName());
-    QPointer<CuentasConLineas> ventana = new CuentasConLineas(db, tr);
-    contenedor->ShowFormEx(ventana, false, ventana->AlineamientoFormulario);
-    QCoreApplication::processEvents();
-    ventana->PageControl->tabBar()->setCurrentIndex(1);
-    QCoreApplication::processEvents();
+    QPointer<CuentasConLineas> ventana = CuentasConLineas::Mostrar(*contenedor, db, tr);
     const int registro = ventana->tCuentas.fieldByName(Cuentas::Clave).asInteger();
     const auto lineaGuardada = [&] {
         return committed(QStringLiteral("SELECT NOMBREFISCAL_DAT FROM DATOSAUXILIARES WHERE IDDATOSAUXILIARES_DAT = 1"))

@@ -480,20 +480,27 @@ TEST_F(VentanaModelo349, ANewReturnLeftOrFailingBeforeItsCommitStoresNothing)
     // empty "2T" behind.
     const QString yaDeclarado = QStringLiteral("\n\nEl ejercicio 2016 ya tiene una declaraci\u00F3n del per\u00EDodo %1:\n"
                                                "elija otro per\u00EDodo para la nueva liquidaci\u00F3n.");
+    // The period dialog, answered as the user does: the quarter stepped
+    // with a key, "&Aceptar" clicked; Despues sees the dialog after it.
+    const auto elegirTrimestre = [&](Qt::Key Tecla, std::function<void(TFormElegirFecha &)> Despues) {
+        empresa.dialogos.queueAction([Tecla, Despues](const ui::DialogRequest &request) {
+            QTimer::singleShot(0, [Tecla, Despues] {
+                auto *d = qobject_cast<TFormElegirFecha *>(QApplication::activeModalWidget());
+                if (!d)
+                    return;
+                d->RxSpinEditTrimestre->setFocus();
+                QTest::keyClick(d->RxSpinEditTrimestre, Tecla);
+                QTest::mouseClick(d->BitBtnAceptar, Qt::LeftButton);
+                Despues(*d);
+            });
+            return request.run();
+        });
+    };
     empresa.dialogos.clear();
     bool abierto = false;
-    empresa.dialogos.queueAction([&](const ui::DialogRequest &request) {
-        QTimer::singleShot(0, [&] {
-            auto *d = qobject_cast<TFormElegirFecha *>(QApplication::activeModalWidget());
-            if (!d)
-                return;
-            d->RxSpinEditTrimestre->setFocus();
-            QTest::keyClick(d->RxSpinEditTrimestre, Qt::Key_Down);
-            QTest::mouseClick(d->BitBtnAceptar, Qt::LeftButton);
-            abierto = d->isVisible();
-            d->reject();
-        });
-        return request.run();
+    elegirTrimestre(Qt::Key_Down, [&](TFormElegirFecha &d) {
+        abierto = d.isVisible();
+        d.reject();
     });
     const int primero = id();
     ventana.qvBotonNuevaLiquidacion->Click();
@@ -520,17 +527,7 @@ TEST_F(VentanaModelo349, ANewReturnLeftOrFailingBeforeItsCommitStoresNothing)
                                         "'B00000000', '3T', '2016-10-01', '2016-10-01', 7)"));
     };
     const auto sinGancho = qScopeGuard([&t] { t.onBeforePost = nullptr; });
-    empresa.dialogos.queueAction([&](const ui::DialogRequest &request) {
-        QTimer::singleShot(0, [&] {
-            auto *d = qobject_cast<TFormElegirFecha *>(QApplication::activeModalWidget());
-            if (!d)
-                return;
-            d->RxSpinEditTrimestre->setFocus();
-            QTest::keyClick(d->RxSpinEditTrimestre, Qt::Key_Up);
-            QTest::mouseClick(d->BitBtnAceptar, Qt::LeftButton);
-        });
-        return request.run();
-    });
+    elegirTrimestre(Qt::Key_Up, [](TFormElegirFecha &) {});
     ventana.qvBotonNuevaLiquidacion->Click();
     EXPECT_TRUE(otro);
     ASSERT_EQ(empresa.dialogos.kinds(), (QStringList{QStringLiteral("TFormElegirFecha"), QStringLiteral("Aviso")}))
