@@ -208,6 +208,9 @@ protected:
     // unbound one the width anchoLibre gives for its name (0: not filed,
     // no limit). Run again whenever the boxes are bound anew.
     void limitarTextos();
+    // A stored text put in an unbound box whole, longer than the box takes
+    // or not: the confirmation refuses it rather than the box cutting it.
+    void mostrarTextoGuardado(QLineEdit *Edit, const QString &Texto);
     virtual int anchoLibre(const QString &Control) const = 0;
 
     // Puts the record into editing when it is browsed; appends one when
@@ -243,6 +246,9 @@ protected:
     // How a notice names the box of a field: by its number, or by the
     // caption of its edit.
     QString nombreCampo(const QString &Campo) const;
+    // A box by its caption on its page (found when Pagina is 0), SinRotulo
+    // when it has none.
+    QString nombreEdit(const QWidget *Edit, int Pagina, const QString &SinRotulo) const;
     QSet<QObject *> m_tecladoImporte; // 93, 103, 104 and 112
 
     TDatosModelo390 &m_datos;

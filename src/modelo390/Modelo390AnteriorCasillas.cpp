@@ -12,6 +12,7 @@
 #include "modelo390/engine/CargaModelo390Anterior.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/DisenoModelo390.h"
+#include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/LimitesCasillas.h"
 #include "modelo390/engine/RepartoTerritorioModelo390Anterior.h"
 #include "modelo390/engine/ValoresCasillas.h"
@@ -141,6 +142,13 @@ void TFormModelo390Anterior::comprobarImportes() const
     ComprobarTextosModelo390Anterior(
         m_diseno.catalogo, m_registro.layout(), [this](int Campo) { return m_registro.fields().at(Campo)->value(); },
         [this](const QString &Campo) { return nombreCampo(Campo); });
+    // The boxes kept apart from the record: a stored text longer than its
+    // element shows whole (mostrarTextoGuardado) and is refused here.
+    for (const QLineEdit *e : m_libres) {
+        const int ancho = anchoLibre(e->objectName());
+        if (ancho > 0 && e->text().size() > ancho)
+            throw ErrorModelo390(MensajeTextoLargo(nombreEdit(e, 0, e->objectName()), e->text(), ancho).toStdString());
+    }
 }
 
 QString TFormModelo390Anterior::nombreCampo(const QString &Campo) const
@@ -151,13 +159,24 @@ QString TFormModelo390Anterior::nombreCampo(const QString &Campo) const
     const Casilla *c = m_diseno.catalogo.buscarColumna(Campo);
     if (c && c->clave.casilla != Campo)
         return NombreCasilla(clave.pagina, clave.casilla);
-    const QWidget *edit = control<QWidget>(QStringLiteral("qvDBEdit_") + Campo);
-    int pagina = clave.pagina;
-    for (int i = 0; edit && pagina == 0 && i < m_pageControl->count(); ++i)
-        if (m_pageControl->widget(i)->isAncestorOf(edit))
-            pagina = i + 1;
-    const QString rotulo = RotuloDeEdit(edit);
-    return NombreCasilla(pagina, rotulo.isEmpty() ? Campo : rotulo);
+    return nombreEdit(control<QWidget>(QStringLiteral("qvDBEdit_") + Campo), clave.pagina, Campo);
+}
+
+QString TFormModelo390Anterior::nombreEdit(const QWidget *Edit, int Pagina, const QString &SinRotulo) const
+{
+    for (int i = 0; Edit && Pagina == 0 && i < m_pageControl->count(); ++i)
+        if (m_pageControl->widget(i)->isAncestorOf(Edit))
+            Pagina = i + 1;
+    const QString rotulo = RotuloDeEdit(Edit);
+    return NombreCasilla(Pagina, rotulo.isEmpty() ? SinRotulo : rotulo);
+}
+
+void TFormModelo390Anterior::mostrarTextoGuardado(QLineEdit *Edit, const QString &Texto)
+{
+    // The box's own limit would cut it without a word.
+    if (Texto.size() > Edit->maxLength())
+        Edit->setMaxLength(Texto.size());
+    Edit->setText(Texto);
 }
 
 void TFormModelo390Anterior::sumarVolumen()

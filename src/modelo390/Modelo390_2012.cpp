@@ -331,7 +331,7 @@ void TFormModelo390_2012::LeerDatosAdicionales(bool Guardada)
             if (Guardada && !it.value().isEmpty())
                 asignar(it.key(), ValorCampoOtrosXml(registro.fields()[size_t(registro.indexOf(it.key()))], it.value()));
         } else if (QLineEdit *e = m_libres.value(it.key()))
-            e->setText(it.value());
+            mostrarTextoGuardado(e, it.value());
         m_marcas.asignar(it.key(), it.value());
     }
     m_marcas.AjustarTrasLeer();

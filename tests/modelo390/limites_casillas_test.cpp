@@ -21,6 +21,7 @@
 #include "modelo390/engine/DisenoFicheroModelo390.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/DisenoModelo390Actual.h"
+#include "modelo390/engine/OtrosXmlModelo390_2012.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/Places.h"
@@ -819,6 +820,51 @@ TEST(LimitesCasillas, The2012And2011ConfirmationsRefuseAStoredTextLongerThanItsE
         EXPECT_EQ(empresa390::leerFichero(i.guardada()), guardada);
         EXPECT_TRUE(QDir(i.aeat.path()).entryList(QDir::Files).isEmpty());
     }
+}
+
+// A text of "OtrosXML.ini" longer than its element (a "Por poder" notary
+// kept before the boxes had their widths) shows whole, not cut by its box,
+// and the confirmation refuses it naming the box; shortened, it is filed.
+TEST(LimitesCasillas, The2012ConfirmationRefusesAKeptAdditionalTextLongerThanItsElement)
+{
+    const anterior390::Capa capa = anterior390::capa2012();
+    anterior390::Instalacion i(capa);
+    {
+        QFile f(i.guardada());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(capa.guardada({}));
+    }
+    const QString notaria = QStringLiteral("NOTARIA DE VALENCIA");
+    GuardarOtrosXml(RutaOtrosXml(), SeccionOtrosXml(QStringLiteral("B12345678"), QStringLiteral("2012")),
+                    {{QStringLiteral("Notaria_2"), notaria}});
+    const QByteArray guardada = empresa390::leerFichero(i.guardada());
+    std::unique_ptr<TFormModelo390Anterior> ventana = capa.ventana(i.empresa.datos);
+    empresa390::mostrarActiva(*ventana);
+    auto *caja = ventana->control<QLineEdit>(QStringLiteral("qvDBEditNotaria_2"));
+    ASSERT_EQ(caja->text(), notaria);
+
+    i.empresa.dialogos.clear();
+    QTest::mouseClick(ventana->control<TqvBoton>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
+    ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u) << i.empresa.dialogos.kinds().join(' ').toStdString();
+    EXPECT_EQ(i.empresa.dialogos.shown()[0].text,
+              QStringLiteral("La casilla \"Notaría\" de la fila 2 de \"Por poder,\" (Firma) de la página 1 no admite "
+                             "\"%1\": el fichero de la Agencia Tributaria solo admite 12 caracteres en ella; escríbalo "
+                             "con 12 caracteres como mucho.")
+                  .arg(notaria));
+    EXPECT_EQ(empresa390::leerFichero(i.guardada()), guardada);
+    EXPECT_TRUE(QDir(i.aeat.path()).entryList(QDir::Files).isEmpty());
+
+    // Shortened with real keys, it is kept and filed as shown.
+    caja->setFocus();
+    caja->selectAll();
+    QTest::keyClicks(caja, QStringLiteral("NOT VALENCIA"));
+    EXPECT_EQ(caja->text(), QStringLiteral("NOT VALENCIA"));
+    i.empresa.dialogos.clear();
+    QTest::mouseClick(ventana->control<TqvBoton>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
+    EXPECT_EQ(i.empresa.dialogos.kinds(), capa.avisos);
+    EXPECT_EQ(LeerOtrosXml(RutaOtrosXml(), SeccionOtrosXml(QStringLiteral("B12345678"), QStringLiteral("2012")))
+                  .value(QStringLiteral("Notaria_2")),
+              QStringLiteral("NOT VALENCIA"));
 }
 
 } // namespace

@@ -211,6 +211,14 @@ void ComprobarImportesModelo390Anterior(const CatalogoCasillas &Catalogo, const 
     }
 }
 
+QString MensajeTextoLargo(const QString &Nombre, const QString &Texto, int Ancho)
+{
+    return QStringLiteral("%1 no admite \"%2\": el fichero de la Agencia Tributaria solo admite %3 caracteres en "
+                          "ella; escríbalo con %3 caracteres como mucho.")
+        .arg(Nombre, Texto)
+        .arg(Ancho);
+}
+
 void ComprobarTextosModelo390Anterior(const CatalogoCasillas &Catalogo, const xmlds::XmlRecordLayout &Registro,
                                       const std::function<QVariant(int)> &Valor,
                                       const std::function<QString(const QString &)> &Nombre)
@@ -223,10 +231,6 @@ void ComprobarTextosModelo390Anterior(const CatalogoCasillas &Catalogo, const xm
             continue;
         const QString texto = Valor(i).toString();
         if (texto.size() > campo.size)
-            throw ErrorModelo390(QStringLiteral("%1 no admite \"%2\": el fichero de la Agencia Tributaria solo admite "
-                                                "%3 caracteres en ella; escríbalo con %3 caracteres como mucho.")
-                                     .arg(Nombre(campo.name), texto)
-                                     .arg(campo.size)
-                                     .toStdString());
+            throw ErrorModelo390(MensajeTextoLargo(Nombre(campo.name), texto, campo.size).toStdString());
     }
 }

@@ -74,6 +74,10 @@ void ComprobarImportesModelo390(const DisenoModelo390 &Diseno, const DatosFicher
 // catalogue that LimiteImporteModelo390Anterior (of the box) does not admit.
 void ComprobarImportesModelo390Anterior(const CatalogoCasillas &Catalogo, const ValoresCasillas &Valores);
 
+// The refusal of a text longer than the Ancho characters its field of the
+// filing file holds, naming the box (Nombre).
+QString MensajeTextoLargo(const QString &Nombre, const QString &Texto, int Ancho);
+
 // The same check of a 2012 or 2011 return's texts, over the stored
 // record's fields (Registro, whose text fields are as wide as the filing
 // document's elements): ErrorModelo390 naming (Nombre, by field) the first
