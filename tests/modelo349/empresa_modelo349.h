@@ -18,6 +18,7 @@
 #include "support/TempDatabase.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,70 +88,14 @@ struct OpcionesEmpresa {
 
 class EmpresaModelo349 {
 public:
+    // Made once for each book and options and copied for every company
+    // asked for with them: the upgrade takes seconds, a copy milliseconds.
     EmpresaModelo349(const std::vector<Factura> &facturas, const OpcionesEmpresa &opciones = {})
-        : facturas(facturas), opciones(opciones)
+        : facturas(facturas), opciones(opciones),
+          db(preparacion(guionEmpresa(opciones), guionLibro(facturas, opciones)),
+             [this](const TempDatabase &nueva) { preparar(nueva); })
     {
         places::setProgramFolder(carpeta.path());
-        QString script = QStringLiteral(
-                             "INSERT INTO EMPRESAS (NOMBRE_EMP, EJERCICIO_EMP, NOMBREFISCAL_EMP, DNI_EMP, "
-                             "MODELO300_EMP, NUMDECIMALES_EMP, ACOGIDA_AL_SII_EMP, TIPOEMPRESA_EMP, "
-                             "REPRESENTANTE_NOMBREFISCAL_EMP, REPRESENTANTE_NIF_EMP, REPRESENTANTE_TELEFONO1_EMP, "
-                             "CLAVESN_EMP, CLAVEACCESO_EMP) VALUES ('EMPRESA', '%1', 'EMPRESA DE PRUEBAS SL', "
-                             "'B22222222', '%2', 2, %3, 'J', 'PEREZ LOPEZ JUAN', '12345678Z', '%4', %5, '%6');\n")
-                             .arg(opciones.ejercicio)
-                             .arg(opciones.modelo300)
-                             .arg(opciones.sii)
-                             .arg(opciones.telefono)
-                             .arg(opciones.claveSN)
-                             .arg(opciones.clave);
-        for (const Operador &o : Operadores())
-            script += QStringLiteral("INSERT INTO CUENTASAUXILIARES (IDCUENTASAUXILIARES_CTA, CODIGO_CTA, NOMBRE_CTA) "
-                                     "VALUES (%1, '4000%1', '%2');\n")
-                          .arg(o.cuenta)
-                          .arg(QLatin1String(o.nombre));
-        for (const Operador &o : Operadores())
-            script += QStringLiteral("INSERT INTO DATOSAUXILIARES (IDDATOSAUXILIARES_DAT, ID_CUENTASAUXILIARES_DAT, "
-                                     "NOMBREFISCAL_DAT, CODIGOPAIS_DAT, NUM_IDENT_PAIS_RESI_DAT) "
-                                     "VALUES (%1, %1, '%2', '%3', '%4');\n")
-                          .arg(o.cuenta)
-                          .arg(QLatin1String(o.nombre), QLatin1String(o.pais), QLatin1String(o.nif));
-        db.run(script, TempDatabase::adminName());
-        actualizar(db);
-        // A return of the year before that already holds some invoices.
-        ejecutar(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, "
-                                "PERIODO_349, FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) "
-                                "VALUES (900, %1, 'C', 'B22222222', '4T', '2000-01-01', '2000-01-01', 1)")
-                     .arg(opciones.ejercicio - 1));
-        script.clear();
-        for (const Factura &f : facturas) {
-            const Operador &o = operador(QString::fromLatin1(f.operador));
-            script += QStringLiteral("INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, SOPOR_REPER_LIVA, TIPOX_LIVA, "
-                                     "FECHAFACTURA_LIVA, PERIODOLIQUIDACION_LIVA, ID_CUENTAAUXILIAR_LIVA, "
-                                     "NOMBRECUENTA_LIVA, NOMBRE_LIVA, CODIGOPAIS_LIVA, NUM_IDENT_PAIS_RESI_LIVA, "
-                                     "PRESENTADAEN_SII_LIVA, ID_MODELO349_LIVA) VALUES (%1, '%2', %3, '%4', %5, %6, "
-                                     "'CUENTA %7', '%7', '%8', '%9', 1, %10);\n")
-                          .arg(f.id)
-                          .arg(QLatin1String(f.lado))
-                          .arg(f.tipoX)
-                          .arg(f.fecha.toString(Qt::ISODate))
-                          .arg((f.fecha.month() + 2) / 3)
-                          .arg(o.cuenta)
-                          .arg(QLatin1String(o.nombre), QLatin1String(o.pais), QLatin1String(o.nif))
-                          .arg(f.devolucion ? QString::number(f.devolucion) : QStringLiteral("NULL"));
-            script += QStringLiteral("INSERT INTO BASESLIBROIVA (IDBASESLIBROIVA_BIVA, ID_LIBROIVA_BIVA, "
-                                     "BASEIMPONIBLE_BIVA, IMPORTEIVA_BIVA, CLASEIVA_BIVA, DEDUCIBLESN_BIVA, "
-                                     "BIEN_O_SERVICIO_BIVA) VALUES (%1, %1, %2, %3, %4, %5, %6);\n")
-                          .arg(f.id)
-                          .arg(f.base, 0, 'f', 2)
-                          .arg(f.iva, 0, 'f', 2)
-                          .arg(f.clase)
-                          .arg(f.deducible)
-                          .arg(*f.bienServicio ? QStringLiteral("'%1'").arg(QLatin1String(f.bienServicio))
-                                               : QStringLiteral("NULL"));
-        }
-        if (!script.isEmpty())
-            db.run(script, TempDatabase::adminName());
-
         conectar();
     }
 
@@ -180,6 +125,87 @@ public:
                                           .arg(idModelo)))
             ids << f.at(0).toInt();
         return ids;
+    }
+
+    // The company's record and its operators' accounts.
+    static QString guionEmpresa(const OpcionesEmpresa &opciones)
+    {
+        QString script = QStringLiteral(
+                             "INSERT INTO EMPRESAS (NOMBRE_EMP, EJERCICIO_EMP, NOMBREFISCAL_EMP, DNI_EMP, "
+                             "MODELO300_EMP, NUMDECIMALES_EMP, ACOGIDA_AL_SII_EMP, TIPOEMPRESA_EMP, "
+                             "REPRESENTANTE_NOMBREFISCAL_EMP, REPRESENTANTE_NIF_EMP, REPRESENTANTE_TELEFONO1_EMP, "
+                             "CLAVESN_EMP, CLAVEACCESO_EMP) VALUES ('EMPRESA', '%1', 'EMPRESA DE PRUEBAS SL', "
+                             "'B22222222', '%2', 2, %3, 'J', 'PEREZ LOPEZ JUAN', '12345678Z', '%4', %5, '%6');\n")
+                             .arg(opciones.ejercicio)
+                             .arg(opciones.modelo300)
+                             .arg(opciones.sii)
+                             .arg(opciones.telefono)
+                             .arg(opciones.claveSN)
+                             .arg(opciones.clave);
+        for (const Operador &o : Operadores())
+            script += QStringLiteral("INSERT INTO CUENTASAUXILIARES (IDCUENTASAUXILIARES_CTA, CODIGO_CTA, NOMBRE_CTA) "
+                                     "VALUES (%1, '4000%1', '%2');\n")
+                          .arg(o.cuenta)
+                          .arg(QLatin1String(o.nombre));
+        for (const Operador &o : Operadores())
+            script += QStringLiteral("INSERT INTO DATOSAUXILIARES (IDDATOSAUXILIARES_DAT, ID_CUENTASAUXILIARES_DAT, "
+                                     "NOMBREFISCAL_DAT, CODIGOPAIS_DAT, NUM_IDENT_PAIS_RESI_DAT) "
+                                     "VALUES (%1, %1, '%2', '%3', '%4');\n")
+                          .arg(o.cuenta)
+                          .arg(QLatin1String(o.nombre), QLatin1String(o.pais), QLatin1String(o.nif));
+        return script;
+    }
+
+    // A return of the year before that already holds some invoices, and the
+    // VAT book.
+    static QString guionLibro(const std::vector<Factura> &facturas, const OpcionesEmpresa &opciones)
+    {
+        QString script = QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, "
+                                        "PERIODO_349, FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) "
+                                        "VALUES (900, %1, 'C', 'B22222222', '4T', '2000-01-01', '2000-01-01', 1);\n")
+                             .arg(opciones.ejercicio - 1);
+        for (const Factura &f : facturas) {
+            const Operador &o = operador(QString::fromLatin1(f.operador));
+            script += QStringLiteral("INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, SOPOR_REPER_LIVA, TIPOX_LIVA, "
+                                     "FECHAFACTURA_LIVA, PERIODOLIQUIDACION_LIVA, ID_CUENTAAUXILIAR_LIVA, "
+                                     "NOMBRECUENTA_LIVA, NOMBRE_LIVA, CODIGOPAIS_LIVA, NUM_IDENT_PAIS_RESI_LIVA, "
+                                     "PRESENTADAEN_SII_LIVA, ID_MODELO349_LIVA) VALUES (%1, '%2', %3, '%4', %5, %6, "
+                                     "'CUENTA %7', '%7', '%8', '%9', 1, %10);\n")
+                          .arg(f.id)
+                          .arg(QLatin1String(f.lado))
+                          .arg(f.tipoX)
+                          .arg(f.fecha.toString(Qt::ISODate))
+                          .arg((f.fecha.month() + 2) / 3)
+                          .arg(o.cuenta)
+                          .arg(QLatin1String(o.nombre), QLatin1String(o.pais), QLatin1String(o.nif))
+                          .arg(f.devolucion ? QString::number(f.devolucion) : QStringLiteral("NULL"));
+            script += QStringLiteral("INSERT INTO BASESLIBROIVA (IDBASESLIBROIVA_BIVA, ID_LIBROIVA_BIVA, "
+                                     "BASEIMPONIBLE_BIVA, IMPORTEIVA_BIVA, CLASEIVA_BIVA, DEDUCIBLESN_BIVA, "
+                                     "BIEN_O_SERVICIO_BIVA) VALUES (%1, %1, %2, %3, %4, %5, %6);\n")
+                          .arg(f.id)
+                          .arg(f.base, 0, 'f', 2)
+                          .arg(f.iva, 0, 'f', 2)
+                          .arg(f.clase)
+                          .arg(f.deducible)
+                          .arg(*f.bienServicio ? QStringLiteral("'%1'").arg(QLatin1String(f.bienServicio))
+                                               : QStringLiteral("NULL"));
+        }
+        return script;
+    }
+
+    // The template's name: the two scripts name everything it holds.
+    static QString preparacion(const QString &empresa, const QString &libro)
+    {
+        const QByteArray huella = QCryptographicHash::hash((empresa + libro).toUtf8(), QCryptographicHash::Sha1);
+        return QStringLiteral("empresa349-") + QString::fromLatin1(huella.toHex().left(16));
+    }
+
+    // The company's rows, the program's upgrade, then the book.
+    void preparar(const TempDatabase &nueva)
+    {
+        nueva.run(guionEmpresa(opciones), TempDatabase::adminName());
+        actualizar(nueva);
+        nueva.run(guionLibro(facturas, opciones), TempDatabase::adminName());
     }
 
     // The program's upgrade, as the administrator.

@@ -59,6 +59,21 @@ fixtures::DemoCompanySummary summaryOf(const QByteArray &kept, const QString &pa
     return summary;
 }
 
+// Writes at path a copy of the template of key: base, once prepare has
+// worked on it, when this build has none yet.
+QByteArray copyPrepared(const QString &key, const QString &path,
+                        const std::function<std::unique_ptr<TempDatabase>()> &base,
+                        const TempDatabase::Preparation &prepare)
+{
+    return DatabaseTemplates::copy(key, path, [&](const QString &target) {
+        const std::unique_ptr<TempDatabase> made = base();
+        prepare(*made);
+        if (!QFile::copy(made->path(), target))
+            throw std::runtime_error("Could not copy the prepared database to " + target.toStdString());
+        return keptSummary(made->summary());
+    });
+}
+
 } // namespace
 
 QString TempDatabase::carpetaTemporal()
@@ -89,14 +104,23 @@ TempDatabase::TempDatabase(const fixtures::DemoCompanyOptions &options, const QS
                            const Preparation &prepare)
     : m_path(freshPath(m_dir))
 {
-    const QString key = preparation + QLatin1Char('-') + templateKey(options);
-    const QByteArray kept = DatabaseTemplates::copy(key, m_path, [&](const QString &path) {
-        const TempDatabase made(options);
-        prepare(made);
-        if (!QFile::copy(made.path(), path))
-            throw std::runtime_error("Could not copy the prepared database to " + path.toStdString());
-        return keptSummary(made.summary());
-    });
+    const QByteArray kept = copyPrepared(
+        preparation + QLatin1Char('-') + templateKey(options), m_path,
+        [&] { return std::make_unique<TempDatabase>(options); }, prepare);
+    m_summary = summaryOf(kept, m_path);
+}
+
+TempDatabase::TempDatabase(const QString &preparation, const Preparation &prepare) : m_path(freshPath(m_dir))
+{
+    startFrom(preparation, prepare);
+}
+
+void TempDatabase::startFrom(const QString &preparation, const Preparation &prepare)
+{
+    if (QFile::exists(m_path) && !QFile::remove(m_path))
+        throw std::runtime_error("Could not remove the test database " + m_path.toStdString());
+    const QByteArray kept = copyPrepared(
+        preparation + QStringLiteral("-schema"), m_path, [] { return std::make_unique<TempDatabase>(); }, prepare);
     m_summary = summaryOf(kept, m_path);
 }
 

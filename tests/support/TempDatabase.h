@@ -39,6 +39,12 @@ public:
     // under one name; it closes the connections it opens.
     using Preparation = std::function<void(const TempDatabase &)>;
     TempDatabase(const fixtures::DemoCompanyOptions &options, const QString &preparation, const Preparation &prepare);
+    // The suite schema that prepare has then worked on (a company's rows, the
+    // upgrade up to a point), kept the same way under the preparation's name.
+    TempDatabase(const QString &preparation, const Preparation &prepare);
+    // Starts this database again as that prepared schema, while no
+    // connection is open on it: for a test whose fixture made it plain.
+    void startFrom(const QString &preparation, const Preparation &prepare);
     ~TempDatabase();
     TempDatabase(const TempDatabase &) = delete;
     TempDatabase &operator=(const TempDatabase &) = delete;
