@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -27,8 +28,10 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -80,26 +83,38 @@ protected:
     }
 
     // A database upgraded before the list Sin existed: every other list run.
-    void upgradeWithout(const QStringList *Sin)
+    static void upgradeWithout(const TempDatabase &database, const QStringList *Sin)
     {
         SesionPrueba sesion;
-        company.open(sesion.BaseDatos, TempDatabase::adminName());
+        database.open(sesion.BaseDatos, TempDatabase::adminName());
         for (const VersionBD &version : VersionesBD()) {
             if (!version.Sentencias || version.Sentencias == Sin)
                 continue;
             for (const QString &sentencia : *version.Sentencias) {
-                const std::optional<fb::Error> error = sesion.EjecutarSentencia(sentencia);
-                ASSERT_FALSE(error.has_value()) << sentencia.toStdString() << "\n" << error->what();
+                if (const std::optional<fb::Error> error = sesion.EjecutarSentencia(sentencia))
+                    throw std::runtime_error(sentencia.toStdString() + "\n" + error->what());
             }
         }
     }
 
+    // The company upgraded by a first start, as upgrade() leaves it: a copy
+    // of one made once.
+    void startUpgraded()
+    {
+        company.startFrom(QStringLiteral("actualizada"), [](const TempDatabase &database) {
+            SesionPrueba sesion;
+            database.open(sesion.BaseDatos, TempDatabase::adminName());
+            sesion.ActualizarBD();
+        });
+    }
+
     QList<QVariantList> query(const QString &sql, const QString &user = TempDatabase::adminName())
     {
-        auto db = company.connect(user);
-        fb::Transaction tr(db.get());
+        std::unique_ptr<fb::Database> own;
+        fb::Database *db = shared && user == TempDatabase::adminName() ? shared : (own = company.connect(user)).get();
+        fb::Transaction tr(db);
         tr.params() = TempDatabase::transactionParams();
-        fb::Statement st(db.get(), &tr);
+        fb::Statement st(db, &tr);
         st.setSql(sql);
         st.execute();
         QList<QVariantList> rows;
@@ -135,6 +150,11 @@ protected:
     // return and a line, which the timestamp triggers date.
     void expectWholeSchema()
     {
+        // One connection for the many questions: each new one costs more
+        // than its question.
+        const std::unique_ptr<fb::Database> reader = company.connect(TempDatabase::adminName());
+        shared = reader.get();
+        const auto unshare = qScopeGuard([this] { shared = nullptr; });
         QList<QVariantList> versions;
         for (const VersionBD &version : VersionesBD())
             if (version.Sentencias)
@@ -203,9 +223,14 @@ protected:
     // invoices linked to it (two of ALPHA, one of BETA).
     void storeReturnBeforeOriginColumns()
     {
-        upgradeWithout(&Lista_Actualizaciones_14);
-        if (HasFatalFailure())
-            return;
+        company.startFrom(QStringLiteral("devolucion-sin-origen"), [](const TempDatabase &database) {
+            upgradeWithout(database, &Lista_Actualizaciones_14);
+            database.run(returnBeforeOriginColumns(), TempDatabase::adminName());
+        });
+    }
+
+    static QString returnBeforeOriginColumns()
+    {
         QString script = QStringLiteral(
             "INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, NIF_349, PERIODO_349, FECHAPRESENTACION_349, "
             "FECHAALTA_349, USUARIOALTA_349, FECHADESDESOPOR_349, FECHADESDEREPER_349) "
@@ -235,7 +260,7 @@ protected:
             "NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, "
             "BASE_IMPONIBLE_349, CODIGO_PAIS_349, FECHAALTA_349, USUARIOALTA_349) "
             "VALUES (2, 1, \"DE222222222\", \"BETA GMBH\", \"A\", 1000, \"DE\", \"NOW\", 1);\n");
-        company.run(script, TempDatabase::adminName());
+        return script;
     }
 
     // After the lines' upgrade: every line knows what it was stored with,
@@ -298,6 +323,8 @@ protected:
     QTemporaryDir work;
     QString previousFolder;
     TempDatabase company;
+    // The administrator's connection the queries share while it is set.
+    fb::Database *shared = nullptr;
     ScriptedDialogs dialogs;
 };
 
@@ -364,7 +391,7 @@ TEST_F(ActualizarBDTest, AFailedStatementIsLoggedAndTheRestOfItsListRuns)
 TEST_F(ActualizarBDTest, AnOlderUpgradeGetsItsGeneratorsGranted)
 {
     // A database whose list 0 ran without the generator rights.
-    upgrade();
+    startUpgraded();
     company.run(QStringLiteral("REVOKE USAGE ON GENERATOR GENIDMODELO_349 FROM PUBLIC;"), TempDatabase::adminName());
     const auto nextKey = [this] {
         auto user = company.connect();
@@ -381,7 +408,7 @@ TEST_F(ActualizarBDTest, AnOlderUpgradeGetsItsGeneratorsGranted)
 
 TEST_F(ActualizarBDTest, AnOrdinaryUserKeepsModelo349ReturnsAndDeletingOneUnlinksItsInvoices)
 {
-    upgrade();
+    startUpgraded();
     // Two operators with their accounts, and one invoice of each.
     company.run(QStringLiteral(
                     "INSERT INTO CUENTASAUXILIARES (IDCUENTASAUXILIARES_CTA, CODIGO_CTA) VALUES (1, \"43000001\");\n"
@@ -453,9 +480,9 @@ TEST_F(ActualizarBDTest, AnOrdinaryUserKeepsModelo349ReturnsAndDeletingOneUnlink
 TEST_F(ActualizarBDTest, TheEarlierReturnsNumberWidensToThirteenDigitsKeepingItsValue)
 {
     // A database upgraded before the number was widened, with a number stored.
-    upgradeWithout(&Lista_Actualizaciones_11);
-    if (HasFatalFailure())
-        return;
+    company.startFrom(QStringLiteral("sin-lista-11"), [](const TempDatabase &database) {
+        upgradeWithout(database, &Lista_Actualizaciones_11);
+    });
     company.run(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, NIF_349, FECHAPRESENTACION_349, "
                                "FECHAALTA_349, USUARIOALTA_349, DECL_ANT_NUMIDENTIFICATIVO_349) "
                                "VALUES (1, \"B12345678\", \"NOW\", \"NOW\", 1, 2147483647);"),
@@ -474,9 +501,9 @@ TEST_F(ActualizarBDTest, TheEarlierReturnsNumberWidensToThirteenDigitsKeepingIts
 // unlinks, when deleted, the invoices it was loaded for.
 TEST_F(ActualizarBDTest, LinesStoredBeforeKeepWhatTheyShowAndACorrectionNoLongerHidesTheirInvoices)
 {
-    upgradeWithout(&Lista_Actualizaciones_14);
-    if (HasFatalFailure())
-        return;
+    company.startFrom(QStringLiteral("sin-lista-14"), [](const TempDatabase &database) {
+        upgradeWithout(database, &Lista_Actualizaciones_14);
+    });
     company.run(QStringLiteral(
                     "INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, NIF_349, PERIODO_349, FECHAPRESENTACION_349, "
                     "FECHAALTA_349, USUARIOALTA_349, FECHADESDESOPOR_349, FECHADESDEREPER_349) "
@@ -785,10 +812,36 @@ std::vector<PuntoCorte> trasCadaSentenciaDeEstructura()
     return puntos;
 }
 
-class PrimerArranqueInterrumpidoTest : public ActualizarBDTest, public ::testing::WithParamInterface<PuntoCorte> {};
+// Thrown where a first start is stopped to keep what it did before a step.
+struct AntesDelPaso {};
+
+class PrimerArranqueInterrumpidoTest : public ActualizarBDTest, public ::testing::WithParamInterface<PuntoCorte> {
+protected:
+    // The company as the first start leaves it when it reaches the step:
+    // every step before it done. A copy of one made once per step, so the
+    // killed program does only the step it is killed in.
+    void startAtStep(const QString &version)
+    {
+        company.startFrom(QStringLiteral("antes-") + version, [version](const TempDatabase &database) {
+            SesionPrueba sesion;
+            database.open(sesion.BaseDatos, TempDatabase::adminName());
+            sesion.Antes = [version](const VersionBD &paso, int) {
+                if (paso.Codigo == version)
+                    throw AntesDelPaso();
+            };
+            try {
+                sesion.ActualizarBD();
+            } catch (const AntesDelPaso &) {
+                return;
+            }
+            throw std::runtime_error("the upgrade has no step " + version.toStdString());
+        });
+    }
+};
 
 TEST_P(PrimerArranqueInterrumpidoTest, TheNextStartOpensTheCompanyAndRecordsTheVersions)
 {
+    startAtStep(GetParam().version);
     const FinHijo child = EjecutarHijo(
         VariableHijo, {company.path(), work.path(), GetParam().version, QString::number(GetParam().sentencia)},
         QStringLiteral("ActualizacionInterrumpida.IsKilledAtTheStatement"));
@@ -816,7 +869,7 @@ class VersionBorradaTest : public ActualizarBDTest, public ::testing::WithParamI
 
 TEST_P(VersionBorradaTest, TheNextStartOpensTheCompanyAndRecordsItOnce)
 {
-    upgrade();
+    startUpgraded();
     company.run(QStringLiteral("DELETE FROM BDN7 WHERE VER = %1;").arg(QLatin1String(GetParam())),
                 TempDatabase::adminName());
 
@@ -832,7 +885,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, VersionBorradaTest, ::testing::Values("115210
 // makes the key.
 TEST_F(ActualizarBDTest, AKeyRefusedByAnIndexOfItsNameIsNotTakenAsDone)
 {
-    upgrade();
+    startUpgraded();
     company.run(QStringLiteral("DELETE FROM BDN7 WHERE VER = 119211;\n"
                                "ALTER TABLE RECTIFICA_PERI_ANTE_MOD_349 DROP CONSTRAINT FKRECTIFICAPERIANTEMOD3491;\n"
                                "CREATE INDEX FKRECTIFICAPERIANTEMOD3491 ON MODELO_349 (EJERCICIO_349);"),
