@@ -162,6 +162,18 @@ QString TFormModelo390Anterior::nombreCampo(const QString &Campo) const
     return nombreEdit(control<QWidget>(QStringLiteral("qvDBEdit_") + Campo), clave.pagina, Campo);
 }
 
+QString TFormModelo390Anterior::nombreCasillaCambiada(const QWidget *Control) const
+{
+    // A bound box by its field (the taxpayer's strip of every page as the
+    // box of page 1); the activity and key pickers put their choice into
+    // boxes, which are named.
+    if (const auto *enlazada = dynamic_cast<const TqvControlDatos *>(Control); enlazada && !enlazada->DataField().isEmpty())
+        return nombreCampo(enlazada->DataField());
+    if (!qobject_cast<const QLineEdit *>(Control))
+        return QString();
+    return nombreEdit(Control, 0, Control->objectName());
+}
+
 QString TFormModelo390Anterior::nombreEdit(const QWidget *Edit, int Pagina, const QString &SinRotulo) const
 {
     for (int i = 0; Edit && Pagina == 0 && i < m_pageControl->count(); ++i)
