@@ -13,6 +13,9 @@
 #include <QShowEvent>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // The boxes a question names one by one; the rest are counted.
@@ -102,15 +105,28 @@ void TFormVentanaModelo390::recordarCasillasGuardadas()
 
 QStringList TFormVentanaModelo390::casillasSinConfirmar() const
 {
-    QStringList nombres;
+    QTabWidget *paginas = paginasCasillas();
+    const auto pagina = [&](const QWidget *w) {
+        for (int i = 0; i < paginas->count(); ++i)
+            if (paginas->widget(i)->isAncestorOf(w))
+                return i;
+        return paginas->count();
+    };
+    QList<std::pair<int, QString>> cambiadas;
     for (const QWidget *w : casillas()) {
         const auto guardada = m_guardadas.constFind(w);
         if (guardada != m_guardadas.constEnd() && *guardada == valorCasilla(w))
             continue;
         const QString nombre = nombreCasillaCambiada(w);
-        if (!nombre.isEmpty() && !nombres.contains(nombre))
-            nombres << nombre;
+        if (!nombre.isEmpty())
+            cambiadas.append({pagina(w), nombre});
     }
+    std::stable_sort(cambiadas.begin(), cambiadas.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList nombres;
+    for (const auto &c : cambiadas)
+        if (!nombres.contains(c.second))
+            nombres << c.second;
     return nombres;
 }
 
