@@ -42,6 +42,10 @@ struct Disposicion {
     fixtures::DemoCompanyOptions opciones;
     // How the question names the box typed.
     const char *casillaNombrada;
+    // A text box of page 1, shown again on the strips of the other pages,
+    // and how the question names it.
+    const char *campoTexto;
+    const char *textoNombrado;
     std::function<Ventana(EmpresaModelo390 &)> abrir;
 };
 
@@ -67,7 +71,8 @@ Ventana abrirAnterior(EmpresaModelo390 &empresa, const char *campo)
 }
 
 const Disposicion Disposiciones[] = {
-    {"Actual", {3901, 2016, 100}, "La casilla 05 de la página 2",
+    {"Actual", {3901, 2016, 100}, "La casilla 05 de la página 2", "P1_1_NOMBRE_RAZONSOCIAL_390",
+     "La casilla \"Nombre o razón social del sujeto pasivo\" de la página 1",
      [](EmpresaModelo390 &empresa) {
          // A stored return: the boxes show it as they opened.
          empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
@@ -80,9 +85,11 @@ const Disposicion Disposiciones[] = {
          v.dialogo = std::move(ventana);
          return v;
      }},
-    {"De2012", {2012, 2012, 40}, "La casilla 05 de la página 2",
+    {"De2012", {2012, 2012, 40}, "La casilla 05 de la página 2", "RazonSocial1",
+     "La casilla \"Razón social o denominación\" (Sujeto pasivo) de la página 1",
      [](EmpresaModelo390 &empresa) { return abrirAnterior<TFormModelo390_2012>(empresa, "Tipo21_BI1"); }},
-    {"De2011", {2011, 2011, 60}, "La casilla 01 de la página 2",
+    {"De2011", {2011, 2011, 60}, "La casilla 01 de la página 2", "RazonSocial1",
+     "La casilla \"Razón social o denominación\" (Sujeto pasivo) de la página 1",
      [](EmpresaModelo390 &empresa) { return abrirAnterior<TFormModelo390_2011>(empresa, "Tipo4_BI1"); }},
 };
 
@@ -190,6 +197,28 @@ TEST_P(CierreModelo390, EachWayOfClosingWithNothingTypedAsksNothing)
         EXPECT_FALSE(v.dialogo->isVisible()) << d.nombre << int(forma);
         ASSERT_TRUE(empresa.dialogos.kinds().isEmpty()) << empresa.dialogos.shown()[0].text.toStdString();
     }
+}
+
+TEST_P(CierreModelo390, ATextBoxIsNamedOnceByItsCaptionOnPageOne)
+{
+    const Disposicion &d = GetParam();
+    EmpresaModelo390 empresa(d.opciones);
+    Ventana v = d.abrir(empresa);
+    v.dialogo->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v.dialogo.get()));
+    TqvDBEdit *texto = nullptr;
+    for (TqvDBEdit *e : v.paginas->widget(0)->findChildren<TqvDBEdit *>())
+        if (e->DataField() == QLatin1String(d.campoTexto))
+            texto = e;
+    ASSERT_NE(texto, nullptr);
+    TeclearEdit(v.paginas, texto, QStringLiteral("PRUEBA"));
+    empresa.dialogos.clear();
+    cerrar(*v.dialogo, Cierre::Boton);
+    EXPECT_FALSE(v.dialogo->isVisible());
+    ASSERT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("ConfirmarProceso")});
+    const QString pregunta = empresa.dialogos.shown()[0].text;
+    EXPECT_EQ(pregunta.count(QStringLiteral("La casilla")), 1) << pregunta.toStdString();
+    EXPECT_TRUE(pregunta.contains(QString::fromUtf8(d.textoNombrado))) << pregunta.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Disposiciones, CierreModelo390, ::testing::ValuesIn(Disposiciones),
