@@ -615,6 +615,7 @@ void TFormModelo390::qvBotonNuevaLiquidacionClick()
 
 void TFormModelo390::qvBotonConfirmarDeclaracionClick()
 {
+    const DatosFicheroModelo390 leida = m_leida;
     try {
         ConfirmarCambios();
     } catch (const DeclaracionCambiada &e) {
@@ -626,6 +627,10 @@ void TFormModelo390::qvBotonConfirmarDeclaracionClick()
         // explains itself.
         ErrorBaseDatos(e);
     } catch (const std::exception &e) {
+        // Stored though its file was not written: the boxes are what is
+        // stored now, and closing has nothing to ask about them.
+        if (!(m_leida == leida))
+            recordarCasillasGuardadas();
         ui::showMessage(QString::fromUtf8(e.what()));
     }
 }

@@ -480,6 +480,12 @@ TEST(ConfirmacionModelo390, AFileThatCannotTakeItsNameAfterTheCommitSaysTheRetur
     EXPECT_EQ(guardada.value(1).toDouble(), 77.0);
     EXPECT_EQ(caso.empresa.datos.tModelo390_P2.state(), ds::DataSetState::Browse);
     EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // What was stored is no change to ask about when the window closes.
+    caso.empresa.dialogos.clear();
+    caso.ventana.close();
+    EXPECT_FALSE(caso.ventana.isVisible());
+    EXPECT_TRUE(caso.empresa.dialogos.kinds().isEmpty()) << caso.empresa.dialogos.kinds().join(' ').toStdString();
 }
 
 TEST(ConfirmacionModelo390, TemporaryFilesThatAnEndedRunLeftAreRemovedAtTheNextConfirmation)
