@@ -92,16 +92,28 @@ bool EsCif(const QString &Cif)
         return EsNIF(cif);
     if (!QStringLiteral("ABCDEFGHJNPQRSKLMXYZUVW").contains(primera))
         return false;
-    if (const std::optional<int> prefijo = valorLetraExtranjero(primera))
-        return EsNIF(QString::number(*prefijo) + cif.mid(1, 7) + cif.right(1));
+    const QChar ultima = cif[8];
+    // X, Y and Z: foreigners' ids. N and W were read so too, and ids stored
+    // that way stay valid beside the entity form below.
+    if (const std::optional<int> prefijo = valorLetraExtranjero(primera)) {
+        const bool comoExtranjero = EsNIF(QString::number(*prefijo) + cif.mid(1, 7) + ultima);
+        if (comoExtranjero || !QStringLiteral("NW").contains(primera))
+            return comoExtranjero;
+    }
+
+    const std::optional<int> numero = soloDigitos(cif.mid(1, 7));
+    if (!numero)
+        return false;
+    // K, L and M: Spaniards and foreigners without an id of the other forms;
+    // the control is the personal-id letter of the seven digits (the entity
+    // digit is still taken, as ids stored so far may carry it).
+    if (QStringLiteral("KLM").contains(primera) && ultima == LetraNIF(*numero).front())
+        return true;
 
     // Entity: letter, seven digits and the control character.
     int suma = 0;
     for (int posicion = 2; posicion <= 8; ++posicion) {
-        const QChar c = cif[posicion - 1];
-        if (!esDigito(c))
-            return false;
-        const int digito = c.unicode() - '0';
+        const int digito = cif[posicion - 1].unicode() - '0';
         if (posicion % 2 == 1) {
             suma += digito;
         } else {
@@ -110,10 +122,16 @@ bool EsCif(const QString &Cif)
         }
     }
     const int control = 10 - suma % 10;
-    const QChar ultima = cif[8];
-    if (primera == QLatin1Char('P') || primera == QLatin1Char('S') || primera == QLatin1Char('Q'))
-        return ultima == QChar(64 + control);
-    return ultima == QChar('0' + control % 10);
+    const QChar letraControl(64 + control);
+    const QChar digitoControl('0' + control % 10);
+    // P, Q, S, N, W and R (public bodies, foreign entities, permanent
+    // establishments, religious orders) take the control letter, A for 1 to
+    // J for 10; the others the digit, 10 counting as 0. R kept the digit too.
+    if (QStringLiteral("PQSNW").contains(primera))
+        return ultima == letraControl;
+    if (primera == QLatin1Char('R'))
+        return ultima == letraControl || ultima == digitoControl;
+    return ultima == digitoControl;
 }
 
 QString ValidarNombre(const QString &NombreEmpresa)

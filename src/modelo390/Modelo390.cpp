@@ -1,5 +1,6 @@
 #include "modelo390/Modelo390.h"
 
+#include "app/AvisosImporte.h"
 #include "app/Mayusculas.h"
 #include "app/ModuloDatos.h"
 #include "app/ModuloDatosModelo390.h"
@@ -20,6 +21,7 @@
 #include "modelo390/engine/CampoFichero.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/ComprobacionCasillasModelo390.h"
+#include "modelo390/engine/ComprobacionXmlModelo390.h"
 #include "modelo390/engine/CopiaEmpresaPagina1.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/DisenoFicheroModelo390.h"
@@ -439,6 +441,8 @@ void TFormModelo390::comprobarFilas(const DatosFicheroModelo390 &Filas) const
     ComprobarCasillasModelo390(
         m_diseno, Filas, [&](const ClaveCasilla &Clave) { return limites(m_diseno.catalogo.casilla(Clave).columna); },
         !AnioXml());
+    if (AnioXml())
+        ComprobarXmlModelo390(Filas, m_diseno.catalogo);
 }
 
 void TFormModelo390::filtrarTecleo()
@@ -521,6 +525,28 @@ void TFormModelo390::FormClose()
     m_datos.qActividades.close();
 }
 
+QString TFormModelo390::nombreCasillaCambiada(const QWidget *Control) const
+{
+    // A bound box by its column, a yes/no pair kept apart by its own; the
+    // activity pickers put their choice into boxes, which are named.
+    QString columna;
+    if (const auto *enlazada = dynamic_cast<const TqvControlDatos *>(Control))
+        columna = enlazada->DataField();
+    for (const ParLibre *par : {&m_concurso, &m_criterioCaja, &m_destinatarioCaja})
+        if (Control == par->Si || Control == par->No)
+            columna = par->Columna;
+    if (const Casilla *c = columna.isEmpty() ? nullptr : m_diseno.catalogo.buscarColumna(columna))
+        return NombreCasillaModelo390(c->clave);
+    if (!qobject_cast<const QLineEdit *>(Control))
+        return QString();
+    int pagina = 0;
+    for (int i = 0; i < m_pageControl->count(); ++i)
+        if (m_pageControl->widget(i)->isAncestorOf(Control))
+            pagina = i + 1;
+    const QString rotulo = RotuloDeEdit(Control);
+    return NombreCasilla(pagina, rotulo.isEmpty() ? Control->objectName() : rotulo);
+}
+
 void TFormModelo390::qvBotonNuevaLiquidacionClick()
 {
     // The stored return stays in the tables: the pages show new rows, which
@@ -589,6 +615,7 @@ void TFormModelo390::qvBotonNuevaLiquidacionClick()
 
 void TFormModelo390::qvBotonConfirmarDeclaracionClick()
 {
+    const DatosFicheroModelo390 leida = m_leida;
     try {
         ConfirmarCambios();
     } catch (const DeclaracionCambiada &e) {
@@ -600,6 +627,10 @@ void TFormModelo390::qvBotonConfirmarDeclaracionClick()
         // explains itself.
         ErrorBaseDatos(e);
     } catch (const std::exception &e) {
+        // Stored though its file was not written: the boxes are what is
+        // stored now, and closing has nothing to ask about them.
+        if (!(m_leida == leida))
+            recordarCasillasGuardadas();
         ui::showMessage(QString::fromUtf8(e.what()));
     }
 }
@@ -616,6 +647,7 @@ void TFormModelo390::ConfirmarCambios()
             },
             &m_leida);
         LeerDatosAdicionales();
+        recordarCasillasGuardadas();
         const QString aviso = QStringLiteral("\r\n\r\nProceso de Exportación finalizado.\r\n\r\nfichero (XML) guardado en: \r\n");
         // The notice names only what was written: the program's file when the
         // agency's copy failed.
@@ -637,6 +669,7 @@ void TFormModelo390::ConfirmarCambios()
         },
         &m_leida);
     LeerDatosAdicionales();
+    recordarCasillasGuardadas();
     Aviso(QStringLiteral("Aviso"),
           QStringLiteral("\r\n\r\nProceso de Exportación finalizado.\r\n\r\nfichero guardado en: \r\n")
               + ruta.value_or(QString()));

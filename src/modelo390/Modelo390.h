@@ -106,6 +106,8 @@ private:
     std::optional<QByteArray> ContenidoFicheroPresentacion(const DatosFicheroModelo390 &Filas) const;
     void FormShow() override;
     void FormClose() override;
+    QTabWidget *paginasCasillas() const override { return m_pageControl; }
+    QString nombreCasillaCambiada(const QWidget *Control) const override;
     void LeerDatosAdicionales();
     // "Guardar Cambios  en  XML" of the hidden page: saves the edited text
     // as the filing file and hands it to the validator.

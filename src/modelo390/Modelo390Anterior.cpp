@@ -440,6 +440,7 @@ bool TFormModelo390Anterior::confirmarSobreLeida(const std::function<void()> &Es
             }
             m_leida = declaracionEnDisco();
             guarda.commit();
+            recordarCasillasGuardadas();
         } else {
             m_leida = std::move(guardada);
             cambiada = true;

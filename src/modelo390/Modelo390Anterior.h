@@ -94,6 +94,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Whatever was not confirmed is discarded.
     void FormClose() override;
+    QTabWidget *paginasCasillas() const override { return m_pageControl; }
+    QString nombreCasillaCambiada(const QWidget *Control) const override;
 
     // Controls of the pages.
     TqvDBEdit *editCampo(QWidget *Padre, const QString &Nombre, const QString &Campo, int Ancho);

@@ -162,6 +162,30 @@ QString TFormModelo390Anterior::nombreCampo(const QString &Campo) const
     return nombreEdit(control<QWidget>(QStringLiteral("qvDBEdit_") + Campo), clave.pagina, Campo);
 }
 
+QString TFormModelo390Anterior::nombreCasillaCambiada(const QWidget *Control) const
+{
+    // A bound box by its field (the taxpayer's strip of every page as the
+    // box of page 1); the activity and key pickers put their choice into
+    // boxes, which are named.
+    if (const auto *enlazada = dynamic_cast<const TqvControlDatos *>(Control); enlazada && !enlazada->DataField().isEmpty()) {
+        const QString campo = enlazada->DataField();
+        const Casilla *c = m_diseno.catalogo.buscarColumna(campo);
+        if (c && c->clave.casilla != campo)
+            return nombreCampo(campo);
+        // By the caption of the field's first box: the strips of pages 2
+        // to 8 repeat page 1's.
+        for (int i = 0; i < m_pageControl->count(); ++i)
+            for (const QWidget *w : m_pageControl->widget(i)->findChildren<QWidget *>()) {
+                const auto *otra = dynamic_cast<const TqvControlDatos *>(w);
+                if (otra && otra->DataField() == campo)
+                    return nombreEdit(w, i + 1, campo);
+            }
+    }
+    if (!qobject_cast<const QLineEdit *>(Control))
+        return QString();
+    return nombreEdit(Control, 0, Control->objectName());
+}
+
 QString TFormModelo390Anterior::nombreEdit(const QWidget *Edit, int Pagina, const QString &SinRotulo) const
 {
     for (int i = 0; Edit && Pagina == 0 && i < m_pageControl->count(); ++i)

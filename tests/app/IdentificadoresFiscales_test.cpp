@@ -68,6 +68,20 @@ INSTANTIATE_TEST_SUITE_P(
         // Foreign residents.
         CasoId{"X1234567L", true}, CasoId{"X-1234567-L", true}, CasoId{"Y1234567X", true},
         CasoId{"Z1234567R", true}, CasoId{"X1234567X", false},
+        // Foreign entities (N), permanent establishments of non-residents
+        // (W), religious orders (R) and public bodies take the entity control
+        // letter; N and W with a personal-id letter stay valid as stored
+        // before, R with the control digit too.
+        CasoId{"W1234567D", true}, CasoId{"N1234567D", true}, CasoId{"R1234567D", true},
+        CasoId{"P1234567D", true}, CasoId{"w-1234567-d", true}, CasoId{"N1234567L", true},
+        CasoId{"W1234567L", true}, CasoId{"R12345674", true}, CasoId{"W1234567E", false},
+        CasoId{"N12345674", false}, CasoId{"W12345674", false}, CasoId{"R1234567E", false},
+        CasoId{"N12X4567D", false},
+        // K, L and M: the personal-id letter of the seven digits; the entity
+        // digit stays valid as stored before.
+        CasoId{"M1234567L", true}, CasoId{"K1234567L", true}, CasoId{"l1234567l", true},
+        CasoId{"M12345674", true}, CasoId{"M1234567D", false}, CasoId{"K1234567Z", false},
+        CasoId{"L12345675", false}, CasoId{"M12X4567L", false},
         // Letters that begin no Spanish tax id, and wrong lengths.
         CasoId{"I12345674", false}, CasoId{"O12345674", false}, CasoId{"T12345674", false},
         CasoId{"", false}, CasoId{"B123456745", false}, CasoId{"ESB12345674", false}));

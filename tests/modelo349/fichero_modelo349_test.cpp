@@ -304,6 +304,27 @@ TEST(FicheroModelo349, EachCheckNamesItsRecord)
               QStringLiteral("Nº Reg:  01 -  Falta el Teléfono de contacto de la Empresa."));
 }
 
+// The declarant's tax id is checked by the program's one routine: every form
+// of Spanish tax id passes, the permanent establishment's W and the foreign
+// entity's N with the entity control letter, M with the personal-id letter.
+TEST(FicheroModelo349, DeclarantsWithEveryFormOfTaxIdHaveNoIncidence)
+{
+    const struct {
+        const char *nif;
+        bool valido;
+    } casos[] = {{"W1234567D", true}, {"N1234567D", true}, {"M1234567L", true}, {"R1234567D", true},
+                 {"X1234567L", true}, {"12345678Z", true}, {"W1234567E", false}, {"M1234567D", false}};
+    for (const auto &c : casos) {
+        DeclaracionFichero349 d = valida();
+        d.Nif = QString::fromLatin1(c.nif);
+        const FicheroModelo349 f = GenerarFichero349(d, true, 2);
+        const QStringList esperadas =
+            c.valido ? QStringList{}
+                     : QStringList{QStringLiteral("Nº Reg:  1 -  El NIf del Declarante: %1 es incorrecto.").arg(d.Nif)};
+        EXPECT_EQ(f.Incidencias, esperadas) << c.nif;
+    }
+}
+
 TEST(FicheroModelo349, NamesAndCharacterSet)
 {
     EXPECT_EQ(NombreFichero349(QStringLiteral("2016"), QStringLiteral("B-22.222.222"), QStringLiteral("1T")),

@@ -153,9 +153,15 @@ TEST(FormModelo390, TheStoredReturnSurvivesANewReturnThatIsNotConfirmed)
         ventana.qvBotonNuevaLiquidacionClick();
         EXPECT_NE(ventana.EditCasilla(QStringLiteral("P1_1_NIF_390"))->text(), QStringLiteral("B00000000"));
         EXPECT_NE(empresa.datos.tModelo390_P2.fieldByName(QStringLiteral("P2_05_390")).asFloat(), 1000.0);
+        // The close asks first, naming what the new return changed; "Sí"
+        // drops it.
+        empresa.dialogos.queueAnswer(QDialog::Accepted);
         ventana.close();
+        EXPECT_FALSE(ventana.isVisible());
     }
-    EXPECT_TRUE(empresa.dialogos.kinds().isEmpty());
+    ASSERT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("ConfirmarProceso")});
+    EXPECT_TRUE(empresa.dialogos.shown()[0].text.contains(QStringLiteral("La casilla \"NIF del sujeto pasivo\" de la página 1")))
+        << empresa.dialogos.shown()[0].text.toStdString();
 
     const struct {
         const char *sql;

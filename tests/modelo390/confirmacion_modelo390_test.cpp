@@ -11,6 +11,7 @@
 #include "modelo390/engine/DisenoFicheroModelo390.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/DisenoModelo390Actual.h"
+#include "components/qvDBEdit.h"
 #include "modelo390/Modelo390.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/Places.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -335,6 +337,39 @@ TEST(ConfirmacionModelo390, ConfirmingTwiceReplacesTheStoredReturnAndTheFile)
     EXPECT_EQ(empresa.filas(QStringLiteral("SELECT P1_1_NIF_390 FROM MODELO390_P1")).value(0).value(0).toString(), nif);
 }
 
+// Filers whose tax ids take the entity control letter (a permanent
+// establishment W, a foreign entity N) or the personal-id letter of their
+// seven digits (M) file their return: the buttons clicked as the user does.
+TEST(ConfirmacionModelo390, CompaniesWithEveryFormOfTaxIdFileTheirReturn)
+{
+    for (const char *id : {"W1234567D", "N1234567D", "M1234567L"}) {
+        QTemporaryDir carpeta;
+        Instalacion instalacion(carpeta.path());
+        EmpresaModelo390 empresa(opciones());
+        empresa.ejecutar(QStringLiteral("UPDATE EMPRESAS SET DNI_EMP = '%1'").arg(QLatin1String(id)));
+        empresa.empresa.close();
+        empresa.empresa.open();
+        TFormModelo390 ventana(empresa.datos);
+        ventana.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+        QTest::mouseClick(ventana.findChild<QWidget *>(QStringLiteral("qvBotonNuevaLiquidacion")), Qt::LeftButton);
+        EXPECT_EQ(ventana.EditCasilla(QStringLiteral("P1_1_NIF_390"))->text(), QLatin1String(id));
+        QTest::mouseClick(ventana.findChild<QWidget *>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
+
+        const QString ruta = QDir::toNativeSeparators(carpeta.filePath(QStringLiteral("OPE.%1.390.2016").arg(QLatin1String(id))));
+        EXPECT_EQ(textos(empresa.dialogos, QStringLiteral("Aviso")),
+                  QStringList{QStringLiteral("\r\n\r\nProceso de Exportación finalizado.\r\n\r\nfichero guardado en: "
+                                             "\r\n")
+                              + ruta})
+            << id << textos(empresa.dialogos, "ShowMessage").join(' ').toStdString();
+        EXPECT_EQ(empresa.filas(QStringLiteral("SELECT P1_1_NIF_390 FROM MODELO390_P1")).value(0).value(0).toString(),
+                  QLatin1String(id));
+        QFile fichero(ruta);
+        ASSERT_TRUE(fichero.open(QIODevice::ReadOnly)) << id;
+        EXPECT_TRUE(fichero.readAll().contains(id)) << id;
+    }
+}
+
 TEST(ConfirmacionModelo390, AFolderThatCannotBeWrittenLeavesTheStoredReturn)
 {
     QTemporaryDir temporal;
@@ -445,6 +480,12 @@ TEST(ConfirmacionModelo390, AFileThatCannotTakeItsNameAfterTheCommitSaysTheRetur
     EXPECT_EQ(guardada.value(1).toDouble(), 77.0);
     EXPECT_EQ(caso.empresa.datos.tModelo390_P2.state(), ds::DataSetState::Browse);
     EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // What was stored is no change to ask about when the window closes.
+    caso.empresa.dialogos.clear();
+    caso.ventana.close();
+    EXPECT_FALSE(caso.ventana.isVisible());
+    EXPECT_TRUE(caso.empresa.dialogos.kinds().isEmpty()) << caso.empresa.dialogos.kinds().join(' ').toStdString();
 }
 
 TEST(ConfirmacionModelo390, TemporaryFilesThatAnEndedRunLeftAreRemovedAtTheNextConfirmation)

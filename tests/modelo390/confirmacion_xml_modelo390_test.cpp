@@ -1,9 +1,11 @@
 // "  Confirmar y Validar Declaración" for a year before 2015 over a generated
 // company: the XML filing file in both places as exact bytes and through an
 // XML parser, a character outside ISO-8859-1, folders that cannot be
-// written, an agency copy left stale put right at the next opening; and the
+// written, an agency copy left stale put right at the next opening, figures
+// the file carries only with another box refused or filed whole; and the
 // hidden page's hand-off to the agency's validator.
 #include "empresa_modelo390.h"
+#include "teclear_casilla.h"
 
 #include "modelo390/Modelo390.h"
 #include "modelo390/PaginaXmlModelo390.h"
@@ -173,6 +175,89 @@ TEST(ConfirmacionXmlModelo390, ACharacterOutsideTheSetStoresAndWritesNothing)
         EXPECT_TRUE(QDir(aeat.path()).isEmpty());
         EXPECT_TRUE(QDir(v.empresa.carpeta.path() + QStringLiteral("/Mod_Oficiales/Modelo390")).isEmpty());
     }
+}
+
+// A pro-rata row with figures and no CNAE, and a substitute return without
+// the earlier one's number, would be filed without them: the confirmation
+// refuses each, naming the box, and stores and writes nothing. Once the
+// boxes they need are typed, everything shown is filed; boxes 654 to 657 go
+// whenever one of them is not zero, the rest of their group at zero.
+TEST(ConfirmacionXmlModelo390, FiguresFiledOnlyWithAnotherBoxAreRefusedOrFiledWhole)
+{
+    QTemporaryDir aeat;
+    Instalacion instalacion(aeat.path());
+    Ventana v;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v.ventana));
+    const auto teclear = [&](const char *columna, const char *texto) {
+        if (*texto)
+            TeclearCasilla(v.ventana, QString::fromLatin1(columna), QString::fromUtf8(texto));
+        else
+            VaciarEdit(v.ventana.PageControl1(), v.ventana.EditCasilla(QString::fromLatin1(columna)), Qt::Key_Delete);
+    };
+    for (const char *columna : {"P7_230_390", "P7_109_390", "P7_231_390", "P7_232_390", "P7_111_390", "P7_113_390",
+                                "P7_523_390", "P7_656_390", "P7_657_390", "P7_114_390", "P7_115_390", "P7_116_390",
+                                "P7_117_390", "P7_118_390"})
+        teclear(columna, "");
+    teclear("P7_654_390", "1000");
+    teclear("P7_657_390", "25");
+    teclear("P7_120_390", "500");
+    teclear("P7_121_390", "400");
+    teclear("P7_123_390", "80");
+    QTest::mouseClick(v.ventana.findChild<TqvDBEdit *>(QStringLiteral("qvDBEdit_Decl_Sust")), Qt::LeftButton);
+    ASSERT_EQ(v.empresa.datos.tModelo390_P1.fieldByName(QStringLiteral("P1_2_DECLA_SUSTITUTIVA_390")).asString(),
+              QStringLiteral("X"));
+
+    const struct {
+        const char *refusal;
+        const char *columna; // what the user types then
+        const char *texto;
+    } pasos[] = {
+        {"La casilla \"Nº identificativo de la declaración anterior\" de la página 1 está vacía: la marca "
+         "\"Declaración sustitutiva\" se presenta con el número de la declaración anterior. Escríbalo o quite la "
+         "marca.",
+         "P1_2_NUM_JUSTIFI_ANTER_390", "3901234567890"},
+        {"La casilla 120 de la página 7 no se presenta sin el CNAE de su actividad (casilla 119): escriba el CNAE o "
+         "deje la casilla vacía.",
+         "P7_119_390", "4711"},
+    };
+    for (const auto &p : pasos) {
+        v.empresa.dialogos.clear();
+        v.ventana.qvBotonConfirmarDeclaracionClick();
+        EXPECT_EQ(v.textos(QStringLiteral("ShowMessage")), QStringList{QString::fromUtf8(p.refusal)});
+        EXPECT_TRUE(v.textos(QStringLiteral("Aviso")).isEmpty());
+        EXPECT_EQ(v.filasGuardadas(), 0);
+        EXPECT_TRUE(QDir(aeat.path()).isEmpty());
+        teclear(p.columna, p.texto);
+    }
+
+    v.empresa.dialogos.clear();
+    v.ventana.qvBotonConfirmarDeclaracionClick();
+    ASSERT_EQ(v.textos(QStringLiteral("Aviso")).size(), 1) << v.todosLosTextos().join(' ').toStdString();
+    EXPECT_EQ(v.filasGuardadas(), 1);
+    const QString copia = aeat.path() + QLatin1Char('/') + v.nombre();
+    const auto elemento = [&](const char *ruta) {
+        return xmllint({QStringLiteral("--xpath"), QString::fromLatin1(ruta), copia});
+    };
+    const struct {
+        const char *ruta;
+        const char *valor;
+    } filados[] = {
+        {"string(//Devengo/DecSustitutiva)", "X"},
+        {"string(//Devengo/JustDecAnterior)", "3901234567890"},
+        {"string(//OpEspecificas//EntregasCriterioCajaBase/TipoX/BI)", "1000"},
+        {"string(//OpEspecificas//EntregasCriterioCajaBase/TipoX/Cuota)", "40"},
+        {"string(//OpEspecificas//AdqCriterioCajaBase/TipoX/BI)", "0"},
+        {"string(//OpEspecificas//AdqCriterioCajaBase/TipoX/Cuota)", "25"},
+        {"count(//OpEspecificas//AdqInterioresExentas)", "0"},
+        {"count(//Prorratas/Pro/CNAE)", "1"},
+        {"string(//Prorratas/Pro/CNAE)", "4711"},
+        {"string(//Prorratas/Pro/ImpOper)", "500"},
+        {"string(//Prorratas/Pro/ImpOperConDrchoDed)", "400"},
+        {"string(//Prorratas/Pro/Porc)", "80"},
+        {"string(//Prorratas/Pro/Actividad/Modulo/NumModulo)", "2"},
+    };
+    for (const auto &f : filados)
+        EXPECT_EQ(elemento(f.ruta), QString::fromLatin1(f.valor)) << f.ruta;
 }
 
 TEST(ConfirmacionXmlModelo390, AMissingProgramFolderStoresNothing)

@@ -475,7 +475,7 @@ TEST(FicheroXmlModelo390, SettlementVolumeSpecificOperationsAndProRata)
         .poner("P6_110_390", -50.0)
         .poner("P6_108_390", 1500.25)
         .poner("P6_525_390", 7.0)
-        .poner("P7_654_390", 10.0); // alone it opens nothing
+        .poner("P7_654_390", 10.0); // alone it files its group, the quota at 0
     QString d = p.documento();
     EXPECT_EQ(elemento(d, "LiqAnual"), lineas({"  <LiqAnual>", "    <SumResultados>500</SumResultados>", "  </LiqAnual>"}));
     EXPECT_TRUE(elemento(d, "Administraciones").isEmpty());
@@ -485,13 +485,16 @@ TEST(FicheroXmlModelo390, SettlementVolumeSpecificOperationsAndProRata)
     EXPECT_EQ(elemento(d, "VolOperaciones"),
               lineas({"  <VolOperaciones>", "      <OpNoSujetas>50</OpNoSujetas>", "      <TotalVolOp>1500.25</TotalVolOp>",
                       "  </VolOperaciones>"}));
-    EXPECT_TRUE(elemento(d, "OpEspecificas").isEmpty());
+    EXPECT_EQ(elemento(d, "OpEspecificas"),
+              lineas({"  <OpEspecificas>", "      <EntregasCriterioCajaBase>", "        <TipoX>",
+                      "          <BI>10</BI>", "          <Cuota>0</Cuota>", "        </TipoX>",
+                      "      </EntregasCriterioCajaBase>", "  </OpEspecificas>"}));
     EXPECT_TRUE(elemento(d, "Prorratas").isEmpty());
 
     p.poner("P6_94_390", 400.0)
         .poner("P7_523_390", 1.0)
         .poner("P7_655_390", 0.5)
-        .poner("P7_119_390", "X1") // only the second row: nothing
+        .poner("P7_119_390", "X1") // the second row alone is filed too
         .poner("P7_120_390", 10.0);
     d = p.documento();
     EXPECT_EQ(elemento(d, "Administraciones"),
@@ -502,7 +505,10 @@ TEST(FicheroXmlModelo390, SettlementVolumeSpecificOperationsAndProRata)
                       "      <EntregasCriterioCajaBase>", "        <TipoX>", "          <BI>10</BI>",
                       "          <Cuota>0.5</Cuota>", "        </TipoX>", "      </EntregasCriterioCajaBase>",
                       "  </OpEspecificas>"}));
-    EXPECT_TRUE(elemento(d, "Prorratas").isEmpty());
+    EXPECT_EQ(elemento(d, "Prorratas"),
+              lineas({"  <Prorratas>", "    <Pro>", "      <Actividad>", "        <Modulo>",
+                      "          <NumModulo>2</NumModulo>", "        </Modulo>", "      </Actividad>",
+                      "      <CNAE>X1</CNAE>", "      <ImpOper>10</ImpOper>", "    </Pro>", "  </Prorratas>"}));
 
     p.poner("P7_114_390", "G1").poner("P7_117_390", "G").poner("P7_124_390", "C3").poner("P7_128_390", 45.5);
     EXPECT_EQ(elemento(p.documento(), "Prorratas"),

@@ -154,6 +154,7 @@ TEST_F(ConexionPerdidaTest, ClosingTheModelo390WindowTellsItOnce)
     const auto sinGuarda = qScopeGuard([] { ui::setExceptionReporter(nullptr); });
     const auto sinTerminar = qScopeGuard([] { termination::resetTermination(); });
     bool cerrada = false;
+    QString pregunta;
     std::unique_ptr<ProgramRun> run;
     dialogos.queueAction([&](const ui::DialogRequest &request) {
         if (request.kind != QLatin1String("TFormModelo390"))
@@ -166,6 +167,12 @@ TEST_F(ConexionPerdidaTest, ClosingTheModelo390WindowTellsItOnce)
             TeclearCasilla(*ventana, QStringLiteral("P2_11_390"), QStringLiteral("555"));
             dialogos.clear();
             perderConexion(*DatosSesion);
+            // The close first asks about what was not confirmed: "Sí".
+            dialogos.queueAction([&](const ui::DialogRequest &r) {
+                pregunta = r.text;
+                dialogos.clear();
+                return int(QDialog::Accepted);
+            });
             auto *cerrar = ventana->findChild<TqvBoton *>(QStringLiteral("qvBoton1"));
             QTest::mouseClick(cerrar, Qt::LeftButton);
             cerrada = true;
@@ -176,6 +183,7 @@ TEST_F(ConexionPerdidaTest, ClosingTheModelo390WindowTellsItOnce)
                                                              QStringLiteral("2016"), 2, server().sysdbaPassword()));
     ASSERT_TRUE(cerrada) << dialogos.kinds().join(QLatin1Char(' ')).toStdString();
     run.reset();
+    EXPECT_TRUE(pregunta.contains(QStringLiteral("La casilla 11 de la página 2"))) << pregunta.toStdString();
     unAvisoDeConexionPerdida();
 }
 

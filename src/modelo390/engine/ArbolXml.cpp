@@ -69,6 +69,8 @@ void escribir(DocumentoXml &Documento, const NodoXml &Nodo, int Nivel, int Extra
     QString valor = Fuente.Valor(Nodo.campo, &forma);
     if (!Nodo.siempre && !TieneValorXml(valor, forma))
         return;
+    if (Nodo.cero && valor.isEmpty() && forma == FormaValorXml::Importe)
+        valor = ImporteXml(0);
     if (Nodo.absoluto && valor.startsWith(QLatin1Char('-')))
         valor.remove(0, 1);
     // Cut first, escape after: an entity is never split.

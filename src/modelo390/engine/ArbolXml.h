@@ -39,6 +39,7 @@ struct NodoXml {
     int ancho = 0;             // only that many characters of a text (0: all)
     bool absoluto = false;     // an amount without its sign
     bool siempre = false;      // a value written even when empty
+    bool cero = false;         // with siempre, an empty amount written as 0
     std::vector<TerminoXml> condicion; // every term must hold (none: always)
     std::vector<NodoXml> hijos;
     bool contenedor = false;

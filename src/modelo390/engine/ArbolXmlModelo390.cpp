@@ -338,6 +338,16 @@ TerminoXml algunaCasilla(int pagina, std::initializer_list<const char *> casilla
     return t;
 }
 
+// A base and quota pair filed whenever either is not zero, the other then
+// filed as 0: neither figure shown is left out.
+NodoXml parCompleto(const char *elemento, int pagina, const char *base, const char *cuota)
+{
+    NodoXml bi = siempre("BI", c(pagina, base));
+    NodoXml cuotaX = siempre("Cuota", c(pagina, cuota));
+    bi.cero = cuotaX.cero = true;
+    return grupo(elemento, {algunaCasilla(pagina, {base, cuota})}, {grupo("TipoX", {}, {bi, cuotaX})});
+}
+
 NodoXml liquidacion()
 {
     return grupo("LiqAnual", {},
@@ -402,9 +412,10 @@ NodoXml opEspecificas()
                             {"OpSujetas", "111"},
                             {"EntregasInteriores", "113"},
                             {"ServInversionSP", "523"}});
-    hijos.push_back(grupoX("EntregasCriterioCajaBase", 7, "654", "655"));
-    hijos.push_back(grupoX("AdqCriterioCajaBase", 7, "656", "657"));
-    return grupo("OpEspecificas", {algunaCasilla(7, {"230", "109", "231", "232", "111", "113", "523"})},
+    hijos.push_back(parCompleto("EntregasCriterioCajaBase", 7, "654", "655"));
+    hijos.push_back(parCompleto("AdqCriterioCajaBase", 7, "656", "657"));
+    return grupo("OpEspecificas",
+                 {algunaCasilla(7, {"230", "109", "231", "232", "111", "113", "523", "654", "655", "656", "657"})},
                  {masBlancos(grupo(nullptr, {}, std::move(hijos)), 2)});
 }
 
@@ -426,7 +437,9 @@ NodoXml prorratas()
                              hoja("Porc", c(7, filas[k][4]))}));
     }
     pro.insert(pro.begin(), grupo("Actividad", {}, std::move(actividad)));
-    return grupo("Prorratas", {algunaCasilla(7, {"114", "117", "115", "116", "118"})},
+    // Any row's CNAE files the group; a figure without it the confirmation
+    // refuses (ComprobarXmlModelo390).
+    return grupo("Prorratas", {algunaCasilla(7, {"114", "119", "124", "129", "134"})},
                  {grupo("Pro", {}, std::move(pro))});
 }
 
