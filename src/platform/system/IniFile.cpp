@@ -205,4 +205,23 @@ void IniFile::update(const QString &fileName, const std::function<void(IniFile &
     IniFile ini(fileName);
     Change(ini);
     ini.save();
+    // Held, no other program is between writing the file and naming it.
+    ReplacementFile::removeLeftovers(fileName);
+}
+
+QStringList IniFile::removeLeftovers(const QString &fileName)
+{
+    if (!ReplacementFile::hasLeftovers(fileName))
+        return {};
+    LockFile lock(fileName + QStringLiteral(".lock"));
+    try {
+        if (!lock.lock(10000))
+            return {};
+    } catch (const FileWriteError &) {
+        return {};
+    }
+    QStringList removed = ReplacementFile::leftoverPaths(fileName);
+    ReplacementFile::removeLeftovers(fileName);
+    removed.removeIf([](const QString &path) { return QFile::exists(path); });
+    return removed;
 }
