@@ -211,11 +211,16 @@ void IniFile::update(const QString &fileName, const std::function<void(IniFile &
 
 QStringList IniFile::removeLeftovers(const QString &fileName)
 {
-    if (!ReplacementFile::hasLeftovers(fileName))
+    // The lock file a program ended while holding goes too once this one
+    // has held it.
+    const QString lockPath = fileName + QStringLiteral(".lock");
+    if (!ReplacementFile::hasLeftovers(fileName) && !QFile::exists(lockPath))
         return {};
-    LockFile lock(fileName + QStringLiteral(".lock"));
+    LockFile lock(lockPath);
     try {
-        if (!lock.lock(10000))
+        // Another program's save takes a moment; one holding it longer
+        // keeps them for a later time.
+        if (!lock.lock(1000))
             return {};
     } catch (const FileWriteError &) {
         return {};

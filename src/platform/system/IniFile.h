@@ -55,8 +55,9 @@ public:
     // or cannot be saved: the file is then as it was. Temporary files of the
     // name that a program ended while saving left go with it.
     static void update(const QString &fileName, const std::function<void(IniFile &)> &Change);
-    // Removes those temporary files under the same lock: the paths removed
-    // (none when there were none or the file stays locked).
+    // Removes those temporary files under the same lock, and the lock file
+    // a program ended while holding: the temporary files' paths removed
+    // (none when there were none or the file stays locked for a second).
     static QStringList removeLeftovers(const QString &fileName);
 
 private:
