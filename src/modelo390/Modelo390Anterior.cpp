@@ -487,6 +487,20 @@ bool TFormModelo390Anterior::confirmarSobreLeida(const std::function<void()> &Es
     return !cambiada;
 }
 
+bool TFormModelo390Anterior::declaracionIlegible() const
+{
+    try {
+        const QString ruta = RutaDeclaracionModelo390(NIF_Empresa, Ejercicio_0);
+        if (QFile::exists(ruta))
+            xmlds::readXmlRecordFile(m_registro.layout(), ruta);
+        return false;
+    } catch (const xmlds::XmlRecordError &) {
+        return true;
+    } catch (const PlaceError &) {
+        return false;
+    }
+}
+
 bool TFormModelo390Anterior::confirmacionImpedida() const
 {
     if (m_lecturaFallida.isEmpty())

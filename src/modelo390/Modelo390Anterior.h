@@ -273,6 +273,9 @@ protected:
     xmlds::XmlRecordDataSet m_registro;
     // The stored return as the window read it when it opened, or wrote last.
     DeclaracionEnDisco m_leida;
+    // Whether the stored file is there and cannot be read: what a
+    // confirmation left is then left as it is, until the file reads.
+    bool declaracionIlegible() const;
     // Why the stored return could not be read whole; empty when it was.
     QString m_lecturaFallida;
     // The notice of that, naming the stored file, with Motivo first.

@@ -180,7 +180,7 @@ void TFormModelo390_2011::FormShow()
 TFormModelo390_2011::ConfirmacionSinTerminar TFormModelo390_2011::revisarUltimaConfirmacion()
 {
     const std::optional<DestinosFicheroXml> destinos = destinosConfirmacion();
-    if (!destinos || !restosConfirmacion(*destinos))
+    if (!destinos || !restosConfirmacion(*destinos) || declaracionIlegible())
         return ConfirmacionSinTerminar::Ninguna;
     return revisarReservada([&] {
         if (!restosConfirmacion(*destinos))

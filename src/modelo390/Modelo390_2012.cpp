@@ -199,7 +199,7 @@ void TFormModelo390_2012::FormShow()
 TFormModelo390_2012::ConfirmacionSinTerminar TFormModelo390_2012::revisarUltimaConfirmacion()
 {
     const std::optional<DestinosFicheroXml> destinos = destinosConfirmacion();
-    if (!destinos)
+    if (!destinos || declaracionIlegible())
         return ConfirmacionSinTerminar::Ninguna;
     const QString seccion = SeccionOtrosXml(NIF_Empresa, Ejercicio_0);
     const auto leer = [&](std::optional<QByteArray> &Documento, QString &Huella) {

@@ -1,6 +1,8 @@
 // A stored 2012 or 2011 return that cannot be read whole: the opening says
-// so, and no confirmation, before or after a new return, writes over the
-// stored document, its additional data or the agency copy.
+// so and touches no file (a 2012 document its section does not name is no
+// cut-short confirmation while it does not read), and no confirmation,
+// before or after a new return, writes over the stored document, its
+// additional data or the agency copy.
 #include "capas_anterior.h"
 
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
@@ -38,9 +40,11 @@ TEST(DeclaracionIlegible, AStoredReturnReadInPartIsNeverConfirmedOver)
         const char *caso;
         Capa capa;
         // The stored document from a valid one, and the additional data of
-        // the company's section (none: no section).
+        // the company's section (none: no section), which name the valid
+        // document when firmada, as its confirmation left them.
         std::function<QByteArray(const QByteArray &)> documento;
         QHash<QString, QString> adicionales;
+        bool firmada;
         // What the notice names first.
         QString motivo;
     } casos[] = {
@@ -54,16 +58,19 @@ TEST(DeclaracionIlegible, AStoredReturnReadInPartIsNeverConfirmedOver)
              return d;
          },
          {},
+         true,
          QStringLiteral("el campo ImpOper no admite el valor \"1.000,50\"")},
         {"2012, an amount kept apart that is no number",
          anterior390::capa2012(),
          [](const QByteArray &Valido) { return Valido; },
          {{QStringLiteral("Tipo16_BI1"), QStringLiteral("9x")}},
+         false,
          QStringLiteral("el dato Tipo16_BI1 de la sección OTROS_B12345678_2012 no admite el valor \"9x\"")},
         {"2011, a document cut short",
          anterior390::capa2011(),
          [](const QByteArray &Valido) { return Valido.left(Valido.size() / 2); },
          {},
+         false,
          QStringLiteral("no es un documento XML válido")},
     };
     for (const auto &c : casos) {
@@ -76,9 +83,12 @@ TEST(DeclaracionIlegible, AStoredReturnReadInPartIsNeverConfirmedOver)
         ASSERT_NE(documento, c.adicionales.isEmpty() ? valido : QByteArray()) << valido.toStdString();
         ASSERT_NO_FATAL_FAILURE(escribir(i.guardada(), documento));
         ASSERT_NO_FATAL_FAILURE(escribir(i.copia(), valido));
-        if (!c.adicionales.isEmpty()) {
+        QHash<QString, QString> seccion = c.adicionales;
+        if (c.firmada)
+            seccion.insert(QStringLiteral("HuellaXML"), HuellaOtrosXml(valido));
+        if (!seccion.isEmpty()) {
             IniFile::update(RutaOtrosXml(), [&](IniFile &ini) {
-                for (auto it = c.adicionales.begin(); it != c.adicionales.end(); ++it)
+                for (auto it = seccion.begin(); it != seccion.end(); ++it)
                     ini.writeString(SeccionOtrosXml(i.nif, i.ejercicio), it.key(), it.value());
             });
         }
