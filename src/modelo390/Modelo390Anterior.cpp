@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -362,7 +363,7 @@ QStringList TFormModelo390Anterior::anterioresConfirmacion(const DestinosFichero
 {
     QStringList anteriores;
     for (const QString &ruta : {Destinos.Principal, Destinos.Copia}) {
-        if (QFile::exists(KeptFile::leftoverPath(ruta)))
+        if (QFileInfo(KeptFile::leftoverPath(ruta)).isFile())
             anteriores << KeptFile::leftoverPath(ruta);
     }
     return anteriores;
@@ -437,10 +438,10 @@ void TFormModelo390Anterior::avisarConfirmacionSinTerminar(ConfirmacionSinTermin
                     .arg(copia, confirmar);
         break;
     case ConfirmacionSinTerminar::GuardadaSinEntregar:
-        texto = QStringLiteral("La última confirmación de esta declaración se guardó entera (su fichero, sus datos "
-                               "adicionales \"OtrosXML.ini\" y el fichero para la Agencia Tributaria\r\n%1\r\n), "
-                               "pero el programa terminó antes de abrir su validación en la Agencia Tributaria: pulse "
-                               "\"%2\" para validarla.")
+        texto = QStringLiteral("La última confirmación de esta declaración se guardó entera: su fichero, sus datos "
+                               "adicionales (\"OtrosXML.ini\") y el fichero para la Agencia Tributaria\r\n%1\r\n"
+                               "están guardados, pero el programa terminó antes de abrir su validación en la Agencia "
+                               "Tributaria: pulse \"%2\" para validarla.")
                     .arg(copia, confirmar);
         break;
     }

@@ -239,11 +239,11 @@ TEST_F(Confirmacion2012InterrumpidaTest, AProgramKilledOnceBothFilesAreWrittenIs
         Ventana2012 a(server(), m_base);
         ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
         EXPECT_EQ(dialogos.shown()[0].text,
-                  QStringLiteral("La última confirmación de esta declaración se guardó entera (su fichero, sus datos "
-                                 "adicionales \"OtrosXML.ini\" y el fichero para la Agencia Tributaria\r\n")
+                  QStringLiteral("La última confirmación de esta declaración se guardó entera: su fichero, sus datos "
+                                 "adicionales (\"OtrosXML.ini\") y el fichero para la Agencia Tributaria\r\n")
                       + QDir::toNativeSeparators(m_copia)
-                      + QStringLiteral("\r\n), pero el programa terminó antes de abrir su validación en la Agencia "
-                                       "Tributaria: pulse \"Confirmar y Validar Declaración\" para validarla.\r\n\r\n"
+                      + QStringLiteral("\r\nestán guardados, pero el programa terminó antes de abrir su validación en "
+                                       "la Agencia Tributaria: pulse \"Confirmar y Validar Declaración\" para validarla.\r\n\r\n"
                                        "Se han borrado los ficheros que esa confirmación dejó a medias o guardaba "
                                        "mientras tanto:\r\n")
                       + QDir::toNativeSeparators(restos.join(QStringLiteral("\r\n"))));
