@@ -407,7 +407,7 @@ void TFormModelo390Anterior::avisarConfirmacionSinTerminar(ConfirmacionSinTermin
     QString texto;
     switch (Estado) {
     case ConfirmacionSinTerminar::Ninguna:
-        texto = QStringLiteral("Una confirmación de esta declaración que no terminó dejó ficheros que no se usan.");
+        texto = QStringLiteral("Un programa que terminó mientras grababa dejó ficheros que ya no se usan.");
         break;
     case ConfirmacionSinTerminar::NadaGuardado:
         texto = TextoConfirmacionSinGuardar(copia);
