@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -286,8 +287,12 @@ bool TFormModelo390Anterior::abrirRegistro()
         abierta = xmlds::openXmlRecordFile(m_registro.layout(), RutaDeclaracionModelo390(NIF_Empresa, Ejercicio_0),
                                            RutaPlantillaModelo390(Ejercicio_0));
     } catch (const xmlds::XmlRecordError &e) {
-        // The file stays as it was; the window opens on a return of its own.
-        Aviso(QStringLiteral("Aviso"), QString::fromUtf8(e.what()));
+        // The file stays as it was; the window opens on a return of its own,
+        // which is not confirmed over a stored one it could not read.
+        if (QFile::exists(RutaDeclaracionModelo390(NIF_Empresa, Ejercicio_0)))
+            avisarLecturaFallida(QString::fromUtf8(e.what()));
+        else
+            Aviso(QStringLiteral("Aviso"), QString::fromUtf8(e.what()));
         abierta = {std::nullopt, true};
     } catch (const PlaceError &e) {
         Aviso(QStringLiteral("Aviso"), QString::fromUtf8(e.what()));
@@ -343,10 +348,25 @@ bool TFormModelo390Anterior::restosConfirmacion(const DestinosFicheroXml &Destin
 
 void TFormModelo390Anterior::quitarRestosConfirmacion(const DestinosFicheroXml &Destinos)
 {
+    const QStringList anteriores = anterioresConfirmacion(Destinos);
     for (const QString &ruta : {Destinos.Principal, Destinos.Copia}) {
         ReplacementFile::removeLeftovers(ruta);
         KeptFile::removeLeftover(ruta);
     }
+    for (const QString &ruta : anteriores) {
+        if (!QFile::exists(ruta))
+            m_restosRetirados << ruta;
+    }
+}
+
+QStringList TFormModelo390Anterior::anterioresConfirmacion(const DestinosFicheroXml &Destinos)
+{
+    QStringList anteriores;
+    for (const QString &ruta : {Destinos.Principal, Destinos.Copia}) {
+        if (QFileInfo(KeptFile::leftoverPath(ruta)).isFile())
+            anteriores << KeptFile::leftoverPath(ruta);
+    }
+    return anteriores;
 }
 
 TFormModelo390Anterior::ConfirmacionSinTerminar TFormModelo390Anterior::copiaRevisada(CopiaXmlRevisada Estado)
@@ -382,42 +402,60 @@ void TFormModelo390Anterior::avisarConfirmacionSinTerminar(ConfirmacionSinTermin
 {
     const std::optional<DestinosFicheroXml> destinos = destinosConfirmacion();
     const QString copia = destinos ? QDir::toNativeSeparators(destinos->Copia) : QString();
-    const QString confirmar = qvBotonConfirmarDeclaracion->Caption();
+    // The button as the user reads it, without the blanks of its caption.
+    const QString confirmar = qvBotonConfirmarDeclaracion->Caption().trimmed();
+    QString texto;
     switch (Estado) {
     case ConfirmacionSinTerminar::Ninguna:
-        return;
+        texto = QStringLiteral("Un programa que terminó mientras grababa dejó ficheros que ya no se usan.");
+        break;
     case ConfirmacionSinTerminar::NadaGuardado:
-        Aviso(QStringLiteral("Aviso"), TextoConfirmacionSinGuardar(copia));
-        return;
+        texto = TextoConfirmacionSinGuardar(copia);
+        break;
     case ConfirmacionSinTerminar::CopiaRepuesta:
-        Aviso(QStringLiteral("Aviso"),
-              QStringLiteral("La última confirmación de esta declaración no terminó y no se guardó nada de ella: la "
-                             "declaración guardada sigue como estaba, y el fichero para la Agencia Tributaria\r\n%1\r\n"
-                             "no la contenía y se ha repuesto como estaba antes de esa confirmación.")
-                  .arg(copia));
-        return;
+        texto = QStringLiteral("La última confirmación de esta declaración no terminó y no se guardó nada de ella: la "
+                               "declaración guardada sigue como estaba, y el fichero para la Agencia Tributaria\r\n%1\r\n"
+                               "no la contenía y se ha repuesto como estaba antes de esa confirmación.")
+                    .arg(copia);
+        break;
     case ConfirmacionSinTerminar::CopiaRetirada:
     case ConfirmacionSinTerminar::CopiaSinRetirar:
-        Aviso(QStringLiteral("Aviso"),
-              QStringLiteral("La última confirmación de esta declaración no terminó y no se guardó nada de ella. El "
-                             "fichero para la Agencia Tributaria\r\n%1\r\n%2 pulse \"%3\" para grabarlo de nuevo.")
-                  .arg(copia,
-                       Estado == ConfirmacionSinTerminar::CopiaRetirada
-                           ? QStringLiteral("se ha retirado porque no contenía la declaración guardada:")
-                           : QStringLiteral("no contiene la declaración guardada y no se ha podido retirar: no lo "
-                                            "presente y"),
-                       confirmar));
-        return;
+        texto = QStringLiteral("La última confirmación de esta declaración no terminó y no se guardó nada de ella. El "
+                               "fichero para la Agencia Tributaria\r\n%1\r\n%2 pulse \"%3\" para grabarlo de nuevo.")
+                    .arg(copia,
+                         Estado == ConfirmacionSinTerminar::CopiaRetirada
+                             ? QStringLiteral("se ha retirado porque no contenía la declaración guardada:")
+                             : QStringLiteral("no contiene la declaración guardada y no se ha podido retirar: no lo "
+                                              "presente y"),
+                         confirmar);
+        break;
     case ConfirmacionSinTerminar::SinDatosAdicionales:
-        Aviso(QStringLiteral("Aviso"),
-              QStringLiteral("La última confirmación de esta declaración no terminó: se guardó su fichero pero no "
-                             "sus datos adicionales (\"OtrosXML.ini\"), que siguen siendo los de la confirmación "
-                             "anterior. El fichero para la Agencia Tributaria\r\n%1\r\nse ha retirado y los "
-                             "totales se muestran sumados de nuevo con esos datos: revise la declaración y pulse "
-                             "\"%2\" para guardarla entera.")
-                  .arg(copia, confirmar));
-        return;
+        texto = QStringLiteral("La última confirmación de esta declaración no terminó: se guardó su fichero pero no "
+                               "sus datos adicionales (\"OtrosXML.ini\"), que siguen siendo los de la confirmación "
+                               "anterior. El fichero para la Agencia Tributaria\r\n%1\r\nse ha retirado y los "
+                               "totales se muestran sumados de nuevo con esos datos: revise la declaración y pulse "
+                               "\"%2\" para guardarla entera.")
+                    .arg(copia, confirmar);
+        break;
+    case ConfirmacionSinTerminar::GuardadaSinEntregar:
+        texto = QStringLiteral("La última confirmación de esta declaración se guardó entera: su fichero, sus datos "
+                               "adicionales (\"OtrosXML.ini\") y el fichero para la Agencia Tributaria\r\n%1\r\n"
+                               "están guardados, pero el programa terminó antes de abrir su validación en la Agencia "
+                               "Tributaria: pulse \"%2\" para validarla.")
+                    .arg(copia, confirmar);
+        break;
     }
+    if (Estado == ConfirmacionSinTerminar::Ninguna && m_restosRetirados.isEmpty())
+        return;
+    if (!m_restosRetirados.isEmpty()) {
+        QStringList rutas;
+        for (const QString &ruta : std::as_const(m_restosRetirados))
+            rutas << QDir::toNativeSeparators(ruta);
+        texto += QStringLiteral("\r\n\r\nSe han borrado los ficheros que esa confirmación dejó a medias o "
+                                "guardaba mientras tanto:\r\n")
+                 + rutas.join(QStringLiteral("\r\n"));
+    }
+    Aviso(QStringLiteral("Aviso"), texto);
 }
 
 bool TFormModelo390Anterior::confirmarSobreLeida(const std::function<void()> &Escribir)
@@ -449,6 +487,40 @@ bool TFormModelo390Anterior::confirmarSobreLeida(const std::function<void()> &Es
     if (cambiada)
         AvisoDeclaracionCambiada();
     return !cambiada;
+}
+
+bool TFormModelo390Anterior::declaracionIlegible() const
+{
+    try {
+        const QString ruta = RutaDeclaracionModelo390(NIF_Empresa, Ejercicio_0);
+        if (QFile::exists(ruta))
+            xmlds::readXmlRecordFile(m_registro.layout(), ruta);
+        return false;
+    } catch (const xmlds::XmlRecordError &) {
+        return true;
+    } catch (const PlaceError &) {
+        return false;
+    }
+}
+
+bool TFormModelo390Anterior::confirmacionImpedida() const
+{
+    if (m_lecturaFallida.isEmpty())
+        return false;
+    Aviso(QStringLiteral("Aviso"), m_lecturaFallida);
+    return true;
+}
+
+void TFormModelo390Anterior::avisarLecturaFallida(const QString &Motivo)
+{
+    m_lecturaFallida =
+        Motivo
+        + QStringLiteral("\r\n\r\nLa declaración guardada no se ha podido leer entera: esta ventana no la muestra "
+                         "entera y no puede confirmarla, porque la sustituiría por una declaración incompleta. No se "
+                         "ha cambiado ningún fichero. Corrija el fichero indicado, o cambie de nombre el de la "
+                         "declaración guardada\r\n%1\r\npara empezar una nueva, y abra de nuevo la declaración.")
+              .arg(QDir::toNativeSeparators(RutaDeclaracionModelo390(NIF_Empresa, Ejercicio_0)));
+    Aviso(QStringLiteral("Aviso"), m_lecturaFallida);
 }
 
 void TFormModelo390Anterior::normalizarImporteTexto(const QString &Campo)

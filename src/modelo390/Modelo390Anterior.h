@@ -156,14 +156,17 @@ protected:
     // stored return's, or was put back as it was before it); ended once the
     // agency copy had taken its name and before the stored file did (the
     // copy holds a return never stored: it goes, or could not go); ended
-    // between the 2012 document and its additional data.
+    // between the 2012 document and its additional data; ended after both 2012 files were written,
+    // before the confirmation let the earlier return's files go (stored
+    // whole, not handed over).
     enum class ConfirmacionSinTerminar {
         Ninguna,
         NadaGuardado,
         CopiaRepuesta,
         CopiaRetirada,
         CopiaSinRetirar,
-        SinDatosAdicionales
+        SinDatosAdicionales,
+        GuardadaSinEntregar
     };
     // What a put-back of the agency copy leaves to tell, nothing of the
     // confirmation stored.
@@ -172,15 +175,23 @@ protected:
     // the company's tax id names no file (nothing was confirmed).
     std::optional<DestinosFicheroXml> destinosConfirmacion() const;
     // Whether a confirmation left temporary files of either, and their
-    // removal.
+    // removal with the earlier files it kept under a second name (those
+    // noted in m_restosRetirados).
     static bool restosConfirmacion(const DestinosFicheroXml &Destinos);
-    static void quitarRestosConfirmacion(const DestinosFicheroXml &Destinos);
+    void quitarRestosConfirmacion(const DestinosFicheroXml &Destinos);
+    // The earlier files a confirmation kept under a second name that are
+    // still there (the program ended before it let them go).
+    static QStringList anterioresConfirmacion(const DestinosFicheroXml &Destinos);
     // Revisar runs while the company's returns are held: no confirmation is
     // between its files then, so what it finds is what one that ended left.
     // Ninguna when another program holds them (the files are its own).
     ConfirmacionSinTerminar revisarReservada(const std::function<ConfirmacionSinTerminar()> &Revisar);
-    // The notice of the state found (none for Ninguna).
+    // The notice of the state found and of the files of it removed (none
+    // for Ninguna with nothing removed).
     void avisarConfirmacionSinTerminar(ConfirmacionSinTerminar Estado);
+    // What an opening removed of a confirmation that ended: the earlier
+    // files it kept and the temporary files of its additional data.
+    QStringList m_restosRetirados;
     // Escribir writes the window's return whole over the stored one. It runs
     // while the company's returns are held (another program confirming
     // meanwhile is told with the lock-conflict notice), once what is stored
@@ -189,6 +200,9 @@ protected:
     // back; that return is then the one read, which confirming again
     // replaces. A failure of Escribir goes on to the caller.
     bool confirmarSobreLeida(const std::function<void()> &Escribir);
+    // A stored return that could not be read whole is never replaced by
+    // what the window shows of it: true, told to the user, when that is so.
+    bool confirmacionImpedida() const;
     // An amount kept as text: empty made "0", "." made ",".
     void normalizarImporteTexto(const QString &Campo);
     // The first "Por poder," block from the company record.
@@ -261,6 +275,13 @@ protected:
     xmlds::XmlRecordDataSet m_registro;
     // The stored return as the window read it when it opened, or wrote last.
     DeclaracionEnDisco m_leida;
+    // Whether the stored file is there and cannot be read: what a
+    // confirmation left is then left as it is, until the file reads.
+    bool declaracionIlegible() const;
+    // Why the stored return could not be read whole; empty when it was.
+    QString m_lecturaFallida;
+    // The notice of that, naming the stored file, with Motivo first.
+    void avisarLecturaFallida(const QString &Motivo);
     ds::DataSource m_fuente;
     QString NIF_Empresa;
 

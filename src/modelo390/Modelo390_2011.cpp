@@ -39,6 +39,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QXmlStreamReader>
 
@@ -70,6 +71,22 @@ std::optional<QByteArray> copiaAnterior(const QString &Copia)
     if (xml.hasError())
         return std::nullopt;
     return bytes;
+}
+
+// Whether the agency copy is not there or was last written before every
+// one of the temporary files given (none: it was not).
+bool copiaAnteriorAlTemporal(const QString &Copia, const QStringList &Temporales)
+{
+    const QFileInfo copia(Copia);
+    if (Temporales.isEmpty())
+        return false;
+    if (!copia.exists())
+        return true;
+    for (const QString &temporal : Temporales) {
+        if (copia.lastModified() >= QFileInfo(temporal).lastModified())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -163,7 +180,7 @@ void TFormModelo390_2011::FormShow()
 TFormModelo390_2011::ConfirmacionSinTerminar TFormModelo390_2011::revisarUltimaConfirmacion()
 {
     const std::optional<DestinosFicheroXml> destinos = destinosConfirmacion();
-    if (!destinos || !restosConfirmacion(*destinos))
+    if (!destinos || !restosConfirmacion(*destinos) || declaracionIlegible())
         return ConfirmacionSinTerminar::Ninguna;
     return revisarReservada([&] {
         if (!restosConfirmacion(*destinos))
@@ -185,6 +202,14 @@ TFormModelo390_2011::ConfirmacionSinTerminar TFormModelo390_2011::revisarUltimaC
             if (estado != ConfirmacionSinTerminar::CopiaSinRetirar)
                 quitarRestosConfirmacion(*destinos);
             return estado;
+        }
+        // The stored file's temporary alone: the program ended between the
+        // two temporary files, or once the copy had taken its name. The
+        // copy's temporary is written once the stored file's is whole, so a
+        // copy older than that one (or none) is as it was before: it stays.
+        if (copiaAnteriorAlTemporal(destinos->Copia, ReplacementFile::leftoverPaths(destinos->Principal))) {
+            quitarRestosConfirmacion(*destinos);
+            return ConfirmacionSinTerminar::NadaGuardado;
         }
         if (QFile::exists(destinos->Copia) && !QFile::remove(destinos->Copia)) {
             // The temporary files stay, so that the next opening tries again.
@@ -297,6 +322,8 @@ double TFormModelo390_2011::importeCampo(const ds::Field &Campo) const
 
 void TFormModelo390_2011::qvBotonConfirmarDeclaracionClick()
 {
+    if (confirmacionImpedida())
+        return;
     if (!ds::isEditState(m_registro.state()))
         return;
     try {

@@ -36,6 +36,8 @@
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/system/ErrorFicheroAgencia.h"
+#include "platform/system/IniFile.h"
+#include "platform/system/KeptFile.h"
 #include "platform/system/ReplacementFile.h"
 #include "platform/system/Windows1252.h"
 #include "platform/ui/Desktop.h"
@@ -170,8 +172,12 @@ void TFormModelo390_2012::FormShow()
     try {
         LeerDatosAdicionales(guardada);
     } catch (const std::exception &e) {
-        // The answers stay empty; the return itself is there to work on.
-        Aviso(QStringLiteral("Aviso"), QString::fromUtf8(e.what()));
+        // The answers stay empty; a stored return is not confirmed without
+        // them.
+        if (guardada)
+            avisarLecturaFallida(QString::fromUtf8(e.what()));
+        else
+            Aviso(QStringLiteral("Aviso"), QString::fromUtf8(e.what()));
         m_marcas.AjustarTrasLeer();
         mostrarMarcas();
     }
@@ -193,7 +199,7 @@ void TFormModelo390_2012::FormShow()
 TFormModelo390_2012::ConfirmacionSinTerminar TFormModelo390_2012::revisarUltimaConfirmacion()
 {
     const std::optional<DestinosFicheroXml> destinos = destinosConfirmacion();
-    if (!destinos)
+    if (!destinos || declaracionIlegible())
         return ConfirmacionSinTerminar::Ninguna;
     const QString seccion = SeccionOtrosXml(NIF_Empresa, Ejercicio_0);
     const auto leer = [&](std::optional<QByteArray> &Documento, QString &Huella) {
@@ -210,20 +216,40 @@ TFormModelo390_2012::ConfirmacionSinTerminar TFormModelo390_2012::revisarUltimaC
     const auto separados = [&](const std::optional<QByteArray> &Documento, const QString &Huella) {
         return Documento && !Huella.isEmpty() && Huella != HuellaOtrosXml(*Documento);
     };
+    // What a confirmation leaves when it ends before its end: temporary
+    // files of either file or of the additional data, the earlier files
+    // kept under a second name.
+    const auto restos = [&] {
+        return restosConfirmacion(*destinos) || !anterioresConfirmacion(*destinos).isEmpty()
+               || ReplacementFile::hasLeftovers(RutaOtrosXml());
+    };
     std::optional<QByteArray> documento;
     QString huella;
     leer(documento, huella);
-    if (!separados(documento, huella) && !restosConfirmacion(*destinos))
+    if (!separados(documento, huella) && !restos())
         return ConfirmacionSinTerminar::Ninguna;
     return revisarReservada([&] {
         leer(documento, huella);
+        // The additional data's temporary files are of no use whatever the
+        // state found: the section kept is the one named, or not.
+        m_restosRetirados << IniFile::removeLeftovers(RutaOtrosXml());
         if (separados(documento, huella)) {
             QFile::remove(destinos->Copia);
             quitarRestosConfirmacion(*destinos);
             return ConfirmacionSinTerminar::SinDatosAdicionales;
         }
-        if (!restosConfirmacion(*destinos))
-            return ConfirmacionSinTerminar::Ninguna;
+        if (!restosConfirmacion(*destinos)) {
+            // Both files written and named, the section naming the document:
+            // what is stored is that confirmation's unless the earlier
+            // document kept is that very one (it ended before writing).
+            const QStringList anteriores = anterioresConfirmacion(*destinos);
+            if (anteriores.isEmpty())
+                return ConfirmacionSinTerminar::Ninguna;
+            const bool escrita =
+                BytesFicheroXml(KeptFile::leftoverPath(destinos->Principal)) != documento;
+            quitarRestosConfirmacion(*destinos);
+            return escrita ? ConfirmacionSinTerminar::GuardadaSinEntregar : ConfirmacionSinTerminar::NadaGuardado;
+        }
         // The agency copy may have taken its name before the stored file:
         // it goes back to the stored return's document, or goes.
         const ConfirmacionSinTerminar estado =
@@ -328,8 +354,15 @@ void TFormModelo390_2012::LeerDatosAdicionales(bool Guardada)
         else if (CamposSinElementoOtrosXml().contains(it.key())) {
             // A key missing (a section kept before the field was) leaves the
             // field as the stored file gave it.
-            if (Guardada && !it.value().isEmpty())
-                asignar(it.key(), ValorCampoOtrosXml(registro.fields()[size_t(registro.indexOf(it.key()))], it.value()));
+            if (Guardada && !it.value().isEmpty()) {
+                const QVariant valor = ValorCampoOtrosXml(registro.fields()[size_t(registro.indexOf(it.key()))], it.value());
+                if (valor.isNull())
+                    throw std::runtime_error(QStringLiteral("%1: el dato %2 de la sección %3 no admite el valor \"%4\"")
+                                                 .arg(QDir::toNativeSeparators(RutaOtrosXml()), it.key(),
+                                                      SeccionOtrosXml(NIF_Empresa, Ejercicio_0), it.value())
+                                                 .toStdString());
+                asignar(it.key(), valor);
+            }
         } else if (QLineEdit *e = m_libres.value(it.key()))
             mostrarTextoGuardado(e, it.value());
         m_marcas.asignar(it.key(), it.value());
@@ -365,6 +398,8 @@ QHash<QString, QString> TFormModelo390_2012::datosAdicionales() const
 
 void TFormModelo390_2012::qvBotonConfirmarDeclaracionClick()
 {
+    if (confirmacionImpedida())
+        return;
     try {
         // An amount or a kept text the return cannot hold stops it before
         // anything is kept; box 108 is checked as it is filed, added up.
@@ -419,7 +454,10 @@ void TFormModelo390_2012::ConfirmarCambios()
     // confirmation before anything is written.
     const QUrl enlace = EnlaceCopiaAgenciaModelo390_2012(ServicioWebModelo390_2012::Validar, NIF_Empresa, Ejercicio_0);
     DestinosFicheroXml destinos;
-    const bool escrita = confirmarSobreLeida([&] {
+    // Whether a failure left both files and the additional data as they
+    // were, which its notice then says.
+    bool comoEstaban = true;
+    const auto escribir = [&] {
         // The return is kept in both files: what the additional data cannot
         // take stops it before the filing document replaces the stored one.
         ComprobarOtrosXml(RutaOtrosXml(), SeccionOtrosXml(NIF_Empresa, Ejercicio_0), datosAdicionales());
@@ -437,15 +475,35 @@ void TFormModelo390_2012::ConfirmarCambios()
             const FicherosXmlAnteriores::Restauracion r = anteriores.Restaurar();
             if (r.Motivos.isEmpty())
                 throw;
+            comoEstaban = false;
             throw ErrorFicheroAgencia(QString::fromUtf8(e.what()) + textoSinDevolver(r, destinos));
         }
-    });
+    };
+    bool escrita = false;
+    try {
+        escrita = confirmarSobreLeida(escribir);
+    } catch (const ErrorFicheroAgencia &e) {
+        if (!comoEstaban)
+            throw;
+        throw ErrorFicheroAgencia(QString::fromUtf8(e.what()) + textoComoEstaban());
+    } catch (const IniFileError &e) {
+        throw ErrorFicheroAgencia(QString::fromUtf8(e.what()) + textoComoEstaban());
+    }
     if (!escrita)
         return;
     desktop::openUrl(enlace);
     Aviso(QStringLiteral("Aviso"),
           QStringLiteral("\r\n\r\nProceso de Exportación finalizado.\r\n\r\nfichero (XML) guardado en: \r\n")
               + destinos.Copia);
+}
+
+QString TFormModelo390_2012::textoComoEstaban() const
+{
+    const std::optional<DestinosFicheroXml> destinos = destinosConfirmacion();
+    return QStringLiteral("\r\n\r\nNo se ha guardado nada: la declaración guardada, sus datos adicionales "
+                          "(\"OtrosXML.ini\") y el fichero para la Agencia Tributaria%1siguen como estaban.")
+        .arg(destinos ? QStringLiteral("\r\n") + QDir::toNativeSeparators(destinos->Copia) + QStringLiteral("\r\n")
+                      : QStringLiteral(" "));
 }
 
 void TFormModelo390_2012::qvBoton2Click()

@@ -63,6 +63,9 @@ private:
     // when the earlier files could not all be put back: what now differs,
     // and what the next opening does about it.
     QString textoSinDevolver(const FicherosXmlAnteriores::Restauracion &R, const DestinosFicheroXml &Destinos) const;
+    // What a confirmation that failed with its files as they were adds to
+    // the system's reason: that nothing of it was kept.
+    QString textoComoEstaban() const;
     // The last confirmation as the files show it before the return is read:
     // ended before its document took its name (nothing of it stored; a
     // filing file it left is put back), or between the document and the

@@ -26,6 +26,7 @@
 #include "platform/xmldataset/XmlRecordLayout.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -340,9 +341,11 @@ TEST(Confirmacion2011, AReturnAnotherUserStoredSinceIsRefusedAndConfirmingAgainR
 // one stored whole. The agency copy takes its name before the stored file:
 // with nothing left the window opens silently; with both temporary files
 // left nothing took its name, which is told, and the copy stays (it is the
-// stored return's); with the stored file's alone left the copy holds a
-// return never stored: it is withdrawn and the user told so, or told that
-// it could not be. With the copy's alone left the stored file could not
+// stored return's), as it does when the stored file's temporary alone is
+// newer than the copy (the copy's was never begun); with the stored file's
+// alone left and the copy newer, the copy holds a return never stored: it
+// is withdrawn and the user told so, or told that it could not be. Each
+// notice quotes the button without its caption's blanks. With the copy's alone left the stored file could not
 // take its name and the earlier copy was on its way back: whole in its
 // temporary file it is put back, cut short the copy is withdrawn; either
 // is told. Confirming then writes both files again.
@@ -381,13 +384,24 @@ TEST(Confirmacion2011, TheOpeningTellsOfAConfirmationThatDidNotFinish)
          },
          nada + QStringLiteral(": la declaración guardada y el fichero para la Agencia Tributaria\r\n"),
          "\r\nsiguen como estaban antes de esa confirmación.", Queda::Igual},
+        {"the program ended between the two temporary files",
+         [&](Instalacion &i) {
+             // The copy as the confirmation before left it.
+             QFile copia(i.copia());
+             ASSERT_TRUE(copia.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(copia.setFileTime(QDateTime::currentDateTime().addSecs(-1), QFileDevice::FileModificationTime));
+             copia.close();
+             escribir(i.guardada() + QStringLiteral(".ab12cd.tmp"), ajena);
+         },
+         nada + QStringLiteral(": la declaración guardada y el fichero para la Agencia Tributaria\r\n"),
+         "\r\nsiguen como estaban antes de esa confirmación.", Queda::Igual},
         {"the copy took its name, the stored file did not",
          [&](Instalacion &i) {
              escribir(i.guardada() + QStringLiteral(".ab12cd.tmp"), ajena);
              escribir(i.copia(), ajena);
          },
          nada + QStringLiteral(". El fichero para la Agencia Tributaria\r\n"),
-         "\r\nse ha retirado porque no contenía la declaración guardada: pulse \"  Confirmar Declaración\" para "
+         "\r\nse ha retirado porque no contenía la declaración guardada: pulse \"Confirmar Declaración\" para "
          "grabarlo de nuevo.",
          Queda::Retirada},
         {"a copy that cannot be withdrawn",
@@ -397,7 +411,7 @@ TEST(Confirmacion2011, TheOpeningTellsOfAConfirmationThatDidNotFinish)
              ASSERT_TRUE(QDir().mkpath(i.copia() + QStringLiteral("/ocupado")));
          },
          nada + QStringLiteral(". El fichero para la Agencia Tributaria\r\n"),
-         "\r\nno contiene la declaración guardada y no se ha podido retirar: no lo presente y pulse \"  Confirmar "
+         "\r\nno contiene la declaración guardada y no se ha podido retirar: no lo presente y pulse \"Confirmar "
          "Declaración\" para grabarlo de nuevo.",
          Queda::Ajena},
         {"the earlier copy whole on its way back", [&](Instalacion &i) { reponiendo(i, -1); },
@@ -406,7 +420,7 @@ TEST(Confirmacion2011, TheOpeningTellsOfAConfirmationThatDidNotFinish)
          "\r\nno la contenía y se ha repuesto como estaba antes de esa confirmación.", Queda::Igual},
         {"the earlier copy cut short on its way back", [&](Instalacion &i) { reponiendo(i, 100); },
          nada + QStringLiteral(". El fichero para la Agencia Tributaria\r\n"),
-         "\r\nse ha retirado porque no contenía la declaración guardada: pulse \"  Confirmar Declaración\" para "
+         "\r\nse ha retirado porque no contenía la declaración guardada: pulse \"Confirmar Declaración\" para "
          "grabarlo de nuevo.",
          Queda::Retirada},
     };

@@ -796,7 +796,14 @@ TEST(Confirmacion2012, AProgramFolderThatFillsUpAtTheAdditionalDataPutsTheDocume
                     << aviso.toStdString();
                 EXPECT_NE(empresa390::leerFichero(guardada), documento);
             } else {
-                EXPECT_EQ(aviso.toStdString(), errorIni.toStdString());
+                // The system's reason, then what was kept.
+                EXPECT_EQ(aviso.toStdString(),
+                          (errorIni
+                           + QStringLiteral("\r\n\r\nNo se ha guardado nada: la declaración guardada, sus datos "
+                                            "adicionales (\"OtrosXML.ini\") y el fichero para la Agencia "
+                                            "Tributaria\r\n%1\r\nsiguen como estaban.")
+                                 .arg(QDir::toNativeSeparators(i.copia())))
+                              .toStdString());
                 EXPECT_EQ(empresa390::leerFichero(guardada), documento);
             }
             ventana.close();

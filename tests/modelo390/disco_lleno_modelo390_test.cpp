@@ -133,14 +133,20 @@ TEST(DiscoLlenoModelo390, EveryLayoutsConfirmationOntoAFullDiskKeepsTheEarlierFi
         const char *caso;
         Confirmaciones confirmar;
         QStringList anteriores; // earlier files that must be there, below the disk
+        QString conservados;    // what the notice says was kept, besides the system's reason
     };
+    const QString conservados2012 =
+        QStringLiteral("\r\n\r\nNo se ha guardado nada: la declaración guardada, sus datos adicionales "
+                       "(\"OtrosXML.ini\") y el fichero para la Agencia Tributaria\r\n%1AEAT/MOD390_B12345678_2012.xml"
+                       "\r\nsiguen como estaban.");
     const Caso casos[] = {
         {"fixed-width file, 2016", actual(2016), {QStringLiteral("AEAT/")}},
         {"XML file before 2015", actual(2014),
          {QStringLiteral("AEAT/MOD390_"), QStringLiteral("programa/Mod_Oficiales/Modelo390/MOD390_")}},
         {"2012 layout", anterior(anterior390::capa2012()),
          {QStringLiteral("AEAT/MOD390_"), QStringLiteral("programa/Mod_Oficiales/Modelo390/MOD390_B"),
-          QStringLiteral("programa/OtrosXML.ini")}},
+          QStringLiteral("programa/OtrosXML.ini")},
+         conservados2012},
         {"2011 layout", anterior(anterior390::capa2011()),
          {QStringLiteral("AEAT/MOD390_"), QStringLiteral("programa/Mod_Oficiales/Modelo390/MOD390_B")}},
     };
@@ -164,6 +170,8 @@ TEST(DiscoLlenoModelo390, EveryLayoutsConfirmationOntoAFullDiskKeepsTheEarlierFi
                     && texto.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
             << texto.toStdString();
         EXPECT_FALSE(texto.contains(QStringLiteral("finalizado"))) << texto.toStdString();
+        if (!c.conservados.isEmpty())
+            EXPECT_TRUE(texto.endsWith(c.conservados.arg(disco.ruta()))) << texto.toStdString();
         const std::map<QString, QByteArray> despues = ficheros(disco);
         EXPECT_EQ(despues.size(), antes.size());
         for (const auto &[ruta, bytes] : antes) {

@@ -146,3 +146,37 @@ TEST_F(IniFileTest, AnUpdateOnARealFullDiskIsToldAtOnceWithTheSystemsReason)
         EXPECT_EQ(QDir(disco.ruta()).entryList(QDir::Files | QDir::Hidden), quedan);
     }
 }
+
+// The temporary files a program ended while saving left: an update removes
+// them once its own file has its name, and so does removeLeftovers, which
+// names them; while another program holds the file, neither touches what
+// may be its temporary file.
+TEST_F(IniFileTest, TemporaryFilesLeftByAnEndedSaveGoWithTheNextWriteUnderTheLock)
+{
+    const QString dejado = ruta + QStringLiteral(".ab12cd.tmp");
+    const QString bloqueo = ruta + QStringLiteral(".lock");
+    const auto dejar = [&] {
+        QFile f(dejado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[S]\r\nK=a medias");
+    };
+    const auto escribirClave = [](IniFile &ini) { ini.writeString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v")); };
+
+    ASSERT_NO_FATAL_FAILURE(dejar());
+    IniFile::update(ruta, escribirClave);
+    EXPECT_FALSE(QFile::exists(dejado));
+    EXPECT_EQ(leer(), QByteArray("[S]\r\nK=v\r\n"));
+
+    ASSERT_NO_FATAL_FAILURE(dejar());
+    {
+        LockFile otro(bloqueo);
+        ASSERT_TRUE(otro.lock(0));
+        EXPECT_EQ(IniFile::removeLeftovers(ruta), QStringList{}) << "another program's file";
+        EXPECT_TRUE(QFile::exists(dejado));
+    }
+    EXPECT_EQ(IniFile::removeLeftovers(ruta), QStringList{dejado});
+    EXPECT_FALSE(QFile::exists(dejado));
+    EXPECT_FALSE(QFile::exists(bloqueo));
+    EXPECT_EQ(IniFile::removeLeftovers(ruta), QStringList{});
+    EXPECT_EQ(leer(), QByteArray("[S]\r\nK=v\r\n"));
+}

@@ -3,7 +3,11 @@
 // are written. The next opening tells of it, withdraws the agency copy that
 // was never handed over and shows totals that add up the rows it shows;
 // confirming again leaves the document, the additional data and the totals
-// in agreement, and the opening after that is silent.
+// in agreement, and the opening after that is silent. Killed once the
+// additional data have taken their name too, the confirmation is stored
+// whole: the next opening says so. Either opening removes what the
+// confirmation left (the temporary file of the additional data, the
+// earlier files it kept under a second name) and names it.
 #include "programa_modelo390.h"
 #include "modelo390/teclear_casilla.h"
 #include "support/ProgramaHijo.h"
@@ -13,12 +17,14 @@
 #include "components/qvDBEdit.h"
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
+#include "platform/system/KeptFile.h"
 #include "platform/system/Places.h"
 #include "platform/system/ReplacementFile.h"
 #include "platform/xmldataset/XmlRecordFile.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,9 +36,25 @@
 
 namespace {
 
-// The child program: the database, the agency folder, the settings folder
-// and the program folder, separated by "|".
+// The child program: the database, the agency folder, the settings folder,
+// the program folder and where it is killed, separated by "|".
 const char *const VariableHijo = "NUBRA_CONFIRMACION_2012_INTERRUMPIDA";
+
+// Where the child's confirmation is killed: the additional data whole in
+// their temporary file, before they take their name; or once they have.
+const QString AntesDelNombre = QStringLiteral("antes");
+const QString TrasElNombre = QStringLiteral("tras");
+
+// The files of the folders given below Carpeta, by their paths.
+QStringList ficheros(const QString &Carpeta)
+{
+    QStringList rutas;
+    QDirIterator it(Carpeta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        rutas << it.next();
+    rutas.sort();
+    return rutas;
+}
 
 const QString Nif = QStringLiteral("B23608896");
 
@@ -116,10 +138,17 @@ TEST_F(Confirmacion2012InterrumpidaTest, AProgramKilledBetweenTheDocumentAndTheA
     ASSERT_EQ(LeerHuellaOtrosXml(RutaOtrosXml(), seccion), HuellaOtrosXml(Leer(m_guardada)));
     ASSERT_DOUBLE_EQ(importeGuardado(m_guardada, "Total_BI1"), 900.0);
 
+    const QStringList antes = ficheros(m_carpeta.path());
     const FinHijo hijo = EjecutarHijo(
-        VariableHijo, {m_base, m_aeat.path(), m_ajustes.path(), m_carpeta.path()},
-        QStringLiteral("Confirmacion2012Interrumpida.ConfirmsAndIsKilledBeforeTheAdditionalData"));
+        VariableHijo, {m_base, m_aeat.path(), m_ajustes.path(), m_carpeta.path(), AntesDelNombre},
+        QStringLiteral("Confirmacion2012Interrumpida.ConfirmsAndIsKilled"));
     ASSERT_TRUE(hijo.roto) << hijo.salida;
+    // Left: the additional data's temporary file and the earlier files kept.
+    const QStringList restos = ReplacementFile::leftoverPaths(RutaOtrosXml())
+                               + QStringList{KeptFile::leftoverPath(m_guardada), KeptFile::leftoverPath(m_copia)};
+    ASSERT_EQ(restos.size(), 3);
+    for (const QString &resto : restos)
+        ASSERT_TRUE(QFile::exists(resto)) << resto.toStdString();
 
     // The document, box 48 counting 1.900 in box 194, has its name in both
     // places; the additional data still keep 900 in box 194.
@@ -140,9 +169,12 @@ TEST_F(Confirmacion2012InterrumpidaTest, AProgramKilledBetweenTheDocumentAndTheA
                              "El fichero para la Agencia Tributaria\r\n")
                   + QDir::toNativeSeparators(m_copia)
                   + QStringLiteral("\r\nse ha retirado y los totales se muestran sumados de nuevo con esos datos: "
-                                   "revise la declaración y pulse \"  Confirmar y Validar Declaración\" para "
-                                   "guardarla entera."));
+                                   "revise la declaración y pulse \"Confirmar y Validar Declaración\" para "
+                                   "guardarla entera.\r\n\r\nSe han borrado los ficheros que esa confirmación dejó a "
+                                   "medias o guardaba mientras tanto:\r\n")
+                  + QDir::toNativeSeparators(restos.join(QStringLiteral("\r\n"))));
     EXPECT_FALSE(QFile::exists(m_copia));
+    EXPECT_EQ(ficheros(m_carpeta.path()), antes);
     EXPECT_TRUE(navegador.opened().isEmpty());
     EXPECT_EQ(QDir(m_aeat.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
     EXPECT_DOUBLE_EQ(a.importe(QStringLiteral("Tipo4_BI7")), 5700.0);
@@ -164,6 +196,7 @@ TEST_F(Confirmacion2012InterrumpidaTest, AProgramKilledBetweenTheDocumentAndTheA
     EXPECT_EQ(Leer(m_copia), Leer(m_guardada));
     EXPECT_EQ(LeerOtrosXml(RutaOtrosXml(), seccion).value(QStringLiteral("Tipo16_BI1")), QStringLiteral("900"));
     EXPECT_EQ(LeerHuellaOtrosXml(RutaOtrosXml(), seccion), HuellaOtrosXml(Leer(m_guardada)));
+    EXPECT_EQ(ficheros(m_carpeta.path()), antes);
 
     dialogos.clear();
     Ventana2012 b(server(), m_base);
@@ -172,12 +205,67 @@ TEST_F(Confirmacion2012InterrumpidaTest, AProgramKilledBetweenTheDocumentAndTheA
     comprobarTotales(b);
 }
 
-// The child program of the test above; skipped when run on its own.
-TEST(Confirmacion2012Interrumpida, ConfirmsAndIsKilledBeforeTheAdditionalData)
+TEST_F(Confirmacion2012InterrumpidaTest, AProgramKilledOnceBothFilesAreWrittenIsToldItsReturnIsStored)
+{
+    const QString seccion = SeccionOtrosXml(Nif, QStringLiteral("2012"));
+    {
+        Ventana2012 inicial(server(), m_base);
+        inicial.pulsar("qvBotonNuevaLiquidacion");
+        TeclearCasilla(*inicial.ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("900"));
+        inicial.pulsar("qvBotonConfirmarDeclaracion");
+        ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    }
+    const QByteArray anterior = Leer(m_guardada);
+    const QStringList antes = ficheros(m_carpeta.path());
+    const FinHijo hijo = EjecutarHijo(
+        VariableHijo, {m_base, m_aeat.path(), m_ajustes.path(), m_carpeta.path(), TrasElNombre},
+        QStringLiteral("Confirmacion2012Interrumpida.ConfirmsAndIsKilled"));
+    ASSERT_TRUE(hijo.roto) << hijo.salida;
+
+    // Both files and the copy are the new return's; the earlier files are
+    // still kept under their second name.
+    EXPECT_DOUBLE_EQ(importeGuardado(m_guardada, "Tipo4_BI7"), 5700.0);
+    EXPECT_EQ(Leer(m_copia), Leer(m_guardada));
+    EXPECT_EQ(LeerOtrosXml(RutaOtrosXml(), seccion).value(QStringLiteral("Tipo16_BI1")), QStringLiteral("1900"));
+    EXPECT_EQ(LeerHuellaOtrosXml(RutaOtrosXml(), seccion), HuellaOtrosXml(Leer(m_guardada)));
+    const QStringList restos = {KeptFile::leftoverPath(m_guardada), KeptFile::leftoverPath(m_copia)};
+    EXPECT_EQ(Leer(restos[0]), anterior);
+    EXPECT_TRUE(QFile::exists(restos[1]));
+    const QByteArray guardada = Leer(m_guardada);
+
+    dialogos.clear();
+    navegador.clear();
+    {
+        Ventana2012 a(server(), m_base);
+        ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+        EXPECT_EQ(dialogos.shown()[0].text,
+                  QStringLiteral("La última confirmación de esta declaración se guardó entera: su fichero, sus datos "
+                                 "adicionales (\"OtrosXML.ini\") y el fichero para la Agencia Tributaria\r\n")
+                      + QDir::toNativeSeparators(m_copia)
+                      + QStringLiteral("\r\nestán guardados, pero el programa terminó antes de abrir su validación en "
+                                       "la Agencia Tributaria: pulse \"Confirmar y Validar Declaración\" para validarla.\r\n\r\n"
+                                       "Se han borrado los ficheros que esa confirmación dejó a medias o guardaba "
+                                       "mientras tanto:\r\n")
+                      + QDir::toNativeSeparators(restos.join(QStringLiteral("\r\n"))));
+        EXPECT_TRUE(navegador.opened().isEmpty());
+        EXPECT_DOUBLE_EQ(a.importe(QStringLiteral("Tipo16_BI1")), 1900.0);
+        EXPECT_DOUBLE_EQ(a.importe(QStringLiteral("Tipo4_BI7")), 5700.0);
+    }
+    EXPECT_EQ(ficheros(m_carpeta.path()), antes);
+    EXPECT_EQ(Leer(m_guardada), guardada);
+    EXPECT_EQ(Leer(m_copia), guardada);
+
+    dialogos.clear();
+    Ventana2012 b(server(), m_base);
+    EXPECT_TRUE(dialogos.kinds().isEmpty()) << dialogos.kinds().join(' ').toStdString();
+}
+
+// The child program of the tests above; skipped when run on its own.
+TEST(Confirmacion2012Interrumpida, ConfirmsAndIsKilled)
 {
     const QStringList datos = qEnvironmentVariable(VariableHijo).split(QLatin1Char('|'));
-    if (datos.size() != 4)
-        GTEST_SKIP() << "run by AProgramKilledBetweenTheDocumentAndTheAdditionalDataIsToldAtTheNextOpening";
+    if (datos.size() != 5)
+        GTEST_SKIP() << "run by the tests of Confirmacion2012InterrumpidaTest";
     const std::optional<FirebirdServer> servidor = FirebirdServer::fromEnvironment();
     ASSERT_TRUE(servidor.has_value());
     empresa_servidor::ProgramaModelo390(datos[2], datos[1], QStringLiteral("2012"));
@@ -188,13 +276,19 @@ TEST(Confirmacion2012Interrumpida, ConfirmsAndIsKilledBeforeTheAdditionalData)
     Ventana2012 programa(*servidor, datos[0]);
     TeclearCasilla(*programa.ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("1900"));
     TeclearCasilla(*programa.ventana, QStringLiteral("Tipo4_BI7"), QStringLiteral("5700"));
-    // Killed once the additional data are whole in their temporary file,
-    // before they take their name: the document has taken its own.
+    // The document has taken its name by then.
     const QString ini = RutaOtrosXml();
-    ReplacementFile::setAfterWriteForTests([ini](const QString &Temporal) {
-        if (Temporal.startsWith(ini + QLatin1Char('.')))
-            std::raise(SIGKILL);
-    });
+    if (datos[4] == AntesDelNombre) {
+        ReplacementFile::setAfterWriteForTests([ini](const QString &Temporal) {
+            if (Temporal.startsWith(ini + QLatin1Char('.')))
+                std::raise(SIGKILL);
+        });
+    } else {
+        ReplacementFile::setAfterCommitForTests([ini](const QString &Ruta) {
+            if (Ruta == ini)
+                std::raise(SIGKILL);
+        });
+    }
     programa.pulsar("qvBotonConfirmarDeclaracion");
     ADD_FAILURE() << "the confirmation went on: " << dialogos.kinds().join(' ').toStdString();
 }

@@ -1,7 +1,8 @@
 // A program confirming a Modelo 390 return filed as XML is killed at a
 // chosen point between its two files: the return of 2014 in the current
 // layout (the stored return and its file in the program folder, the copy
-// in the agency folder), and the 2011 return. The next opening tells what
+// in the agency folder), and the 2011 return (between its two temporary
+// files the copy is still the stored return's and stays). The next opening tells what
 // it found and did, and leaves the stored file, the agency copy and the
 // stored return in agreement; the opening after it is silent.
 #include "programa_modelo390.h"
@@ -45,6 +46,9 @@ enum class Punto {
     // 2014: the stored file has taken its name; the agency copy's temporary
     // file is not there yet (it is removed as the program dies).
     CopiaSinEmpezar,
+    // 2011: the stored file whole in its temporary file, the copy's not
+    // begun: the copy is still the stored return's.
+    EntreTemporales2011,
     // 2011: the copy has taken its name, the stored file could not (it is
     // in use), and the earlier copy is whole in its temporary file on its
     // way back.
@@ -53,7 +57,8 @@ enum class Punto {
 
 QString ejercicio(Punto p)
 {
-    return p == Punto::ReponiendoCopia2011 ? QStringLiteral("2011") : QStringLiteral("2014");
+    return p == Punto::ReponiendoCopia2011 || p == Punto::EntreTemporales2011 ? QStringLiteral("2011")
+                                                                               : QStringLiteral("2014");
 }
 
 // The file of 2014 that the stored return makes.
@@ -138,6 +143,9 @@ TEST_F(ConfirmacionXmlInterrumpidaTest, TheNextOpeningTellsAndLeavesTheFilesInAg
          QStringLiteral("La última confirmación de esta declaración no terminó de grabar el fichero para la Agencia "
                         "Tributaria:\r\n"),
          true, copiaRepuesta2014, true, 0},
+        {Punto::EntreTemporales2011, sinGuardar + QStringLiteral(": la declaración guardada y el fichero para la "
+                                                                 "Agencia Tributaria\r\n"),
+         true, QStringLiteral("\r\nsiguen como estaban antes de esa confirmación."), false, 0},
         {Punto::ReponiendoCopia2011,
          sinGuardar + QStringLiteral(": la declaración guardada sigue como estaba, y el fichero para la Agencia "
                                      "Tributaria\r\n"),
@@ -178,8 +186,9 @@ TEST_F(ConfirmacionXmlInterrumpidaTest, TheNextOpeningTellsAndLeavesTheFilesInAg
         ASSERT_TRUE(copiaAntes.contains(es2011 ? "250" : "16910"));
 
         // The 2011 stored file cannot take the new return's name.
-        FicheroOcupado ocupado(es2011 ? destinos.Principal : QString());
-        if (es2011 && !ocupado.montado())
+        const bool reponiendo = c.punto == Punto::ReponiendoCopia2011;
+        FicheroOcupado ocupado(reponiendo ? destinos.Principal : QString());
+        if (reponiendo && !ocupado.montado())
             GTEST_SKIP() << "the stored file cannot be held in use without root (mount --bind): the 2011 case is "
                             "not run";
         const FinHijo hijo = EjecutarHijo(
@@ -196,7 +205,7 @@ TEST_F(ConfirmacionXmlInterrumpidaTest, TheNextOpeningTellsAndLeavesTheFilesInAg
             EXPECT_EQ(valorGuardado2014(), c.guardado ? QStringLiteral("11111") : QStringLiteral("16910"));
         }
         EXPECT_EQ(ReplacementFile::leftoverPaths(destinos.Copia).size(), c.temporalesCopia) << hijo.salida;
-        if (es2011) {
+        if (reponiendo) {
             // The copy holds the return never stored; its temporary file
             // the earlier copy.
             EXPECT_TRUE(Leer(destinos.Copia).contains("555"));
@@ -266,6 +275,7 @@ TEST(ConfirmacionXmlInterrumpida, ConfirmsAndIsKilled)
         copias += deCopia ? 1 : 0;
         switch (punto) {
         case Punto::AntesDelCommit:
+        case Punto::EntreTemporales2011:
             if (Temporal.startsWith(principal))
                 std::raise(SIGKILL);
             return;
@@ -283,7 +293,7 @@ TEST(ConfirmacionXmlInterrumpida, ConfirmsAndIsKilled)
             return;
         }
     });
-    if (punto == Punto::ReponiendoCopia2011) {
+    if (ejercicio(punto) == QLatin1String("2011")) {
         empresa_servidor::Ventana2011 programa(*servidor, datos[0]);
         TeclearCasilla(*programa.ventana, QStringLiteral("Tipo4_BI3"), QStringLiteral("555"));
         programa.pulsar("qvBotonConfirmarDeclaracion");

@@ -205,4 +205,28 @@ void IniFile::update(const QString &fileName, const std::function<void(IniFile &
     IniFile ini(fileName);
     Change(ini);
     ini.save();
+    // Held, no other program is between writing the file and naming it.
+    ReplacementFile::removeLeftovers(fileName);
+}
+
+QStringList IniFile::removeLeftovers(const QString &fileName)
+{
+    // The lock file a program ended while holding goes too once this one
+    // has held it.
+    const QString lockPath = fileName + QStringLiteral(".lock");
+    if (!ReplacementFile::hasLeftovers(fileName) && !QFile::exists(lockPath))
+        return {};
+    LockFile lock(lockPath);
+    try {
+        // Another program's save takes a moment; one holding it longer
+        // keeps them for a later time.
+        if (!lock.lock(1000))
+            return {};
+    } catch (const FileWriteError &) {
+        return {};
+    }
+    QStringList removed = ReplacementFile::leftoverPaths(fileName);
+    ReplacementFile::removeLeftovers(fileName);
+    removed.removeIf([](const QString &path) { return QFile::exists(path); });
+    return removed;
 }

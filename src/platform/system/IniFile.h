@@ -52,8 +52,13 @@ public:
     // process or thread does the same with the file (a lock file beside it),
     // so two programs writing different sections at once both keep theirs.
     // IniFileError when the file stays locked for seconds, cannot be read
-    // or cannot be saved: the file is then as it was.
+    // or cannot be saved: the file is then as it was. Temporary files of the
+    // name that a program ended while saving left go with it.
     static void update(const QString &fileName, const std::function<void(IniFile &)> &Change);
+    // Removes those temporary files under the same lock, and the lock file
+    // a program ended while holding: the temporary files' paths removed
+    // (none when there were none or the file stays locked for a second).
+    static QStringList removeLeftovers(const QString &fileName);
 
 private:
     struct Line {

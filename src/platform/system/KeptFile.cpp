@@ -51,6 +51,11 @@ void KeptFile::removeLeftover(const QString &path)
     ::unlink(QFile::encodeName(linkPathOf(path)).constData());
 }
 
+QString KeptFile::leftoverPath(const QString &path)
+{
+    return linkPathOf(path);
+}
+
 void KeptFile::restore()
 {
     const QByteArray name = QFile::encodeName(m_path);

@@ -27,6 +27,8 @@ public:
 
     // Removes the second name a run ended before it let go left beside path.
     static void removeLeftover(const QString &path);
+    // That second name's path, whether it is there or not.
+    static QString leftoverPath(const QString &path);
 
 private:
     QString m_path;

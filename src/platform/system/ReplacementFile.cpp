@@ -21,6 +21,7 @@ namespace {
 
 int failingWrites = 0;
 std::function<void(const QString &)> afterWrite;
+std::function<void(const QString &)> afterCommit;
 
 const QString temporarySuffix = QStringLiteral(".tmp");
 
@@ -176,6 +177,10 @@ void ReplacementFile::commit()
     }
     m_temporaryPath.clear();
     syncFolder(QFileInfo(m_path).absolutePath());
+    if (afterCommit) {
+        const std::function<void(const QString &)> call = afterCommit;
+        call(m_path);
+    }
 }
 
 void ReplacementFile::replace(const QString &path, const QByteArray &content)
@@ -239,4 +244,9 @@ int ReplacementFile::writeFailureForTests()
 void ReplacementFile::setAfterWriteForTests(std::function<void(const QString &)> call)
 {
     afterWrite = std::move(call);
+}
+
+void ReplacementFile::setAfterCommitForTests(std::function<void(const QString &)> call)
+{
+    afterCommit = std::move(call);
 }

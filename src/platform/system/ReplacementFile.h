@@ -70,6 +70,9 @@ public:
     // whole on disk, before it is named (a process killed there); an empty
     // function calls nothing.
     static void setAfterWriteForTests(std::function<void(const QString &temporaryPath)> call);
+    // For tests: called with the file's path each time one has taken its
+    // name (a process killed right after); an empty function calls nothing.
+    static void setAfterCommitForTests(std::function<void(const QString &path)> call);
 
 private:
     void discard() noexcept;
