@@ -207,7 +207,8 @@ private:
                                 : QVariant();
         if (id != m_ventana.m_idMostrado)
             ui::guardEvent([this] { m_ventana.qvDBEditIDFichaChange(); });
-        else if (m_ventana.ImageConfirmada->isHidden() == m_ventana.m_datos.Modelo349Confirmado())
+        else if (d && d->state() == ds::DataSetState::Browse
+                 && m_ventana.ImageConfirmada->isHidden() == m_ventana.m_datos.Modelo349Confirmado())
             m_ventana.MostrarConfirmada(); // read again as another user stored it
     }
 
