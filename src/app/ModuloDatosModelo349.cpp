@@ -237,11 +237,19 @@ void TDatosModelo349::RechazarSiConfirmado() const
 
 void TDatosModelo349::RechazarSiGuardadaConfirmada(const ds::SqlDataSet &Escritor, const QVariant &IdModelo)
 {
-    fb::Statement estado(Escritor.database(), Escritor.transaction());
-    estado.setSql(QStringLiteral("SELECT ESTADO_349 FROM MODELO_349 WHERE (IDMODELO_349 = :IDMODELO349)"));
-    estado.setParam(QStringLiteral("IDMODELO349"), IdModelo);
-    estado.execute();
-    if (estado.rows().empty() || estado.rows().front().value(0).toString() != QLatin1String("C"))
+    const auto confirmada = [&](bool Bloquear) {
+        fb::Statement estado(Escritor.database(), Escritor.transaction());
+        estado.setSql(QStringLiteral("SELECT ESTADO_349 FROM MODELO_349 WHERE (IDMODELO_349 = :IDMODELO349)")
+                      + (Bloquear ? QStringLiteral(" WITH LOCK") : QString()));
+        estado.setParam(QStringLiteral("IDMODELO349"), IdModelo);
+        estado.execute();
+        return !estado.rows().empty() && estado.rows().front().value(0).toString() == QLatin1String("C");
+    };
+    // A draft is locked until the write commits: a confirmation another
+    // user has not committed yet is a record in use, and one that comes
+    // after waits for this write. A confirmed return is refused unlocked,
+    // so that a refusal holds up nobody's unconfirmation.
+    if (!confirmada(false) && !confirmada(true))
         return;
     // Confirmed by another user since this window read it: the window shows
     // it confirmed from now on, and its edits are refused at once.

@@ -75,8 +75,9 @@ public:
     // A DataSetError, before anything is written, when the return of key
     // IdModelo is stored as confirmed: read in the transaction of Escritor,
     // the dataset or query about to write, so that another user's
-    // confirmation counts whatever this program read before. The window's
-    // copy of the header then shows the stored state.
+    // confirmation counts whatever this program read before; a draft's row
+    // stays locked until that transaction ends. The window's copy of the
+    // header then shows the stored state.
     void RechazarSiGuardadaConfirmada(const ds::SqlDataSet &Escritor, const QVariant &IdModelo);
     // Reads the current return and its lines again as stored, for what is
     // filed: false, nothing read, when the return is no longer stored. Only
