@@ -14,9 +14,11 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Tecleo.h"
 #include "platform/firebird/Error.h"
+#include "platform/firebird/Statement.h"
 #include "platform/ui/SilentAbort.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -126,7 +128,13 @@ TDatosModelo349::TDatosModelo349()
             SetqvCamposModelo349(static_cast<TqvIBDataSet &>(dataSet), Decimales);
         };
         d->onBeforeEdit = [this](ds::DataSet &) { RechazarSiConfirmado(); };
-        d->onBeforeDelete = [this](ds::DataSet &) { RechazarSiConfirmado(); };
+        // The window's copy refuses at once; the stored state decides, in
+        // the transaction of the write itself.
+        d->onBeforePost = [this, d](ds::DataSet &) { RechazarSiGuardadaConfirmada(*d, idModeloDe(*d)); };
+        d->onBeforeDelete = [this, d](ds::DataSet &) {
+            RechazarSiConfirmado();
+            RechazarSiGuardadaConfirmada(*d, idModeloDe(*d));
+        };
     }
     for (TqvIBDataSet *d : {&tOpeIntracomunitarias349, &tRectificacionesAnteriores349}) {
         d->onNewRecord = [this](ds::DataSet &dataSet) { tLineaNewRecord(dataSet); };
@@ -225,6 +233,55 @@ void TDatosModelo349::RechazarSiConfirmado() const
     // by the unconfirmation, which updates the row and reads it again first.
     if (Modelo349Confirmado())
         throw ds::DataSetError(textoConfirmada);
+}
+
+void TDatosModelo349::RechazarSiGuardadaConfirmada(const ds::SqlDataSet &Escritor, const QVariant &IdModelo)
+{
+    const auto confirmada = [&](bool Bloquear) {
+        fb::Statement estado(Escritor.database(), Escritor.transaction());
+        estado.setSql(QStringLiteral("SELECT ESTADO_349 FROM MODELO_349 WHERE (IDMODELO_349 = :IDMODELO349)")
+                      + (Bloquear ? QStringLiteral(" WITH LOCK") : QString()));
+        estado.setParam(QStringLiteral("IDMODELO349"), IdModelo);
+        estado.execute();
+        return !estado.rows().empty() && estado.rows().front().value(0).toString() == QLatin1String("C");
+    };
+    // A draft is locked until the write commits: a confirmation another
+    // user has not committed yet is a record in use, and one that comes
+    // after waits for this write. A confirmed return is refused unlocked,
+    // so that a refusal holds up nobody's unconfirmation.
+    if (!confirmada(false) && !confirmada(true))
+        return;
+    // Confirmed by another user since this window read it: the window shows
+    // it confirmed from now on, and its edits are refused at once.
+    if (tModelo349.state() == ds::DataSetState::Browse && tModelo349.active() && !tModelo349.isEmpty()
+        && tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).value() == IdModelo)
+        tModelo349.reloadCurrentRecord();
+    throw ds::DataSetError(textoConfirmada);
+}
+
+QVariant TDatosModelo349::idModeloDe(const ds::DataSet &DataSet) const
+{
+    return DataSet
+        .fieldByName(&DataSet == &tModelo349 ? QStringLiteral("IDMODELO_349") : QStringLiteral("ID_MODELO_349"))
+        .value();
+}
+
+bool TDatosModelo349::ReleerModelo349()
+{
+    for (const TqvIBDataSet *d : {&tModelo349, &tOpeIntracomunitarias349, &tRectificacionesAnteriores349})
+        if (d->active() && d->state() != ds::DataSetState::Browse)
+            throw std::logic_error("ReleerModelo349: a dataset is being edited");
+    if (!tModelo349.active() || tModelo349.isEmpty())
+        return false;
+    fb::Statement guardada(tModelo349.database(), tModelo349.transaction());
+    guardada.setSql(QStringLiteral("SELECT IDMODELO_349 FROM MODELO_349 WHERE (IDMODELO_349 = :IDMODELO349)"));
+    guardada.setParam(QStringLiteral("IDMODELO349"), tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).value());
+    guardada.execute();
+    if (guardada.rows().empty())
+        return false;
+    tModelo349.reloadCurrentRecord();
+    AbrirLineasModelo349();
+    return true;
 }
 
 void TDatosModelo349::tLineaNewRecord(ds::DataSet &DataSet)

@@ -72,10 +72,23 @@ public:
     void BindSeleccionModelo349(TqvIBQuery &Consulta) const;
     // A DataSetError while the current return is confirmed.
     void RechazarSiConfirmado() const;
+    // A DataSetError, before anything is written, when the return of key
+    // IdModelo is stored as confirmed: read in the transaction of Escritor,
+    // the dataset or query about to write, so that another user's
+    // confirmation counts whatever this program read before; a draft's row
+    // stays locked until that transaction ends. The window's copy of the
+    // header then shows the stored state.
+    void RechazarSiGuardadaConfirmada(const ds::SqlDataSet &Escritor, const QVariant &IdModelo);
+    // Reads the current return and its lines again as stored, for what is
+    // filed: false, nothing read, when the return is no longer stored. Only
+    // with nothing being edited (the window leaves the record first).
+    bool ReleerModelo349();
 
 private:
     void tLineaNewRecord(ds::DataSet &DataSet);
     void tModelo349AfterEdit(ds::DataSet &DataSet);
+    // The key of the return a row of the three datasets belongs to.
+    QVariant idModeloDe(const ds::DataSet &DataSet) const;
 
     ds::DataSet *m_empresas = nullptr;
 };

@@ -4,16 +4,19 @@
 #include "app/ModuloDatosModelo349.h"
 #include "app/Varios.h"
 #include "modelo349/FicheroModelo349.h"
+#include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/ErrorFicheroAgencia.h"
 #include "platform/system/FicheroAgencia.h"
 #include "platform/system/PlaceError.h"
 #include "platform/system/Places.h"
+#include "platform/system/Windows1252.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/DialogSeam.h"
 #include "platform/ui/EventGuard.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -58,13 +61,20 @@ QString textoAvisoIncidencias(int Numero, const QString &Ruta, bool Abierto)
 }
 
 // What the user is told when the export leaves in the folder a file of an
-// earlier export of the period: it looks like this one's, and filing it by
-// mistake would file the return as it stood then.
-QString textoFicheroAnterior(const QString &Ruta)
+// earlier export of the period: whether it holds the return as it stands
+// now, found by comparing it with what this export was to write (Nuevo).
+QString textoFicheroAnterior(const QString &Ruta, const std::optional<QByteArray> &Nuevo)
 {
-    return QStringLiteral("\n\nAtención: sigue en su carpeta el fichero de una exportación anterior de este "
-                          "período:\n%1\nNo contiene la declaración tal como está ahora: no lo presente.")
-        .arg(QDir::toNativeSeparators(Ruta));
+    const QString cabecera = QStringLiteral("\n\nAtención: sigue en su carpeta el fichero de una exportación anterior de "
+                                            "este período:\n%1\n")
+                                 .arg(QDir::toNativeSeparators(Ruta));
+    QFile anterior(Ruta);
+    if (!anterior.open(QIODevice::ReadOnly))
+        return cabecera + QStringLiteral("No se ha podido leer para compararlo con la declaración tal como está ahora: "
+                                         "revíselo antes de presentarlo.");
+    if (Nuevo && anterior.readAll() == *Nuevo)
+        return cabecera + QStringLiteral("Contiene la declaración tal como está ahora.");
+    return cabecera + QStringLiteral("No contiene la declaración tal como está ahora: no lo presente.");
 }
 
 // No file because an amount does not fit its field.
@@ -102,8 +112,16 @@ QString RutaFichero349(TDatosModelo349 &Datos)
     return places::fileInFolder(places::aeatFolder(), nombre);
 }
 
+QString textoDeclaracionBorrada349()
+{
+    return QStringLiteral("Otro usuario ha borrado esta declaración: no se ha generado nada.");
+}
+
 ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematica, const AvanceFichero349 &Avance)
 {
+    // What is filed is the return as stored now, not as this program read it.
+    if (!Datos.ReleerModelo349())
+        throw ds::DataSetError(textoDeclaracionBorrada349());
     ResultadoExportacion349 r;
     r.Ruta = RutaFichero349(Datos);
     FicheroModelo349 fichero = GenerarFichero349(LeerDeclaracion349(Datos), Telematica, Decimales, Avance);
@@ -112,11 +130,14 @@ ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematic
     // with an amount cut short is not made at all.
     const QString texto = TextoFichero349(fichero.Registros, fichero.Incidencias);
     r.Generado = fichero.ImportesQueNoCaben == 0;
-    // An earlier file is the user's: never deleted here.
+    // An earlier file is the user's: never deleted here. Whether it holds
+    // the return as it is now is told when it stays.
     const bool anterior = QFileInfo(r.Ruta).isFile();
+    const auto avisoAnterior = [&] {
+        return anterior ? textoFicheroAnterior(r.Ruta, windows1252::encode(texto)) : QString();
+    };
     const auto fallo = [&](const ErrorFicheroAgencia &e, const QString &Texto) {
-        return ErrorFicheroAgencia(QString::fromUtf8(e.what()) + Texto
-                                   + (anterior ? textoFicheroAnterior(r.Ruta) : QString()));
+        return ErrorFicheroAgencia(QString::fromUtf8(e.what()) + Texto + avisoAnterior());
     };
     r.Incidencias = fichero.Incidencias;
     // A file whose incidences cannot be listed is not kept: its log is whole
@@ -137,7 +158,7 @@ ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematic
             throw fallo(e, QString());
         }
     } else {
-        r.AnteriorQueda = anterior;
+        r.AvisoAnterior = avisoAnterior();
     }
     if (log) {
         try {
@@ -234,6 +255,10 @@ void TFormExportacionModelo349::BitBtnAceptarClick()
         ProgressBar->setVisible(false);
         Aviso(QStringLiteral("Aviso"), QString::fromUtf8(e.what()));
         return;
+    } catch (const ds::DataSetError &e) {
+        ProgressBar->setVisible(false);
+        Aviso(QStringLiteral("Aviso"), QString::fromUtf8(e.what()));
+        return;
     }
     ProgressBar->setValue(ProgressBar->maximum());
     ProgressBar->setFormat(QString::number(ProgressBar->maximum()));
@@ -248,8 +273,7 @@ void TFormExportacionModelo349::BitBtnAceptarClick()
     if (!r.Generado) {
         ProgressBar->setVisible(false);
         // Told first, before the incidences that may fill the notice.
-        const QString anterior = r.AnteriorQueda ? textoFicheroAnterior(r.Ruta) : QString();
-        Aviso(QStringLiteral("Aviso"), textoImportesNoCaben() + anterior + incidencias);
+        Aviso(QStringLiteral("Aviso"), textoImportesNoCaben() + r.AvisoAnterior + incidencias);
         return;
     }
     Aviso(QStringLiteral("Aviso"),
@@ -262,12 +286,11 @@ void TFormExportacionModelo349::BitBtnAceptarClick()
 
 void ExportacionModelo349(TDatosModelo349 &Datos, QWidget *Parent)
 {
+    TFormExportacionModelo349 dialogo(Datos, Parent);
     ui::DialogRequest request;
     request.kind = QStringLiteral("TFormExportacionModelo349");
     request.caption = QStringLiteral(" Exportar Modelo 349");
-    request.run = [&Datos, Parent] {
-        TFormExportacionModelo349 dialogo(Datos, Parent);
-        return dialogo.exec();
-    };
+    request.dialog = &dialogo;
+    request.run = [&dialogo] { return dialogo.exec(); };
     ui::showDialog(request);
 }

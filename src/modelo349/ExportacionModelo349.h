@@ -16,27 +16,34 @@ class TDatosModelo349;
 
 // What the export left: the file and, with incidences, the log. Generado
 // is false when an amount did not fit its field: only the log is written,
-// and a file of that name from an earlier export (AnteriorQueda) stays as
-// it was, holding the return as it stood then.
+// and a file of that name from an earlier export stays as it was
+// (AvisoAnterior tells it and whether it holds the return as it is now).
 struct ResultadoExportacion349 {
     QString Ruta;
     QString RutaIncidencias; // empty without incidences
     QStringList Incidencias;
     bool Generado = true;
-    bool AnteriorQueda = false;
+    QString AvisoAnterior;
 };
 
-// Writes the current return's filing file into the AEAT folder through a
-// temporary file renamed when complete, and the incidence log
-// "Incidencias_Chequeo_349.txt" in the program folder when there are
-// incidences: the file is not kept when its log cannot be written. An
-// amount that its field cannot hold writes no file (the log tells it).
+// Writes the filing file of the current return, read again as stored, into
+// the AEAT folder through a temporary file renamed when complete, and the
+// incidence log "Incidencias_Chequeo_349.txt" in the program folder when
+// there are incidences: the file is not kept when its log cannot be
+// written. An amount that its field cannot hold writes no file (the log
+// tells it). Nothing of the return may be being edited: the window leaves
+// the record first.
 // PlaceError when the folder or the name cannot be made;
 // ErrorFicheroAgencia when a file cannot be written (nothing new is left
 // under its name; its text says which file was not made and names a file
-// of an earlier export that stays).
+// of an earlier export that stays, saying whether it holds the return as it
+// is now); ds::DataSetError (textoDeclaracionBorrada349) when the return is
+// no longer stored.
 ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematica,
                                           const AvanceFichero349 &Avance = {});
+
+// Another user deleted the return to be filed or printed: nothing made.
+QString textoDeclaracionBorrada349();
 
 // The path the current return's file takes; PlaceError when it has none.
 QString RutaFichero349(TDatosModelo349 &Datos);

@@ -297,8 +297,10 @@ void TFormFacturasLibroIva::NoIncluirFactura()
     TqvIBQuery &q = m_datos.qFacturasLibroIva;
     if (!q.active() || q.isEmpty() || q.fieldByName(QStringLiteral("IDLIBROIVA_LIVA")).isNull())
         return;
-    // A confirmed return keeps its invoices until it is unconfirmed.
+    // A confirmed return keeps its invoices until it is unconfirmed, also
+    // when another user confirmed it after this window read it.
     m_datos.RechazarSiConfirmado();
+    m_datos.RechazarSiGuardadaConfirmada(q, m_datos.tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).value());
     fb::Statement s(q.database(), q.transaction());
     s.setSql(QStringLiteral("UPDATE LIBROIVA SET ID_MODELO349_LIVA = NULL WHERE IDLIBROIVA_LIVA = :IDLIBROIVA"));
     s.setParam(QStringLiteral("IDLIBROIVA"), q.fieldByName(QStringLiteral("IDLIBROIVA_LIVA")).value());

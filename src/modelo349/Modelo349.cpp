@@ -207,6 +207,9 @@ private:
                                 : QVariant();
         if (id != m_ventana.m_idMostrado)
             ui::guardEvent([this] { m_ventana.qvDBEditIDFichaChange(); });
+        else if (d && d->state() == ds::DataSetState::Browse
+                 && m_ventana.ImageConfirmada->isHidden() == m_ventana.m_datos.Modelo349Confirmado())
+            m_ventana.MostrarConfirmada(); // read again as another user stored it
     }
 
     TFormMantenimientoModelo349 &m_ventana;
@@ -849,6 +852,10 @@ void TFormMantenimientoModelo349::qvBotonConfirmarDeclaracionClick()
 
 void TFormMantenimientoModelo349::qvBotonImpresionOficialClick()
 {
+    // What is filed is what is stored: the return is left first, and the
+    // export reads it again.
+    if (!DejarRegistro(qvBotonImpresionOficial))
+        return;
     ExportacionModelo349(m_datos, this);
 }
 
@@ -856,6 +863,13 @@ void TFormMantenimientoModelo349::wwDBNavegadorImprimirClick()
 {
     if (!m_datos.tModelo349.active() || m_datos.tModelo349.isEmpty())
         return;
+    // The draft shows the stored return: left first, then read again.
+    if (!DejarRegistro())
+        return;
+    if (!m_datos.ReleerModelo349()) {
+        Aviso(QStringLiteral("Aviso"), textoDeclaracionBorrada349());
+        return;
+    }
     auto *datos = dynamic_cast<TDatos *>(&m_datos);
     if (!datos || !DatosInformes) {
         Aviso(QStringLiteral("Aviso"), QStringLiteral("La impresión de formularios no está disponible."));

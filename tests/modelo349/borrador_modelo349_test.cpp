@@ -5,8 +5,10 @@
 
 #include "app/PlantillasPrograma.h"
 #include "components/qvBoton.h"
+#include "components/qvDBEdit.h"
 #include "components/qvRadioGroup.h"
 #include "modelo349/BorradorModelo349.h"
+#include "modelo349/ExportacionModelo349.h"
 #include "modelo349/Modelo349.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/ReportExport.h"
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -85,9 +88,9 @@ protected:
         empresa.datos.AbrirLineasModelo349();
     }
 
-    // "  Borrador 349": the print dialog answered on the screen output with
-    // the template it offers first; its offered names come back.
-    QStringList imprimir()
+    // "  Borrador 349" (or Pulsar): the print dialog answered on the screen
+    // output with the template it offers first; its offered names come back.
+    QStringList imprimir(const std::function<void()> &Pulsar = {})
     {
         impreso.reset();
         QStringList ofrecidas;
@@ -106,7 +109,10 @@ protected:
             });
             return request.run();
         });
-        ventana.qvBotonBorrador->Click();
+        if (Pulsar)
+            Pulsar();
+        else
+            ventana.qvBotonBorrador->Click();
         return ofrecidas;
     }
 
@@ -171,6 +177,49 @@ TEST_F(BorradorModelo349, TheDraftAsAPdfHoldsTheDeclarantAndEveryLine)
     EXPECT_TRUE(impreso->pages[2].text().contains(QStringLiteral("Relación de operadores intracomunitarios")));
     EXPECT_TRUE(impreso->pages[2].text().contains(QStringLiteral("OPERADOR 014")));
     EXPECT_TRUE(impreso->pages[3].text().contains(QStringLiteral("Rectificaciones de períodos anteriores")));
+}
+
+// The draft prints the return as stored: a name typed on the sheet is
+// stored first, a line another user deleted since the window read the
+// return is not printed, and a return another user deleted prints nothing.
+TEST_F(BorradorModelo349, TheDraftPrintsTheReturnAsStored)
+{
+    lineas(2, 0);
+    empresa.ejecutar(QStringLiteral("DELETE FROM OPE_INTRACOMUNITARIAS_MOD_349 WHERE IDOPE_INTRACOMUNITARIAS_MOD_349 = 1002"));
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    auto *nombre = ventana.findChild<TqvDBEdit *>(QStringLiteral("qvDBEditNombre"));
+    nombre->setFocus();
+    QTest::keyClick(nombre, Qt::Key_End);
+    QTest::keyClicks(nombre, QStringLiteral(" BOR"));
+    const auto pulsar = [this] {
+        QTest::mouseClick(ventana.qvBotonBorrador, Qt::LeftButton, {}, ventana.qvBotonBorrador->rect().center());
+    };
+    imprimir(pulsar);
+    ASSERT_TRUE(impreso.has_value());
+    QString texto;
+    for (const auto &pagina : impreso->pages)
+        texto += pagina.text();
+    EXPECT_TRUE(texto.contains(QStringLiteral("EMPRESA DE PRUEBAS SL BOR"))) << qPrintable(texto);
+    EXPECT_TRUE(texto.contains(QStringLiteral("OPERADOR 001")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("OPERADOR 002")));
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT NOMBRE_RAZONSOCIAL_349 FROM MODELO_349 WHERE IDMODELO_349 = %1")
+                                .arg(idModelo()))
+                  .value(0)
+                  .value(0)
+                  .toString(),
+              QStringLiteral("EMPRESA DE PRUEBAS SL BOR"));
+
+    const int id = idModelo();
+    for (const char *tabla : {"OPE_INTRACOMUNITARIAS_MOD_349", "RECTIFICA_PERI_ANTE_MOD_349"})
+        empresa.ejecutar(QStringLiteral("DELETE FROM %1 WHERE ID_MODELO_349 = %2").arg(QLatin1String(tabla)).arg(id));
+    empresa.ejecutar(QStringLiteral("DELETE FROM MODELO_349 WHERE IDMODELO_349 = %1").arg(id));
+    empresa.dialogos.clear();
+    impreso.reset();
+    pulsar();
+    EXPECT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_EQ(empresa.dialogos.shown().front().text, textoDeclaracionBorrada349());
+    EXPECT_FALSE(impreso.has_value());
 }
 
 // Full pages of both kinds of line with the longest values the return

@@ -642,6 +642,57 @@ TEST_F(ExportacionPrimerTrimestre, AnExportToAFullDiskNamesTheEarlierFileOfThePe
     }
 }
 
+// A refused export says of the earlier file of the period that stays only
+// what is true: that it holds the return as it stands now when it is the
+// very file this export was to write, that it does not when it differs,
+// and that it could not be compared when it cannot be read.
+TEST_F(ExportacionPrimerTrimestre, TheEarlierFileIsToldAsCurrentOnlyWhenItIs)
+{
+    const QString ruta = RutaFichero349(e.datos);
+    const QString anterior = QStringLiteral("\n\nAtención: sigue en su carpeta el fichero de una exportación anterior "
+                                            "de este período:\n%1\n")
+                                 .arg(QDir::toNativeSeparators(ruta));
+    EXPECT_TRUE(pulsarAceptar().contains(QStringLiteral("finalizado")));
+    const QByteArray actual = LeerFichero(ruta);
+    ASSERT_FALSE(actual.isEmpty());
+    struct Caso {
+        const char *nombre;
+        std::function<bool()> preparar; // false: the case cannot be made here
+        const char *dice;
+    };
+    const auto escribir = [&ruta](const QByteArray &bytes) {
+        QFile f(ruta);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    };
+    const Caso casos[] = {
+        {"the same file", [&] { return escribir(actual); }, "Contiene la declaración tal como está ahora."},
+        {"a file of the return as it was", [&] { return escribir(QByteArray(actual).replace("EMPRESA", "EMPRESO")); },
+         "No contiene la declaración tal como está ahora: no lo presente."},
+        {"a file that cannot be read",
+         [&] {
+             QFile::setPermissions(ruta, QFileDevice::WriteOwner);
+             QFile prueba(ruta);
+             return !prueba.open(QIODevice::ReadOnly); // not as the administrator
+         },
+         "No se ha podido leer para compararlo con la declaración tal como está ahora: revíselo antes de presentarlo."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!c.preparar())
+            continue;
+        const QByteArray antes = LeerFichero(ruta);
+        ReplacementFile::setWriteFailureForTests(ENOSPC);
+        const QString aviso = pulsarAceptar();
+        ReplacementFile::setWriteFailureForTests(0);
+        EXPECT_TRUE(aviso.endsWith(anterior + QString::fromUtf8(c.dice))) << aviso.toStdString();
+        EXPECT_FALSE(aviso.contains(QStringLiteral("finalizado"))) << aviso.toStdString();
+        QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!antes.isEmpty())
+            EXPECT_EQ(LeerFichero(ruta), antes);
+    }
+}
+
 // "&Aceptar" of a return with incidences when either folder is on a real
 // full disk holding the earlier filing file and log: the notice gives the
 // system's reason and says which file was not made; no success notice; the

@@ -103,4 +103,37 @@ TEST_F(LineaModelo349Simultanea, TheStaleSecondChangeWritesNothingAndTheFirstSta
     EXPECT_EQ(linea("NOMBRE_RAZONSOC_OPE_INTRA_349").toString(), QStringLiteral("ALPHA SARL"));
 }
 
+// A program confirms the return while another shows it as a draft: a line
+// change of the other while the confirmation is not yet committed is the
+// record in use, and once it is, the confirmed return; neither stores
+// anything, nor does a delete.
+TEST_F(LineaModelo349Simultanea, ALineOfAReturnBeingConfirmedOrConfirmedElsewhereIsNotStored)
+{
+    Programa a(server(), m_base);
+    Programa b(server(), m_base);
+    const QString confirmada =
+        QStringLiteral("La declaración está confirmada: desconfírmela antes de modificarla o de borrar sus líneas.");
+
+    fb::Statement confirmacion(&a.sesion.BaseDatos, &a.sesion.IBTransaccion);
+    confirmacion.setSql(QStringLiteral("UPDATE MODELO_349 SET ESTADO_349 = \"C\" WHERE IDMODELO_349 = 1"));
+    confirmacion.execute();
+    b.cambiar("BASE_IMPONIBLE_349", 1111.0);
+    ASSERT_EQ(dialogos.shown().size(), 1u) << detalles().toStdString();
+    EXPECT_FALSE((dialogos.shown()[0].text + detalles()).contains(confirmada)) << detalles().toStdString();
+    EXPECT_EQ(linea("BASE_IMPONIBLE_349").toDouble(), 30750.0);
+
+    a.sesion.IBTransaccion.commit();
+    dialogos.clear();
+    b.cambiar("BASE_IMPONIBLE_349", 1111.0);
+    ASSERT_EQ(dialogos.shown().size(), 1u) << detalles().toStdString();
+    EXPECT_TRUE((dialogos.shown()[0].text + detalles()).contains(confirmada)) << detalles().toStdString();
+    EXPECT_EQ(linea("BASE_IMPONIBLE_349").toDouble(), 30750.0);
+
+    dialogos.clear();
+    ui::guardEvent([&] { b.datos.tOpeIntracomunitarias349.remove(); });
+    ASSERT_EQ(dialogos.shown().size(), 1u) << detalles().toStdString();
+    EXPECT_TRUE((dialogos.shown()[0].text + detalles()).contains(confirmada)) << detalles().toStdString();
+    EXPECT_EQ(filasServidor(QStringLiteral("SELECT COUNT(*) FROM OPE_INTRACOMUNITARIAS_MOD_349")).at(0).at(0).toInt(), 1);
+}
+
 } // namespace
