@@ -191,8 +191,7 @@ void TDatosSesion::AplicarVersion(const VersionBD &Version)
                            "trabaja con la empresa.\r\n")
                 .arg(Version.Codigo, nombre.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nombre))
             + detalle + QStringLiteral("\r\n");
-        throw fb::Error(e.operation(), aviso + e.engineMessage(), e.engineCode(), e.sqlCode(), e.sql(),
-                        e.engineCodes());
+        throw e.withMessage(aviso + e.engineMessage());
     };
 
     for (int i = 0; i < inicioDatos; ++i) {
