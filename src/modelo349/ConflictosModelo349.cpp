@@ -10,8 +10,6 @@
 
 #include <QTimer>
 
-#include <utility>
-
 namespace {
 
 // The refusal of a write into a return that is gone, worded for the user.
