@@ -361,6 +361,11 @@ TFormMantenimientoModelo349::TFormMantenimientoModelo349(TDatosModelo349 &Datos,
         return !antes || antes(boton);
     };
 
+    instalarAvisosConflicto();
+}
+
+void TFormMantenimientoModelo349::instalarAvisosConflicto()
+{
     InstalarAvisosConflicto349(m_datos, *this, [this] { ui::guardEvent([this] { LeerDeclaraciones(); }); });
 }
 
@@ -741,6 +746,9 @@ void TFormMantenimientoModelo349::CargarDatos()
         return;
     for (TqvDBEdit *casilla : CasillasSoporte)
         casilla->setText(QString());
+    // The loading tells its own refusals of a period (one for a new return).
+    QuitarAvisosConflicto349(m_datos);
+    const auto avisos = qScopeGuard([this] { instalarAvisosConflicto(); });
     CargaModelo349 carga(m_datos);
     // Left or failed, nothing is stored and the window shows the stored
     // returns again.

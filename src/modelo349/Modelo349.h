@@ -112,6 +112,8 @@ private:
     void recontar(bool Rectificaciones);
     // The returns read again, on the one shown when it is still stored.
     void LeerDeclaraciones();
+    // The notices of another user's work (ConflictosModelo349.h).
+    void instalarAvisosConflicto();
 
     TDatosModelo349 &m_datos;
     ds::DataSource dsModelo349;
