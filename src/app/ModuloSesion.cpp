@@ -254,7 +254,8 @@ bool TDatosSesion::FaltanVersiones()
     qConsultaActualizacionBD.open();
     bool falta = false;
     for (const VersionBD &version : VersionesBD())
-        falta = falta || !qConsultaActualizacionBD.locate(QStringLiteral("VER"), version.Codigo.toInt());
+        falta = falta
+                || (version.Sentencias && !qConsultaActualizacionBD.locate(QStringLiteral("VER"), version.Codigo.toInt()));
     qConsultaActualizacionBD.close();
     return falta;
 }

@@ -42,7 +42,7 @@ public:
     // text last. A record held by another
     // user is waited for a while before the step gives up.
     //
-    // One start prepares the company at a time: a start that finds versions
+    // One start prepares the company at a time: a start that finds steps
     // missing waits for another start doing so (SegundosEsperaPreparacion)
     // and then does only what that one left; when the other is not done in
     // that time, std::runtime_error says that another user is preparing the
@@ -85,7 +85,8 @@ private:
     // The statements of a version from Inicio on, in one transaction that
     // waits for records held by others; nothing is kept when one fails.
     std::optional<fb::Error> EjecutarJuntas(const VersionBD &Version, int Inicio);
-    // Whether a version of the program is missing from BDN7.
+    // Whether a version that changes the database (not its templates alone)
+    // is missing from BDN7.
     bool FaltanVersiones();
     // The company's preparation taken for this start until the transaction
     // ends: the company record locked, waiting for another start holding
