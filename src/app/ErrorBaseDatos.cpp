@@ -39,14 +39,6 @@ bool sinRecursos(const std::exception &E)
            || code == std::errc::no_space_on_device;
 }
 
-// One Modelo 349 return per year and period: a period already stored is a
-// record another user has, told as the other refusals of a period are.
-bool periodoOcupado(const fb::Error &E)
-{
-    return E.engineCodes().contains(fb::codes::UniqueKeyViolation)
-           && E.engineMessage().contains(QLatin1String("UNQMODELO_349_PERIODO"));
-}
-
 QString nombreTipo(ds::FieldType tipo)
 {
     switch (tipo) {
@@ -90,7 +82,9 @@ void avisos(const std::exception &E)
     if (AvisoConexionPerdida(E))
         return;
     const auto *database = dynamic_cast<const fb::Error *>(&E);
-    if (database && (database->isLockConflict() || periodoOcupado(*database))) {
+    // One Modelo 349 return per year and period: a period that another user
+    // is storing right now is a record in use.
+    if (database && (database->isLockConflict() || PeriodoModelo349Ocupado(*database))) {
         // One notice: the engine's text is its last line.
         AvisoCoincidenciaRegistro(QStringLiteral("Error InterBase: (") + mensajeDe(E) + QLatin1Char(')'));
         return;
@@ -157,6 +151,12 @@ void AvisoCoincidenciaRegistro(const QString &Detalle)
                               "---------------------------------------\r")
                    + Detalle,
                false);
+}
+
+bool PeriodoModelo349Ocupado(const fb::Error &E)
+{
+    return E.engineCodes().contains(fb::codes::UniqueKeyViolation)
+           && E.engineArguments().contains(QLatin1String("UNQMODELO_349_PERIODO"));
 }
 
 void ErrorBaseDatos(const fb::Error &E)

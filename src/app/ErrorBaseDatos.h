@@ -30,6 +30,10 @@ QString ExplicacionCierreSinConexion();
 // The notice of a record another user holds or has changed: "Aviso" with
 // the explanation that it is no error and to try again, then Detalle.
 void AvisoCoincidenciaRegistro(const QString &Detalle);
+// A Modelo 349 return refused because another return of its year holds its
+// period (the key of one return per year and period), told by the engine's
+// codes and the key's name it gave with them.
+bool PeriodoModelo349Ocupado(const fb::Error &E);
 // A window that failed while being created: frees it (when there is one) and
 // shows "Error General" with the exception's text. The caller goes on.
 void ErrorNoBaseDatos(const std::exception &E, QWidget *Form);

@@ -1,5 +1,6 @@
 #include "app/ModuloDatosModelo349.h"
 
+#include "app/AvisosImporte.h"
 #include "app/ColumnasModelo349.h"
 #include "app/ConsultaFacturasLibroIva.h"
 #include "app/DialogoAviso.h"
@@ -50,6 +51,20 @@ void importeValidate(ds::Field &Sender)
     if (!ImporteCabe349(importe, posiciones))
         throw ds::ValorNoAdmitido(
             MensajeImporte349(SujetoColumna349(Sender.fieldName(), Sender.displayLabel()), importe, posiciones));
+}
+
+// An amount typed that is no number: refused in one sentence naming the box
+// or column, and the field keeps its value.
+void importeTecleado349(ds::Field &Sender, const QString &Text)
+{
+    try {
+        Sender.setAsString(Text);
+    } catch (const ds::DataSetError &e) {
+        if (!e.valorRechazado())
+            throw;
+        throw ds::ValorNoAdmitido(
+            MensajeImporteNoValido(SujetoColumna349(Sender.fieldName(), Sender.displayLabel()), Text));
+    }
 }
 
 // A whole number of the summary sheet (the return number, boxes 01 and 03):
@@ -217,6 +232,7 @@ void TDatosModelo349::SetqvCamposModelo349(TqvIBDataSet &DataSet, int Decimales)
         DataSet.SetqvCampo(&campo, qvTipoImporte, qvNoCambiarNivelAcceso, QStringLiteral("*"), 1.0, Decimales, true,
                            QString(), QString(), true);
         campo.onGetText = importeGetText;
+        campo.onSetText = importeTecleado349;
         campo.onValidate = importeValidate;
     }
 }

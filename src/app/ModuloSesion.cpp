@@ -191,8 +191,7 @@ void TDatosSesion::AplicarVersion(const VersionBD &Version)
                            "trabaja con la empresa.\r\n")
                 .arg(Version.Codigo, nombre.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nombre))
             + detalle + QStringLiteral("\r\n");
-        throw fb::Error(e.operation(), aviso + e.engineMessage(), e.engineCode(), e.sqlCode(), e.sql(),
-                        e.engineCodes());
+        throw e.withMessage(aviso + e.engineMessage());
     };
 
     for (int i = 0; i < inicioDatos; ++i) {
@@ -249,9 +248,67 @@ void TDatosSesion::ComprobarTablaVersiones()
                                      .toStdString());
 }
 
+bool TDatosSesion::FaltanVersiones()
+{
+    qConsultaActualizacionBD.close();
+    qConsultaActualizacionBD.open();
+    bool falta = false;
+    for (const VersionBD &version : VersionesBD())
+        falta = falta
+                || (version.Sentencias && !qConsultaActualizacionBD.locate(QStringLiteral("VER"), version.Codigo.toInt()));
+    qConsultaActualizacionBD.close();
+    return falta;
+}
+
+std::unique_ptr<fb::Transaction> TDatosSesion::ReservarPreparacion()
+{
+    QElapsedTimer espera;
+    espera.start();
+    const qint64 limiteMs = qint64(SegundosEsperaPreparacion) * 1000;
+    for (;;) {
+        auto reserva = std::make_unique<fb::Transaction>(&BaseDatos);
+        const int segundos = std::clamp<qint64>((limiteMs - espera.elapsed() + 999) / 1000, 1, 5);
+        reserva->params() = {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("wait"),
+                             QStringLiteral("lock_timeout=%1").arg(segundos)};
+        fb::Statement fila(&BaseDatos, reserva.get());
+        // The company record: no step writes it, and it is there before the
+        // first step is.
+        fila.setSql(QStringLiteral("SELECT NOMBRE_EMP FROM EMPRESAS WITH LOCK"));
+        try {
+            reserva->start();
+            fila.execute();
+            if (fila.rows().empty())
+                return nullptr;
+            return reserva;
+        } catch (const fb::Error &e) {
+            errorDeshecho(e, *reserva);
+            if (!e.isLockConflict())
+                throw;
+            if (espera.elapsed() >= limiteMs)
+                throw std::runtime_error(
+                    "Otro usuario está preparando la empresa para esta versión del programa, y no ha terminado "
+                    "todavía. Espere a que termine y vuelva a iniciar el programa.");
+        }
+    }
+}
+
 void TDatosSesion::ActualizarBD()
 {
     ComprobarTablaVersiones();
+    // Another start preparing the company is waited for; what it did is
+    // then read again, and not done twice.
+    std::unique_ptr<fb::Transaction> reserva;
+    if (FaltanVersiones())
+        reserva = ReservarPreparacion();
+    // Held to the end, however the upgrade ends; nothing was written in it.
+    const auto liberar = qScopeGuard([&reserva] {
+        try {
+            if (reserva && reserva->active())
+                reserva->rollback();
+        } catch (const std::exception &) {
+            // Gone with the connection.
+        }
+    });
     qConsultaActualizacionBD.close();
     qConsultaActualizacionBD.open();
     qConsultaActualizacionBD.first();

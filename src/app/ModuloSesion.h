@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 struct VersionBD;
@@ -40,6 +41,12 @@ public:
     // it could not be) and that the next start tries again, the engine's
     // text last. A record held by another
     // user is waited for a while before the step gives up.
+    //
+    // One start prepares the company at a time: a start that finds steps
+    // missing waits for another start doing so (SegundosEsperaPreparacion)
+    // and then does only what that one left; when the other is not done in
+    // that time, std::runtime_error says that another user is preparing the
+    // company, and nothing is run.
     void ActualizarBD();
     // Runs one statement in a transaction of its own and commits it; the
     // error when it fails (everything rolled back).
@@ -55,6 +62,8 @@ public:
 
     // How long a step waits, in all, for records other users hold.
     int SegundosEsperaBloqueo = 10;
+    // How long a start waits for another one preparing the company.
+    int SegundosEsperaPreparacion = 60;
 
     fb::Database BaseDatos;
     fb::Transaction IBTransaccion;
@@ -76,6 +85,13 @@ private:
     // The statements of a version from Inicio on, in one transaction that
     // waits for records held by others; nothing is kept when one fails.
     std::optional<fb::Error> EjecutarJuntas(const VersionBD &Version, int Inicio);
+    // Whether a version that changes the database (not its templates alone)
+    // is missing from BDN7.
+    bool FaltanVersiones();
+    // The company's preparation taken for this start until the transaction
+    // ends: the company record locked, waiting for another start holding
+    // it. None when there is no company record to lock.
+    std::unique_ptr<fb::Transaction> ReservarPreparacion();
     // Runs a version's list; throws the error that ActualizarBD describes.
     void AplicarVersion(const VersionBD &Version);
     // Whether the object a structure statement creates is in the database

@@ -13,8 +13,7 @@ void PasoInicio(const QString &Paso, const std::function<void()> &Accion)
     } catch (const ui::SilentAbort &) {
         throw;
     } catch (const fb::Error &e) {
-        throw fb::Error(e.operation(), cabecera + e.engineMessage(), e.engineCode(), e.sqlCode(), e.sql(),
-                        e.engineCodes());
+        throw e.withMessage(cabecera + e.engineMessage());
     } catch (const std::exception &e) {
         throw std::runtime_error((cabecera + QString::fromUtf8(e.what())).toStdString());
     }

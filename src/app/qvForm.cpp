@@ -8,6 +8,7 @@
 #include "app/ExportacionExcell.h"
 #include "app/FiltradoLista.h"
 #include "app/FiltrosGuardados.h"
+#include "app/RechazoAlPulsar.h"
 #include "app/SeleccionColumnas.h"
 #include "app/Varios.h"
 #include "components/qvBoton.h"
@@ -292,6 +293,7 @@ void TFormMantenimiento::construir()
     // The list page is asked for before the tab changes, so that a refusal
     // keeps the record page with the box or cell as it was typed.
     PageControl->tabBar()->installEventFilter(this);
+    m_rechazoAlPulsar = std::make_unique<RechazoAlPulsar>(*this);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         ui::guardEvent([&]() {
             MenuEdicionPopup();
@@ -602,6 +604,10 @@ bool TFormMantenimiento::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == PageControl->tabBar() && PageControl->currentWidget() == TabSheetFicha
         && aLaLista(*PageControl->tabBar(), PageControl->indexOf(TabSheetLista), *event)) {
+        // A click whose focus change was refused on its way here is that
+        // refusal's: the page stays, as with the keys.
+        if (event->type() == QEvent::MouseButtonPress && m_rechazoAlPulsar->rechazado())
+            return true;
         bool dejado = false;
         ui::guardEvent([&]() { dejado = DejarRegistro(PageControl->tabBar()); });
         if (!dejado)

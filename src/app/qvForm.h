@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -14,6 +15,7 @@ class QMenu;
 class QTableView;
 class QTabWidget;
 class QToolButton;
+class RechazoAlPulsar;
 class TDBNavegador;
 class TqvBoton;
 class TqvDBGrid;
@@ -201,6 +203,8 @@ private:
     // The origins of the list's fields named in OrdenColumnasDefecto.
     QString origenesOrden() const;
 
+    // Whether the press on the tab bar met a refusal on its way.
+    std::unique_ptr<RechazoAlPulsar> m_rechazoAlPulsar;
     bool m_visualizado = false;
     bool m_cambioInterno = false; // the active page is being set by the program
     bool m_filtroElegido = false; // a row was chosen since the chooser dropped down

@@ -112,7 +112,7 @@ QString RutaFichero349(TDatosModelo349 &Datos)
     return places::fileInFolder(places::aeatFolder(), nombre);
 }
 
-QString textoDeclaracionBorrada349()
+QString TextoDeclaracionBorradaSinGenerar349()
 {
     return QStringLiteral("Otro usuario ha borrado esta declaración: no se ha generado nada.");
 }
@@ -121,7 +121,7 @@ ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematic
 {
     // What is filed is the return as stored now, not as this program read it.
     if (!Datos.ReleerModelo349())
-        throw ds::DataSetError(textoDeclaracionBorrada349());
+        throw ds::DataSetError(TextoDeclaracionBorradaSinGenerar349());
     ResultadoExportacion349 r;
     r.Ruta = RutaFichero349(Datos);
     FicheroModelo349 fichero = GenerarFichero349(LeerDeclaracion349(Datos), Telematica, Decimales, Avance);

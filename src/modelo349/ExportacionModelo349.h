@@ -37,13 +37,14 @@ struct ResultadoExportacion349 {
 // ErrorFicheroAgencia when a file cannot be written (nothing new is left
 // under its name; its text says which file was not made and names a file
 // of an earlier export that stays, saying whether it holds the return as it
-// is now); ds::DataSetError (textoDeclaracionBorrada349) when the return is
+// is now); ds::DataSetError (TextoDeclaracionBorradaSinGenerar349) when the return is
 // no longer stored.
 ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematica,
                                           const AvanceFichero349 &Avance = {});
 
-// Another user deleted the return to be filed or printed: nothing made.
-QString textoDeclaracionBorrada349();
+// Another user deleted the return to be filed or printed: nothing made (the
+// window's posts tell it with TextoDeclaracionBorrada349).
+QString TextoDeclaracionBorradaSinGenerar349();
 
 // The path the current return's file takes; PlaceError when it has none.
 QString RutaFichero349(TDatosModelo349 &Datos);

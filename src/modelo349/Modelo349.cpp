@@ -18,6 +18,7 @@
 #include "app/AnchosRejilla.h"
 #include "modelo349/BorradorModelo349.h"
 #include "modelo349/CargaModelo349.h"
+#include "modelo349/ConflictosModelo349.h"
 #include "modelo349/ConfirmarModelo349.h"
 #include "modelo349/ElegirFecha.h"
 #include "modelo349/ExportacionModelo349.h"
@@ -362,10 +363,18 @@ TFormMantenimientoModelo349::TFormMantenimientoModelo349(TDatosModelo349 &Datos,
         }
         return !antes || antes(boton);
     };
+
+    instalarAvisosConflicto();
+}
+
+void TFormMantenimientoModelo349::instalarAvisosConflicto()
+{
+    InstalarAvisosConflicto349(m_datos, *this, [this] { ui::guardEvent([this] { LeerDeclaraciones(); }); });
 }
 
 TFormMantenimientoModelo349::~TFormMantenimientoModelo349()
 {
+    QuitarAvisosConflicto349(m_datos);
     m_enlace->setDataSource(nullptr);
     m_enlaceOperadores->setDataSource(nullptr);
     m_enlaceRectificaciones->setDataSource(nullptr);
@@ -740,6 +749,9 @@ void TFormMantenimientoModelo349::CargarDatos()
         return;
     for (TqvDBEdit *casilla : CasillasSoporte)
         casilla->setText(QString());
+    // The loading tells its own refusals of a period (one for a new return).
+    QuitarAvisosConflicto349(m_datos);
+    const auto avisos = qScopeGuard([this] { instalarAvisosConflicto(); });
     CargaModelo349 carga(m_datos);
     // Left or failed, nothing is stored and the window shows the stored
     // returns again.
@@ -758,6 +770,12 @@ void TFormMantenimientoModelo349::qvBoton5Click()
     const QWidget *pestana = PageControlModelo349->currentWidget();
     if (pestana == TabSheetDeclaracion)
         return;
+    // A line of a return another user deleted went with it.
+    if (!DeclaracionGuardada349(m_datos)) {
+        LeerDeclaraciones();
+        Aviso(TextoDeclaracionBorrada349());
+        return;
+    }
     if (!AvisoNew(QStringLiteral("Aviso"), QStringLiteral("¿ Desea Borrar la Línea Seleccionada ?"), false))
         return;
     if (pestana == TabSheetOperaciones) {
@@ -767,6 +785,21 @@ void TFormMantenimientoModelo349::qvBoton5Click()
         m_datos.tRectificacionesAnteriores349.remove();
         CalcularTotales(QStringLiteral("2"));
     }
+}
+
+void TFormMantenimientoModelo349::LeerDeclaraciones()
+{
+    TqvIBDataSet &t = m_datos.tModelo349;
+    const QVariant id = m_idMostrado;
+    // What was typed in a return that is gone cannot be stored.
+    for (TqvIBDataSet *d : {&m_datos.tOpeIntracomunitarias349, &m_datos.tRectificacionesAnteriores349, &t})
+        if (d->active())
+            d->cancel();
+    t.close();
+    t.open();
+    if (!id.isValid() || !t.locate(QStringLiteral("IDMODELO_349"), id))
+        t.last();
+    qvDBEditIDFichaChange();
 }
 
 void TFormMantenimientoModelo349::CalcularTotales(const QString &Tipo)
@@ -867,7 +900,7 @@ void TFormMantenimientoModelo349::wwDBNavegadorImprimirClick()
     if (!DejarRegistro())
         return;
     if (!m_datos.ReleerModelo349()) {
-        Aviso(QStringLiteral("Aviso"), textoDeclaracionBorrada349());
+        Aviso(QStringLiteral("Aviso"), TextoDeclaracionBorradaSinGenerar349());
         return;
     }
     auto *datos = dynamic_cast<TDatos *>(&m_datos);

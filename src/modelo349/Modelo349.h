@@ -110,6 +110,10 @@ private:
     void MostrarConfirmada();
     TqvIBDataSet &lineasDe(const TqvDBGrid *Grid) const;
     void recontar(bool Rectificaciones);
+    // The returns read again, on the one shown when it is still stored.
+    void LeerDeclaraciones();
+    // The notices of another user's work (ConflictosModelo349.h).
+    void instalarAvisosConflicto();
 
     TDatosModelo349 &m_datos;
     ds::DataSource dsModelo349;

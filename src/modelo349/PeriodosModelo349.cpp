@@ -60,12 +60,25 @@ QString TextoSinPeriodoPosterior349(const QString &Maximo, int Ejercicio)
         .arg(ultimo);
 }
 
+namespace {
+
+QString textoPeriodoDeclarado(const QString &Codigo, int Ejercicio, const QString &Para)
+{
+    return QStringLiteral("\n\nEl ejercicio %1 ya tiene una declaración del período %2:\nelija otro período%3.")
+        .arg(Ejercicio)
+        .arg(EtiquetaPeriodo349(Codigo), Para);
+}
+
+} // namespace
+
 QString TextoPeriodoDeclarado349(const QString &Codigo, int Ejercicio)
 {
-    return QStringLiteral("\n\nEl ejercicio %1 ya tiene una declaración del período %2:\nelija otro período "
-                          "para la nueva liquidación.")
-        .arg(Ejercicio)
-        .arg(EtiquetaPeriodo349(Codigo));
+    return textoPeriodoDeclarado(Codigo, Ejercicio, QStringLiteral(" para la nueva liquidación"));
+}
+
+QString TextoPeriodoOcupado349(const QString &Codigo, int Ejercicio)
+{
+    return textoPeriodoDeclarado(Codigo, Ejercicio, QString());
 }
 
 QString EtiquetaPeriodo349(const QString &Periodo)

@@ -29,6 +29,8 @@ QString TextoSinPeriodoPosterior349(const QString &Maximo, int Ejercicio);
 // What the user is told of a period chosen for a new return that another
 // return of the year already holds (the stored code: "1T", "02").
 QString TextoPeriodoDeclarado349(const QString &Codigo, int Ejercicio);
+// The same of a period typed in a return's summary sheet.
+QString TextoPeriodoOcupado349(const QString &Codigo, int Ejercicio);
 
 // The label of a stored period code: "01" gives "01M", "2T" gives "2T",
 // empty gives empty.

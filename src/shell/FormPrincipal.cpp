@@ -227,10 +227,8 @@ void TFormPrincipal::Conectar(const QString &baseDatos, const QString &usuario, 
     } catch (const fb::Error &e) {
         if (!e.isNotADatabase())
             throw;
-        throw fb::Error(e.operation(),
-                        QStringLiteral("El fichero %1 no es una base de datos de la empresa.\r\n").arg(baseDatos)
-                            + e.engineMessage(),
-                        e.engineCode(), e.sqlCode(), e.sql(), e.engineCodes());
+        throw e.withMessage(QStringLiteral("El fichero %1 no es una base de datos de la empresa.\r\n").arg(baseDatos)
+                            + e.engineMessage());
     }
 }
 

@@ -33,6 +33,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -366,6 +367,68 @@ TEST_F(ActualizarBDTest, FreshDatabaseRunsTheSixListsInOrderAndASecondStartNothi
               1);
     EXPECT_TRUE(logFiles().isEmpty());
     EXPECT_EQ(readFile(QStringLiteral("cargando.txt")), QStringLiteral("iniciado\ncerrado\n"));
+}
+
+// Two first starts at once on a company not prepared yet, the second one
+// coming while the first is in its first step: it waits for the first, and
+// does nothing the first did; when the first takes longer than it waits, it
+// says that another user is preparing the company, and runs nothing. Each
+// version is recorded once.
+TEST_F(ActualizarBDTest, ASecondStartWaitsForTheOnePreparingTheCompanyOrSaysSo)
+{
+    company.run(QStringLiteral("INSERT INTO EMPRESAS (NOMBRE_EMP, NOMBREFISCAL_EMP, DNI_EMP, NUMDECIMALES_EMP, "
+                               "TIPOEMPRESA_EMP, REGIMENCRITERIOCAJASN_EMP) VALUES (\"PRUEBAS\", \"PRUEBAS SL\", "
+                               "\"B23608896\", 2, \"J\", 0);"),
+                TempDatabase::adminName());
+    struct Segunda {
+        int segundos;
+        std::optional<std::string> error;
+        QStringList importadas;
+    };
+    Segunda impaciente{1, std::nullopt, {}};
+    Segunda paciente{60, std::nullopt, {}};
+    const auto arrancar = [this](Segunda &s) {
+        SesionPrueba sesion;
+        company.open(sesion.BaseDatos, TempDatabase::adminName());
+        sesion.SegundosEsperaPreparacion = s.segundos;
+        try {
+            sesion.ActualizarBD();
+        } catch (const std::exception &e) {
+            s.error = e.what();
+        }
+        s.importadas = sesion.Importadas;
+    };
+    std::thread espera;
+    SesionPrueba primera;
+    company.open(primera.BaseDatos, TempDatabase::adminName());
+    bool empezada = false;
+    primera.Antes = [&](const VersionBD &, int) {
+        if (std::exchange(empezada, true))
+            return;
+        arrancar(impaciente);
+        espera = std::thread([&] { arrancar(paciente); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    };
+    primera.ActualizarBD();
+    espera.join();
+
+    ASSERT_TRUE(impaciente.error.has_value());
+    EXPECT_EQ(QString::fromStdString(*impaciente.error),
+              QStringLiteral("Otro usuario está preparando la empresa para esta versión del programa, y no ha "
+                             "terminado todavía. Espere a que termine y vuelva a iniciar el programa."));
+    EXPECT_TRUE(impaciente.importadas.isEmpty());
+    EXPECT_FALSE(paciente.error.has_value()) << *paciente.error;
+    // As any later start: only the versions of templates alone.
+    QStringList soloPlantillas;
+    for (const VersionBD &version : VersionesBD())
+        if (!version.Sentencias)
+            soloPlantillas << version.Codigo;
+    EXPECT_EQ(paciente.importadas, soloPlantillas);
+    EXPECT_EQ(primera.Importadas, Actualizar_Version);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BDN7")).toInt(), 9);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT VER) FROM BDN7")).toInt(), 9);
+    EXPECT_TRUE(logFiles().isEmpty()) << logFiles().join(QLatin1Char(' ')).toStdString();
+    expectWholeSchema();
 }
 
 TEST_F(ActualizarBDTest, AFailedStatementIsLoggedAndTheRestOfItsListRuns)

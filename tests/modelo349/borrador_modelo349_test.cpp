@@ -218,7 +218,7 @@ TEST_F(BorradorModelo349, TheDraftPrintsTheReturnAsStored)
     impreso.reset();
     pulsar();
     EXPECT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
-    EXPECT_EQ(empresa.dialogos.shown().front().text, textoDeclaracionBorrada349());
+    EXPECT_EQ(empresa.dialogos.shown().front().text, TextoDeclaracionBorradaSinGenerar349());
     EXPECT_FALSE(impreso.has_value());
 }
 

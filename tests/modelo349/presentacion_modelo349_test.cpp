@@ -218,7 +218,7 @@ TEST_F(PresentacionModelo349, AReturnAnotherUserDeletedIsNotFiled)
     empresa.ejecutar(QStringLiteral("DELETE FROM MODELO_349 WHERE IDMODELO_349 = %1").arg(id));
     empresa.dialogos.clear();
     presentar();
-    EXPECT_TRUE(avisos().contains(textoDeclaracionBorrada349())) << avisos().toStdString();
+    EXPECT_TRUE(avisos().contains(TextoDeclaracionBorradaSinGenerar349())) << avisos().toStdString();
     EXPECT_FALSE(avisos().contains(QStringLiteral("finalizado"))) << avisos().toStdString();
     EXPECT_EQ(QDir(aeat.path()).entryList(QDir::Files), QStringList{});
 }

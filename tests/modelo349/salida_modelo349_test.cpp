@@ -189,6 +189,10 @@ TEST_P(SalidaRechazada, KeepsTheWindowOnTheReturnWithWhatWasTyped)
         // Refused once, where it was typed (the box shows the stored value
         // again, as every refusal does); the focus back on its box or cell.
         EXPECT_EQ(empresa.dialogos.shown().size(), 1u) << empresa.dialogos.kinds().join(' ').toStdString();
+        // One sentence in the program's words, naming the box or column.
+        const QString sujeto = r ? QStringLiteral("La columna \"%1\"").arg(lineas(*r).fieldByName(QLatin1String(r->importe)).displayLabel())
+                                 : QStringLiteral("La casilla 02");
+        EXPECT_EQ(empresa.dialogos.shown().front().text, sujeto + QStringLiteral(" no admite \"1e\": no es un importe válido."));
         if (r) {
             EXPECT_EQ(QApplication::focusWidget(), rejilla(*r));
             EXPECT_EQ(rejilla(*r)->currentIndex().row(), 0);

@@ -8,8 +8,12 @@
 
 #include "app/ModuloDatosModelo349.h"
 #include "app/Principal.h"
+#include "modelo349/ConflictosModelo349.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
+
+#include <QCoreApplication>
+#include <QObject>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +138,38 @@ TEST_F(LineaModelo349Simultanea, ALineOfAReturnBeingConfirmedOrConfirmedElsewher
     ASSERT_EQ(dialogos.shown().size(), 1u) << detalles().toStdString();
     EXPECT_TRUE((dialogos.shown()[0].text + detalles()).contains(confirmada)) << detalles().toStdString();
     EXPECT_EQ(filasServidor(QStringLiteral("SELECT COUNT(*) FROM OPE_INTRACOMUNITARIAS_MOD_349")).at(0).at(0).toInt(), 1);
+}
+
+// A line added to the return that another user deleted meanwhile: the
+// engine's foreign-key refusal is told once, in the program's words; the
+// line is dropped, nothing is stored, and the returns are read again.
+TEST_F(LineaModelo349Simultanea, ALineAddedToAReturnAnotherUserDeletedIsToldOnceInSpanish)
+{
+    Programa a(server(), m_base);
+    Programa b(server(), m_base);
+    QObject ventana;
+    int lecturas = 0;
+    InstalarAvisosConflicto349(a.datos, ventana, [&] { ++lecturas; });
+
+    ui::guardEvent([&] { b.datos.tModelo349.remove(); });
+    ASSERT_TRUE(dialogos.shown().empty()) << detalles().toStdString();
+    ASSERT_TRUE(filasServidor(QStringLiteral("SELECT 1 FROM MODELO_349 WHERE IDMODELO_349 = 1")).empty());
+
+    ui::guardEvent([&] {
+        TqvIBDataSet &t = a.datos.tOpeIntracomunitarias349;
+        t.append();
+        t.fieldByName(QStringLiteral("NOMBRE_RAZONSOC_OPE_INTRA_349")).setAsString(QStringLiteral("NUEVA SA"));
+        t.post();
+    });
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_EQ(dialogos.shown()[0].text, TextoDeclaracionBorrada349());
+    EXPECT_EQ(a.datos.tOpeIntracomunitarias349.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(lecturas, 1);
+    EXPECT_TRUE(filasServidor(QStringLiteral("SELECT 1 FROM OPE_INTRACOMUNITARIAS_MOD_349 "
+                                             "WHERE NOMBRE_RAZONSOC_OPE_INTRA_349 = 'NUEVA SA'"))
+                    .empty());
+    QuitarAvisosConflicto349(a.datos);
 }
 
 } // namespace

@@ -37,6 +37,13 @@ bool Error::isConnectionLost() const
     return false;
 }
 
+Error Error::withMessage(QString engineMessage) const
+{
+    Error copy(m_operation, std::move(engineMessage), m_engineCode, m_sqlCode, m_sql, m_engineCodes);
+    copy.m_engineArguments = m_engineArguments;
+    return copy;
+}
+
 QString Error::details() const
 {
     QString text = m_operation + QStringLiteral(": ") + m_engineMessage;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 namespace fb {
@@ -19,6 +20,12 @@ public:
     long engineCode() const { return m_engineCode; }
     // Every engine code of the error, the first one included.
     const QList<long> &engineCodes() const { return m_engineCodes; }
+    // The names and values the engine gave with its codes, in order: the
+    // constraint and table of a violated key, the object of a conflict.
+    const QStringList &engineArguments() const { return m_engineArguments; }
+    void setEngineArguments(QStringList arguments) { m_engineArguments = std::move(arguments); }
+    // The same error told with another text: codes and arguments kept.
+    Error withMessage(QString engineMessage) const;
     // A write to a record that another transaction holds. Firebird 3 reports
     // it to a no-wait transaction as a deadlock with an update conflict
     // rather than as a lock conflict; both mean the same to the user, as
@@ -46,6 +53,7 @@ private:
     int m_sqlCode;
     QString m_sql;
     QList<long> m_engineCodes;
+    QStringList m_engineArguments;
 };
 
 // Engine error codes the program reacts to.
@@ -56,6 +64,7 @@ inline constexpr long Deadlock = 335544336;
 inline constexpr long UpdateConflict = 335544451;
 inline constexpr long LoginFailed = 335544472;
 inline constexpr long UniqueKeyViolation = 335544665;
+inline constexpr long ForeignKeyViolation = 335544466;
 inline constexpr long NoSuchTable = 335544580;
 inline constexpr long BadDatabaseFormat = 335544323;
 inline constexpr long IoError = 335544344;

@@ -1,0 +1,186 @@
+// Another user's work met by the Modelo 349 window, told in the program's
+// words and never trapping the user: a return another user deleted (a line
+// added to it, a line deleted with F8) and a period another return holds,
+// typed on the summary sheet. Each way out of the return then works.
+#include "ventana_lineas_349.h"
+
+#include "modelo349/ConflictosModelo349.h"
+#include "modelo349/PeriodosModelo349.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using namespace ventana349;
+
+class DeclaracionAjena : public VentanaLineas349 {
+protected:
+    // Another user deletes the return the window shows, on a connection
+    // of his own.
+    void borrarEnOtraConexion(int id)
+    {
+        fb::Database otro;
+        empresa.db.open(otro);
+        fb::Transaction tr(&otro);
+        tr.params() = TempDatabase::transactionParams();
+        tr.start();
+        fb::Statement borrar(&otro, &tr);
+        borrar.setSql(QStringLiteral("DELETE FROM MODELO_349 WHERE IDMODELO_349 = %1").arg(id));
+        borrar.execute();
+        tr.commit();
+    }
+
+    bool guardada(int id) const
+    {
+        return empresa.filas(QStringLiteral("SELECT COUNT(*) FROM MODELO_349 WHERE IDMODELO_349 = %1").arg(id))
+                   .value(0)
+                   .value(0)
+                   .toInt()
+               > 0;
+    }
+
+    // The notices shown, text and details, one per entry.
+    QStringList avisos() const
+    {
+        QStringList textos;
+        for (const ui::DialogRequest &r : empresa.dialogos.shown())
+            textos << r.text + r.details;
+        return textos;
+    }
+
+    bool muestra(int id)
+    {
+        return empresa.datos.tModelo349.locate(QStringLiteral("IDMODELO_349"), id);
+    }
+};
+
+// --- A line added to a return another user deleted ---
+
+struct Salir {
+    const char *nombre;
+    std::optional<Salida> salida; // none: Up in the grid, to the line above
+};
+
+class LineaEnDeclaracionBorrada : public DeclaracionAjena, public testing::WithParamInterface<Salir> {};
+
+TEST_P(LineaEnDeclaracionBorrada, IsToldOnceInSpanishAndTheUserLeaves)
+{
+    const Salir caso = GetParam();
+    const int modelo = idModelo();
+    mostrarLineas(operaciones);
+    TqvDBGrid *grid = ventana->qvDBGridResumen;
+    const int filas = grid->model()->rowCount();
+    ASSERT_GT(filas, 0);
+    clic(grid->viewport(), grid->visualRect(grid->model()->index(filas - 1, 5)).center());
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(empresa.datos.tOpeIntracomunitarias349.state(), ds::DataSetState::Insert);
+    ASSERT_NE(empresa349::teclearCelda(*grid, filas, columna(grid, "NOMBRE_RAZONSOC_OPE_INTRA_349"),
+                                       QStringLiteral("NUEVO SL")),
+              nullptr);
+    borrarEnOtraConexion(modelo);
+
+    if (caso.salida)
+        salir(*caso.salida);
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(avisos(), QStringList{TextoDeclaracionBorrada349()});
+    EXPECT_FALSE(guardada(modelo));
+    if (caso.salida == Salida::Cierre) {
+        EXPECT_TRUE(ventana.isNull());
+        return;
+    }
+    ASSERT_FALSE(ventana.isNull());
+    // The returns read again: the deleted one is gone, and nothing is left
+    // to store.
+    EXPECT_FALSE(muestra(modelo));
+    EXPECT_EQ(empresa.datos.tOpeIntracomunitarias349.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(empresa.datos.tModelo349.state(), ds::DataSetState::Browse);
+
+    // Every way out now goes without a word.
+    empresa.dialogos.clear();
+    cerrar();
+    EXPECT_TRUE(ventana.isNull());
+    EXPECT_TRUE(avisos().isEmpty()) << avisos().join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Salidas, LineaEnDeclaracionBorrada,
+                         testing::Values(Salir{"Arriba", std::nullopt}, Salir{"Siguiente", Salida::Siguiente},
+                                         Salir{"Lista", Salida::Lista}, Salir{"Cierre", Salida::Cierre}),
+                         [](const testing::TestParamInfo<Salir> &info) { return std::string(info.param.nombre); });
+
+// --- F8 on a line of a return another user deleted ---
+
+TEST_F(DeclaracionAjena, F8OnALineOfADeletedReturnIsToldInSpanishAndTheReturnsAreReadAgain)
+{
+    const int modelo = idModelo();
+    mostrarLineas(operaciones);
+    TqvDBGrid *grid = ventana->qvDBGridResumen;
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    clic(grid->viewport(), grid->visualRect(grid->model()->index(0, 5)).center());
+    borrarEnOtraConexion(modelo);
+
+    QTest::keyClick(grid, Qt::Key_F8);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(avisos(), QStringList{TextoDeclaracionBorrada349()});
+    EXPECT_FALSE(muestra(modelo));
+    EXPECT_EQ(empresa.datos.tModelo349.state(), ds::DataSetState::Browse);
+    empresa.dialogos.clear();
+    cerrar();
+    EXPECT_TRUE(ventana.isNull());
+    EXPECT_TRUE(avisos().isEmpty()) << avisos().join('|').toStdString();
+}
+
+// --- A period typed on the summary sheet that another return holds ---
+
+class PeriodoDeOtraDeclaracion : public DeclaracionAjena, public testing::WithParamInterface<Salida> {};
+
+TEST_P(PeriodoDeOtraDeclaracion, IsRefusedWithThePeriodsTextAndTheReturnKeepsWhatWasTyped)
+{
+    const int modelo = idModelo();
+    const QString periodo = guardado(modelo, "PERIODO_349").toString();
+    const QString otro = periodo == QLatin1String("4T") ? QStringLiteral("3T") : QStringLiteral("4T");
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, "
+                                    "PERIODO_349, FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) "
+                                    "VALUES (950, 2016, 'B', 'B22222222', '%1', '2016-10-01', '2016-10-01', 1)")
+                         .arg(otro));
+    auto *caja = ventana->findChild<TqvDBEdit *>(QStringLiteral("qvDBEditPeriodo"));
+    ASSERT_NE(caja, nullptr);
+    clic(caja, caja->rect().center());
+    caja->selectAll();
+    QTest::keyClicks(caja, otro);
+    QTest::keyClick(caja, Qt::Key_Tab);
+
+    salir(GetParam());
+    QCoreApplication::processEvents();
+
+    ASSERT_FALSE(ventana.isNull());
+    // Told once (closing also says that the window stays for it).
+    const QStringList vistos = avisos();
+    EXPECT_EQ(vistos.value(0), TextoPeriodoOcupado349(otro, 2016)) << vistos.join('|').toStdString();
+    EXPECT_EQ(vistos.size(), GetParam() == Salida::Cierre ? 2 : 1) << vistos.join('|').toStdString();
+    EXPECT_EQ(idModelo(), modelo);
+    EXPECT_EQ(empresa.datos.tModelo349.fieldByName(QStringLiteral("PERIODO_349")).asString(), otro);
+    EXPECT_EQ(guardado(modelo, "PERIODO_349").toString(), periodo);
+
+    // The user puts the period back, or cancels: either way he leaves.
+    empresa.dialogos.clear();
+    QToolButton *cancelar = ventana->wwDBNavegador->boton(TDBNavegador::nbCancel);
+    clic(cancelar, cancelar->rect().center());
+    salir(GetParam());
+    EXPECT_TRUE(avisos().isEmpty()) << avisos().join('|').toStdString();
+    EXPECT_EQ(guardado(modelo, "PERIODO_349").toString(), periodo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Salidas, PeriodoDeOtraDeclaracion,
+                         testing::Values(Salida::Siguiente, Salida::Lista, Salida::Cierre),
+                         [](const testing::TestParamInfo<Salida> &info) { return std::string(nombre(info.param)); });
+
+} // namespace
