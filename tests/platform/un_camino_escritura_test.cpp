@@ -29,7 +29,7 @@ TEST(UnCaminoDeEscritura, NoFileIsWrittenOutsideTheCheckedReplacementPath)
         {R"(\bWriteOnly\b)",
          {QStringLiteral("platform/system/ReplacementFile.cpp"), QStringLiteral("platform/report/ReportFile.cpp")}},
         // Drawn into that buffer.
-        {R"(\bQPdfWriter\b)", {QStringLiteral("platform/report/ReportExport.cpp")}},
+        {R"(\bQPdfWriter\b)", {QStringLiteral("platform/report/ReportPrint.cpp")}},
         // The workbook library writes its temporary file, handed to the
         // checked path once the library has closed it without error.
         {R"(\bworkbook_new\b)", {QStringLiteral("platform/spreadsheet/XlsxWorkbook.cpp")}},

@@ -1,21 +1,25 @@
 // The print dialog: the templates it offers, the printer of a template, its
 // three outputs through the template data module and the hand-off file.
+#include "dialogo_impresion.h"
 #include "plantillas_fixture.h"
 
 #include "components/qvRadioGroup.h"
 #include "platform/system/Places.h"
 #include "printing/ImprimirFormulario.h"
+#include "support/DiscoLleno.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -191,18 +195,7 @@ TEST_F(ImprimirFormularioTest, AFileChosenInTheOptionsIsWhatThePrinterOutputWrit
     d->Impresoras.clear();
     ASSERT_TRUE(d->Entrada());
     const QString pdf = dir.filePath(QStringLiteral("borrador.pdf"));
-    dialogs.queueAction([&](const ui::DialogRequest &request) {
-        EXPECT_EQ(request.kind, QStringLiteral("QPrintDialog"));
-        QTimer::singleShot(0, [&] {
-            auto *dialogo = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-            ASSERT_NE(dialogo, nullptr);
-            auto *fichero = dialogo->findChild<QLineEdit *>(QStringLiteral("filename"));
-            ASSERT_NE(fichero, nullptr);
-            fichero->setText(pdf);
-            dialogo->accept();
-        });
-        return request.run();
-    });
+    dialogs.queueAction(dialogo_impresion::imprimirAFichero(pdf));
     d->Opciones();
     EXPECT_EQ(d->FicheroImpresion, pdf);
     EXPECT_TRUE(d->LabelImpresoraSeleccionada->text().endsWith(QStringLiteral("borrador.pdf")));
@@ -211,6 +204,43 @@ TEST_F(ImprimirFormularioTest, AFileChosenInTheOptionsIsWhatThePrinterOutputWrit
     QFile escrito(pdf);
     ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
     EXPECT_TRUE(escrito.read(4) == "%PDF");
+}
+
+// The same onto a real full disk: the earlier PDF byte for byte as it was
+// (a new name: no file), and the notice gives the file and the system's
+// reason.
+TEST_F(ImprimirFormularioTest, APrintToAFileOntoAFullDiskKeepsTheEarlierFile)
+{
+    DiscoLleno disco;
+    if (!disco.montado())
+        GTEST_SKIP() << disco.motivo().toStdString();
+    const QByteArray anterior = "%PDF-1.4 el borrador de ayer";
+    disco.escribir(QStringLiteral("viejo.pdf"), anterior);
+    disco.llenar();
+    for (const QString nombre : {QStringLiteral("viejo.pdf"), QStringLiteral("nuevo.pdf")}) {
+        SCOPED_TRACE(nombre.toStdString());
+        const QString pdf = disco.ruta() + nombre;
+        auto d = dialogo(349);
+        d->Impresoras.clear();
+        ASSERT_TRUE(d->Entrada());
+        dialogs.clear();
+        dialogs.queueAction(dialogo_impresion::imprimirAFichero(pdf));
+        d->Opciones();
+        ASSERT_EQ(d->FicheroImpresion, pdf);
+        try {
+            d->Aceptar();
+        } catch (...) {
+            // The notice ends the calling event, as at a click.
+        }
+        ASSERT_EQ(dialogs.kinds(), (QStringList{QStringLiteral("QPrintDialog"), QStringLiteral("Aviso")}));
+        EXPECT_TRUE(dialogs.shown()[1].text.contains(QStringLiteral("Error %1 al grabar el fichero %2: %3")
+                                                         .arg(ENOSPC)
+                                                         .arg(QDir::toNativeSeparators(pdf),
+                                                              QString::fromLocal8Bit(std::strerror(ENOSPC)))))
+            << dialogs.shown()[1].text.toStdString();
+        EXPECT_EQ(LeerFichero(pdf), nombre == QStringLiteral("viejo.pdf") ? anterior : QByteArray());
+        EXPECT_EQ(QDir(disco.ruta()).entryList(QDir::Files), QStringList{QStringLiteral("viejo.pdf")});
+    }
 }
 
 } // namespace
