@@ -7,9 +7,9 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
+#include "platform/system/BesideProgram.h"
 #include "platform/system/DecimalSeparator.h"
 #include "platform/system/IniFile.h"
-#include "platform/system/Places.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
 
@@ -20,10 +20,14 @@
 #include <QComboBox>
 #include <QStyledItemDelegate>
 
+#include <utility>
+
 namespace {
 
 const QString kDelimitador = QStringLiteral(";;");
 const QString kFichero = QStringLiteral("Rejillas.ini");
+// Whether this run already told that no folder takes the layouts.
+bool avisoRejillasDado = false;
 
 QString campoDe(const QString &entry)
 {
@@ -243,11 +247,6 @@ QString TqvDBGrid::SeccionRejillas() const
     return NombreFormulario() + objectName();
 }
 
-QString TqvDBGrid::rejillasFile() const
-{
-    return places::programFolder() + kFichero;
-}
-
 void TqvDBGrid::applyColumns()
 {
     m_applying = true;
@@ -381,7 +380,7 @@ void TqvDBGrid::CargarListaInicial()
 void TqvDBGrid::GuardarListaColumnas()
 {
     m_iniActivo = true;
-    IniFile ini(rejillasFile());
+    IniFile ini(places::readBesideProgram(kFichero));
     const QString section = SeccionRejillas();
     if (!m_columnas.isEmpty())
         ini.eraseSection(section);
@@ -393,7 +392,17 @@ void TqvDBGrid::GuardarListaColumnas()
             value += kDelimitador + column.grupo;
         ini.writeString(section, column.campo, value);
     }
-    ini.save();
+    const places::WrittenBesideProgram written =
+        places::writeBesideProgram(kFichero, [&ini](const QString &path) { ini.saveAs(path); });
+    // Where no folder takes the layouts the user hears it once, not at
+    // every grid and every start of a window.
+    if (written.path.isEmpty() && !std::exchange(avisoRejillasDado, true))
+        throw IniFileError(written.errors.join(QStringLiteral("\r\n")));
+}
+
+void TqvDBGrid::OlvidarAvisoRejillas()
+{
+    avisoRejillasDado = false;
 }
 
 void TqvDBGrid::CargarListaColumnas()
@@ -404,7 +413,7 @@ void TqvDBGrid::CargarListaColumnas()
         return;
     }
     m_iniActivo = true;
-    const IniFile ini(rejillasFile());
+    const IniFile ini(places::readBesideProgram(kFichero));
     const auto stored = ini.sectionValues(SeccionRejillas());
     if (stored.isEmpty())
         return;
@@ -433,7 +442,7 @@ void TqvDBGrid::Comprobar_rejillas()
     ds::DataSet *set = DataSet();
     if (!set || !set->active())
         return;
-    const IniFile ini(rejillasFile());
+    const IniFile ini(places::readBesideProgram(kFichero));
     if (ini.sectionValues(SeccionRejillas()).size() != m_columnas.size())
         GuardarListaColumnas();
 }
