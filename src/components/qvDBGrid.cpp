@@ -7,8 +7,8 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
-#include "platform/system/BesideProgram.h"
 #include "platform/system/DecimalSeparator.h"
+#include "platform/system/IniBesideProgram.h"
 #include "platform/system/IniFile.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
@@ -20,14 +20,10 @@
 #include <QComboBox>
 #include <QStyledItemDelegate>
 
-#include <utility>
-
 namespace {
 
 const QString kDelimitador = QStringLiteral(";;");
 const QString kFichero = QStringLiteral("Rejillas.ini");
-// Whether this run already told that no folder takes the layouts.
-bool avisoRejillasDado = false;
 
 QString campoDe(const QString &entry)
 {
@@ -380,7 +376,7 @@ void TqvDBGrid::CargarListaInicial()
 void TqvDBGrid::GuardarListaColumnas()
 {
     m_iniActivo = true;
-    IniFile ini(places::readBesideProgram(kFichero));
+    IniFile ini = places::readIniBesideProgram(kFichero);
     const QString section = SeccionRejillas();
     if (!m_columnas.isEmpty())
         ini.eraseSection(section);
@@ -392,17 +388,7 @@ void TqvDBGrid::GuardarListaColumnas()
             value += kDelimitador + column.grupo;
         ini.writeString(section, column.campo, value);
     }
-    const places::WrittenBesideProgram written =
-        places::writeBesideProgram(kFichero, [&ini](const QString &path) { ini.saveAs(path); });
-    // Where no folder takes the layouts the user hears it once, not at
-    // every grid and every start of a window.
-    if (written.path.isEmpty() && !std::exchange(avisoRejillasDado, true))
-        throw IniFileError(written.errors.join(QStringLiteral("\r\n")));
-}
-
-void TqvDBGrid::OlvidarAvisoRejillas()
-{
-    avisoRejillasDado = false;
+    places::saveIniBesideProgram(ini, kFichero, places::Refusal::OncePerRun);
 }
 
 void TqvDBGrid::CargarListaColumnas()
@@ -413,7 +399,7 @@ void TqvDBGrid::CargarListaColumnas()
         return;
     }
     m_iniActivo = true;
-    const IniFile ini(places::readBesideProgram(kFichero));
+    const IniFile ini = places::readIniBesideProgram(kFichero);
     const auto stored = ini.sectionValues(SeccionRejillas());
     if (stored.isEmpty())
         return;
@@ -442,7 +428,7 @@ void TqvDBGrid::Comprobar_rejillas()
     ds::DataSet *set = DataSet();
     if (!set || !set->active())
         return;
-    const IniFile ini(places::readBesideProgram(kFichero));
+    const IniFile ini = places::readIniBesideProgram(kFichero);
     if (ini.sectionValues(SeccionRejillas()).size() != m_columnas.size())
         GuardarListaColumnas();
 }

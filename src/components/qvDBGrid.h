@@ -73,8 +73,6 @@ public:
     // folder nor the user's data folder takes the layout, the first time
     // only in a run; later refusals keep quiet.
     void GuardarListaColumnas();
-    // A new run (tests): a refusal is told again.
-    static void OlvidarAvisoRejillas();
     void CargarListaColumnas();
     void Comprobar_rejillas();
     void CambiarDisplayLabel(const QString &Columna, const QString &NuevoDisplayLabel);

@@ -5,7 +5,8 @@
 // name, settings objects, streams, C files, the spreadsheet library) would
 // bring back a file cut short or announced whole; the few places that name
 // a writer write into memory or into the temporary file the checked path
-// then renames, and say why below.
+// then renames, and say why below. Files beside the program go through the
+// routine that falls back on the user's data folder.
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -72,6 +73,31 @@ const std::vector<Escritor> &escritores()
          {{"app/VariosRegistro.cpp",
            "the machine's settings key of the suite (the registry on Windows): a value the suite expects, "
            "never a file the user chose"}}},
+        // Settings the program keeps beside itself go to the user's data
+        // folder when the program's folder takes no file (a program
+        // installed for every user): only that routine names the folder to
+        // write there. The others read what ships with the program, or store
+        // a document whose refusal stops what the user asked for and is told.
+        {"a file beside the program kept without the user's data folder to fall back on",
+         R"(\bprogramFolder\b|\bapplicationDirPath\b|\bapplicationFilePath\b)",
+         {{"platform/system/Places.h", "declares it"},
+          {"platform/system/Places.cpp", "the executable's folder"},
+          {"platform/system/BesideProgram.cpp", "the program's folder first, the user's data folder when it refuses"},
+          {"app/VariosSistema.cpp", "reads the help pages shipped with the program"},
+          {"app/ModuloSesion.cpp", "starts the suite's process program and reads the templates shipped with it"},
+          {"shell/FormPrincipal.cpp", "reads the logo shipped with the program"},
+          {"modelo390/engine/ValidadorXmlModelo390.cpp", "runs the agency's validator shipped with the program"},
+          {"printing/VistaPrevia.cpp", "starts the e-mail sender installed with the program, in its folder"},
+          {"modelo390/engine/DeclaracionModelo390_2012.cpp",
+           "the stored returns' documents: the user's data, a refusal stops the save and is told"},
+          {"modelo390/engine/DestinosFicheroXml.cpp",
+           "the stored returns' documents: the user's data, a refusal stops the save and is told"},
+          {"modelo390/engine/OtrosXmlModelo390_2012.cpp",
+           "the 2012 returns' extra data, kept with their documents: a refusal stops the save and is told"},
+          {"modelo349/ExportacionModelo349.cpp",
+           "the incidences of a filing file, for the user to read: a refusal stops the filing and is told"},
+          {"printing/ImprimirFormulario.cpp",
+           "names the attachment the preview saves for the e-mail sender: a document, told when refused"}}},
         {"a program's output sent to a file",
          R"(\bsetStandard(Output|Error)File\s*\()",
          {{"platform/system/WaitedProgram.cpp", "the null device: nothing is written"}}},
@@ -131,6 +157,8 @@ TEST(UnCaminoDeEscritura, TheScanKnowsEveryKindOfWriter)
         "workbook_new_opt(nombre, &opciones);",
         "QSettings ajustes(ruta, QSettings::IniFormat);",
         "proceso.setStandardOutputFile(ruta);",
+        "IniFile ini(places::programFolder() + kFichero);",
+        "ReplacementFile::replace(QCoreApplication::applicationDirPath() + \"/x.ini\", texto);",
     };
     for (const char *e : escritores)
         EXPECT_FALSE(escritoresEn(QString::fromLatin1(e)).isEmpty()) << "not caught: " << e;
