@@ -7,10 +7,12 @@
 #include "platform/system/Places.h"
 #include "printing/ImprimirFormulario.h"
 #include "support/DiscoLleno.h"
+#include "support/SoloLectura.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QLabel>
@@ -20,6 +22,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -240,6 +243,53 @@ TEST_F(ImprimirFormularioTest, APrintToAFileOntoAFullDiskKeepsTheEarlierFile)
             << dialogs.shown()[1].text.toStdString();
         EXPECT_EQ(LeerFichero(pdf), nombre == QStringLiteral("viejo.pdf") ? anterior : QByteArray());
         EXPECT_EQ(QDir(disco.ruta()).entryList(QDir::Files), QStringList{QStringLiteral("viejo.pdf")});
+    }
+}
+
+// A program installed read-only for every user: the hand-off file goes to
+// the user's data folder, where the preview reads it; where no folder takes
+// it, every print that needs it says so with both folders' reasons.
+TEST_F(ImprimirFormularioTest, WithAReadOnlyProgramFolderTheHandOffFileGoesToTheUsersDataFolder)
+{
+    for (const bool datosEscribibles : {true, false}) {
+        SCOPED_TRACE(datosEscribibles);
+        const QString programa = dir.filePath(QStringLiteral("programa%1").arg(datosEscribibles));
+        QTemporaryDir datosUsuario;
+        const SoloLectura programaSoloLectura(programa);
+        if (!programaSoloLectura.montada())
+            GTEST_SKIP() << "no read-only file system can be mounted here: " << programaSoloLectura.error();
+        std::optional<SoloLectura> datosSoloLectura;
+        if (!datosEscribibles)
+            datosSoloLectura.emplace(datosUsuario.path());
+        places::setProgramFolder(programa + QLatin1Char('/'));
+        places::setUserDataFolder(datosUsuario.path());
+        const QString enPrograma = QDir(programa).filePath(QStringLiteral("ListaDireccionesEMail.ini"));
+        const QString enDatos = QDir(datosUsuario.path()).filePath(QStringLiteral("ListaDireccionesEMail.ini"));
+        for (int vez = 1; vez <= 2; ++vez) {
+            SCOPED_TRACE(vez);
+            dialogs.clear();
+            auto d = dialogo(349);
+            ASSERT_TRUE(d->Entrada());
+            d->RadioGroupSalida->setItemIndex(0);
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("Aceptar")), Qt::LeftButton);
+            EXPECT_FALSE(QFile::exists(enPrograma));
+            if (datosEscribibles) {
+                EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(' ')).toStdString();
+                EXPECT_EQ(FicheroListaDireccionesEMail(), enDatos);
+                EXPECT_TRUE(LeerFichero(enDatos).contains("IndiceFiltroQRDefecto=3\r\n"));
+                EXPECT_EQ(previews.size(), size_t(vez));
+                continue;
+            }
+            EXPECT_FALSE(QFile::exists(enDatos));
+            ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.kinds().join(QLatin1Char(' ')).toStdString();
+            for (const QString &ruta : {enPrograma, enDatos})
+                EXPECT_TRUE(dialogs.shown()[0].text.contains(
+                    QStringLiteral("Error %1 al grabar el fichero %2: %3")
+                        .arg(EROFS)
+                        .arg(QDir::toNativeSeparators(ruta), QString::fromLocal8Bit(std::strerror(EROFS)))))
+                    << dialogs.shown()[0].text.toStdString();
+        }
+        previews.clear();
     }
 }
 
