@@ -8,8 +8,8 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/DecimalSeparator.h"
+#include "platform/system/IniBesideProgram.h"
 #include "platform/system/IniFile.h"
-#include "platform/system/Places.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
 
@@ -243,11 +243,6 @@ QString TqvDBGrid::SeccionRejillas() const
     return NombreFormulario() + objectName();
 }
 
-QString TqvDBGrid::rejillasFile() const
-{
-    return places::programFolder() + kFichero;
-}
-
 void TqvDBGrid::applyColumns()
 {
     m_applying = true;
@@ -381,7 +376,7 @@ void TqvDBGrid::CargarListaInicial()
 void TqvDBGrid::GuardarListaColumnas()
 {
     m_iniActivo = true;
-    IniFile ini(rejillasFile());
+    IniFile ini = places::readIniBesideProgram(kFichero);
     const QString section = SeccionRejillas();
     if (!m_columnas.isEmpty())
         ini.eraseSection(section);
@@ -393,7 +388,7 @@ void TqvDBGrid::GuardarListaColumnas()
             value += kDelimitador + column.grupo;
         ini.writeString(section, column.campo, value);
     }
-    ini.save();
+    places::saveIniBesideProgram(ini, kFichero, places::Refusal::OncePerRun);
 }
 
 void TqvDBGrid::CargarListaColumnas()
@@ -404,7 +399,7 @@ void TqvDBGrid::CargarListaColumnas()
         return;
     }
     m_iniActivo = true;
-    const IniFile ini(rejillasFile());
+    const IniFile ini = places::readIniBesideProgram(kFichero);
     const auto stored = ini.sectionValues(SeccionRejillas());
     if (stored.isEmpty())
         return;
@@ -433,7 +428,7 @@ void TqvDBGrid::Comprobar_rejillas()
     ds::DataSet *set = DataSet();
     if (!set || !set->active())
         return;
-    const IniFile ini(rejillasFile());
+    const IniFile ini = places::readIniBesideProgram(kFichero);
     if (ini.sectionValues(SeccionRejillas()).size() != m_columnas.size())
         GuardarListaColumnas();
 }

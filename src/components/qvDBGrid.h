@@ -22,7 +22,8 @@ class DataSource;
 // The data grid of every list: Enter and Tab move from column to column,
 // "." and "," typed into a float column become the program's decimal
 // separator, and each grid's column layout (which columns, in which order,
-// their widths and titles) is kept in "Rejillas.ini" beside the executable.
+// their widths and titles) is kept in "Rejillas.ini" beside the executable
+// or, when the program's folder takes no file, in the user's data folder.
 //
 // The column list (Selected) has one entry per column, its parts separated
 // by a Tab: field name, width in characters, title, read-only flag ("T" or
@@ -68,6 +69,9 @@ public:
     QString SeccionRejillas() const;
 
     void CargarListaInicial();
+    // IniFileError with every folder's reason when neither the program's
+    // folder nor the user's data folder takes the layout, the first time
+    // only in a run; later refusals keep quiet.
     void GuardarListaColumnas();
     void CargarListaColumnas();
     void Comprobar_rejillas();
@@ -127,7 +131,6 @@ private:
     void columnMoved(int oldVisual, int newVisual);
     int charWidth() const;
     bool floatColumn(int column) const;
-    QString rejillasFile() const;
     // Forwards a navigation key that reached the in-cell editor.
     void editorKey(QKeyEvent *event);
 

@@ -118,8 +118,12 @@ void TqvDBLookupCombo::showPopup()
 
 void TqvDBLookupCombo::hidePopup()
 {
+    // Qt also hides a list that never dropped down (the combo hidden with
+    // its page, or disabled): that closes nothing up.
+    const bool abierta = view()->isVisible();
     QComboBox::hidePopup();
-    emit CloseUp();
+    if (abierta)
+        emit CloseUp();
 }
 
 void TqvDBLookupCombo::keyPressEvent(QKeyEvent *event)

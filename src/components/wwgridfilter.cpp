@@ -6,8 +6,8 @@
 #include "components/qvScanSql.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
+#include "platform/system/IniBesideProgram.h"
 #include "platform/system/IniFile.h"
-#include "platform/system/Places.h"
 #include "platform/ui/DialogSeam.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
@@ -247,14 +247,14 @@ void TwwFormGridFilterTypes::Aplicar()
 
 void TwwFormGridFilterTypes::CargarIniFiltros()
 {
-    IniFile ini(places::programFolder() + kFichero);
+    IniFile ini = places::readIniBesideProgram(kFichero);
     wwGuardarFiltros(ini, Seccion(), m_filtros);
-    ini.save();
+    places::saveIniBesideProgram(ini, kFichero, places::Refusal::OncePerRun);
 }
 
 void TwwFormGridFilterTypes::AplicarIniFiltros(const QString &Seccion)
 {
-    const IniFile ini(places::programFolder() + kFichero);
+    const IniFile ini = places::readIniBesideProgram(kFichero);
     const QList<TwwFieldInfo> leidos = wwLeerFiltros(ini, Seccion);
     if (leidos.isEmpty())
         return;

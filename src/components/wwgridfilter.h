@@ -24,7 +24,8 @@ class Field;
 // filters hide the rows
 // that do not pass (the values are compared as values, never as statement
 // text), and after every change the grid's filters are kept in
-// "IniFilters.ini" in the program folder, in the sections the grid's hint
+// "IniFilters.ini" beside the program (or in the user's data folder when the
+// program's folder takes no file), in the sections the grid's hint
 // names, from which AplicarIniFiltros applies them again.
 class TwwFormGridFilterTypes : public QObject {
     Q_OBJECT

@@ -9,6 +9,8 @@
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Transaction.h"
+#include "platform/system/BesideProgram.h"
+#include "platform/system/IniBesideProgram.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/Places.h"
 #include "platform/ui/DialogSeam.h"
@@ -36,6 +38,7 @@ namespace {
 enum { Pantalla = 0, Impresora = 1, EMail = 2 };
 
 const QString kConfiguracion = QStringLiteral("Configuracion");
+const QString kFicheroEnvio = QStringLiteral("ListaDireccionesEMail.ini");
 
 // The e-mail file's extension by IndiceExtensionFiltroQRDefecto.
 QString extensionEMail(int indice)
@@ -55,7 +58,12 @@ bool PuedeImprimir()
 
 QString FicheroListaDireccionesEMail()
 {
-    return places::programFolder() + QStringLiteral("ListaDireccionesEMail.ini");
+    return places::readBesideProgram(kFicheroEnvio);
+}
+
+void GuardarListaDireccionesEMail(const IniFile &Envio)
+{
+    places::saveIniBesideProgram(Envio, kFicheroEnvio, places::Refusal::Always);
 }
 
 std::function<void(int Tipo, int Formulario)> MantenimientoFormulariosPrincipal;
@@ -326,7 +334,7 @@ void TFormImprimirFormulario::Aceptar()
     }
     if (salidaElegida != Impresora) {
         envio.writeString(kConfiguracion, QStringLiteral("IndiceFiltroQRDefecto"), QString::number(IndiceExtensionFiltroQRDefecto));
-        envio.save();
+        GuardarListaDireccionesEMail(envio);
     }
 
     if (m_listaDS && m_listaDS->dataSet() && salidaElegida != EMail) {

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class IniFile;
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -99,8 +101,13 @@ extern std::function<void(int Tipo, int Formulario)> MantenimientoFormulariosPri
 // the name is empty or not there.
 int IndiceImpresora(const QString &Nombre, const QStringList &Impresoras);
 
-// The hand-off file shared with the preview and the e-mail sender.
+// The hand-off file shared with the preview and the e-mail sender, beside
+// the program or, when its folder takes no file, in the user's data folder:
+// where it was written last.
 QString FicheroListaDireccionesEMail();
+// Stores the hand-off file there; IniFileError with every folder's reason
+// when no folder takes it.
+void GuardarListaDireccionesEMail(const IniFile &Envio);
 // Whether the suite lets this user print: PuedeImprimir of the hand-off
 // file (yes when it is not there).
 bool PuedeImprimir();

@@ -11,6 +11,7 @@
 #include "support/ProgramRun.h"
 #include "support/ProgramaHijo.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SoloLectura.h"
 #include "support/TempDatabase.h"
 
 #include <QDir>
@@ -26,7 +27,6 @@
 #include <cstring>
 #include <filesystem>
 #include <signal.h>
-#include <sys/mount.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -700,34 +700,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, PasoRechazadoTest,
                          [](const ::testing::TestParamInfo<PasoRechazado> &info) {
                              return std::string(info.param.name);
                          });
-
-// A read-only file system on a folder while it lives: one that refuses the
-// administrator too (tests run as root, whom folder rights do not stop).
-class SoloLectura {
-public:
-    explicit SoloLectura(const QString &Carpeta) : m_carpeta(QFile::encodeName(Carpeta))
-    {
-        QDir().mkpath(Carpeta);
-        m_montada = ::mount("tmpfs", m_carpeta.constData(), "tmpfs", MS_RDONLY, "size=64k") == 0;
-        if (!m_montada)
-            m_error = std::strerror(errno);
-    }
-    ~SoloLectura()
-    {
-        if (m_montada)
-            ::umount2(m_carpeta.constData(), MNT_DETACH);
-    }
-    SoloLectura(const SoloLectura &) = delete;
-    SoloLectura &operator=(const SoloLectura &) = delete;
-
-    bool montada() const { return m_montada; }
-    const std::string &error() const { return m_error; }
-
-private:
-    QByteArray m_carpeta;
-    bool m_montada = false;
-    std::string m_error;
-};
 
 // A program installed for every user, in a folder the user cannot write to:
 // a failed step's log goes to the user's data folder, and the notice names

@@ -7,15 +7,22 @@
 #include "platform/dataset/MemoryDataSet.h"
 #include "platform/system/Places.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SoloLectura.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -113,6 +120,103 @@ TEST_F(RejillaTest, LayoutSavedOnExitComesBackInTheNextRun)
     EXPECT_EQ(segunda.rejilla->Selected(), esperado);
     EXPECT_EQ(segunda.rejilla->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("Importe"));
+}
+
+// A program installed read-only for every user: the layouts go to the
+// user's data folder and are read from there at the next start, without a
+// word; where that folder refuses too, the user is told once in a run, with
+// both folders' reasons, however many grids and starts of a window follow.
+struct CarpetaDatos {
+    const char *nombre;
+    bool escribible;
+};
+
+class RejillaSoloLecturaTest : public RejillaTest, public ::testing::WithParamInterface<CarpetaDatos> {};
+
+TEST_P(RejillaSoloLecturaTest, TheLayoutGoesToTheUsersDataFolderOrIsToldOnce)
+{
+    const QString programa = carpeta.filePath(QStringLiteral("programa"));
+    QTemporaryDir datos;
+    const SoloLectura programaSoloLectura(programa);
+    if (!programaSoloLectura.montada())
+        GTEST_SKIP() << "no read-only file system can be mounted here: " << programaSoloLectura.error();
+    std::optional<SoloLectura> datosSoloLectura;
+    if (!GetParam().escribible)
+        datosSoloLectura.emplace(datos.path());
+    places::setProgramFolder(programa);
+    places::setUserDataFolder(datos.path());
+    const QString enPrograma = QDir(programa).filePath(QStringLiteral("Rejillas.ini"));
+    const QString enDatos = QDir(datos.path()).filePath(QStringLiteral("Rejillas.ini"));
+    ScriptedDialogs dialogs;
+    // Into the grid and out of it with the mouse, as a user does.
+    const auto entrar = [](Ejecucion &run) {
+        QTest::mouseClick(run.rejilla->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    };
+    const auto salir = [](Ejecucion &run) { QTest::mouseClick(run.otro, Qt::LeftButton); };
+
+    for (int arranque = 1; arranque <= 2; ++arranque) {
+        SCOPED_TRACE(arranque);
+        Ejecucion run;
+        entrar(run);
+        // The first start's narrowed column is back.
+        if (arranque == 2 && GetParam().escribible)
+            EXPECT_EQ(run.rejilla->Selected().at(1), QStringLiteral("NOMBRE\t20\tFormularios\tF"));
+        run.rejilla->horizontalHeader()->resizeSection(1, 20 * run.rejilla->fontMetrics().averageCharWidth() + 4);
+        salir(run);
+        entrar(run);
+        salir(run);
+    }
+    EXPECT_FALSE(QFile::exists(enPrograma));
+    if (GetParam().escribible) {
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(' ')).toStdString();
+        QFile ini(enDatos);
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(ini.readAll().contains("NOMBRE=20;;Formularios;;F\r\n"));
+        return;
+    }
+    EXPECT_FALSE(QFile::exists(enDatos));
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.kinds().join(QLatin1Char(' ')).toStdString();
+    const QString texto = dialogs.shown()[0].text;
+    for (const QString &ruta : {enPrograma, enDatos})
+        EXPECT_TRUE(texto.contains(QStringLiteral("Error %1 al grabar el fichero %2: %3")
+                                       .arg(EROFS)
+                                       .arg(QDir::toNativeSeparators(ruta), QString::fromLocal8Bit(std::strerror(EROFS)))))
+            << texto.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Carpetas, RejillaSoloLecturaTest,
+                         ::testing::Values(CarpetaDatos{"TheUsersDataFolderKeepsIt", true},
+                                           CarpetaDatos{"NoFolderKeepsIt", false}),
+                         [](const ::testing::TestParamInfo<CarpetaDatos> &info) { return std::string(info.param.nombre); });
+
+// Of the two copies, the one written last is read: a program folder that
+// takes files again is not hidden by an older copy in the data folder.
+TEST_F(RejillaTest, TheCopyWrittenLastIsRead)
+{
+    QTemporaryDir datos;
+    places::setUserDataFolder(datos.path());
+    QFile enDatos(QDir(datos.path()).filePath(QStringLiteral("Rejillas.ini")));
+    ASSERT_TRUE(enDatos.open(QIODevice::WriteOnly));
+    enDatos.write("[FormMantenimientoqvDBGridLista]\r\nCODIGO=6;;C;;T\r\nNOMBRE=9;;Datos;;F\r\nIMPORTE=12;;I;;F\r\n");
+    enDatos.close();
+    struct Caso {
+        const char *nombre;
+        int segundos; // the program folder's copy's age against the data folder's
+        const char *titulo;
+    };
+    const Caso casos[] = {{"older beside the program", -60, "Datos"}, {"newer beside the program", 60, "Programa"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escribirIni("[FormMantenimientoqvDBGridLista]\r\nCODIGO=6;;C;;T\r\nNOMBRE=9;;Programa;;F\r\nIMPORTE=12;;I;;F\r\n");
+        QFile enPrograma(carpeta.filePath(QStringLiteral("Rejillas.ini")));
+        ASSERT_TRUE(enPrograma.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(enPrograma.setFileTime(QFileInfo(enDatos).lastModified().addSecs(c.segundos),
+                                           QFileDevice::FileModificationTime));
+        enPrograma.close();
+        Ejecucion run;
+        run.rejilla->CargarListaColumnas();
+        EXPECT_EQ(run.rejilla->Selected().at(1), QStringLiteral("NOMBRE\t9\t%1\tF").arg(QLatin1String(c.titulo)));
+    }
 }
 
 TEST_F(RejillaTest, ColumnsGainedSinceTheLayoutWasStoredAreAppended)

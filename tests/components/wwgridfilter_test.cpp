@@ -8,17 +8,25 @@
 #include "platform/dataset/Field.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/Places.h"
+#include "platform/system/IniBesideProgram.h"
+#include "platform/ui/EventGuard.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SoloLectura.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -267,6 +275,53 @@ TEST_F(RejillaFiltros, TwoGridsKeepTheirOwnFiltersInTheIniFile)
     cuatro->FiltroTitulos()->AplicarIniFiltros(QStringLiteral("NoExiste"));
     EXPECT_EQ(cuatro->FiltroTitulos()->FieldInfo(), dos->FiltroTitulos()->FieldInfo())
         << "a section with no filters changes nothing";
+}
+
+// A program installed read-only for every user: the filters go to the
+// user's data folder and come back from there; where that folder refuses
+// too, one notice in a run gives both folders' reasons, however many filters
+// follow.
+TEST_F(RejillaFiltros, WithAReadOnlyProgramFolderTheFiltersGoToTheUsersDataFolderOrAreToldOnce)
+{
+    for (const bool datosEscribibles : {true, false}) {
+        SCOPED_TRACE(datosEscribibles);
+        places::forgetIniRefusals();
+        dialogs.clear();
+        const QString programa = carpeta.filePath(QStringLiteral("programa%1").arg(datosEscribibles));
+        QTemporaryDir datosUsuario;
+        const SoloLectura programaSoloLectura(programa);
+        if (!programaSoloLectura.montada())
+            GTEST_SKIP() << "no read-only file system can be mounted here: " << programaSoloLectura.error();
+        std::optional<SoloLectura> datosSoloLectura;
+        if (!datosEscribibles)
+            datosSoloLectura.emplace(datosUsuario.path());
+        places::setProgramFolder(programa);
+        places::setUserDataFolder(datosUsuario.path());
+        const QString enPrograma = QDir(programa).filePath(QStringLiteral("IniFilters.ini"));
+        const QString enDatos = QDir(datosUsuario.path()).filePath(QStringLiteral("IniFilters.ini"));
+
+        auto uno = rejilla(QStringLiteral("RejillaUno"));
+        // As the popup's items run them: a refusal is a notice.
+        ui::guardEvent([&] { uno->FiltroTitulos()->ElegirFiltro(2, 302, QStringLiteral("No Es Nulo")); });
+        ui::guardEvent([&] { uno->FiltroTitulos()->ElegirFiltro(1, 301, QStringLiteral("Es Nulo")); });
+        EXPECT_FALSE(QFile::exists(enPrograma));
+        if (datosEscribibles) {
+            EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(' ')).toStdString();
+            auto dos = rejilla(QStringLiteral("RejillaDos"));
+            dos->FiltroTitulos()->AplicarIniFiltros(QStringLiteral("RejillaUno"));
+            EXPECT_EQ(dos->FiltroTitulos()->FieldInfo(), uno->FiltroTitulos()->FieldInfo());
+            EXPECT_TRUE(QFile::exists(enDatos));
+            continue;
+        }
+        EXPECT_FALSE(QFile::exists(enDatos));
+        ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.kinds().join(QLatin1Char(' ')).toStdString();
+        for (const QString &ruta : {enPrograma, enDatos})
+            EXPECT_TRUE(dialogs.shown()[0].text.contains(
+                QStringLiteral("Error %1 al grabar el fichero %2: %3")
+                    .arg(EROFS)
+                    .arg(QDir::toNativeSeparators(ruta), QString::fromLocal8Bit(std::strerror(EROFS)))))
+                << dialogs.shown()[0].text.toStdString();
+    }
 }
 
 } // namespace

@@ -1,21 +1,28 @@
 // The print dialog: the templates it offers, the printer of a template, its
 // three outputs through the template data module and the hand-off file.
+#include "dialogo_impresion.h"
 #include "plantillas_fixture.h"
 
 #include "components/qvRadioGroup.h"
 #include "platform/system/Places.h"
 #include "printing/ImprimirFormulario.h"
+#include "support/DiscoLleno.h"
+#include "support/SoloLectura.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -191,18 +198,7 @@ TEST_F(ImprimirFormularioTest, AFileChosenInTheOptionsIsWhatThePrinterOutputWrit
     d->Impresoras.clear();
     ASSERT_TRUE(d->Entrada());
     const QString pdf = dir.filePath(QStringLiteral("borrador.pdf"));
-    dialogs.queueAction([&](const ui::DialogRequest &request) {
-        EXPECT_EQ(request.kind, QStringLiteral("QPrintDialog"));
-        QTimer::singleShot(0, [&] {
-            auto *dialogo = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-            ASSERT_NE(dialogo, nullptr);
-            auto *fichero = dialogo->findChild<QLineEdit *>(QStringLiteral("filename"));
-            ASSERT_NE(fichero, nullptr);
-            fichero->setText(pdf);
-            dialogo->accept();
-        });
-        return request.run();
-    });
+    dialogs.queueAction(dialogo_impresion::imprimirAFichero(pdf));
     d->Opciones();
     EXPECT_EQ(d->FicheroImpresion, pdf);
     EXPECT_TRUE(d->LabelImpresoraSeleccionada->text().endsWith(QStringLiteral("borrador.pdf")));
@@ -211,6 +207,90 @@ TEST_F(ImprimirFormularioTest, AFileChosenInTheOptionsIsWhatThePrinterOutputWrit
     QFile escrito(pdf);
     ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
     EXPECT_TRUE(escrito.read(4) == "%PDF");
+}
+
+// The same onto a real full disk: the earlier PDF byte for byte as it was
+// (a new name: no file), and the notice gives the file and the system's
+// reason.
+TEST_F(ImprimirFormularioTest, APrintToAFileOntoAFullDiskKeepsTheEarlierFile)
+{
+    DiscoLleno disco;
+    if (!disco.montado())
+        GTEST_SKIP() << disco.motivo().toStdString();
+    const QByteArray anterior = "%PDF-1.4 el borrador de ayer";
+    disco.escribir(QStringLiteral("viejo.pdf"), anterior);
+    disco.llenar();
+    for (const QString nombre : {QStringLiteral("viejo.pdf"), QStringLiteral("nuevo.pdf")}) {
+        SCOPED_TRACE(nombre.toStdString());
+        const QString pdf = disco.ruta() + nombre;
+        auto d = dialogo(349);
+        d->Impresoras.clear();
+        ASSERT_TRUE(d->Entrada());
+        dialogs.clear();
+        dialogs.queueAction(dialogo_impresion::imprimirAFichero(pdf));
+        d->Opciones();
+        ASSERT_EQ(d->FicheroImpresion, pdf);
+        try {
+            d->Aceptar();
+        } catch (...) {
+            // The notice ends the calling event, as at a click.
+        }
+        ASSERT_EQ(dialogs.kinds(), (QStringList{QStringLiteral("QPrintDialog"), QStringLiteral("Aviso")}));
+        EXPECT_TRUE(dialogs.shown()[1].text.contains(QStringLiteral("Error %1 al grabar el fichero %2: %3")
+                                                         .arg(ENOSPC)
+                                                         .arg(QDir::toNativeSeparators(pdf),
+                                                              QString::fromLocal8Bit(std::strerror(ENOSPC)))))
+            << dialogs.shown()[1].text.toStdString();
+        EXPECT_EQ(LeerFichero(pdf), nombre == QStringLiteral("viejo.pdf") ? anterior : QByteArray());
+        EXPECT_EQ(QDir(disco.ruta()).entryList(QDir::Files), QStringList{QStringLiteral("viejo.pdf")});
+    }
+}
+
+// A program installed read-only for every user: the hand-off file goes to
+// the user's data folder, where the preview reads it; where no folder takes
+// it, every print that needs it says so with both folders' reasons.
+TEST_F(ImprimirFormularioTest, WithAReadOnlyProgramFolderTheHandOffFileGoesToTheUsersDataFolder)
+{
+    for (const bool datosEscribibles : {true, false}) {
+        SCOPED_TRACE(datosEscribibles);
+        const QString programa = dir.filePath(QStringLiteral("programa%1").arg(datosEscribibles));
+        QTemporaryDir datosUsuario;
+        const SoloLectura programaSoloLectura(programa);
+        if (!programaSoloLectura.montada())
+            GTEST_SKIP() << "no read-only file system can be mounted here: " << programaSoloLectura.error();
+        std::optional<SoloLectura> datosSoloLectura;
+        if (!datosEscribibles)
+            datosSoloLectura.emplace(datosUsuario.path());
+        places::setProgramFolder(programa + QLatin1Char('/'));
+        places::setUserDataFolder(datosUsuario.path());
+        const QString enPrograma = QDir(programa).filePath(QStringLiteral("ListaDireccionesEMail.ini"));
+        const QString enDatos = QDir(datosUsuario.path()).filePath(QStringLiteral("ListaDireccionesEMail.ini"));
+        for (int vez = 1; vez <= 2; ++vez) {
+            SCOPED_TRACE(vez);
+            dialogs.clear();
+            auto d = dialogo(349);
+            ASSERT_TRUE(d->Entrada());
+            d->RadioGroupSalida->setItemIndex(0);
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("Aceptar")), Qt::LeftButton);
+            EXPECT_FALSE(QFile::exists(enPrograma));
+            if (datosEscribibles) {
+                EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(' ')).toStdString();
+                EXPECT_EQ(FicheroListaDireccionesEMail(), enDatos);
+                EXPECT_TRUE(LeerFichero(enDatos).contains("IndiceFiltroQRDefecto=3\r\n"));
+                EXPECT_EQ(previews.size(), size_t(vez));
+                continue;
+            }
+            EXPECT_FALSE(QFile::exists(enDatos));
+            ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.kinds().join(QLatin1Char(' ')).toStdString();
+            for (const QString &ruta : {enPrograma, enDatos})
+                EXPECT_TRUE(dialogs.shown()[0].text.contains(
+                    QStringLiteral("Error %1 al grabar el fichero %2: %3")
+                        .arg(EROFS)
+                        .arg(QDir::toNativeSeparators(ruta), QString::fromLocal8Bit(std::strerror(EROFS)))))
+                    << dialogs.shown()[0].text.toStdString();
+        }
+        previews.clear();
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The program's report preview under the offscreen platform: paging,
 // search, saving in each type, the hand-off file's unattended mode, sending.
+#include "dialogo_impresion.h"
 #include "report_fixture.h"
 
 #include "app/FormatoNumerico.h"
@@ -278,6 +279,64 @@ TEST_F(VistaPreviaTest, ASaveOntoARealFullDiskKeepsEveryEarlierFile)
             << dialogs.shown()[0].text.toStdString();
         EXPECT_TRUE(vista.statusBar()->currentMessage().isEmpty());
         EXPECT_EQ(LeerFichero(nombre), QByteArray("el informe de ayer en ") + c.nombre);
+        EXPECT_EQ(QDir(disco.ruta()).entryList(QDir::Files | QDir::Hidden), antes);
+    }
+}
+
+// "Imprimir" through the real print dialog to a PDF file: a file that
+// reads whole, every page in it; onto a real full disk the system's reason
+// naming the file, and an earlier file byte for byte as it was (a new name:
+// no file at all).
+TEST_F(VistaPreviaTest, PrintingToAFileStoresItWholeOrKeepsTheEarlierOne)
+{
+    DiscoLleno disco;
+    if (!disco.montado())
+        GTEST_SKIP() << disco.motivo().toStdString();
+    TQRStandardPreview vista;
+    vista.setReport(informe);
+    vista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vista));
+    const QByteArray anterior = "%PDF-1.4 el informe de ayer";
+    struct Caso {
+        const char *nombre;
+        bool existe; // a file of that name was there before
+        bool lleno;
+    };
+    const Caso casos[] = {
+        {"nuevo.pdf", false, false},
+        {"viejo.pdf", true, false},
+        {"otro.pdf", false, true},
+        {"anterior.pdf", true, true},
+    };
+    for (const Caso &c : casos)
+        if (c.existe)
+            disco.escribir(QLatin1String(c.nombre), anterior);
+    bool lleno = false;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.lleno && !lleno) {
+            disco.llenar();
+            lleno = true;
+        }
+        const QString fichero = disco.ruta() + QLatin1String(c.nombre);
+        const QStringList antes = QDir(disco.ruta()).entryList(QDir::Files | QDir::Hidden);
+        dialogs.clear();
+        dialogs.queueAction(dialogo_impresion::imprimirAFichero(fichero));
+        QTest::mouseClick(vista.button(QStringLiteral("Imprimir")), Qt::LeftButton);
+        const QByteArray escrito = LeerFichero(fichero);
+        if (!c.lleno) {
+            EXPECT_EQ(dialogs.kinds(), QStringList{QStringLiteral("QPrintDialog")});
+            EXPECT_TRUE(escrito.startsWith("%PDF") && escrito.trimmed().endsWith("%%EOF"));
+            EXPECT_EQ(escrito.count("/Type /Page\n"), vista.pageCount());
+            continue;
+        }
+        ASSERT_EQ(dialogs.kinds(), (QStringList{QStringLiteral("QPrintDialog"), QStringLiteral("Error")}));
+        EXPECT_TRUE(dialogs.shown()[1].text.contains(QStringLiteral("Error %1 al grabar el fichero %2: %3")
+                                                         .arg(ENOSPC)
+                                                         .arg(QDir::toNativeSeparators(fichero),
+                                                              QString::fromLocal8Bit(std::strerror(ENOSPC)))))
+            << dialogs.shown()[1].text.toStdString();
+        EXPECT_EQ(escrito, c.existe ? anterior : QByteArray());
         EXPECT_EQ(QDir(disco.ruta()).entryList(QDir::Files | QDir::Hidden), antes);
     }
 }

@@ -7,6 +7,7 @@
 #include "components/qvListaAccesoCampos.h"
 #include "modelo390/Modelo390_2011.h"
 #include "platform/system/DecimalSeparator.h"
+#include "platform/system/IniBesideProgram.h"
 #include "platform/system/Places.h"
 #include "platform/system/ReplacementFile.h"
 #include "platform/system/Termination.h"
@@ -39,6 +40,7 @@ void EstadoInicial::OnTestStart(const ::testing::TestInfo &)
     ReplacementFile::setWriteFailureForTests(0);
     ReplacementFile::setAfterWriteForTests({});
     termination::resetTermination();
+    places::forgetIniRefusals();
     // A test that ended the program (the start-up's termination) leaves the
     // application's quit pending or done, and every event loop after it
     // would return at once: run the application's loop until it is spent.

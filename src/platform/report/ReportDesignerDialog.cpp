@@ -5,7 +5,7 @@
 #include "platform/report/ReportDesignerWindow.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportExport.h"
-#include "platform/report/ReportPainter.h"
+#include "platform/report/ReportPrint.h"
 #include "platform/report/ReportPreviewWindow.h"
 #include "platform/ui/DialogSeam.h"
 #include "platform/ui/SilentAbort.h"
@@ -104,7 +104,7 @@ bool ReportDesignerDialog::PrintReport_FromBlobField(ds::Field &blob)
     QPrinter printer(chosen, QPrinter::HighResolution);
     printer.setDocName(pages.title);
     printer.setCopyCount(qMax(1, Copies));
-    paintReport(pages, printer);
+    printReport(pages, printer);
     return true;
 }
 

@@ -4,10 +4,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportExportWriters_p.h"
 #include "platform/report/ReportFile.h"
-#include "platform/report/ReportPainter.h"
-
-#include <QIODevice>
-#include <QPdfWriter>
+#include "platform/report/ReportPrint.h"
 
 namespace report {
 
@@ -37,13 +34,7 @@ void exportReport(const PreparedReport &report, const QString &fileName, ExportF
 {
     switch (filter) {
     case ExportFilter::Pdf:
-        writeReportFile(fileName, [&](QIODevice &device) {
-            QPdfWriter writer(&device);
-            writer.setResolution(600);
-            writer.setTitle(report.title);
-            writer.setCreator(QStringLiteral("Nubra7"));
-            paintReport(report, writer);
-        });
+        writePdf(report, fileName, PdfSettings{600, report.title, QStringLiteral("Nubra7")});
         break;
     case ExportFilter::Html:
         writeReportFile(fileName, htmlText(report));

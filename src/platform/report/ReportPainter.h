@@ -35,7 +35,8 @@ void drawPage(QPainter &painter, const PreparedPage &page, double dotsPerMm);
 // Draws pages first to last (1-based, inclusive; 0 and 0 for all) on a
 // printer or a PDF writer, each on a page of its own size. The device's copy
 // count is left as the caller set it. ReportError when the device cannot be
-// painted on.
+// painted on. A printer the user chose goes through printReport, which
+// keeps a printer printing to a file from writing it itself.
 void paintReport(const PreparedReport &report, QPagedPaintDevice &device, int first = 0, int last = 0);
 
 } // namespace report

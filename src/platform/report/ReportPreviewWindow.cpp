@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPainter.h"
+#include "platform/report/ReportPrint.h"
 #include "platform/ui/DialogSeam.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FileDialogs.h"
@@ -332,7 +333,7 @@ void ReportPreviewWindow::print()
     if (ui::showDialog(request) != QDialog::Accepted)
         return;
     const bool range = printer().printRange() == QPrinter::PageRange;
-    paintReport(m_report, printer(), range ? printer().fromPage() : 0, range ? printer().toPage() : 0);
+    printReport(m_report, printer(), range ? printer().fromPage() : 0, range ? printer().toPage() : 0);
 }
 
 void ReportPreviewWindow::printerSetup()

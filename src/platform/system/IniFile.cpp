@@ -183,11 +183,16 @@ void IniFile::deleteKey(const QString &section, const QString &key)
 
 void IniFile::save()
 {
+    saveAs(m_fileName);
+}
+
+void IniFile::saveAs(const QString &fileName) const
+{
     QByteArray content;
     for (const Line &line : m_lines)
         content += line.raw;
     try {
-        ReplacementFile::replace(m_fileName, content);
+        ReplacementFile::replace(fileName, content);
     } catch (const FileWriteError &e) {
         throw IniFileError(QString::fromUtf8(e.what()));
     }

@@ -47,6 +47,8 @@ public:
     void deleteKey(const QString &section, const QString &key);
 
     void save();
+    // The same content under another name (the file read stays as it is).
+    void saveAs(const QString &fileName) const;
 
     // Reads the file, lets Change work on it and saves it, while no other
     // process or thread does the same with the file (a lock file beside it),

@@ -79,11 +79,17 @@ void setAeatFolder(const QString &folder)
     overriddenAeatFolder = folder;
 }
 
-QString userDataFolder()
+QString userDataFolderName()
 {
     const QString folder = overriddenUserDataFolder.isEmpty()
                                ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                                : overriddenUserDataFolder;
+    return folder.isEmpty() ? QString() : withSeparator(folder);
+}
+
+QString userDataFolder()
+{
+    const QString folder = userDataFolderName();
     if (folder.isEmpty() || !QDir().mkpath(folder))
         throw PlaceError(QStringLiteral("No se puede crear la carpeta %1").arg(QDir::toNativeSeparators(folder)));
     return withSeparator(folder);

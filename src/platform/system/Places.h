@@ -24,6 +24,8 @@ void setAeatFolder(const QString &folder);
 // the program folder takes no file. Created when missing; PlaceError when it
 // cannot be. Tests point it elsewhere.
 QString userDataFolder();
+// Its name, without making it (empty when the system has no such place).
+QString userDataFolderName();
 void setUserDataFolder(const QString &folder);
 
 // The path of the file Name in Folder. PlaceError when Name is empty, holds

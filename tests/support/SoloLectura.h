@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <string>
+
+// A read-only file system on a folder while it lives: one that refuses the
+// administrator too (tests run as root, whom folder rights do not stop).
+// Mounting needs root: montada() is false otherwise, with the reason in
+// error(), for a GTEST_SKIP.
+class SoloLectura {
+public:
+    explicit SoloLectura(const QString &Carpeta);
+    ~SoloLectura();
+    SoloLectura(const SoloLectura &) = delete;
+    SoloLectura &operator=(const SoloLectura &) = delete;
+
+    bool montada() const { return m_montada; }
+    const std::string &error() const { return m_error; }
+
+private:
+    QByteArray m_carpeta;
+    bool m_montada = false;
+    std::string m_error;
+};
