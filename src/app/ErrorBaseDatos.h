@@ -27,9 +27,12 @@ bool AvisoConexionPerdida(const std::exception &E, const QString &Explicacion = 
 bool ConexionPerdidaAvisada();
 // The explanation of a lost connection met by a window that closes.
 QString ExplicacionCierreSinConexion();
-// The notice of a record another user holds or has changed: "Aviso" with
+// The notice of a record another user holds: "Aviso" with
 // the explanation that it is no error and to try again, then Detalle.
 void AvisoCoincidenciaRegistro(const QString &Detalle);
+// The notice of a record another user changed or deleted after the window
+// read it: "Aviso" and Detalle, which says what happened.
+void AvisoRegistroCambiado(const QString &Detalle);
 // A window that failed while being created: frees it (when there is one) and
 // shows "Error General" with the exception's text. The caller goes on.
 void ErrorNoBaseDatos(const std::exception &E, QWidget *Form);
