@@ -526,6 +526,10 @@ void TFormMantenimientoPlantillas::Importar()
 
 void TFormMantenimientoPlantillas::Nuevo()
 {
+    // The template shown is left first, as any other way of leaving it:
+    // stored (its question asked) or, refused, kept on screen as typed.
+    if (!DejarRegistro(qvBotonNuevo))
+        return;
     // The type of the list; an empty list gives the first type of its tab.
     const int tipo = qTipos.active() && !qTipos.isEmpty() ? qTipos.fieldByName(m_d.CampoTipo).asInteger()
                                                           : m_d.Pestanas.at(size_t(pestanaActiva())).Desde;

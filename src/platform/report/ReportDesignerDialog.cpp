@@ -57,6 +57,7 @@ bool ReportDesignerDialog::EditReport_FromBlobField(ds::Field &blob, const QStri
     const QByteArray source = loaded ? loaded->document() : blob.value().toByteArray();
     ReportDesignerWindow window(source, loaded ? loaded->dataSets() : offeredDataSets(), FormatNumber, ShowPreview,
                                 problem.value_or(QString()));
+    window.setStore(StoreDocument);
     window.setWindowTitle(caption);
     ui::DialogRequest request;
     request.kind = QStringLiteral("ReportDesigner");
@@ -64,7 +65,7 @@ bool ReportDesignerDialog::EditReport_FromBlobField(ds::Field &blob, const QStri
     request.text = QString::fromUtf8(source);
     request.run = [&] { return window.exec(); };
     const bool saved = ui::showDialog(request) == QDialog::Accepted;
-    if (saved)
+    if (saved && !StoreDocument)
         blob.setValue(window.document());
     return !problem || saved;
 }

@@ -131,8 +131,11 @@ void ReportDesignerWindow::preview()
 
 void ReportDesignerWindow::save()
 {
-    if (check())
-        accept();
+    if (!check())
+        return;
+    if (m_store && !m_store(document()))
+        return;
+    accept();
 }
 
 } // namespace report
