@@ -246,6 +246,9 @@ QWidget *TFormModelo390Anterior::construirPaginaDesactivada(int Pagina)
 
 void TFormModelo390Anterior::FormClose()
 {
+    // A return not confirmed is not kept: its typing is given up on purpose.
+    if (m_registro.active())
+        m_registro.cancel();
     m_registro.close();
     m_datos.qActividades.close();
 }

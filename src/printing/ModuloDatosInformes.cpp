@@ -278,29 +278,8 @@ void TDatosInformes::editar(const Familia &f, ds::Field &Documento, bool Cargar,
         const bool yaEditando = tabla.state() == ds::DataSetState::Edit || tabla.state() == ds::DataSetState::Insert;
         editarSiHaceFalta(tabla);
         bool cargado = false;
-        // "Guardar" stores the template with the designer still open: a
-        // refusal (another user's change of it among them) keeps the
-        // designer and the document for the user's next step.
-        report::ReportDesignerDialog &generador = this->*f.generador;
-        generador.StoreDocument = [&](const QByteArray &documento) {
-            Documento.setValue(documento);
-            try {
-                tabla.post();
-            } catch (const std::exception &e) {
-                try {
-                    ErrorNoBaseDatos(e);
-                } catch (const std::exception &) {
-                    // Told; the designer decides by the row's state.
-                }
-            }
-            return tabla.state() != ds::DataSetState::Edit && tabla.state() != ds::DataSetState::Insert;
-        };
-        struct SinGuardado {
-            report::ReportDesignerDialog &g;
-            ~SinGuardado() { g.StoreDocument = nullptr; }
-        } sinGuardado{generador};
         try {
-            cargado = generador.EditReport_FromBlobField(Documento, f.tituloEdicion);
+            cargado = (this->*f.generador).EditReport_FromBlobField(Documento, f.tituloEdicion);
         } catch (const ui::SilentAbort &) {
             // Ended before the designer opened: the row is left as it was.
             if (!yaEditando && tabla.state() == ds::DataSetState::Edit)
@@ -308,7 +287,7 @@ void TDatosInformes::editar(const Familia &f, ds::Field &Documento, bool Cargar,
             throw;
         }
         if (!cargado)
-            avisoCargaFallida(generador, f.errorEditar);
+            avisoCargaFallida(this->*f.generador, f.errorEditar);
     } catch (const fb::Error &e) {
         ErrorBaseDatos(e);
     } catch (const std::exception &e) {

@@ -65,7 +65,9 @@ bool ReportDesignerDialog::EditReport_FromBlobField(ds::Field &blob, const QStri
     request.text = QString::fromUtf8(source);
     request.run = [&] { return window.exec(); };
     const bool saved = ui::showDialog(request) == QDialog::Accepted;
-    if (saved && !StoreDocument)
+    // Accepted without the store (no store, or closed some other way than
+    // its "Guardar"): the field takes the document for the caller to store.
+    if (saved && !window.stored())
         blob.setValue(window.document());
     return !problem || saved;
 }

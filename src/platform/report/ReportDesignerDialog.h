@@ -50,8 +50,8 @@ public:
 
     // Stores what the editor's "Guardar" saves, while the editor is still
     // open: true, stored (or given up by the user's choice), the editor
-    // closes; false, it stays open with the document for another try. Unset,
-    // the editor closes and the blob field takes the document.
+    // closes; false, it stays open with the document for another try. Unset
+    // (or the editor accepted otherwise), the blob field takes the document.
     std::function<bool(const QByteArray &document)> StoreDocument;
 
     // Each returns false when the document cannot be loaded. Errors of the

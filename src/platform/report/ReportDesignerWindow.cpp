@@ -133,8 +133,11 @@ void ReportDesignerWindow::save()
 {
     if (!check())
         return;
-    if (m_store && !m_store(document()))
-        return;
+    if (m_store) {
+        if (!m_store(document()))
+            return;
+        m_stored = true;
+    }
     accept();
 }
 
