@@ -519,9 +519,11 @@ void TFormModelo390::FormClose()
     // given up on purpose.
     for (int p = 1; p <= 7; ++p) {
         TqvIBDataSet &pagina = m_datos.PaginaModelo390(p);
-        if (pagina.active())
-            pagina.cancel();
-        pagina.close();
+        ds::withControlsDisabled(&pagina, [&pagina] {
+            if (pagina.active())
+                pagina.cancel();
+            pagina.close();
+        });
     }
     m_datos.qActividades.close();
 }

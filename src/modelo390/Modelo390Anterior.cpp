@@ -246,10 +246,13 @@ QWidget *TFormModelo390Anterior::construirPaginaDesactivada(int Pagina)
 
 void TFormModelo390Anterior::FormClose()
 {
-    // A return not confirmed is not kept: its typing is given up on purpose.
-    if (m_registro.active())
-        m_registro.cancel();
-    m_registro.close();
+    // A return not confirmed is not kept: its typing is given up on purpose,
+    // the boxes told only that the record closed (the window may be going).
+    ds::withControlsDisabled(&m_registro, [this] {
+        if (m_registro.active())
+            m_registro.cancel();
+        m_registro.close();
+    });
     m_datos.qActividades.close();
 }
 
