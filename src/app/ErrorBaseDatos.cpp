@@ -89,9 +89,11 @@ void avisos(const std::exception &E)
         AvisoCoincidenciaRegistro(QStringLiteral("Error InterBase: (") + mensajeDe(E) + QLatin1Char(')'));
         return;
     }
-    if (dynamic_cast<const ds::RowChanged *>(&E)) {
-        // A row another user changed after the window read it: one notice.
-        AvisoCoincidenciaRegistro(mensajeDe(E));
+    if (const auto *cambiado = dynamic_cast<const ds::RowChanged *>(&E)) {
+        // A row another user changed after the window read it: one notice,
+        // unless the user, asked, has chosen to drop the typing.
+        if (!cambiado->told())
+            AvisoRegistroCambiado(mensajeDe(E));
         return;
     }
     if (sinRecursos(E)) {
@@ -157,6 +159,11 @@ bool PeriodoModelo349Ocupado(const fb::Error &E)
 {
     return E.engineCodes().contains(fb::codes::UniqueKeyViolation)
            && E.engineArguments().contains(QLatin1String("UNQMODELO_349_PERIODO"));
+}
+
+void AvisoRegistroCambiado(const QString &Detalle)
+{
+    AvisoError(QStringLiteral("Aviso"), Detalle, false);
 }
 
 void ErrorBaseDatos(const fb::Error &E)

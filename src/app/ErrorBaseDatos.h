@@ -27,13 +27,16 @@ bool AvisoConexionPerdida(const std::exception &E, const QString &Explicacion = 
 bool ConexionPerdidaAvisada();
 // The explanation of a lost connection met by a window that closes.
 QString ExplicacionCierreSinConexion();
-// The notice of a record another user holds or has changed: "Aviso" with
+// The notice of a record another user holds: "Aviso" with
 // the explanation that it is no error and to try again, then Detalle.
 void AvisoCoincidenciaRegistro(const QString &Detalle);
 // A Modelo 349 return refused because another return of its year holds its
 // period (the key of one return per year and period), told by the engine's
 // codes and the key's name it gave with them.
 bool PeriodoModelo349Ocupado(const fb::Error &E);
+// The notice of a record another user changed or deleted after the window
+// read it: "Aviso" and Detalle, which says what happened.
+void AvisoRegistroCambiado(const QString &Detalle);
 // A window that failed while being created: frees it (when there is one) and
 // shows "Error General" with the exception's text. The caller goes on.
 void ErrorNoBaseDatos(const std::exception &E, QWidget *Form);

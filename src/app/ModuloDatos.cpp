@@ -152,14 +152,15 @@ void TDatos::prepararPlantillas()
         QString documento;
         QString tipo;
         QString aviso;
+        QString comoNuevo;
     };
     const Plantilla plantillas[] = {
         {tFormularios, qFormularios, dsFormularios, dsFormulariosQuery, QStringLiteral("FORMULARIOS"),
          QStringLiteral("IDFORMULARIOS"), QStringLiteral("FORMULARIO"), QStringLiteral("TIPOFORMULARIO"),
-         QStringLiteral("¿Confirma los cambios para el Formulario?")},
+         QStringLiteral("¿Confirma los cambios para el Formulario?"), QStringLiteral("Guardarlo como formulario nuevo")},
         {tListados, qListados, dsListados, dsListadosQuery, QStringLiteral("LISTADOS"),
          QStringLiteral("IDLISTADOS"), QStringLiteral("LISTADO"), QStringLiteral("TIPOLISTADO"),
-         QStringLiteral("¿Confirma los cambios para el Listado?")},
+         QStringLiteral("¿Confirma los cambios para el Listado?"), QStringLiteral("Guardarlo como listado nuevo")},
     };
     for (const Plantilla &p : plantillas) {
         const QStringList todas = {p.clave,
@@ -188,6 +189,7 @@ void TDatos::prepararPlantillas()
         p.tabla.generatorField().generator = QStringLiteral("GENID") + p.nombreTabla;
         p.tabla.AvisoCommit = true;
         p.tabla.TextoAvisoCommit = p.aviso;
+        p.tabla.TextoGuardarComoNuevo = p.comoNuevo;
         p.tabla.TextoAvisoRollback = QStringLiteral("¿Confirma la cancelación?");
         p.tabla.ControlTransacciones = true;
         p.tabla.CommitOnPost = true;

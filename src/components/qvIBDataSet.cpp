@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -25,6 +26,39 @@ bool ConfirmarProceso(const QString &Mensaje)
         return respuesta == QMessageBox::Yes ? int(QDialog::Accepted) : int(QDialog::Rejected);
     };
     return ui::showDialog(request) == QDialog::Accepted;
+}
+
+// The choices offered over a row another user changed or deleted, in the
+// order of their buttons; the last one is Escape's.
+struct Opcion {
+    TqvIBDataSet::RespuestaRegistroCambiado respuesta;
+    QString texto;
+};
+
+int PreguntarRegistroCambiado(const QString &Texto, const QList<Opcion> &Opciones)
+{
+    ui::DialogRequest request;
+    request.kind = QStringLiteral("RegistroCambiado");
+    request.caption = QStringLiteral("Aviso");
+    request.text = Texto;
+    for (const Opcion &o : Opciones)
+        request.details += (request.details.isEmpty() ? QString() : QStringLiteral("\n")) + o.texto;
+    request.run = [&]() {
+        QMessageBox caja(QMessageBox::Warning, request.caption, Texto, QMessageBox::NoButton,
+                         QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                           : QApplication::activeWindow());
+        QList<QAbstractButton *> botones;
+        for (const Opcion &o : Opciones)
+            botones << caja.addButton(o.texto, o.respuesta == TqvIBDataSet::SeguirEditando
+                                                   ? QMessageBox::RejectRole
+                                                   : QMessageBox::AcceptRole);
+        caja.setEscapeButton(botones.constLast());
+        caja.setDefaultButton(static_cast<QPushButton *>(botones.constLast()));
+        caja.exec();
+        const int pulsado = int(botones.indexOf(caja.clickedButton()));
+        return pulsado < 0 ? int(TqvIBDataSet::SeguirEditando) : int(Opciones[pulsado].respuesta);
+    };
+    return ui::showDialog(request);
 }
 
 } // namespace
@@ -266,6 +300,9 @@ void TqvIBDataSet::doBeforePost()
 void TqvIBDataSet::doAfterPost()
 {
     ui::resetScreenCursor();
+    // Kept as a new record: undone, it goes as an insert does.
+    if (postedAsNew())
+        m_estadoAnterior = 1;
     if (ControlTransacciones && CommitOnPost) {
         // A commit that fails reaches the caller, who reports it; the record
         // keeps what the user posted and the work stays pending.
@@ -311,4 +348,35 @@ void TqvIBDataSet::doAfterDelete()
     Borrado();
     m_estoyEnBorrado = false;
     ds::EditableSqlDataSet::doAfterDelete();
+}
+
+// --- Another user's change ---
+
+ds::EditableSqlDataSet::RowConflict TqvIBDataSet::resolveRowConflict(bool deleted, bool *told)
+{
+    const QString texto =
+        (deleted ? QStringLiteral("Otro usuario ha borrado este registro después de que esta ventana lo leyera.")
+                 : QStringLiteral("Otro usuario ha cambiado este registro después de que esta ventana lo leyera."))
+        + QStringLiteral("\r\nNo se ha guardado nada de lo tecleado en él todavía: elija qué hacer con ello.");
+    QList<Opcion> opciones{{GuardarEncima, deleted ? QStringLiteral("Guardarlo de nuevo")
+                                                   : QStringLiteral("Guardar lo mío encima")}};
+    if (!TextoGuardarComoNuevo.isEmpty() && generatorField().enabled())
+        opciones << Opcion{GuardarComoNuevo, TextoGuardarComoNuevo};
+    opciones << Opcion{Descartar, deleted ? QStringLiteral("Descartar lo mío")
+                                          : QStringLiteral("Descartar lo mío y ver lo guardado")}
+             << Opcion{SeguirEditando, QStringLiteral("Seguir editando")};
+    ui::resetScreenCursor();
+    switch (PreguntarRegistroCambiado(texto, opciones)) {
+    case GuardarEncima:
+        return RowConflict::StoreOver;
+    case GuardarComoNuevo:
+        if (!TextoGuardarComoNuevo.isEmpty() && generatorField().enabled())
+            return RowConflict::StoreAsNew;
+        return RowConflict::KeepTyping;
+    case Descartar:
+        *told = true;
+        return RowConflict::Drop;
+    default:
+        return RowConflict::KeepTyping;
+    }
 }

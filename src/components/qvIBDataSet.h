@@ -33,6 +33,13 @@ public:
     bool ControlAuditoria = false;      // stamp the audit columns before a post
     int IdUsuarioActivo = -1;           // user written into the audit user columns
 
+    // The answers to the question asked when a post meets another user's
+    // change of the row (dialog kind "RegistroCambiado"); Escape keeps typing.
+    enum RespuestaRegistroCambiado { SeguirEditando = 0, GuardarEncima = 1, GuardarComoNuevo = 2, Descartar = 3 };
+    // The caption of the choice to keep what was typed as a new record
+    // ("Guardarlo como formulario nuevo"); empty, the choice is not offered.
+    QString TextoGuardarComoNuevo;
+
     // Commit-retaining of the transaction when this dataset left work in it.
     // False when the question was answered No (the work is then rolled back)
     // or the commit failed (the work stays pending).
@@ -88,6 +95,7 @@ protected:
     void doBeforeDelete() override;
     void doAfterDelete() override;
     void deleteRecord() override;
+    RowConflict resolveRowConflict(bool deleted, bool *told) override;
 
 private:
     enum class Resultado { Hecho, Rechazado, Fallido };

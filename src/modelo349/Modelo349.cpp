@@ -203,7 +203,11 @@ private:
     void avisar()
     {
         ds::DataSet *d = dataSet();
-        const QVariant id = d && d->active() && !d->isEmpty()
+        // Unhooked as the window goes: there is no record to follow, and the
+        // lines, whatever they hold, are not read again.
+        if (!d)
+            return;
+        const QVariant id = d->active() && !d->isEmpty()
                                 ? d->fieldByName(QStringLiteral("IDMODELO_349")).value()
                                 : QVariant();
         if (id != m_ventana.m_idMostrado)

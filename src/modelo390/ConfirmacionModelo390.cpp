@@ -144,7 +144,7 @@ std::optional<QString> ConfirmarPaginasModelo390(TDatosModelo390 &Datos, const E
 
 void AvisoDeclaracionCambiada()
 {
-    AvisoCoincidenciaRegistro(
+    AvisoRegistroCambiado(
         QStringLiteral("Otro usuario ha guardado esta declaración después de que esta ventana la leyera: no se ha "
                        "guardado nada ni se ha grabado ningún fichero, y lo tecleado sigue en pantalla.\r"
                        "Para ver la declaración guardada, cierre la ventana y vuelva a abrirla; si confirma de "

@@ -519,9 +519,16 @@ void TFormModelo390::limitarTextos(bool Entidad)
 
 void TFormModelo390::FormClose()
 {
-    // Nothing is posted: a return not confirmed is not kept.
-    for (int p = 1; p <= 7; ++p)
-        m_datos.PaginaModelo390(p).close();
+    // Nothing is posted: a return not confirmed is not kept, its typing
+    // given up on purpose.
+    for (int p = 1; p <= 7; ++p) {
+        TqvIBDataSet &pagina = m_datos.PaginaModelo390(p);
+        ds::withControlsDisabled(&pagina, [&pagina] {
+            if (pagina.active())
+                pagina.cancel();
+            pagina.close();
+        });
+    }
     m_datos.qActividades.close();
 }
 

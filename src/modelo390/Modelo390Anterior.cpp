@@ -247,7 +247,13 @@ QWidget *TFormModelo390Anterior::construirPaginaDesactivada(int Pagina)
 
 void TFormModelo390Anterior::FormClose()
 {
-    m_registro.close();
+    // A return not confirmed is not kept: its typing is given up on purpose,
+    // the boxes told only that the record closed (the window may be going).
+    ds::withControlsDisabled(&m_registro, [this] {
+        if (m_registro.active())
+            m_registro.cancel();
+        m_registro.close();
+    });
     m_datos.qActividades.close();
 }
 

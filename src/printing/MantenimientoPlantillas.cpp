@@ -3,6 +3,7 @@
 #include "app/DialogoAviso.h"
 #include "app/DialogoAvisoError.h"
 #include "app/DialogoConfirmarProceso.h"
+#include "app/ErrorBaseDatos.h"
 #include "app/ModuloDatos.h"
 #include "app/Varios.h"
 #include "components/qvBoton.h"
@@ -12,6 +13,7 @@
 #include "components/qvDBMemo.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Tecleo.h"
+#include "platform/report/ReportDesignerDialog.h"
 #include "platform/ui/EventGuard.h"
 #include "printing/ModuloDatosInformes.h"
 #include "printing/NuevaPlantilla.h"
@@ -506,8 +508,34 @@ void TFormMantenimientoPlantillas::VerPlantilla()
 
 void TFormMantenimientoPlantillas::EditarPlantilla()
 {
+    // "Guardar" stores the template with the designer still open: a refusal
+    // (another user's change of it among them) keeps the designer and the
+    // document for the user's next step.
+    report::ReportDesignerDialog &disenador =
+        m_d.EsFormulario ? m_informes.GeneradorFormularios : m_informes.GeneradorListados;
+    disenador.StoreDocument = [this](const QByteArray &Documento) { return guardarDocumento(Documento); };
+    struct SinGuardado {
+        report::ReportDesignerDialog &d;
+        ~SinGuardado() { d.StoreDocument = nullptr; }
+    } sinGuardado{disenador};
     Accion(2, tipoActual());
     Aceptar();
+}
+
+bool TFormMantenimientoPlantillas::guardarDocumento(const QByteArray &Documento)
+{
+    ds::DataSet &t = tabla();
+    documento().setValue(Documento);
+    try {
+        t.post();
+    } catch (const std::exception &e) {
+        try {
+            ErrorNoBaseDatos(e);
+        } catch (const std::exception &) {
+            // Told; the row's state says whether the designer may close.
+        }
+    }
+    return !editando(t);
 }
 
 void TFormMantenimientoPlantillas::Exportar()
@@ -526,6 +554,10 @@ void TFormMantenimientoPlantillas::Importar()
 
 void TFormMantenimientoPlantillas::Nuevo()
 {
+    // The template shown is left first, as any other way of leaving it:
+    // stored (its question asked) or, refused, kept on screen as typed.
+    if (!DejarRegistro(qvBotonNuevo))
+        return;
     // The type of the list; an empty list gives the first type of its tab.
     const int tipo = qTipos.active() && !qTipos.isEmpty() ? qTipos.fieldByName(m_d.CampoTipo).asInteger()
                                                           : m_d.Pestanas.at(size_t(pestanaActiva())).Desde;

@@ -148,6 +148,9 @@ private:
     // while the list offers a template.
     void mostrarFicha();
     void prepararDisenador(int Tipo);
+    // The designer's "Guardar": the document stored into the template;
+    // true when the designer may close (stored, or dropped by the user).
+    bool guardarDocumento(const QByteArray &Documento);
     void operacion(int Operacion, int Tipo);
 
     const DescripcionPlantillas &m_d;

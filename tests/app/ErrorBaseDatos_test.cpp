@@ -3,6 +3,7 @@
 #include "app/ErrorBaseDatos.h"
 #include "app/GuardaEventos.h"
 #include "platform/dataset/DataSetError.h"
+#include "platform/dataset/RowChanged.h"
 #include "platform/dataset/Tecleo.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Error.h"
@@ -154,6 +155,35 @@ TEST(ErrorNoBaseDatos, NoticeByKindOfError)
         if (*caso.detalles) {
             EXPECT_TRUE(dialogos.shown().at(0).details.startsWith(QString::fromLatin1(caso.detalles)));
         }
+    }
+}
+
+// A row another user changed or deleted after the window read it: one
+// notice that says so, not that the record is in use; nothing more once the
+// user, asked, chose to drop the typing.
+TEST(ErrorNoBaseDatos, ARowChangedByAnotherUserIsToldAsSuch)
+{
+    const struct {
+        ds::RowChanged error;
+        const char *detalles; // empty: nothing shown
+    } casos[] = {
+        {ds::RowChanged(false), "Otro usuario ha cambiado este registro después de que esta ventana lo leyera"},
+        {ds::RowChanged(true), "Otro usuario ha borrado este registro después de que esta ventana lo leyera"},
+        {ds::RowChanged(false, true), ""},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.detalles);
+        ScriptedDialogs dialogos;
+        EXPECT_THROW(ErrorNoBaseDatos(caso.error), ui::SilentAbort);
+        if (!*caso.detalles) {
+            EXPECT_TRUE(dialogos.shown().empty());
+            continue;
+        }
+        ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("AvisoError")});
+        EXPECT_EQ(dialogos.shown()[0].text, QStringLiteral("Aviso"));
+        EXPECT_TRUE(dialogos.shown()[0].details.startsWith(QString::fromUtf8(caso.detalles)))
+            << dialogos.shown()[0].details.toStdString();
+        EXPECT_FALSE(dialogos.shown()[0].details.contains(QStringLiteral("lo tiene en uso")));
     }
 }
 

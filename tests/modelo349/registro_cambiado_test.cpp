@@ -1,8 +1,9 @@
 // Two programs on one company, each with its own connection and data
 // module: a record that one of them stored after the other read it is not
-// written over by the other's later post. That post writes nothing and is
-// told as a record in use, and the other program then shows the row as
-// stored, so that its next post goes through. Over every editable table
+// written over unasked by the other's later post. That post writes nothing
+// until the user chooses: stored over the other's change, kept typing, or
+// dropped, the other program then showing the row as stored, so that its
+// next post goes through. Over every editable table
 // kind: the 349 header and both kinds of line, a template and a saved filter.
 #include "empresa_modelo349.h"
 
@@ -173,29 +174,31 @@ protected:
         });
     }
 
-    // The notices of a record in use shown since the last look.
-    int avisosRegistroCambiado()
+    // The questions over a row another user changed asked since the last
+    // look (and nothing else said of it).
+    int avisosRegistroCambiado() { return preguntas(QStringLiteral("Otro usuario ha cambiado este registro después de que esta ventana lo leyera.")); }
+
+    // The questions over a row another user deleted since the last look.
+    int avisosRegistroBorrado() { return preguntas(QStringLiteral("Otro usuario ha borrado este registro después de que esta ventana lo leyera.")); }
+
+    int preguntas(const QString &inicio)
     {
         int n = 0;
         for (const ui::DialogRequest &r : empresa.dialogos.shown()) {
-            const QString texto = r.text + r.details;
-            if (texto.contains(QStringLiteral("Coincidencia en el uso del registro"))
-                && texto.contains(QStringLiteral("Otro usuario ha cambiado este registro después de que esta "
-                                                 "ventana lo leyera")))
-                ++n;
+            const bool pregunta = r.kind == QStringLiteral("RegistroCambiado") && r.text.startsWith(inicio);
+            n += pregunta ? 1 : 0;
+            EXPECT_TRUE(pregunta || !(r.text + r.details).contains(QStringLiteral("Otro usuario ha")))
+                << (r.text + r.details).toStdString();
         }
         empresa.dialogos.clear();
         return n;
     }
 
-    // The notices of a deleted record shown since the last look.
-    int avisosRegistroBorrado()
+    // A stale change dropped when asked, as the notice of it used to drop it.
+    void cambiarYDescartar(TqvIBDataSet &t, const char *campo, const QVariant &valor)
     {
-        int n = 0;
-        for (const ui::DialogRequest &r : empresa.dialogos.shown())
-            n += (r.text + r.details).contains(QStringLiteral("Otro usuario ha borrado este registro")) ? 1 : 0;
-        empresa.dialogos.clear();
-        return n;
+        empresa.dialogos.queueAnswer(TqvIBDataSet::Descartar);
+        cambiar(t, campo, valor);
     }
 
     EmpresaModelo349 empresa;
@@ -225,7 +228,7 @@ TEST_P(RegistroCambiado, TheLaterStalePostWritesNothingIsToldAndTheRowIsReadAgai
     EXPECT_EQ(avisosRegistroCambiado(), 0);
 
     // The second program still holds the row as it read it before.
-    cambiar(tb, c.campoSegundo, c.valorSegundo);
+    cambiarYDescartar(tb, c.campoSegundo, c.valorSegundo);
     EXPECT_EQ(avisosRegistroCambiado(), 1);
     EXPECT_EQ(guardado(c.campoPrimero), c.valorPrimero.toString());
     EXPECT_EQ(guardado(c.campoSegundo), antes);
@@ -243,10 +246,45 @@ TEST_P(RegistroCambiado, TheLaterStalePostWritesNothingIsToldAndTheRowIsReadAgai
 
     // Now the first program's copy is the stale one, even to post the value
     // it already stored.
-    cambiar(ta, c.campoPrimero, c.valorPrimero);
+    cambiarYDescartar(ta, c.campoPrimero, c.valorPrimero);
     EXPECT_EQ(avisosRegistroCambiado(), 1);
     EXPECT_EQ(guardado(c.campoPrimero), c.valorPrimero.toString());
     EXPECT_EQ(ta.fieldByName(QLatin1String(c.campoSegundo)).value().toString(), c.otroValorSegundo.toString());
+}
+
+// Asked, the second program may store its version over the first's (the
+// row as it typed it: the first's change goes too), or keep typing: nothing
+// stored, the row still in edit with what it typed, until it decides.
+TEST_P(RegistroCambiado, TheLaterStalePostStoresOverTheOtherOrKeepsTheTypingAsTheUserChooses)
+{
+    const Caso &c = GetParam();
+    Programa a(empresa);
+    Programa b(empresa);
+    TqvIBDataSet &ta = c.tabla(a.datos);
+    TqvIBDataSet &tb = c.tabla(b.datos);
+    const QString primeroAntes = guardado(c.campoPrimero);
+    cambiar(ta, c.campoPrimero, c.valorPrimero);
+    ASSERT_EQ(guardado(c.campoPrimero), c.valorPrimero.toString());
+    avisosRegistroCambiado();
+
+    empresa.dialogos.queueAnswer(TqvIBDataSet::SeguirEditando);
+    cambiar(tb, c.campoSegundo, c.valorSegundo);
+    EXPECT_EQ(avisosRegistroCambiado(), 1);
+    EXPECT_EQ(tb.state(), ds::DataSetState::Edit);
+    EXPECT_EQ(tb.fieldByName(QLatin1String(c.campoSegundo)).value().toString(), c.valorSegundo.toString());
+    EXPECT_EQ(guardado(c.campoPrimero), c.valorPrimero.toString());
+
+    empresa.dialogos.queueAnswer(TqvIBDataSet::GuardarEncima);
+    ui::guardEvent([&] { tb.post(); });
+    EXPECT_EQ(avisosRegistroCambiado(), 1);
+    EXPECT_EQ(tb.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(guardado(c.campoSegundo), c.valorSegundo.toString());
+    EXPECT_EQ(guardado(c.campoPrimero), primeroAntes);
+
+    // Stored over, its next change compares with what it stored.
+    cambiar(tb, c.campoSegundo, c.otroValorSegundo);
+    EXPECT_EQ(avisosRegistroCambiado(), 0);
+    EXPECT_EQ(guardado(c.campoSegundo), c.otroValorSegundo.toString());
 }
 
 INSTANTIATE_TEST_SUITE_P(TablasEditables, RegistroCambiado, testing::ValuesIn(casos),
@@ -264,7 +302,7 @@ TEST_F(DosProgramas, ALineDeletedByAnotherProgramIsNotStoredAgainAndLeavesTheGri
     ui::guardEvent([&] { ta.remove(); });
     ASSERT_EQ(lineasGuardadas(), 1);
 
-    cambiar(tb, "BASE_IMPONIBLE_349", 5.0);
+    cambiarYDescartar(tb, "BASE_IMPONIBLE_349", 5.0);
     EXPECT_EQ(avisosRegistroBorrado(), 1);
     EXPECT_EQ(lineasGuardadas(), 1);
     EXPECT_EQ(tb.state(), ds::DataSetState::Browse);
@@ -385,9 +423,10 @@ TEST_F(DosVentanas, TheLaterWindowsStaleLineIsToldAndTheEarlierBaseStays)
     EXPECT_EQ(lineaIT("BASE_IMPONIBLE_349"), QStringLiteral("11111"));
     EXPECT_EQ(avisosRegistroCambiado(), 0);
 
-    // The second window read the line before: its account name is not
-    // stored, and it is told, and shows the line as stored.
+    // The second window read the line before: asked, its account name is
+    // dropped, not stored, and it shows the line as stored.
     const QString cuenta = lineaIT("NOMBRECUENTA");
+    empresa.dialogos.queueAnswer(TqvIBDataSet::Descartar);
     teclear(ventanaB, "NOMBRECUENTA", QStringLiteral("CUENTA DE B"));
     EXPECT_EQ(avisosRegistroCambiado(), 1);
     EXPECT_EQ(lineaIT("BASE_IMPONIBLE_349"), QStringLiteral("11111"));

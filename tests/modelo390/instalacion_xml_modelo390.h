@@ -40,10 +40,11 @@ inline void comprobarDeclaracionCambiada(const ScriptedDialogs &Dialogos)
 {
     ASSERT_EQ(Dialogos.kinds(), QStringList{QStringLiteral("AvisoError")});
     const QString detalle = Dialogos.shown()[0].details;
-    EXPECT_TRUE(detalle.startsWith(QStringLiteral("Coincidencia en el uso del registro.\r"))) << detalle.toStdString();
-    EXPECT_TRUE(detalle.contains(
+    // It says what happened, not that the return is in use.
+    EXPECT_TRUE(detalle.startsWith(
         QStringLiteral("Otro usuario ha guardado esta declaración después de que esta ventana la leyera")))
         << detalle.toStdString();
+    EXPECT_FALSE(detalle.contains(QStringLiteral("Otro usuario lo tiene en uso"))) << detalle.toStdString();
 }
 
 struct InstalacionXmlModelo390 {

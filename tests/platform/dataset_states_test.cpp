@@ -1,5 +1,7 @@
 #include "dataset_fixture.h"
 
+#include "platform/dataset/UnsavedChanges.h"
+
 #include <gtest/gtest.h>
 
 using dstest::TableDataSet;
@@ -398,17 +400,98 @@ TEST(DataSetStates, FailedOpenLeavesTheDataSetClosed)
     EXPECT_EQ(set.fieldCount(), 4);
 }
 
-TEST(DataSetStates, CloseDiscardsAPendingEdit)
+// Records the reports of typed changes gone past while it lives, in place
+// of the test main's failure.
+class InformesCambiosPendientes {
+public:
+    InformesCambiosPendientes()
+        : m_anterior(ds::setUnsavedChangesHandler(
+              [this](const QString &set, const QString &operation) { vistos << set + ' ' + operation; }))
+    {
+    }
+    ~InformesCambiosPendientes() { ds::setUnsavedChangesHandler(m_anterior); }
+    QStringList vistos;
+
+private:
+    ds::UnsavedChangesHandler m_anterior;
+};
+
+// A close past typed changes is a fault of its caller, reported; the
+// program goes on as it always did: the typing is discarded.
+TEST(DataSetStates, CloseDiscardsAPendingEditAndReportsIt)
 {
+    InformesCambiosPendientes informes;
     TableDataSet set;
+    set.setObjectName("tTabla");
     set.open();
     set.edit();
     set.fieldByName("NAME").setAsString("lost");
     set.close();
+    EXPECT_EQ(informes.vistos, QStringList{"tTabla close"});
     EXPECT_EQ(set.state(), DataSetState::Inactive);
     EXPECT_EQ(set.writes, 0);
     set.open();
     EXPECT_EQ(set.fieldByName("NAME").asString(), "Ana");
+}
+
+// Which ways out of a record are reported: only those that go past typed
+// changes; a cancel, a post, an edit or insert nobody typed into, a search
+// key, are none.
+TEST(DataSetStates, OnlyAWayOutPastTypedChangesIsReported)
+{
+    struct Caso {
+        const char *nombre;
+        void (*preparar)(TableDataSet &);
+        void (*salir)(TableDataSet &);
+        QStringList informes;
+    };
+    const auto teclear = [](TableDataSet &s) {
+        s.edit();
+        s.fieldByName("NAME").setAsString("typed");
+    };
+    const Caso casos[] = {
+        {"close", teclear, [](TableDataSet &s) { s.close(); }, {"t close"}},
+        {"refresh", teclear, [](TableDataSet &s) { s.refresh(); }, {"t refresh"}},
+        {"refreshRecord", teclear, [](TableDataSet &s) { s.refreshRecord(); }, {"t refreshRecord"}},
+        {"insert typed, closed",
+         [](TableDataSet &s) {
+             s.append();
+             s.fieldByName("NAME").setAsString("new");
+         },
+         [](TableDataSet &s) { s.close(); },
+         {"t close"}},
+        {"cancelled first", teclear,
+         [](TableDataSet &s) {
+             s.cancel();
+             s.close();
+         },
+         {}},
+        {"posted first", teclear,
+         [](TableDataSet &s) {
+             s.post();
+             s.refresh();
+         },
+         {}},
+        {"edit untouched", [](TableDataSet &s) { s.edit(); }, [](TableDataSet &s) { s.close(); }, {}},
+        {"insert untouched", [](TableDataSet &s) { s.append(); }, [](TableDataSet &s) { s.refresh(); }, {}},
+        {"search key",
+         [](TableDataSet &s) {
+             s.setKey();
+             s.fieldByName("NAME").setAsString("Ana");
+         },
+         [](TableDataSet &s) { s.close(); },
+         {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        InformesCambiosPendientes informes;
+        TableDataSet set;
+        set.setObjectName("t");
+        set.open();
+        c.preparar(set);
+        c.salir(set);
+        EXPECT_EQ(informes.vistos, c.informes);
+    }
 }
 
 TEST(DataSetStates, RefreshReadsTheStoreAgainKeepingThePosition)

@@ -1081,3 +1081,178 @@ TEST_F(MantenimientoPlantillasTest, Capturas)
 }
 
 } // namespace
+
+// "Nuevo" clicked with notes typed into the template shown leaves it first,
+// as the type tabs do: the commit question, then the new template's dialog,
+// whose "Cerrar" leaves the template as that answer did. Yes stores the
+// notes; No gives them up, the template as stored shows again.
+TEST_F(MantenimientoPlantillasTest, NuevoLeavesTheTemplateShownFirst)
+{
+    nuevaPlantilla(datos.tListados, QStringLiteral("MAESTRO UNO"), 150, documento);
+    const int maestro = datos.tListados.fieldByName(QStringLiteral("IDLISTADOS")).asInteger();
+    struct Caso {
+        bool formularios;
+        int respuesta; // to the commit question
+        const char *pregunta;
+        const char *dialogo;
+    };
+    const Caso casos[] = {
+        {true, 1, "¿Confirma los cambios para el Formulario?", "Nuevo Formulario"},
+        {true, 0, "¿Confirma los cambios para el Formulario?", "Nuevo Formulario"},
+        {false, 1, "¿Confirma los cambios para el Listado?", "Nuevo Listado"},
+        {false, 0, "¿Confirma los cambios para el Listado?", "Nuevo Listado"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.dialogo) + (c.respuesta ? " yes" : " no"));
+        company.run(QStringLiteral("UPDATE FORMULARIOS SET OBSERVACIONES = NULL; UPDATE LISTADOS SET OBSERVACIONES = NULL;"),
+                    TempDatabase::adminName());
+        std::unique_ptr<TFormMantenimientoPlantillas> v = ventanaPlantillas(c.formularios);
+        const QString notas = c.formularios
+                                  ? QStringLiteral("SELECT OBSERVACIONES FROM FORMULARIOS WHERE IDFORMULARIOS = %1").arg(alfa)
+                                  : QStringLiteral("SELECT OBSERVACIONES FROM LISTADOS WHERE IDLISTADOS = %1").arg(maestro);
+        ds::DataSet &tabla = c.formularios ? static_cast<ds::DataSet &>(datos.tFormularios) : datos.tListados;
+        TqvDBMemo *memo = v->qvDBMemoObservaciones;
+        v->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(v.get()));
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, memo->viewport()->rect().center());
+        ASSERT_TRUE(memo->hasFocus());
+        QTest::keyClicks(memo, QStringLiteral(" nota tecleada"));
+
+        dialogs.clear();
+        dialogs.queueAnswer(c.respuesta);
+        dialogs.queueAction([&](const ui::DialogRequest &request) {
+            auto *d = static_cast<TFormNuevo *>(request.dialog);
+            d->Entrada();
+            QTest::mouseClick(d->BotonCerrar, Qt::LeftButton);
+            return d->result();
+        });
+        if (!c.formularios)
+            dialogs.queueAnswer(1); // the listings' "¿Desea cancelar los cambios?"
+        QTest::mouseClick(v->qvBotonNuevo, Qt::LeftButton, {}, v->qvBotonNuevo->rect().center());
+
+        ASSERT_GE(dialogs.shown().size(), 2u) << dialogs.kinds().join(' ').toStdString();
+        EXPECT_EQ(dialogs.shown()[0].kind, QStringLiteral("ConfirmarProceso"));
+        EXPECT_EQ(dialogs.shown()[0].text, QString::fromUtf8(c.pregunta));
+        EXPECT_EQ(dialogs.shown()[1].caption, QString::fromUtf8(c.dialogo));
+        const QString esperadas = c.respuesta ? QStringLiteral(" nota tecleada") : QString();
+        EXPECT_EQ(company.rows(notas).value(0).value(0).toString(), esperadas);
+        EXPECT_EQ(tabla.state(), ds::DataSetState::Browse);
+        EXPECT_EQ(memo->toPlainText(), esperadas);
+    }
+}
+
+// A template the record cannot leave (its name emptied, which the table
+// refuses): "Nuevo" tells why and opens no dialog; the window keeps what
+// was typed, nothing is stored.
+TEST_F(MantenimientoPlantillasTest, NuevoOpensNothingWhileTheTemplateShownIsRefused)
+{
+    TFormMantenimientoFormularios &v = formularios();
+    QTest::mouseClick(v.qvDBEditNombre, Qt::LeftButton, {}, v.qvDBEditNombre->rect().center());
+    v.qvDBEditNombre->selectAll();
+    QTest::keyClick(v.qvDBEditNombre, Qt::Key_Delete);
+    QTest::mouseClick(v.qvDBMemoObservaciones->viewport(), Qt::LeftButton);
+    QTest::keyClicks(v.qvDBMemoObservaciones, QStringLiteral("sin nombre"));
+    dialogs.clear();
+    QTest::mouseClick(v.qvBotonNuevo, Qt::LeftButton, {}, v.qvBotonNuevo->rect().center());
+    EXPECT_FALSE(dialogs.kinds().isEmpty());
+    EXPECT_FALSE(dialogs.kinds().contains(QStringLiteral("TFormNuevo"))) << dialogs.kinds().join(' ').toStdString();
+    for (const ui::DialogRequest &r : dialogs.shown())
+        EXPECT_NE(r.caption, QStringLiteral("Nuevo Formulario"));
+    EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Edit);
+    EXPECT_EQ(v.qvDBMemoObservaciones->toPlainText(), QStringLiteral("sin nombre"));
+    EXPECT_EQ(company.rows(QStringLiteral("SELECT NOMBRE, OBSERVACIONES FROM FORMULARIOS WHERE IDFORMULARIOS = %1")
+                               .arg(alfa))[0],
+              (fb::Row{QStringLiteral("ALFA 349"), QVariant()}));
+    dialogs.queueAnswer(1);
+    QTest::mouseClick(v.qvBotonCancelar, Qt::LeftButton, {}, v.qvBotonCancelar->rect().center());
+    EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Browse);
+}
+
+// B has the template open in the designer and adds a line; A, on another
+// connection, appends " A2" to its notes and stores them; B's "Guardar" is
+// asked what to do with the document, the designer still open with it.
+// Each answer: stored over A's change, kept as a new template, dropped (the
+// template read again), or kept typing (the designer stays; a second
+// "Guardar" then stores it).
+TEST_F(MantenimientoPlantillasTest, AStaleDesignerSaveKeepsTheDocumentUntilTheUserChooses)
+{
+    using R = TqvIBDataSet::RespuestaRegistroCambiado;
+    struct Caso {
+        const char *nombre;
+        QList<int> respuestas; // to the question, one per "Guardar"
+        bool documentoDeB;     // the template's row holds B's document
+        bool notasDeA;         // and A's notes
+        bool copia;            // B's document kept as a new template of the type
+    };
+    const Caso casos[] = {
+        {"encima", {R::GuardarEncima}, true, false, false},
+        {"como nueva", {R::GuardarComoNuevo}, false, true, true},
+        {"descartar", {R::Descartar}, false, true, false},
+        {"seguir y encima", {R::SeguirEditando, R::GuardarEncima}, true, false, false},
+    };
+    const QByteArray lineaDeB = "<!-- linea de B -->";
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // The template first in the list, as stored before B opens it.
+        company.run(QStringLiteral("DELETE FROM FORMULARIOS WHERE NOMBRE = 'AAA';"), TempDatabase::adminName());
+        nuevaPlantilla(datos.tFormularios, QStringLiteral("AAA"), 349, documento);
+        const int aaa = clave();
+        const QString fila = QStringLiteral("SELECT FORMULARIO, OBSERVACIONES, TIPOFORMULARIO FROM FORMULARIOS "
+                                            "WHERE NOMBRE = 'AAA' ORDER BY IDFORMULARIOS");
+        std::unique_ptr<TFormMantenimientoPlantillas> v = ventanaPlantillas(true);
+        ASSERT_EQ(clave(), aaa);
+
+        dialogs.clear();
+        QStringList preguntas;
+        bool siempreAbierto = true;
+        // The designer: B's line typed at its end, A's change stored
+        // meanwhile, then "Guardar" until it closes or the answers end.
+        dialogs.queueAction([&](const ui::DialogRequest &request) {
+            QTimer::singleShot(0, [&] {
+                auto *w = qobject_cast<report::ReportDesignerWindow *>(QApplication::activeModalWidget());
+                ASSERT_NE(w, nullptr);
+                w->editor()->setFocus();
+                w->editor()->moveCursor(QTextCursor::End);
+                QTest::keyClicks(w->editor(), QString::fromUtf8(lineaDeB));
+                company.run(QStringLiteral("UPDATE FORMULARIOS SET OBSERVACIONES = 'nota A2' WHERE IDFORMULARIOS = %1")
+                                .arg(aaa));
+                for (int i = 0; i < c.respuestas.size() && w->isVisible(); ++i)
+                    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Guardar")), Qt::LeftButton);
+                if (w->isVisible())
+                    w->reject();
+            });
+            return request.run();
+        });
+        for (int respuesta : c.respuestas) {
+            dialogs.queueAction([&, respuesta](const ui::DialogRequest &request) {
+                EXPECT_EQ(request.kind, QStringLiteral("RegistroCambiado"));
+                preguntas << request.text;
+                auto *w = qobject_cast<report::ReportDesignerWindow *>(QApplication::activeModalWidget());
+                siempreAbierto = siempreAbierto && w && w->isVisible() && w->document().contains(lineaDeB);
+                return respuesta;
+            });
+        }
+        QTest::mouseClick(v->qvBotonEditarPlantilla, Qt::LeftButton, {}, v->qvBotonEditarPlantilla->rect().center());
+
+        ASSERT_EQ(preguntas.size(), c.respuestas.size()) << dialogs.kinds().join(' ').toStdString();
+        for (const QString &p : preguntas)
+            EXPECT_TRUE(p.startsWith(QStringLiteral("Otro usuario ha cambiado este registro después de que esta "
+                                                    "ventana lo leyera.")))
+                << p.toStdString();
+        EXPECT_TRUE(siempreAbierto);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Browse);
+        const QList<fb::Row> filas = company.rows(fila);
+        ASSERT_EQ(filas.size(), c.copia ? 2 : 1);
+        EXPECT_EQ(filas[0][0].toByteArray().contains(lineaDeB), c.documentoDeB);
+        EXPECT_EQ(filas[0][1].toString(), c.notasDeA ? QStringLiteral("nota A2") : QString());
+        if (c.copia) {
+            EXPECT_TRUE(filas[1][0].toByteArray().contains(lineaDeB));
+            EXPECT_EQ(filas[1][2].toInt(), 349);
+        }
+        // The window shows the row it stands on as stored.
+        const bool enCopia = c.copia;
+        EXPECT_EQ(v->qvDBMemoObservaciones->toPlainText(), filas[enCopia ? 1 : 0][1].toString());
+        EXPECT_EQ(formulario().value().toByteArray(), filas[enCopia ? 1 : 0][0].toByteArray());
+    }
+}

@@ -210,9 +210,10 @@ TEST_F(ConfirmacionSimultaneaTest, AConfirmationOverAReturnAnotherUserStoredSinc
     a.confirmar();
     ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("AvisoError")});
     const QString detalle = dialogos.shown()[0].details;
-    EXPECT_TRUE(detalle.startsWith(Coincidencia + QStringLiteral("Otro usuario ha guardado esta declaración después "
-                                                                 "de que esta ventana la leyera: no se ha guardado "
-                                                                 "nada")))
+    // The notice says what happened, not that the return is in use.
+    EXPECT_TRUE(detalle.startsWith(QStringLiteral("Otro usuario ha guardado esta declaración después "
+                                                  "de que esta ventana la leyera: no se ha guardado "
+                                                  "nada")))
         << detalle.toStdString();
     EXPECT_EQ(valores(p2), guardadaPorB);
     QFile despues(fichero);

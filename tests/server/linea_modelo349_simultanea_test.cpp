@@ -1,7 +1,7 @@
 // Two programs on one Modelo 349 return through the server, both showing
 // the same operator line: the one that stores its change second, over a
-// copy read before the other's, stores nothing and is told, and the first
-// one's change stays. A change the other still holds uncommitted is the
+// copy read before the other's, is asked what to do with it; dropped,
+// nothing of it is stored and the first one's change stays. A change the other still holds uncommitted is the
 // record in use of the engine, told once.
 #include "empresa_servidor.h"
 #include "support/ScriptedDialogs.h"
@@ -82,13 +82,14 @@ TEST_F(LineaModelo349Simultanea, TheStaleSecondChangeWritesNothingAndTheFirstSta
     EXPECT_EQ(linea("BASE_IMPONIBLE_349").toDouble(), 11111.0);
     EXPECT_TRUE(dialogos.shown().empty()) << detalles().toStdString();
 
+    // Asked what to do with its change, the second drops it: the line as
+    // stored shows, and nothing more is said.
+    dialogos.queueAnswer(TqvIBDataSet::Descartar);
     b.cambiar("NOMBRE_RAZONSOC_OPE_INTRA_349", QStringLiteral("ALPHA FRANCE"));
-    ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("AvisoError")});
-    EXPECT_TRUE(dialogos.shown()[0].details.startsWith(QStringLiteral("Coincidencia en el uso del registro.\r")))
-        << detalles().toStdString();
-    EXPECT_TRUE(dialogos.shown()[0].details.contains(
-        QStringLiteral("Otro usuario ha cambiado este registro después de que esta ventana lo leyera")))
-        << detalles().toStdString();
+    ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("RegistroCambiado")});
+    EXPECT_TRUE(dialogos.shown()[0].text.startsWith(
+        QStringLiteral("Otro usuario ha cambiado este registro después de que esta ventana lo leyera.")))
+        << dialogos.shown()[0].text.toStdString();
     EXPECT_EQ(linea("BASE_IMPONIBLE_349").toDouble(), 11111.0);
     EXPECT_EQ(linea("NOMBRE_RAZONSOC_OPE_INTRA_349").toString(), QStringLiteral("ALPHA SARL"));
     EXPECT_EQ(b.datos.tOpeIntracomunitarias349.fieldByName(QStringLiteral("BASE_IMPONIBLE_349")).asFloat(), 11111.0);

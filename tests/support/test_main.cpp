@@ -1,5 +1,7 @@
 #include "EstadoInicial.h"
 
+#include "platform/dataset/UnsavedChanges.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -12,5 +14,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new EstadoInicial);
+    // Typed changes closed, reopened or refreshed past the leave routine and
+    // a cancel are a fault of the window that did it: the test fails.
+    ds::setUnsavedChangesHandler([](const QString &dataSet, const QString &operation) {
+        ADD_FAILURE() << "Typed changes of " << dataSet.toStdString() << " went by " << operation.toStdString()
+                      << " without being stored or cancelled";
+    });
     return RUN_ALL_TESTS();
 }

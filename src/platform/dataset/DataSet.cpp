@@ -3,11 +3,13 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/UnsavedChanges.h"
 #include "platform/dataset/ValueConversion.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace ds {
 
@@ -446,6 +448,23 @@ void DataSet::setRecordValues(const RecordValues &values)
     m_buffer.calcValid = false;
 }
 
+void DataSet::replaceStoredValues(const RecordValues &values)
+{
+    if (m_current < 0 || m_current >= recordCount())
+        throw DataSetError(errorText(QStringLiteral("No current record")));
+    checkWidth(values);
+    m_rows[size_t(m_current)].data = values;
+    m_rows[size_t(m_current)].calcValid = false;
+}
+
+void DataSet::postAsNewRecord(const RecordValues &storedNow)
+{
+    if (m_state != DataSetState::Edit)
+        throw DataSetError(errorText(QStringLiteral("Dataset not in edit mode")));
+    replaceStoredValues(storedNow);
+    m_postAsNew = true;
+}
+
 void DataSet::replaceRows(std::vector<RecordValues> rows)
 {
     for (const RecordValues &values : rows)
@@ -538,6 +557,7 @@ void DataSet::close()
 {
     if (!active())
         return;
+    checkNoTypedChanges("close");
     doBeforeClose();
     setState(DataSetState::Inactive);
     clearRows();
@@ -574,6 +594,12 @@ std::vector<RecordValues> DataSet::readAllRows()
 }
 
 // --- States and notifications ---
+
+void DataSet::checkNoTypedChanges(const char *operation) const
+{
+    if (isEditState(m_state) && m_state != DataSetState::SetKey && m_modified)
+        reportUnsavedChanges(objectName(), QString::fromLatin1(operation));
+}
 
 void DataSet::checkActive() const
 {
@@ -959,6 +985,7 @@ void DataSet::post()
 
     const bool inserting = m_state == DataSetState::Insert;
     doBeforePost();
+    m_postAsNew = false;
     runStep(onPostError, [this, inserting] {
         checkRequiredFields();
         writeRecord(inserting);
@@ -967,10 +994,11 @@ void DataSet::post()
     Row posted = std::move(m_buffer);
     m_buffer = Row();
     posted.calcValid = false;
-    if (inserting) {
+    if (inserting || std::exchange(m_postAsNew, false)) {
+        const int at = inserting ? m_insertAt : m_current + 1;
         posted.id = m_nextId++;
-        m_rows.insert(m_rows.begin() + m_insertAt, std::move(posted));
-        m_current = m_insertAt;
+        m_rows.insert(m_rows.begin() + at, std::move(posted));
+        m_current = at;
     } else {
         posted.id = m_rows[size_t(m_current)].id;
         m_rows[size_t(m_current)] = std::move(posted);
@@ -1064,6 +1092,7 @@ void DataSet::checkBrowseMode()
 void DataSet::refresh()
 {
     checkActive();
+    checkNoTypedChanges("refresh");
     checkBrowseMode();
     replaceRows(readAllRows());
 }
@@ -1071,6 +1100,7 @@ void DataSet::refresh()
 void DataSet::refreshRecord()
 {
     checkActive();
+    checkNoTypedChanges("refreshRecord");
     checkBrowseMode();
     if (m_rows.empty())
         return;

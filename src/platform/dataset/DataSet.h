@@ -214,6 +214,13 @@ protected:
 
     // For the hooks: replaces the values of the record being posted.
     void setRecordValues(const RecordValues &values);
+    // For the hooks, while a record is posted: the values the current
+    // record is taken to have as stored (its fields' old values), as they
+    // are stored now rather than as they were read.
+    void replaceStoredValues(const RecordValues &values);
+    // For writeRecord, while an edit is posted: the record goes in as a new
+    // one after the current record, which keeps the values given as stored.
+    void postAsNewRecord(const RecordValues &storedNow);
     // A stored record's values in column order.
     const RecordValues &storedValues(int row) const;
     // Replaces every stored record (bookmarks end), keeping the position by
@@ -260,6 +267,8 @@ private:
 
     // States and steps
     void checkActive() const;
+    // Tells of a close or refresh that would go past typed changes.
+    void checkNoTypedChanges(const char *operation) const;
     void checkCanModify() const;
     void setState(DataSetState state);
     void beginInsert(bool append);
@@ -288,6 +297,7 @@ private:
     bool m_bof = true;
     bool m_eof = true;
     bool m_modified = false;
+    bool m_postAsNew = false;
     bool m_readOnly = false;
     bool m_autoCalcFields = true;
 

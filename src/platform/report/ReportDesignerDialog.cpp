@@ -57,6 +57,7 @@ bool ReportDesignerDialog::EditReport_FromBlobField(ds::Field &blob, const QStri
     const QByteArray source = loaded ? loaded->document() : blob.value().toByteArray();
     ReportDesignerWindow window(source, loaded ? loaded->dataSets() : offeredDataSets(), FormatNumber, ShowPreview,
                                 problem.value_or(QString()));
+    window.setStore(StoreDocument);
     window.setWindowTitle(caption);
     ui::DialogRequest request;
     request.kind = QStringLiteral("ReportDesigner");
@@ -64,7 +65,9 @@ bool ReportDesignerDialog::EditReport_FromBlobField(ds::Field &blob, const QStri
     request.text = QString::fromUtf8(source);
     request.run = [&] { return window.exec(); };
     const bool saved = ui::showDialog(request) == QDialog::Accepted;
-    if (saved)
+    // Accepted without the store (no store, or closed some other way than
+    // its "Guardar"): the field takes the document for the caller to store.
+    if (saved && !window.stored())
         blob.setValue(window.document());
     return !problem || saved;
 }

@@ -48,6 +48,12 @@ public:
     // Prints a prepared report; by default on the chosen printer.
     std::function<void(const PreparedReport &, int printerIndex, int copies)> Print;
 
+    // Stores what the editor's "Guardar" saves, while the editor is still
+    // open: true, stored (or given up by the user's choice), the editor
+    // closes; false, it stays open with the document for another try. Unset
+    // (or the editor accepted otherwise), the blob field takes the document.
+    std::function<bool(const QByteArray &document)> StoreDocument;
+
     // Each returns false when the document cannot be loaded. Errors of the
     // preparation or the printer are thrown (ReportError). The editor opens
     // also on a document that does not load, showing why, so a damaged

@@ -131,8 +131,14 @@ void ReportDesignerWindow::preview()
 
 void ReportDesignerWindow::save()
 {
-    if (check())
-        accept();
+    if (!check())
+        return;
+    if (m_store) {
+        if (!m_store(document()))
+            return;
+        m_stored = true;
+    }
+    accept();
 }
 
 } // namespace report

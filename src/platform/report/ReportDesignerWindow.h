@@ -31,6 +31,11 @@ public:
                          QWidget *parent = nullptr);
 
     QByteArray document() const;
+    // What "Guardar" hands the checked document to before the designer
+    // closes; false keeps it open. Unset, the designer just closes accepted.
+    void setStore(std::function<bool(const QByteArray &)> store) { m_store = std::move(store); }
+    // Whether "Guardar" handed the document to the store and it was taken.
+    bool stored() const { return m_stored; }
     QPlainTextEdit *editor() const { return m_editor; }
     // The problem shown above the source; empty when there is none.
     QString problem() const;
@@ -47,6 +52,8 @@ private:
     ReportDataSets m_dataSets;
     NumberFormatter m_formatNumber;
     std::function<void(const PreparedReport &, QWidget *owner)> m_showPreview;
+    std::function<bool(const QByteArray &)> m_store;
+    bool m_stored = false;
     QLabel *m_problem;
     QPlainTextEdit *m_editor;
 };

@@ -52,6 +52,7 @@ void EditableSqlDataSet::prepareStatement(fb::Statement &statement, const QStrin
 
 void EditableSqlDataSet::writeRecord(bool inserting)
 {
+    m_postedAsNew = false;
     const QString &sql = inserting ? m_insertSql : m_modifySql;
     if (sql.trimmed().isEmpty())
         throw DataSetError(errorText(inserting ? QStringLiteral("No se puede insertar: no hay sentencia de inserción")
@@ -59,10 +60,10 @@ void EditableSqlDataSet::writeRecord(bool inserting)
     fb::Statement statement;
     prepareStatement(statement, sql, Binding::Posting);
     statement.execute();
-    if (!inserting) {
-        checkRowAsRead(statement);
+    // A row written once the user chose what to do with another user's
+    // change needs no more checks.
+    if (!inserting && !resolvedRowConflict(statement))
         requireRow(statement);
-    }
 
     if ((m_forcedRefresh || m_checksRowAsRead) && !m_refreshSql.trimmed().isEmpty()) {
         if (std::optional<RecordValues> values = readRecord())
@@ -86,21 +87,63 @@ void EditableSqlDataSet::requireRow(const fb::Statement &statement) const
         throw DataSetError(errorText(noRowText));
 }
 
-void EditableSqlDataSet::checkRowAsRead(const fb::Statement &modify)
+bool EditableSqlDataSet::resolvedRowConflict(const fb::Statement &modify)
 {
     if (!m_checksRowAsRead || modify.rowsAffected() > 0)
-        return;
-    const std::optional<RecordValues> stored = readRecord(Binding::Stored);
-    // Found as read: another condition of the statement kept it out, and
-    // that is no success either.
-    if (stored && storedAsRead(modify, *stored))
-        throw DataSetError(errorText(noRowText));
-    cancel();
-    if (stored)
-        refreshRecord();
-    else
-        forgetCurrentRecord();
-    throw RowChanged(!stored);
+        return false;
+    for (;;) {
+        const std::optional<RecordValues> stored = readRecord(Binding::Stored);
+        // Found as read: another condition of the statement kept it out, and
+        // that is no success either.
+        if (stored && storedAsRead(modify, *stored))
+            throw DataSetError(errorText(noRowText));
+        bool told = false;
+        switch (resolveRowConflict(!stored, &told)) {
+        case RowConflict::StoreOver:
+            if (!stored) {
+                executeWrite(m_insertSql);
+                return true;
+            }
+            // Over the row as it is stored now; changed once more meanwhile,
+            // the user is asked again.
+            replaceStoredValues(*stored);
+            if (executeWrite(m_modifySql) > 0)
+                return true;
+            continue;
+        case RowConflict::StoreAsNew:
+            applyGenerator();
+            executeWrite(m_insertSql);
+            m_postedAsNew = true;
+            // The other user's row stays beside it, as stored now; a row
+            // deleted gives way to the new one.
+            if (stored)
+                postAsNewRecord(*stored);
+            return true;
+        case RowConflict::KeepTyping:
+            throw DataSetError::aborted();
+        case RowConflict::Drop:
+            break;
+        }
+        cancel();
+        if (stored)
+            refreshRecord();
+        else
+            forgetCurrentRecord();
+        throw RowChanged(!stored, told);
+    }
+}
+
+int EditableSqlDataSet::executeWrite(const QString &sql)
+{
+    fb::Statement statement;
+    prepareStatement(statement, sql, Binding::Posting);
+    statement.execute();
+    return statement.rowsAffected();
+}
+
+EditableSqlDataSet::RowConflict EditableSqlDataSet::resolveRowConflict(bool, bool *)
+{
+    return RowConflict::Drop;
 }
 
 bool EditableSqlDataSet::storedAsRead(const fb::Statement &modify, const RecordValues &stored) const

@@ -51,11 +51,23 @@ public:
     // (its condition takes the OLD_ values of the columns it writes), so a
     // modify that finds no row while the refresh statement finds the row
     // otherwise than read, or finds it no more, means another user changed
-    // or deleted it meanwhile: the typed values go, the record is read
-    // again (or dropped) and RowChanged is thrown. Every post then reads its
-    // record back, so that the next one compares with what is stored.
+    // or deleted it meanwhile. What then happens to the typed values is
+    // asked of resolveRowConflict. Every post then reads its record back,
+    // so that the next one compares with what is stored.
     bool checksRowAsRead() const { return m_checksRowAsRead; }
     void setChecksRowAsRead(bool on) { m_checksRowAsRead = on; }
+
+    // What a post does with the typed values of a row another user changed
+    // or deleted since this dataset read it.
+    enum class RowConflict {
+        StoreOver,  // written over the other user's change (a deleted row inserted again)
+        StoreAsNew, // inserted as a new record with a new key from the generator
+        Drop,       // the typed values go and the row is read again (or dropped)
+        KeepTyping, // nothing written, the record stays in edit with the typed values
+    };
+
+    // True after a post that the user chose to store as a new record.
+    bool postedAsNew() const { return m_postedAsNew; }
 
     // Reads the current record again from the database: with the refresh
     // statement when there is one, else by reading every row again.
@@ -65,6 +77,12 @@ protected:
     void writeRecord(bool inserting) override;
     void deleteRecord() override;
     std::optional<RecordValues> readRecord() override;
+
+    // Asked once a modify met another user's change: by default the typing
+    // is dropped and RowChanged tells so. Answering StoreAsNew needs a
+    // generator field. An override that asked the user returns Drop with
+    // *told set, so that RowChanged says nothing more.
+    virtual RowConflict resolveRowConflict(bool deleted, bool *told);
 
     void doBeforePost() override;
     void doOnNewRecord() override;
@@ -84,7 +102,11 @@ private:
     std::optional<RecordValues> readRecord(Binding binding);
     void applyGenerator();
     void requireRow(const fb::Statement &statement) const;
-    void checkRowAsRead(const fb::Statement &modify);
+    // A modify that found no row: when another user changed or deleted it,
+    // does what the user chose; true when the record was then written.
+    bool resolvedRowConflict(const fb::Statement &modify);
+    // Runs a write statement over the record being posted; the rows it wrote.
+    int executeWrite(const QString &sql);
     bool storedAsRead(const fb::Statement &modify, const RecordValues &stored) const;
 
     QString m_insertSql;
@@ -95,6 +117,7 @@ private:
     bool m_forcedRefresh = false;
     bool m_rowRequired = false;
     bool m_checksRowAsRead = false;
+    bool m_postedAsNew = false;
 };
 
 } // namespace ds

@@ -33,8 +33,11 @@ XmlRecordDataSet::XmlRecordDataSet(const XmlRecordLayout &layout, QObject *paren
 
 void XmlRecordDataSet::loadRecord(const std::optional<ds::RecordValues> &values)
 {
-    if (active())
+    // Discarded by choice: the record read replaces whatever was typed.
+    if (active()) {
+        cancel();
         close();
+    }
     open();
     std::vector<ds::RecordValues> rows;
     if (values)
