@@ -282,18 +282,23 @@ QVariant TDatosModelo349::idModeloDe(const ds::DataSet &DataSet) const
         .value();
 }
 
+bool TDatosModelo349::Modelo349Guardado()
+{
+    if (!tModelo349.active() || tModelo349.isEmpty())
+        return true;
+    fb::Statement guardada(tModelo349.database(), tModelo349.transaction());
+    guardada.setSql(QStringLiteral("SELECT IDMODELO_349 FROM MODELO_349 WHERE (IDMODELO_349 = :IDMODELO349)"));
+    guardada.setParam(QStringLiteral("IDMODELO349"), tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).value());
+    guardada.execute();
+    return !guardada.rows().empty();
+}
+
 bool TDatosModelo349::ReleerModelo349()
 {
     for (const TqvIBDataSet *d : {&tModelo349, &tOpeIntracomunitarias349, &tRectificacionesAnteriores349})
         if (d->active() && d->state() != ds::DataSetState::Browse)
             throw std::logic_error("ReleerModelo349: a dataset is being edited");
-    if (!tModelo349.active() || tModelo349.isEmpty())
-        return false;
-    fb::Statement guardada(tModelo349.database(), tModelo349.transaction());
-    guardada.setSql(QStringLiteral("SELECT IDMODELO_349 FROM MODELO_349 WHERE (IDMODELO_349 = :IDMODELO349)"));
-    guardada.setParam(QStringLiteral("IDMODELO349"), tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).value());
-    guardada.execute();
-    if (guardada.rows().empty())
+    if (!tModelo349.active() || tModelo349.isEmpty() || !Modelo349Guardado())
         return false;
     tModelo349.reloadCurrentRecord();
     AbrirLineasModelo349();

@@ -83,6 +83,9 @@ public:
     // filed: false, nothing read, when the return is no longer stored. Only
     // with nothing being edited (the window leaves the record first).
     bool ReleerModelo349();
+    // Whether the current return (if any) is still stored, read in its
+    // transaction: another user may have deleted it since it was read.
+    bool Modelo349Guardado();
 
 private:
     void tLineaNewRecord(ds::DataSet &DataSet);

@@ -6,7 +6,6 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Tecleo.h"
 #include "platform/firebird/Error.h"
-#include "platform/firebird/Statement.h"
 
 #include <QTimer>
 
@@ -30,18 +29,6 @@ QString TextoDeclaracionBorrada349()
     return QStringLiteral("Otro usuario ha borrado esta declaración después de que esta ventana la leyera: no se ha "
                           "guardado nada de lo tecleado en ella, y la ventana muestra ahora las declaraciones "
                           "guardadas.");
-}
-
-bool DeclaracionGuardada349(TDatosModelo349 &Datos)
-{
-    TqvIBDataSet &t = Datos.tModelo349;
-    if (!t.active() || t.isEmpty())
-        return true;
-    fb::Statement existe(t.database(), t.transaction());
-    existe.setSql(QStringLiteral("SELECT COUNT(*) FROM MODELO_349 WHERE IDMODELO_349 = :IDMODELO349"));
-    existe.setParam(QStringLiteral("IDMODELO349"), t.fieldByName(QStringLiteral("IDMODELO_349")).value());
-    existe.execute();
-    return existe.rows().at(0).at(0).toInt() > 0;
 }
 
 void InstalarAvisosConflicto349(TDatosModelo349 &Datos, QObject &Ventana, std::function<void()> Releer)

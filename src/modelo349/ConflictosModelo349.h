@@ -13,10 +13,6 @@ class TDatosModelo349;
 // A return another user deleted after the window read it.
 QString TextoDeclaracionBorrada349();
 
-// Whether the current return is still stored (read in the window's
-// transaction).
-bool DeclaracionGuardada349(TDatosModelo349 &Datos);
-
 // The refusals the window's posts turn into its own notices:
 // - a period typed in the summary sheet that another return of the year
 //   holds is refused with the period's text, the return staying in edit;

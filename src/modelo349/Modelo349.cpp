@@ -775,7 +775,7 @@ void TFormMantenimientoModelo349::qvBoton5Click()
     if (pestana == TabSheetDeclaracion)
         return;
     // A line of a return another user deleted went with it.
-    if (!DeclaracionGuardada349(m_datos)) {
+    if (!m_datos.Modelo349Guardado()) {
         LeerDeclaraciones();
         Aviso(TextoDeclaracionBorrada349());
         return;
