@@ -1,6 +1,7 @@
 #include "modelo390/Modelo390.h"
 
 #include "app/Mayusculas.h"
+#include "components/qvFiltroTecleo.h"
 #include "app/ModuloDatos.h"
 #include "app/ModuloDatosModelo390.h"
 #include "app/DialogoAviso.h"
@@ -33,6 +34,7 @@
 #include "modelo390/engine/LecturaUnicaLibros.h"
 #include "modelo390/engine/LimitesCasillas.h"
 #include "modelo390/engine/NifDesarrollador.h"
+#include "modelo390/engine/ReglasClaseCasilla.h"
 #include "modelo390/PaginaCasillas.h"
 #include "modelo390/PaginasModelo390.h"
 #include "modelo390/PaginaXmlModelo390.h"
@@ -422,7 +424,7 @@ std::function<int(const QString &)> TFormModelo390::limitesColocados(bool Entida
 {
     return [this, limites = limitesTextos(Entidad)](const QString &Columna) {
         const Casilla *c = m_diseno.catalogo.buscarColumna(Columna);
-        return c && CasillaNif(m_diseno, c->clave) ? 0 : limites(Columna);
+        return c && c->clase == ClaseCasilla::Nif ? 0 : limites(Columna);
     };
 }
 
@@ -443,24 +445,17 @@ void TFormModelo390::comprobarFilas(const DatosFicheroModelo390 &Filas) const
 
 void TFormModelo390::filtrarTecleo()
 {
-    static const QString cifras = QStringLiteral("0123456789");
-    static const QString letrasYCifras = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ") + cifras;
     for (TqvDBEdit *e : findChildren<TqvDBEdit *>()) {
         const Casilla *c = m_diseno.catalogo.buscarColumna(e->DataField());
         if (!c)
             continue;
-        QString admitidos = CaracteresAdmitidos(m_diseno, c->clave);
-        if (CasillaNif(m_diseno, c->clave))
-            admitidos = letrasYCifras;
         if (const int maximo = MaximoEntero(m_diseno, c->clave); maximo > 0) {
-            admitidos = cifras;
             // The XML file of the years before 2015 does not limit them.
             e->setLimiteTecleo(AnioXml() ? 0 : int(QString::number(maximo).size()));
         }
-        if (admitidos.isEmpty())
-            continue;
-        m_caracteresTecleo.insert(e, admitidos);
-        e->installEventFilter(this);
+        TqvFiltroTecleo::Instalar(e, [clase = c->clase, clave = c->clave](const QString &Insertado) {
+            return TecleoAdmitido(clase, NombreCasillaModelo390(clave), Insertado);
+        });
     }
 }
 
