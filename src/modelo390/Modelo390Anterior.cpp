@@ -132,8 +132,12 @@ ClaseCasilla TFormModelo390Anterior::ClaseDeEdit(const QLineEdit *Edit) const
 
 QString TFormModelo390Anterior::NombreDeEdit(const QLineEdit *Edit) const
 {
-    if (const auto *enlazado = qobject_cast<const TqvDBEdit *>(Edit); enlazado && !enlazado->DataField().isEmpty())
-        return nombreCampo(enlazado->DataField());
+    // A box of the form by its number; another by its caption.
+    if (const auto *enlazado = qobject_cast<const TqvDBEdit *>(Edit); enlazado && !enlazado->DataField().isEmpty()) {
+        const Casilla *c = m_diseno.catalogo.buscarColumna(enlazado->DataField());
+        if (c && c->clave.casilla != enlazado->DataField())
+            return NombreCasilla(c->clave.pagina, c->clave.casilla);
+    }
     // A pro-rata row's box by its number.
     const ClaveCasilla prorrata = CasillaProrrataModelo390_2012(Edit->objectName());
     if (prorrata.pagina != 0)

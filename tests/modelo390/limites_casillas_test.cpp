@@ -274,7 +274,7 @@ TEST(LimitesCasillas, ATextBoxTakesNoMoreThanItsFileFieldAndFilesWhatItShows)
         {"P1_2_NUM_JUSTIFI_ANTER_390", 13}, // both 13
         {"P1_3_RAZON_SOC_SUJ_PAS_390", 37}, // column 50, field 37
         {"P1_4_PF_REPRE_VIAPUBLICA_390", 17},
-        {"P1_4_PF_REPRE_TELEFONO_390", 9},  // column 15, field 9
+        {"P1_4_PF_REPRE_TELEFONO_390", 9, &largo, QStringLiteral("012345678")}, // its digits: column 15, field 9
         {"P1_4_PF_REPRE_CP_190", 5},        // column 10, field 5
         {"P1_4_PJ_NOTARIA_1_390", 12},      // column 35, field 12
         {"P1_4_PJ_PP_NOMBRE_1_390", 12},    // its own limit: field 80

@@ -94,7 +94,8 @@ std::optional<QString> RechazoClase(ClaseCasilla Clase, const QString &Nombre, c
     case ClaseCasilla::Nif:
         return RechazoNif(Nombre, Texto);
     case ClaseCasilla::TipoProrrata:
-        if (Texto.size() == 1 && tipoProrrata(Texto.at(0)))
+        // The files write it in capitals.
+        if (Texto.size() == 1 && tipoProrrata(mayuscula(Texto.at(0))))
             return std::nullopt;
         return QStringLiteral("%1 no admite \"%2\": solo admite \"G\", \"E\" o nada.").arg(Nombre, Texto);
     case ClaseCasilla::Texto:

@@ -26,7 +26,7 @@ QString TecleoAdmitido(ClaseCasilla Clase, const QString &Nombre, const QString 
 
 // The check of what a box holds as it is left and at the confirmation, for
 // the kinds whose value has a rule of its own: a tax id valid and written
-// with its letters and digits (RechazoNif), a pro-rata type "G", "E" or
-// nothing, a text whose characters the database and the document hold.
+// with its letters and digits (RechazoNif), a pro-rata type "G", "E" (in
+// either case: the files write capitals) or nothing, a text whose characters the database and the document hold.
 // None for an empty box and for the other kinds.
 std::optional<QString> RechazoClase(ClaseCasilla Clase, const QString &Nombre, const QString &Texto);
