@@ -142,19 +142,24 @@ QString TFormModelo390Anterior::NombreDeEdit(const QLineEdit *Edit) const
     const ClaveCasilla prorrata = CasillaProrrataModelo390_2012(Edit->objectName());
     if (prorrata.pagina != 0)
         return NombreCasilla(prorrata.pagina, prorrata.casilla);
+    int pagina = 0;
+    for (int i = 0; pagina == 0 && i < m_pageControl->count(); ++i)
+        if (m_pageControl->widget(i)->isAncestorOf(Edit))
+            pagina = i + 1;
+    // A pro-rata row's activity as the current layout names it.
+    static const QRegularExpression actividad(QStringLiteral("^Pro_Actividad_([0-9]+)$"));
+    const QString clave = m_libres.key(const_cast<QLineEdit *>(Edit));
+    if (const QRegularExpressionMatch m = actividad.match(clave); m.hasMatch())
+        return NombreCasilla(pagina, QStringLiteral("\"Actividad de la prorrata %1\"").arg(m.captured(1)));
     // A box kept apart in a row of like boxes names its row, which its
     // caption alone may not.
     static const QRegularExpression numeroFila(QStringLiteral("_([0-9]+)$"));
-    const QRegularExpressionMatch fila = numeroFila.match(m_libres.key(const_cast<QLineEdit *>(Edit)));
+    const QRegularExpressionMatch fila = numeroFila.match(clave);
     QString rotulo = RotuloDeEdit(Edit);
     if (rotulo.isEmpty())
         rotulo = Edit->objectName();
     if (fila.hasMatch() && !rotulo.contains(QLatin1String(" de la fila ")))
         rotulo += QStringLiteral(" de la fila %1").arg(fila.captured(1));
-    int pagina = 0;
-    for (int i = 0; pagina == 0 && i < m_pageControl->count(); ++i)
-        if (m_pageControl->widget(i)->isAncestorOf(Edit))
-            pagina = i + 1;
     return NombreCasilla(pagina, rotulo);
 }
 

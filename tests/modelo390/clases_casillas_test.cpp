@@ -384,6 +384,31 @@ TEST(ClasesCasillas, EveryBoxOfThe2012WindowBoundOrKeptTakesWhatItsKindAdmitsTyp
     ventanaAnterior(anterior390::capa2012());
 }
 
+// A box kept apart names its row: a pro-rata row's activity as the current
+// layout names it, a "Por poder" box by its row, a column of a table with
+// no caption on its row by its heading and row.
+TEST(ClasesCasillas, The2012BoxesKeptApartAreNamedWithTheirRow)
+{
+    const Capa c = anterior390::capa2012();
+    Instalacion i(c);
+    std::unique_ptr<TFormModelo390Anterior> ventana = c.ventana(i.empresa.datos);
+    const struct {
+        const char *control;
+        const char *nombre;
+    } casos[] = {
+        {"qvDBEdit_Pro_Actividad_3", "La casilla \"Actividad de la prorrata 3\" de la página 7"},
+        {"qvDBEdit_Pro_Tipo_4", "La casilla 132 de la página 7"},
+        {"qvDBEditNif_2", "La casilla \"NIF\" de la fila 2 de \"Por poder,\" (Firma) de la página 1"},
+        {"qvDBEdit_OtrasDescripcion_2", "La casilla \"Descripción\" de la fila 4 (Datos estadísticos) de la página 1"},
+    };
+    for (const auto &caso : casos) {
+        auto *edit = ventana->control<QLineEdit>(QString::fromLatin1(caso.control));
+        ASSERT_NE(edit, nullptr) << caso.control;
+        EXPECT_EQ(ventana->NombreDeEdit(edit), QString::fromUtf8(caso.nombre))
+            << caso.control << ": " << ventana->NombreDeEdit(edit).toStdString();
+    }
+}
+
 TEST(ClasesCasillas, EveryBoxOfThe2011WindowTakesWhatItsKindAdmitsTypedOrPasted)
 {
     ventanaAnterior(anterior390::capa2011());
