@@ -453,6 +453,8 @@ void TFormModelo390::filtrarTecleo()
             // The XML file of the years before 2015 does not limit them.
             e->setLimiteTecleo(AnioXml() ? 0 : int(QString::number(maximo).size()));
         }
+        // Amounts are typed as they show, with their thousands points.
+        e->setPuntoDeMiles(c->clase == ClaseCasilla::Importe || c->clase == ClaseCasilla::Porcentaje);
         TqvFiltroTecleo::Instalar(e, [clase = c->clase, clave = c->clave](const QString &Insertado) {
             return TecleoAdmitido(clase, NombreCasillaModelo390(clave), Insertado);
         });

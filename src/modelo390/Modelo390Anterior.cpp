@@ -168,6 +168,11 @@ void TFormModelo390Anterior::filtrarTecleo()
     // The kind is looked up as the text comes: a box bound anew (the
     // taxpayer's by company type) takes its new field's.
     for (QLineEdit *e : findChildren<QLineEdit *>()) {
+        // Amounts are typed as they show, with their thousands points.
+        if (auto *db = qobject_cast<TqvDBEdit *>(e)) {
+            const ClaseCasilla clase = ClaseDeEdit(e);
+            db->setPuntoDeMiles(clase == ClaseCasilla::Importe || clase == ClaseCasilla::Porcentaje);
+        }
         TqvFiltroTecleo::Instalar(e, [this, e](const QString &Insertado) {
             return TecleoAdmitido(ClaseDeEdit(e), NombreDeEdit(e), Insertado);
         });

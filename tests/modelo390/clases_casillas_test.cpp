@@ -36,7 +36,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <set>
 
 namespace {
@@ -341,6 +344,113 @@ void probarCasillas(QTabWidget *Paginas, const std::vector<EditDeCasilla> &Edits
         EXPECT_TRUE(pegadas.count(c)) << nombreClase(c);
 }
 
+// An amount or a percentage typed as a Spanish user writes it, or pasted,
+// is read as that value and shown so; what no amount reading takes, or
+// what the kind does not hold, is refused with one notice naming the box,
+// which keeps what it held.
+struct TecleoImporte {
+    const char *tecleado;
+    std::optional<double> valor; // nullopt: refused
+    const char *aviso;           // the refusal after the box's name
+};
+
+const std::vector<TecleoImporte> &tecleosImporte(ClaseCasilla Clase)
+{
+    static const std::vector<TecleoImporte> importe = {
+        // Every box its first: a whole amount, which adds to the totals
+        // without binary noise.
+        {"12.500", 12500.0, nullptr},
+        {"1.000,50", 1000.5, nullptr},
+        {"-3,25", -3.25, nullptr},
+        // Thousands points out of place, decimals after a thousands comma.
+        {"1.2,5", std::nullopt, " no admite \"1.2,5\": no es un importe válido."},
+        {"1,000.50", std::nullopt, " no admite \"1,000.50\": no es un importe válido."},
+    };
+    static const std::vector<TecleoImporte> porcentaje = {
+        // Each box its first: the five territory boxes stay within 100.
+        {"10,5", 10.5, nullptr},
+        {"0,25", 0.25, nullptr},
+        {"150", std::nullopt, " no admite el importe 150: debe estar entre "},
+        {"1.0,5", std::nullopt, " no admite \"1.0,5\": no es un importe válido."},
+    };
+    return Clase == ClaseCasilla::Porcentaje ? porcentaje : importe;
+}
+
+// What the box holds as the program reads it: its text read as an amount.
+std::optional<double> leido(const QLineEdit *Edit)
+{
+    return Edit->text().isEmpty() ? std::optional<double>(0.0) : LeerImporte(Edit->text());
+}
+
+void probarImportes(QTabWidget *Paginas, const std::vector<EditDeCasilla> &Edits, ScriptedDialogs &Dialogos,
+                    const std::function<QString(QLineEdit *)> &Nombre)
+{
+    std::set<ClaseCasilla> primeras;
+    int probadas = 0;
+    // The percentages first: an amount typed may lock them.
+    std::vector<EditDeCasilla> edits;
+    for (ClaseCasilla clase : {ClaseCasilla::Porcentaje, ClaseCasilla::Importe})
+        std::copy_if(Edits.begin(), Edits.end(), std::back_inserter(edits),
+                     [&](const EditDeCasilla &e) { return e.clase == clase; });
+    for (const EditDeCasilla &e : edits) {
+        if (!e.edit->isEnabled() || e.edit->isReadOnly() || e.edit->focusPolicy() == Qt::NoFocus
+            || !aLaVista(Paginas, e.edit))
+            continue;
+        SCOPED_TRACE(e.edit->objectName().toStdString() + " " + nombreClase(e.clase));
+        ++probadas;
+        const std::vector<TecleoImporte> &todos = tecleosImporte(e.clase);
+        // Every box its kind's first value; the first box of each kind bound
+        // to a field all of them, pasted too, and its own display typed back.
+        const auto *enlazado = qobject_cast<const TqvDBEdit *>(e.edit);
+        const bool primera = enlazado && enlazado->Field() && primeras.insert(e.clase).second;
+        const size_t cuantos = primera ? todos.size() : 1;
+        for (size_t k = 0; k < cuantos; ++k) {
+            const TecleoImporte &t = todos[k];
+            for (const bool pegado : {false, true}) {
+                if (pegado && !primera)
+                    continue;
+                SCOPED_TRACE(std::string(t.tecleado) + (pegado ? " pegado" : " tecleado"));
+                QApplication::clipboard()->setText(QString::fromUtf8(t.tecleado));
+                entrar(Paginas, e.edit);
+                const std::optional<double> antes = leido(e.edit);
+                Dialogos.clear();
+                if (pegado)
+                    pegarConMenu(e.edit);
+                else
+                    QTest::keyClicks(e.edit, QString::fromUtf8(t.tecleado));
+                // The box holds it as typed, whatever it was.
+                EXPECT_EQ(e.edit->text(), QString::fromUtf8(t.tecleado));
+                QTest::keyClick(e.edit, Qt::Key_Tab);
+                if (t.valor) {
+                    EXPECT_TRUE(Dialogos.shown().empty()) << Dialogos.kinds().join(' ').toStdString() << " "
+                                                          << (Dialogos.shown().empty() ? std::string() : Dialogos.shown()[0].text.toStdString());
+                    // A total the rules recompute as it is left shows the
+                    // sum: the first box of each kind is no such total.
+                    if (!primera || pegado)
+                        continue;
+                    EXPECT_EQ(leido(e.edit), t.valor) << e.edit->text().toStdString();
+                    // The box's display typed back is the same value.
+                    const QString mostrado = e.edit->text();
+                    entrar(Paginas, e.edit);
+                    QTest::keyClicks(e.edit, mostrado);
+                    QTest::keyClick(e.edit, Qt::Key_Tab);
+                    EXPECT_TRUE(Dialogos.shown().empty()) << Dialogos.kinds().join(' ').toStdString();
+                    EXPECT_EQ(leido(e.edit), t.valor) << mostrado.toStdString() << " -> " << e.edit->text().toStdString();
+                } else {
+                    ASSERT_EQ(Dialogos.shown().size(), 1u) << Dialogos.kinds().join(' ').toStdString();
+                    const QString aviso = Dialogos.shown()[0].text;
+                    EXPECT_TRUE(aviso.startsWith(Nombre(e.edit) + QString::fromUtf8(t.aviso))) << aviso.toStdString()
+                                                                                              << " / " << Nombre(e.edit).toStdString();
+                    EXPECT_EQ(leido(e.edit), antes) << e.edit->text().toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_GT(probadas, 10);
+    EXPECT_TRUE(primeras.count(ClaseCasilla::Importe));
+    EXPECT_TRUE(primeras.count(ClaseCasilla::Porcentaje));
+}
+
 TEST(ClasesCasillas, EveryBoxOfTheCurrentLayoutsWindowTakesWhatItsKindAdmitsTypedOrPasted)
 {
     fixtures::DemoCompanyOptions o;
@@ -357,10 +467,12 @@ TEST(ClasesCasillas, EveryBoxOfTheCurrentLayoutsWindowTakesWhatItsKindAdmitsType
         if (const Casilla *c = CatalogoModelo390().buscarColumna(e->DataField()))
             edits.push_back({e, c->clase});
     }
-    probarCasillas(ventana.PageControl1(), edits, empresa.dialogos, [&](QLineEdit *Edit) {
+    const auto nombre = [&](QLineEdit *Edit) {
         const auto *db = qobject_cast<TqvDBEdit *>(Edit);
         return NombreCasillaModelo390(CatalogoModelo390().buscarColumna(db->DataField())->clave);
-    });
+    };
+    probarCasillas(ventana.PageControl1(), edits, empresa.dialogos, nombre);
+    probarImportes(ventana.PageControl1(), edits, empresa.dialogos, nombre);
 }
 
 void ventanaAnterior(const Capa &c)
@@ -369,14 +481,17 @@ void ventanaAnterior(const Capa &c)
     std::unique_ptr<TFormModelo390Anterior> ventana = c.ventana(i.empresa.datos);
     empresa390::mostrarActiva(*ventana);
     QTest::mouseClick(ventana->control<TqvBoton>(QStringLiteral("qvBotonNuevaLiquidacion")), Qt::LeftButton);
+    // The territory percentages open to typing.
+    TeclearCasilla(*ventana, QStringLiteral("CompCuotasEjercicioAnterior"), QStringLiteral("0"));
     std::vector<EditDeCasilla> edits;
     for (QLineEdit *e : ventana->findChildren<QLineEdit *>()) {
         const ClaseCasilla clase = ventana->ClaseDeEdit(e);
         if (clase != ClaseCasilla::SinDeclarar)
             edits.push_back({e, clase});
     }
-    probarCasillas(ventana->PageControl1(), edits, i.empresa.dialogos,
-                   [&](QLineEdit *Edit) { return ventana->NombreDeEdit(Edit); });
+    const auto nombre = [&](QLineEdit *Edit) { return ventana->NombreDeEdit(Edit); };
+    probarCasillas(ventana->PageControl1(), edits, i.empresa.dialogos, nombre);
+    probarImportes(ventana->PageControl1(), edits, i.empresa.dialogos, nombre);
 }
 
 TEST(ClasesCasillas, EveryBoxOfThe2012WindowBoundOrKeptTakesWhatItsKindAdmitsTypedOrPasted)
