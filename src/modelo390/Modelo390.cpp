@@ -314,7 +314,7 @@ void TFormModelo390::AvisarFicheroSinTerminar()
     if (guardada) {
         Aviso(QStringLiteral("Aviso"),
               QStringLiteral("La última confirmación de esta declaración no terminó de grabar el fichero para la "
-                             "Agencia Tributaria:\r\n%1\r\n\r\nLa declaración está guardada; pulse \"  Confirmar y "
+                             "Agencia Tributaria:\r\n%1\r\n\r\nLa declaración está guardada; pulse \"Confirmar y "
                              "Validar Declaración\" para grabar el fichero.")
                   .arg(QDir::toNativeSeparators(ruta)));
         return;
@@ -365,7 +365,8 @@ void TFormModelo390::ReponerCopiaAgencia()
     QString texto = QStringLiteral("La última confirmación de esta declaración no terminó de grabar el fichero para "
                                    "la Agencia Tributaria:\r\n%1\r\n\r\nLa declaración está guardada")
                         .arg(QDir::toNativeSeparators(destinos.Copia));
-    const QString confirmar = qvBotonConfirmarDeclaracion->Caption();
+    // The caption as the notice quotes it, without its leading blanks.
+    const QString confirmar = qvBotonConfirmarDeclaracion->Caption().trimmed();
     switch (revision.Estado) {
     case CopiaXmlRevisada::Igual:
         return;
