@@ -548,9 +548,9 @@ TEST(LimitesCasillas, ARefusalQuotesWhatWasTypedAndNamesTheBox)
          "La casilla 01 de la página 2 no admite el importe 99999999999999999999: debe estar entre "
          "-9.999.999.999.999,99 y 9.999.999.999.999,99."},
         {Actual, "P7_115_390", "abc", "La casilla 115 de la página 7 no admite \"abc\": no es un importe válido."},
-        {Actual, "P6_95_390", "-1.5", "La casilla 95 de la página 6 no admite el importe -1.5: debe estar entre 0,00 "
+        {Actual, "P6_95_390", "-1,5", "La casilla 95 de la página 6 no admite el importe -1,5: debe estar entre 0,00 "
                                       "y 9.999.999.999.999,99."},
-        {Actual, "P7_118_390", "100.5", "La casilla 118 de la página 7 no admite el importe 100.5: debe estar entre "
+        {Actual, "P7_118_390", "100,5", "La casilla 118 de la página 7 no admite el importe 100,5: debe estar entre "
                                         "0,00 y 100,00."},
         {De2012, "ImportacionesExentas", "99999999999999999999",
          "La casilla 231 de la página 7 no admite el importe 99999999999999999999: debe estar entre "
