@@ -236,6 +236,10 @@ void TqvDBEdit::keyPressEvent(QKeyEvent *event)
     // the field refuses stands for it outside a grid.
     const QChar separator = decimals::separator();
     QChar c = typed.at(0);
+    if (m_puntoDeMiles && c == QLatin1Char('.') && separator != c && !(event->modifiers() & Qt::KeypadModifier)) {
+        comoLinea();
+        return;
+    }
     const bool refused = !validFloatChar(c);
     if (refused && !insideGrid())
         c = separator;
@@ -274,6 +278,12 @@ void TqvDBEdit::focusInEvent(QFocusEvent *event)
 
 void TqvDBEdit::focusOutEvent(QFocusEvent *event)
 {
+    // A context menu over the box does not leave it: its "Pegar" goes over
+    // the text as selected.
+    if (event->reason() == Qt::PopupFocusReason) {
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
     if (!m_resalte.resaltado()) {
         // A notice shown while the focus was on its way here: the edit was
         // never entered, so it has nothing to leave.

@@ -8,7 +8,8 @@
 // The data-aware edit of every data-entry window: Enter and Down move to
 // the next control and Up to the previous one, the focused edit turns pale
 // yellow and bold, its caption labels red and bold, and "." or "," typed in
-// a float field becomes the program's decimal separator.
+// a float field becomes the program's decimal separator (but see
+// PuntoDeMiles).
 class TqvDBEdit : public QLineEdit, public TqvControlDatos {
     Q_OBJECT
 public:
@@ -21,6 +22,12 @@ public:
     // setMaxLength, a longer value the field holds is shown whole.
     int LimiteTecleo() const { return m_limiteTecleo; }
     void setLimiteTecleo(int caracteres) { m_limiteTecleo = caracteres; }
+    // An amount box whose field reads its text as the box shows it, grouped
+    // by thousands ("1.000,50"): a "." typed stays the thousands point when
+    // the decimal separator is ",", and only the keypad's decimal key
+    // becomes the separator.
+    bool PuntoDeMiles() const { return m_puntoDeMiles; }
+    void setPuntoDeMiles(bool Miles) { m_puntoDeMiles = Miles; }
 
     // Writes the typed text into the field when it changed since it was
     // shown; errors of the field (a value that does not convert) go on.
@@ -62,6 +69,7 @@ private:
 
     int m_tag = 0;
     int m_limiteTecleo = 0;
+    bool m_puntoDeMiles = false;
     bool m_modified = false;
     bool m_showing = false;
     // The keys as typed, while they differ from the text (m_desviado).

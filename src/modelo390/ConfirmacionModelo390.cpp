@@ -83,7 +83,7 @@ std::optional<QString> ConfirmarPaginasModelo390(TDatosModelo390 &Datos, const E
 {
     TqvIBDataSet &p1 = Datos.tModelo390_P1;
     if (!p1.active() || (!ds::isEditState(p1.state()) && p1.isEmpty()))
-        throw ErrorModelo390("No hay ninguna declaración que confirmar: pulse \"  Nueva Liquidación\" para "
+        throw ErrorModelo390("No hay ninguna declaración que confirmar: pulse \"Nueva Liquidación\" para "
                              "crearla.");
 
     std::optional<FicheroAgencia> fichero;

@@ -2,6 +2,7 @@
 
 #include "app/AvisosImporte.h"
 #include "app/Mayusculas.h"
+#include "components/qvFiltroTecleo.h"
 #include "app/ModuloDatos.h"
 #include "app/ModuloDatosModelo390.h"
 #include "app/DialogoAviso.h"
@@ -35,6 +36,7 @@
 #include "modelo390/engine/LecturaUnicaLibros.h"
 #include "modelo390/engine/LimitesCasillas.h"
 #include "modelo390/engine/NifDesarrollador.h"
+#include "modelo390/engine/ReglasClaseCasilla.h"
 #include "modelo390/PaginaCasillas.h"
 #include "modelo390/PaginasModelo390.h"
 #include "modelo390/PaginaXmlModelo390.h"
@@ -314,7 +316,7 @@ void TFormModelo390::AvisarFicheroSinTerminar()
     if (guardada) {
         Aviso(QStringLiteral("Aviso"),
               QStringLiteral("La última confirmación de esta declaración no terminó de grabar el fichero para la "
-                             "Agencia Tributaria:\r\n%1\r\n\r\nLa declaración está guardada; pulse \"  Confirmar y "
+                             "Agencia Tributaria:\r\n%1\r\n\r\nLa declaración está guardada; pulse \"Confirmar y "
                              "Validar Declaración\" para grabar el fichero.")
                   .arg(QDir::toNativeSeparators(ruta)));
         return;
@@ -365,7 +367,8 @@ void TFormModelo390::ReponerCopiaAgencia()
     QString texto = QStringLiteral("La última confirmación de esta declaración no terminó de grabar el fichero para "
                                    "la Agencia Tributaria:\r\n%1\r\n\r\nLa declaración está guardada")
                         .arg(QDir::toNativeSeparators(destinos.Copia));
-    const QString confirmar = qvBotonConfirmarDeclaracion->Caption();
+    // The caption as the notice quotes it, without its leading blanks.
+    const QString confirmar = qvBotonConfirmarDeclaracion->Caption().trimmed();
     switch (revision.Estado) {
     case CopiaXmlRevisada::Igual:
         return;
@@ -424,7 +427,7 @@ std::function<int(const QString &)> TFormModelo390::limitesColocados(bool Entida
 {
     return [this, limites = limitesTextos(Entidad)](const QString &Columna) {
         const Casilla *c = m_diseno.catalogo.buscarColumna(Columna);
-        return c && CasillaNif(m_diseno, c->clave) ? 0 : limites(Columna);
+        return c && c->clase == ClaseCasilla::Nif ? 0 : limites(Columna);
     };
 }
 
@@ -447,24 +450,19 @@ void TFormModelo390::comprobarFilas(const DatosFicheroModelo390 &Filas) const
 
 void TFormModelo390::filtrarTecleo()
 {
-    static const QString cifras = QStringLiteral("0123456789");
-    static const QString letrasYCifras = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ") + cifras;
     for (TqvDBEdit *e : findChildren<TqvDBEdit *>()) {
         const Casilla *c = m_diseno.catalogo.buscarColumna(e->DataField());
         if (!c)
             continue;
-        QString admitidos = CaracteresAdmitidos(m_diseno, c->clave);
-        if (CasillaNif(m_diseno, c->clave))
-            admitidos = letrasYCifras;
         if (const int maximo = MaximoEntero(m_diseno, c->clave); maximo > 0) {
-            admitidos = cifras;
             // The XML file of the years before 2015 does not limit them.
             e->setLimiteTecleo(AnioXml() ? 0 : int(QString::number(maximo).size()));
         }
-        if (admitidos.isEmpty())
-            continue;
-        m_caracteresTecleo.insert(e, admitidos);
-        e->installEventFilter(this);
+        // Amounts are typed as they show, with their thousands points.
+        e->setPuntoDeMiles(c->clase == ClaseCasilla::Importe || c->clase == ClaseCasilla::Porcentaje);
+        TqvFiltroTecleo::Instalar(e, [clase = c->clase, clave = c->clave](const QString &Insertado) {
+            return TecleoAdmitido(clase, NombreCasillaModelo390(clave), Insertado);
+        });
     }
 }
 

@@ -154,10 +154,9 @@ private:
     // whole into its box, may hold what the file cannot): ErrorModelo390
     // naming the first box the filing file cannot hold.
     void comprobarFilas(const DatosFicheroModelo390 &Filas) const;
-    // The boxes whose file field takes only some characters (a tax id its
-    // letters and digits, a whole number its digits, a pro-rata type "G" or
-    // "E") drop the others as they are typed; a whole number's box takes
-    // the digits its field writes.
+    // What is typed or pasted into a box goes through its kind's rule
+    // (TecleoAdmitido); a whole number's box takes the digits its field
+    // writes.
     void filtrarTecleo();
     // A whole number typed beyond what its field of the file writes (or its
     // column keeps) is refused in the box's words.
@@ -217,7 +216,6 @@ private:
 
     std::unique_ptr<EdicionModelo390> m_edicion;
     QSet<QObject *> m_tecladoImporte; // box 93 and the volume boxes
-    QHash<QObject *, QString> m_caracteresTecleo; // the characters a box takes
 
     QList<QComboBox *> m_listasActividades;
 };

@@ -1,5 +1,6 @@
 #include "modelo390/Modelo390Anterior.h"
 
+#include "app/AvisosImporte.h"
 #include "app/DialogoAviso.h"
 #include "app/Mayusculas.h"
 #include "app/ModuloDatosModelo390.h"
@@ -8,6 +9,7 @@
 #include "app/Varios.h"
 #include "components/qvBoton.h"
 #include "components/qvDBEdit.h"
+#include "components/qvFiltroTecleo.h"
 #include "modelo390/ColoresModelo390.h"
 #include "modelo390/ConfirmacionModelo390.h"
 #include "modelo390/PaginaCasillas.h"
@@ -18,6 +20,8 @@
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/FicheroXmlModelo390.h"
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
+#include "modelo390/engine/ProrratasModelo390_2012.h"
+#include "modelo390/engine/ReglasClaseCasilla.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Transaction.h"
@@ -38,6 +42,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -113,6 +118,66 @@ void TFormModelo390Anterior::construir(const QString &Titulo, int Ancho, int Alt
             OcultarPagina(m_pageControl, p - 1);
     }
     limitarTextos();
+    filtrarTecleo();
+}
+
+ClaseCasilla TFormModelo390Anterior::ClaseDeEdit(const QLineEdit *Edit) const
+{
+    if (const auto *enlazado = qobject_cast<const TqvDBEdit *>(Edit)) {
+        const Casilla *c = m_diseno.catalogo.buscarColumna(enlazado->DataField());
+        return c ? c->clase : ClaseCasilla::SinDeclarar;
+    }
+    const QString clave = m_libres.key(const_cast<QLineEdit *>(Edit));
+    return clave.isEmpty() ? ClaseCasilla::SinDeclarar : claseLibre(clave);
+}
+
+QString TFormModelo390Anterior::NombreDeEdit(const QLineEdit *Edit) const
+{
+    // A box of the form by its number; another by its caption.
+    if (const auto *enlazado = qobject_cast<const TqvDBEdit *>(Edit); enlazado && !enlazado->DataField().isEmpty()) {
+        const Casilla *c = m_diseno.catalogo.buscarColumna(enlazado->DataField());
+        if (c && c->clave.casilla != enlazado->DataField())
+            return NombreCasilla(c->clave.pagina, c->clave.casilla);
+    }
+    // A pro-rata row's box by its number.
+    const ClaveCasilla prorrata = CasillaProrrataModelo390_2012(Edit->objectName());
+    if (prorrata.pagina != 0)
+        return NombreCasilla(prorrata.pagina, prorrata.casilla);
+    int pagina = 0;
+    for (int i = 0; pagina == 0 && i < m_pageControl->count(); ++i)
+        if (m_pageControl->widget(i)->isAncestorOf(Edit))
+            pagina = i + 1;
+    // A pro-rata row's activity as the current layout names it.
+    static const QRegularExpression actividad(QStringLiteral("^Pro_Actividad_([0-9]+)$"));
+    const QString clave = m_libres.key(const_cast<QLineEdit *>(Edit));
+    if (const QRegularExpressionMatch m = actividad.match(clave); m.hasMatch())
+        return NombreCasilla(pagina, QStringLiteral("\"Actividad de la prorrata %1\"").arg(m.captured(1)));
+    // A box kept apart in a row of like boxes names its row, which its
+    // caption alone may not.
+    static const QRegularExpression numeroFila(QStringLiteral("_([0-9]+)$"));
+    const QRegularExpressionMatch fila = numeroFila.match(clave);
+    QString rotulo = RotuloDeEdit(Edit);
+    if (rotulo.isEmpty())
+        rotulo = Edit->objectName();
+    if (fila.hasMatch() && !rotulo.contains(QLatin1String(" de la fila ")))
+        rotulo += QStringLiteral(" de la fila %1").arg(fila.captured(1));
+    return NombreCasilla(pagina, rotulo);
+}
+
+void TFormModelo390Anterior::filtrarTecleo()
+{
+    // The kind is looked up as the text comes: a box bound anew (the
+    // taxpayer's by company type) takes its new field's.
+    for (QLineEdit *e : findChildren<QLineEdit *>()) {
+        // Amounts are typed as they show, with their thousands points.
+        if (auto *db = qobject_cast<TqvDBEdit *>(e)) {
+            const ClaseCasilla clase = ClaseDeEdit(e);
+            db->setPuntoDeMiles(clase == ClaseCasilla::Importe || clase == ClaseCasilla::Porcentaje);
+        }
+        TqvFiltroTecleo::Instalar(e, [this, e](const QString &Insertado) {
+            return TecleoAdmitido(ClaseDeEdit(e), NombreDeEdit(e), Insertado);
+        });
+    }
 }
 
 TqvBoton *TFormModelo390Anterior::boton(const char *Nombre, const QString &Texto, int Ancho)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modelo390/VentanaModelo390.h"
+#include "modelo390/engine/Casilla.h"
 #include "modelo390/engine/DestinosFicheroXml.h"
 #include "modelo390/engine/EdicionModelo390Anterior.h"
 #include "platform/dataset/DataSource.h"
@@ -59,6 +60,11 @@ public:
     {
         return findChild<T *>(Nombre);
     }
+    // A box's kind and how the notices name it: a bound one's by its
+    // field's box of the catalogue, one kept apart by its key
+    // (SinDeclarar for an edit that is no box).
+    ClaseCasilla ClaseDeEdit(const QLineEdit *Edit) const;
+    QString NombreDeEdit(const QLineEdit *Edit) const;
     // The box editing (the rules and what they remember: the working
     // values of boxes 93, 103, 104 and 112).
     const EdicionModelo390Anterior &Edicion() const { return *m_edicion; }
@@ -228,6 +234,11 @@ protected:
     // or not: the confirmation refuses it rather than the box cutting it.
     void mostrarTextoGuardado(QLineEdit *Edit, const QString &Texto);
     virtual int anchoLibre(const QString &Control) const = 0;
+    // The kind the layout declares for a box kept apart, by its key.
+    virtual ClaseCasilla claseLibre(const QString &Clave) const = 0;
+    // What is typed or pasted into a box goes through its kind's rule
+    // (TecleoAdmitido), the box named as the notices name it.
+    void filtrarTecleo();
 
     // Puts the record into editing when it is browsed; appends one when
     // there is none.

@@ -9,6 +9,7 @@
 #include "modelo390/PaginaCasillas.h"
 #include "modelo390/PaginasModelo390.h"
 #include "app/AvisosImporte.h"
+#include "modelo390/engine/ReglasClaseCasilla.h"
 #include "modelo390/engine/CargaModelo390Anterior.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/DisenoModelo390.h"
@@ -142,12 +143,22 @@ void TFormModelo390Anterior::comprobarImportes() const
     ComprobarTextosModelo390Anterior(
         m_diseno.catalogo, m_registro.layout(), [this](int Campo) { return m_registro.fields().at(Campo)->value(); },
         [this](const QString &Campo) { return nombreCampo(Campo); });
+    // Every box by its kind's rule: a tax id valid and written with its
+    // letters and digits, a pro-rata type "G", "E" or nothing, a text the
+    // database and the document hold. The taxpayer's own id is the
+    // company's, shown as its record holds it.
+    for (const QLineEdit *e : findChildren<QLineEdit *>()) {
+        if (m_nifs.contains(qobject_cast<TqvDBEdit *>(const_cast<QLineEdit *>(e))))
+            continue;
+        if (const std::optional<QString> rechazo = RechazoClase(ClaseDeEdit(e), NombreDeEdit(e), e->text()))
+            throw ErrorModelo390(rechazo->toStdString());
+    }
     // The boxes kept apart from the record: a stored text longer than its
     // element shows whole (mostrarTextoGuardado) and is refused here.
     for (const QLineEdit *e : m_libres) {
         const int ancho = anchoLibre(e->objectName());
         if (ancho > 0 && e->text().size() > ancho)
-            throw ErrorModelo390(MensajeTextoLargo(nombreEdit(e, 0, e->objectName()), e->text(), ancho).toStdString());
+            throw ErrorModelo390(MensajeTextoLargo(NombreDeEdit(e), e->text(), ancho).toStdString());
     }
 }
 

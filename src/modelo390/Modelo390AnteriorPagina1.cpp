@@ -3,7 +3,6 @@
 // the activity and key pickers.
 #include "modelo390/Modelo390Anterior.h"
 
-#include "app/Telefonos.h"
 #include "components/qvDBComboBox.h"
 #include "components/qvDBEdit.h"
 #include "components/qvRuedaSinFoco.h"
@@ -18,25 +17,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace {
-
-// A phone box keeps the digits of what is typed or pasted, as the filing
-// document takes them: the separators go as they come, so the box shows
-// what is filed and its width counts digits only.
-class DigitosTelefono : public QValidator {
-public:
-    using QValidator::QValidator;
-
-    State validate(QString &Texto, int &Posicion) const override
-    {
-        Posicion = int(DigitosTexto(Texto.left(Posicion)).size());
-        Texto = DigitosTexto(Texto);
-        return Acceptable;
-    }
-};
 
 QLabel *rotulo(QWidget *padre, const QString &texto)
 {
@@ -195,7 +178,6 @@ void TFormModelo390Anterior::grupoRepresentante(QWidget *Contenido, QVBoxLayout 
         ++i;
         if (QLatin1String(c.campo) != QLatin1String("Telefono2"))
             continue;
-        e->setValidator(new DigitosTelefono(e));
         connect(e, &QLineEdit::textEdited, this, [this](const QString &t) { ui::guardEvent([&] { qvDBEdit69Change(t); }); });
     }
     l->setColumnStretch(6, 1);

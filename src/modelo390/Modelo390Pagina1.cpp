@@ -13,10 +13,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -79,44 +76,6 @@ QLineEdit *TFormModelo390::marcaLibre(QWidget *Padre, const QString &Nombre, std
 
 bool TFormModelo390::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const auto admitidos = m_caracteresTecleo.constFind(watched);
-        auto *tecla = static_cast<QKeyEvent *>(event);
-        const QString texto = tecla->text();
-        auto *edit = qobject_cast<TqvDBEdit *>(watched);
-        if (admitidos != m_caracteresTecleo.constEnd() && edit && tecla->matches(QKeySequence::Paste)) {
-            // Pasted as if typed: what the box does not take is dropped,
-            // and the rest stops at the box's limit.
-            QString pegado;
-            for (QChar c : QApplication::clipboard()->text()) {
-                const QChar mayuscula = c >= QLatin1Char('a') && c <= QLatin1Char('z') ? c.toUpper() : c;
-                if (admitidos->contains(mayuscula))
-                    pegado += mayuscula;
-            }
-            const int sitio = edit->LimiteTecleo() > 0
-                                  ? edit->LimiteTecleo() - int(edit->text().size() - edit->selectedText().size())
-                                  : int(pegado.size());
-            if (sitio > 0)
-                edit->insert(pegado.left(sitio));
-            return true;
-        }
-        if (admitidos != m_caracteresTecleo.constEnd() && texto.size() == 1 && texto.at(0) >= QLatin1Char(' ')
-            && texto.at(0) != QChar(0x7f)) {
-            // A tax id's separators, a sign and what else the file does not
-            // take are dropped as they are typed; a small letter goes in
-            // capitals, as the file writes it.
-            const QChar c = texto.at(0);
-            const QChar mayuscula = c >= QLatin1Char('a') && c <= QLatin1Char('z') ? c.toUpper() : c;
-            if (!admitidos->contains(mayuscula))
-                return true;
-            if (mayuscula != c) {
-                QKeyEvent capital(tecla->type(), tecla->key(), tecla->modifiers(), QString(mayuscula),
-                                  tecla->isAutoRepeat(), tecla->count());
-                QCoreApplication::sendEvent(watched, &capital);
-                return true;
-            }
-        }
-    }
     if (event->type() == QEvent::KeyPress && m_tecladoImporte.contains(watched)) {
         // Box 93 and the volume boxes take digits and the decimal point or
         // comma only; Enter, Backspace and the moving keys type no text.

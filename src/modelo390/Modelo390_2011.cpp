@@ -12,6 +12,7 @@
 #include "components/qvBoton.h"
 #include "components/qvDBEdit.h"
 #include "modelo390/ColoresModelo390.h"
+#include "modelo390/engine/ClasesLibresModelo390Anterior.h"
 #include "modelo390/engine/CargaModelo390Anterior.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/DisenoModelo390.h"
@@ -300,6 +301,11 @@ void TFormModelo390_2011::cargarImportes()
     }
     escribir();
     liquidacionCargada(resultado);
+}
+
+ClaseCasilla TFormModelo390_2011::claseLibre(const QString &Clave) const
+{
+    return ClaseLibreModelo390_2011(Clave);
 }
 
 int TFormModelo390_2011::anchoLibre(const QString &Control) const

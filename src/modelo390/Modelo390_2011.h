@@ -49,6 +49,7 @@ protected:
     void qvDBComboBoxActividad_2CloseUp(QComboBox *Lista) override;
     void qvDBComboBoxClaveCloseUp(QComboBox *Lista) override;
     int anchoLibre(const QString &Control) const override;
+    ClaseCasilla claseLibre(const QString &Clave) const override;
     // Amounts are the record's texts, and a rule's number is written as one.
     QVariant valorCasilla(const Casilla &, const QVariant &Campo) const override { return Campo; }
     QVariant valorCampo(const Casilla &c, const QVariant &Valor) const override;

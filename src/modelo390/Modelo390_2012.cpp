@@ -12,6 +12,7 @@
 #include "app/Varios.h"
 #include "modelo390/ConfirmacionModelo390.h"
 #include "modelo390/PaginasModelo390.h"
+#include "modelo390/engine/ClasesLibresModelo390Anterior.h"
 #include "modelo390/engine/CargaModelo390Anterior.h"
 #include "platform/dataset/Tecleo.h"
 #include "modelo390/engine/CatalogoCasillas.h"
@@ -617,6 +618,11 @@ TFormModelo390Anterior::DeclaracionEnDisco TFormModelo390_2012::declaracionEnDis
         // Unreadable: compared as such.
     }
     return guardada;
+}
+
+ClaseCasilla TFormModelo390_2012::claseLibre(const QString &Clave) const
+{
+    return ClaseLibreModelo390_2012(Clave);
 }
 
 int TFormModelo390_2012::anchoLibre(const QString &Control) const

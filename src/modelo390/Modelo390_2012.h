@@ -49,6 +49,7 @@ protected:
     QWidget *construirPagina1() override;
     QWidget *construirProrratas() override;
     int anchoLibre(const QString &Control) const override;
+    ClaseCasilla claseLibre(const QString &Clave) const override;
     void FormShow() override;
     QLineEdit *marca(QWidget *Padre, const QString &Clave, bool Escribible) override;
     QLineEdit *editNumGrupo(QWidget *Padre) override;

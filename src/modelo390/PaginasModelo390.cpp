@@ -100,6 +100,13 @@ QString RotuloDeEdit(const QWidget *Edit)
         }
         for (int c = columna - 1; c >= 0 && rotulo.isEmpty(); --c)
             rotulo = etiqueta(rejilla->itemAtPosition(fila, c));
+        // A column of a table with no caption on its row: the column's
+        // heading, and its row among those below it.
+        if (rotulo.isEmpty() && fila > 0) {
+            rotulo = etiqueta(rejilla->itemAtPosition(0, columna));
+            if (!rotulo.isEmpty())
+                enFila = QStringLiteral(" de la fila %1").arg(fila);
+        }
     } else {
         for (int k = i - 1; k >= 0 && rotulo.isEmpty(); --k)
             rotulo = etiqueta(disposicion->itemAt(k));

@@ -19,6 +19,8 @@
 #include "components/qvBoton.h"
 #include "components/qvDBEdit.h"
 #include "modelo390/Modelo390_2012.h"
+#include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/CatalogoModelo390_2012.h"
 #include "modelo390/engine/FicheroXmlModelo390_2012.h"
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
@@ -385,8 +387,18 @@ TEST(Confirmacion2012, EveryStoredFieldReadsBackAsItWasConfirmed)
             const xmlds::XmlRecordField &c = registro.fields()[size_t(k)];
             if (c.name == QLatin1String("Mes") || c.name == QLatin1String("ResRegGeneral"))
                 continue;
-            // The pro-rata percentage goes to 100, and a phone is digits.
-            if (c.name == QLatin1String("Porc"))
+            // The percentages go to 100, a phone is digits, a tax id valid
+            // and a pro-rata type "G" or "E".
+            const Casilla *casilla = CatalogoModelo390_2012().buscarColumna(c.name);
+            const ClaseCasilla clase = casilla ? casilla->clase : ClaseCasilla::SinDeclarar;
+            if (clase == ClaseCasilla::Nif)
+                r.field(k).setValue(QStringLiteral("12345678Z"));
+            else if (clase == ClaseCasilla::TipoProrrata)
+                r.field(k).setValue(QStringLiteral("G"));
+            else if (clase == ClaseCasilla::Porcentaje && c.name != QLatin1String("Porc"))
+                // The territories share at most 100 between them.
+                r.field(k).setValue(10.25 + k % 5);
+            else if (c.name == QLatin1String("Porc"))
                 r.field(k).setValue(62.25);
             else if (c.name.startsWith(QLatin1String("Telefono")))
                 r.field(k).setValue(QStringLiteral("96%1").arg(k));
@@ -398,7 +410,8 @@ TEST(Confirmacion2012, EveryStoredFieldReadsBackAsItWasConfirmed)
                 r.field(k).setValue(QStringLiteral("%1%2").arg(QChar(u'A' + k % 26)).arg(k).left(c.size));
         }
         pulsar(ventana, "qvBotonConfirmarDeclaracion");
-        ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+        ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")})
+            << (i.empresa.dialogos.shown().empty() ? std::string() : i.empresa.dialogos.shown()[0].text.toStdString());
         confirmado = r.currentValues();
         ventana.close();
     }
@@ -445,81 +458,57 @@ void salir(QLineEdit *Edit)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Edit->hasFocus(); }));
 }
 
-QString textoNoAdmitido(const char *Casilla)
+QString textoNoAdmitido(const char *Casilla, const char *Caracter)
 {
-    return QStringLiteral("El texto de la casilla %1 contiene el carácter \"ω\", que el fichero de datos adicionales "
-                          "\"OtrosXML.ini\" no admite")
-        .arg(QString::fromUtf8(Casilla));
+    return QStringLiteral("La casilla %1 de la página 1 no admite el carácter \"%2\", que ni la base de datos ni el "
+                          "fichero de la Agencia Tributaria pueden guardar: escríbalo sin él.")
+        .arg(QString::fromUtf8(Casilla), QString::fromUtf8(Caracter));
 }
 
-// A character the additional data's file cannot hold is refused in Spanish,
-// naming the box and the character: on leaving the box, which takes back
-// the text it was entered with, and by a confirmation clicked while the
-// focus is still in the box, which writes nothing. A character the file
-// does hold ("€") is kept.
+// A character the database or the filing document cannot hold ("ω", and
+// "€", which the additional data's file would hold but the document's code
+// page does not) is refused in Spanish where it is typed, naming the box and
+// the character: the box keeps what it held, and the confirmation files
+// what the boxes show.
 TEST(Confirmacion2012, AKeptTextTheAdditionalDataCannotTakeIsRefusedInSpanishWhereItIsTyped)
 {
     Instalacion i;
     TFormModelo390_2012 ventana(i.empresa.datos);
     abrir(ventana);
     pulsar(ventana, "qvBotonNuevaLiquidacion");
-    pulsar(ventana, "qvBotonConfirmarDeclaracion");
-    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
-    const QByteArray guardada = empresa390::leerFichero(i.guardada());
-    const QByteArray copia = empresa390::leerFichero(i.copia());
-    const QByteArray otros = empresa390::leerFichero(RutaOtrosXml());
     i.empresa.dialogos.clear();
-    i.navegador.clear();
 
     // The joint filing's name, which only the additional data keep.
     auto *razon = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_RazonSocial2"));
     teclearTexto(ventana, razon, QStringLiteral("ACME"));
     salir(razon);
     ASSERT_TRUE(i.empresa.dialogos.kinds().isEmpty());
-    teclearTexto(ventana, razon, QStringLiteral(" ω"));
-    salir(razon);
-    ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u);
-    EXPECT_EQ(i.empresa.dialogos.shown()[0].text, textoNoAdmitido("\"Razón social\" (Declaración conjunta)"));
-    EXPECT_EQ(ventana.tcModelo390_2012().fieldByName(QStringLiteral("RazonSocial2")).asString(), QStringLiteral("ACME"));
-    EXPECT_EQ(razon->text(), QStringLiteral("ACME"));
-    // Typed again and "Confirmar" clicked at once: leaving the box refuses
-    // it, and the refusal stops the confirmation.
-    i.empresa.dialogos.clear();
-    teclearTexto(ventana, razon, QStringLiteral(" ω"));
-    pulsar(ventana, "qvBotonConfirmarDeclaracion");
-    ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u);
-    EXPECT_EQ(i.empresa.dialogos.shown()[0].text, textoNoAdmitido("\"Razón social\" (Declaración conjunta)"));
-    EXPECT_EQ(razon->text(), QStringLiteral("ACME"));
-    EXPECT_TRUE(i.navegador.opened().isEmpty());
-    EXPECT_EQ(empresa390::leerFichero(RutaOtrosXml()), otros);
+    for (const char *caracter : {"ω", "€"}) {
+        SCOPED_TRACE(caracter);
+        i.empresa.dialogos.clear();
+        teclearTexto(ventana, razon, QString::fromUtf8(caracter));
+        ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u);
+        EXPECT_EQ(i.empresa.dialogos.shown()[0].text, textoNoAdmitido("\"Razón social\" (Declaración conjunta)", caracter));
+        EXPECT_EQ(razon->text(), QStringLiteral("ACME"));
+        salir(razon);
+        EXPECT_EQ(i.empresa.dialogos.shown().size(), 1u);
+    }
 
-    // A notary of the second power of attorney, the focus still in it.
+    // A notary of the second power of attorney.
     i.empresa.dialogos.clear();
     auto *notaria = ventana.control<QLineEdit>(QStringLiteral("qvDBEditNotaria_2"));
-    teclearTexto(ventana, notaria, QStringLiteral("NOTARÍA ω"));
-    pulsar(ventana, "qvBotonConfirmarDeclaracion");
+    teclearTexto(ventana, notaria, QStringLiteral("NOTARÍAω"));
     ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u);
-    EXPECT_EQ(i.empresa.dialogos.shown()[0].text, textoNoAdmitido("\"Notaría\" de la fila 2 de \"Por poder,\" (Firma)"));
-    EXPECT_TRUE(i.navegador.opened().isEmpty());
-    EXPECT_EQ(empresa390::leerFichero(i.guardada()), guardada);
-    EXPECT_EQ(empresa390::leerFichero(i.copia()), copia);
-    EXPECT_EQ(empresa390::leerFichero(RutaOtrosXml()), otros);
-    // Left, the box takes back what it held.
+    EXPECT_EQ(i.empresa.dialogos.shown()[0].text, textoNoAdmitido("\"Notaría\" de la fila 2 de \"Por poder,\" (Firma)", "ω"));
+    EXPECT_EQ(notaria->text(), QStringLiteral("NOTARÍA"));
     salir(notaria);
-    ASSERT_EQ(i.empresa.dialogos.shown().size(), 2u);
-    EXPECT_EQ(i.empresa.dialogos.shown()[1].text, textoNoAdmitido("\"Notaría\" de la fila 2 de \"Por poder,\" (Firma)"));
-    EXPECT_EQ(notaria->text(), QString());
 
-    // The file's code page holds "€".
     i.empresa.dialogos.clear();
-    teclearTexto(ventana, razon, QStringLiteral(" €"));
-    salir(razon);
-    EXPECT_TRUE(i.empresa.dialogos.kinds().isEmpty());
     pulsar(ventana, "qvBotonConfirmarDeclaracion");
     ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
-    EXPECT_EQ(LeerOtrosXml(RutaOtrosXml(), SeccionOtrosXml(Nif, QStringLiteral("2012"))).value(QStringLiteral("RazonSocial2")),
-              QStringLiteral("ACME €"));
-    EXPECT_TRUE(empresa390::leerFichero(RutaOtrosXml()).contains("RazonSocial2=ACME \x80\r\n"));
+    const QHash<QString, QString> otros = LeerOtrosXml(RutaOtrosXml(), SeccionOtrosXml(Nif, QStringLiteral("2012")));
+    EXPECT_EQ(otros.value(QStringLiteral("RazonSocial2")), QStringLiteral("ACME"));
+    EXPECT_EQ(otros.value(QStringLiteral("Notaria_2")), QStringLiteral("NOTARÍA"));
 }
 
 TEST(Confirmacion2012, Box65IsKeptAndFiledInTheGeneralFormatAsBox84)

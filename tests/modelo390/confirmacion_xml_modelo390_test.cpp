@@ -331,7 +331,7 @@ TEST(ConfirmacionXmlModelo390, AnAgencyCopyThatIsNotTheStoredFileIsWrittenAgainO
          },
          QStringLiteral("\r\n\r\nLa declaración está guardada; ese fichero no la contenía y no se ha podido grabar de "
                         "nuevo (Error 28 al grabar el fichero %1: No space left on device): se ha retirado. Pulse "
-                        "\"  Confirmar y Validar Declaración\" para grabarlo."),
+                        "\"Confirmar y Validar Declaración\" para grabarlo."),
          Queda::Ninguna},
         {"a copy that can be neither written nor withdrawn",
          [&](const QString &Copia) {
@@ -340,7 +340,7 @@ TEST(ConfirmacionXmlModelo390, AnAgencyCopyThatIsNotTheStoredFileIsWrittenAgainO
          },
          QStringLiteral("\r\n\r\nLa declaración está guardada; ese fichero no la contiene y no se ha podido grabar "
                         "de nuevo (Error 21 al grabar el fichero %1: Is a directory) ni retirar: no lo presente y "
-                        "pulse \"  Confirmar y Validar Declaración\" para grabarlo."),
+                        "pulse \"Confirmar y Validar Declaración\" para grabarlo."),
          Queda::Directorio},
     };
     for (const auto &c : casos) {

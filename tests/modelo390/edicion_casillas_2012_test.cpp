@@ -105,7 +105,7 @@ TEST(EdicionCasillas2012, ABaseLeftOnPageTwoBringsItsQuotaTotalsAndSettlement)
     EXPECT_DOUBLE_EQ(importe(ventana, columna(6, "99")), 1100.0);
     TeclearCasilla(ventana, columna(6, "110"), QStringLiteral("300"));
     EXPECT_DOUBLE_EQ(importe(ventana, columna(6, "108")), 1400.0);
-    TeclearCasilla(ventana, columna(6, "103"), QStringLiteral("25.5"));
+    TeclearCasilla(ventana, columna(6, "103"), QStringLiteral("25,5"));
     EXPECT_DOUBLE_EQ(ventana.Trabajo().EntregasIntracomunitariasExentas, 25.5);
     EXPECT_DOUBLE_EQ(importe(ventana, columna(6, "108")), 1425.5);
     EXPECT_TRUE(empresa.dialogos.kinds().isEmpty()) << empresa.dialogos.kinds().join(QLatin1Char(',')).toStdString();
@@ -145,9 +145,9 @@ TEST(EdicionCasillas2012, TheTerritorySplitAndBox85LockEachOther)
     EXPECT_DOUBLE_EQ(importe(ventana, QStringLiteral("Administraciones_SumResultados")), 210.0);
     EXPECT_DOUBLE_EQ(importe(ventana, columna(6, "92")), 210.0);
 
-    // Box 93 takes the keys of an amount only ("." is the decimal comma)
+    // Box 93 takes the keys of an amount only (a letter is dropped)
     // and is owed from the common territory's result.
-    TeclearCasilla(ventana, c93, QStringLiteral("1x0.5"));
+    TeclearCasilla(ventana, c93, QStringLiteral("1x0,5"));
     EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_") + c93)->text(), QStringLiteral("10,50"));
     EXPECT_DOUBLE_EQ(ventana.Trabajo().ComCuotasEjercicioAnteriorTC, 10.5);
     EXPECT_DOUBLE_EQ(importe(ventana, columna(6, "94")), 199.5);

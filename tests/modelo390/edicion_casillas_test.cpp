@@ -76,7 +76,7 @@ TEST_F(EdicionCasillas, ABaseTypedOnEachPageRecomputesItsQuotaTheTotalsAndTheRes
         // Boxes that move by the change of the base (+1/-1) or of the quota.
         std::vector<std::pair<const char *, int>> porBase, porCuota;
     } casos[] = {
-        {"P2_01_390", "P2_02_390", "1000.5", 1000.50, 40.02, {{"P2_33_390", 1}},
+        {"P2_01_390", "P2_02_390", "1.000,5", 1000.50, 40.02, {{"P2_33_390", 1}},
          {{"P2_34_390", 1}, {"P2_47_390", 1}, {"P4_65_390", 1}, {"P6_84_390", 1}, {"P6_86_390", 1}}},
         {"P3_190_390", "P3_191_390", "2500", 2500, 100, {{"P3_48_390", 1}},
          {{"P3_49_390", 1}, {"P4_64_390", 1}, {"P4_65_390", -1}, {"P6_86_390", -1}}},
@@ -172,11 +172,11 @@ TEST_F(EdicionCasillas, PageSixSplitsTheSettlementAndKeepsTheVolumeTotal)
     liquidacionCumpleSusFormulas();
     EXPECT_TRUE(ventana.EditCasilla(QStringLiteral("P6_85_390"))->isEnabled());
 
-    // A point typed enters the decimal comma, a letter or a sign nothing;
+    // A comma typed enters the decimal comma, a letter or a sign nothing;
     // the total follows.
     const double total = valor("P6_108_390");
     const double antes = valor("P6_105_390");
-    teclear(QStringLiteral("P6_105_390"), QStringLiteral("-12a34.5x"));
+    teclear(QStringLiteral("P6_105_390"), QStringLiteral("-12a34,5x"));
     EXPECT_DOUBLE_EQ(valor("P6_105_390"), 1234.5);
     EXPECT_NEAR(valor("P6_108_390"), total + 1234.5 - antes, 1e-6);
     EXPECT_EQ(ventana.EditCasilla(QStringLiteral("P6_105_390"))->text(), QStringLiteral("1.234,50"));

@@ -162,7 +162,7 @@ TEST(FicheroXmlModelo390_2012, PresenceRulesCaseByCase)
          },
          "Prorratas", 0,
          "<Prorratas>|<Pro>|<Actividad>|<Epigrafe>1.1</Epigrafe>|<Modulo>|<NumModulo>1</NumModulo>|"
-         "<NumModulo>3</NumModulo>|</Modulo>|</Actividad>|<CNAE>111</CNAE>|<CNAE>222</CNAE>|<Porc>40,5</Porc>|</Pro>|"
+         "<NumModulo>3</NumModulo>|</Modulo>|</Actividad>|<CNAE>111</CNAE>|<CNAE>222</CNAE>|<Porc>40.5</Porc>|</Pro>|"
          "</Prorratas>"},
         {"the general result with a point, zero left out",
          [](Registro &r, Controles &) { r.poner("ResRegGeneral", QStringLiteral("1234,5")); }, "ResRegGeneral", 0,

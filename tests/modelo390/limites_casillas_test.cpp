@@ -274,7 +274,7 @@ TEST(LimitesCasillas, ATextBoxTakesNoMoreThanItsFileFieldAndFilesWhatItShows)
         {"P1_2_NUM_JUSTIFI_ANTER_390", 13}, // both 13
         {"P1_3_RAZON_SOC_SUJ_PAS_390", 37}, // column 50, field 37
         {"P1_4_PF_REPRE_VIAPUBLICA_390", 17},
-        {"P1_4_PF_REPRE_TELEFONO_390", 9},  // column 15, field 9
+        {"P1_4_PF_REPRE_TELEFONO_390", 9, &largo, QStringLiteral("012345678")}, // its digits: column 15, field 9
         {"P1_4_PF_REPRE_CP_190", 5},        // column 10, field 5
         {"P1_4_PJ_NOTARIA_1_390", 12},      // column 35, field 12
         {"P1_4_PJ_PP_NOMBRE_1_390", 12},    // its own limit: field 80
@@ -548,9 +548,9 @@ TEST(LimitesCasillas, ARefusalQuotesWhatWasTypedAndNamesTheBox)
          "La casilla 01 de la página 2 no admite el importe 99999999999999999999: debe estar entre "
          "-9.999.999.999.999,99 y 9.999.999.999.999,99."},
         {Actual, "P7_115_390", "abc", "La casilla 115 de la página 7 no admite \"abc\": no es un importe válido."},
-        {Actual, "P6_95_390", "-1.5", "La casilla 95 de la página 6 no admite el importe -1.5: debe estar entre 0,00 "
+        {Actual, "P6_95_390", "-1,5", "La casilla 95 de la página 6 no admite el importe -1,5: debe estar entre 0,00 "
                                       "y 9.999.999.999.999,99."},
-        {Actual, "P7_118_390", "100.5", "La casilla 118 de la página 7 no admite el importe 100.5: debe estar entre "
+        {Actual, "P7_118_390", "100,5", "La casilla 118 de la página 7 no admite el importe 100,5: debe estar entre "
                                         "0,00 y 100,00."},
         {De2012, "ImportacionesExentas", "99999999999999999999",
          "La casilla 231 de la página 7 no admite el importe 99999999999999999999: debe estar entre "

@@ -328,7 +328,7 @@ TEST(VolumenModelo390_2012, ExemptSupplyTypedWithThousandsReaddsOnlyWhenChanged)
 TEST(VolumenModelo390_2012, AmountBoxesTakeDigitsAndSeparatorsOnly)
 {
     const std::pair<char, char> teclas[] = {
-        {'7', '7'}, {',', ','}, {'.', ','}, {'\r', '\r'}, {'\b', '\b'}, {'a', 0}, {'-', 0}, {' ', 0},
+        {'7', '7'}, {',', ','}, {'.', '.'}, {'\r', '\r'}, {'\b', '\b'}, {'a', 0}, {'-', 0}, {' ', 0},
     };
     for (const auto &[tecla, esperada] : teclas)
         EXPECT_EQ(TeclaImporte2012(QLatin1Char(tecla)), QChar(QLatin1Char(esperada))) << tecla;

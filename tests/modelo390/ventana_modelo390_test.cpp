@@ -51,7 +51,7 @@ TEST(VentanaModelo390, AmountsShowTheCompanysDecimalsAndBoxes651And652ThePlainNu
         TFormModelo390 ventana(empresa.datos);
         mostrar(ventana);
         ventana.qvBotonNuevaLiquidacionClick();
-        TeclearCasilla(ventana, QStringLiteral("P6_105_390"), QStringLiteral("1234.567"));
+        TeclearCasilla(ventana, QStringLiteral("P6_105_390"), QStringLiteral("1234,567"));
         EXPECT_DOUBLE_EQ(empresa.datos.tModelo390_P6.fieldByName(QStringLiteral("P6_105_390")).asFloat(), 1234.567);
         EXPECT_EQ(ventana.EditCasilla(QStringLiteral("P6_105_390"))->text(), QStringLiteral("1.234,567"));
         for (const char *columna : {"P4_651_390", "P4_652_390"}) {

@@ -50,10 +50,4 @@ struct CampoFichero {
     // where that is less than its width writes (a percentage: 100.00); 0 for
     // what the width writes.
     long long Tope = 0;
-    // The box holds a tax id: the file takes its letters and digits, and
-    // only a valid one.
-    bool Nif = false;
-    // The characters the agency's design admits in the field, besides the
-    // blank of an empty box (a pro-rata type: "GE"); null for any.
-    const char *Admite = nullptr;
 };

@@ -34,6 +34,24 @@ inline bool LlevaImporte(TipoCasilla Tipo)
     }
 }
 
+// What kind of value a box takes: the checks where it is typed or pasted,
+// where it is left and at the confirmation, and how it is stored and filed,
+// all follow it (ReglasClaseCasilla). A catalogue declares it for every box:
+// an amount, percentage, whole number, yes/no answer or date box by its
+// type, a text box by the layout's table of texts.
+enum class ClaseCasilla {
+    SinDeclarar,
+    Importe,      // an amount: its sign, digits and decimals those of its limit
+    Porcentaje,   // 0 to 100
+    Entero,       // digits only, as wide as its field
+    Nif,          // a tax id: letters and digits, in capitals
+    Telefono,     // digits only
+    TipoProrrata, // "G", "E" or nothing
+    Texto,        // characters the database and the filing document hold
+    Marca,        // "X" or empty, changed by a click
+    Fecha,
+};
+
 // The editing rules a box takes part in (a set of flags).
 enum ReglaCasilla : unsigned {
     SinRegla = 0,
@@ -59,6 +77,9 @@ struct Casilla {
     bool visible = true;      // shown on the form (and filed in the fixed-width file)
     // Totals whose sum this box enters (filled from the layout's sums).
     std::vector<ClaveCasilla> entraEn;
+    // Filled by the catalogue from the type, or from the layout's table of
+    // texts.
+    ClaseCasilla clase = ClaseCasilla::SinDeclarar;
 
     // The surcharge codes of the tag as the per cent they stand for.
     double porcentaje() const

@@ -1,6 +1,9 @@
 #include "modelo390/engine/CatalogoCampos.h"
 
 #include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/ErrorModelo390.h"
+
+#include <map>
 
 namespace {
 
@@ -20,12 +23,18 @@ Casilla casilla(int pagina, const char *numero, const QString &campo, TipoCasill
 
 } // namespace
 
-CatalogoCasillas CatalogoDeCampos(const std::vector<FilaCampo> &filas, const std::vector<FilaSuma> &sumas)
+CatalogoCasillas CatalogoDeCampos(const std::vector<FilaCampo> &filas, const std::vector<FilaSuma> &sumas,
+                                  const std::vector<ClaseCampo> &Textos)
 {
+    std::map<ClaveCasilla, ClaseCasilla> clases;
     std::vector<Casilla> casillas;
     for (const FilaCampo &f : filas) {
         const QString campo = QString::fromLatin1(f.campo);
         casillas.push_back(casilla(f.pagina, f.casilla, campo, f.tipo, f.tag, f.reglas, f.soloLectura, f.visible));
+        for (const ClaseCampo &t : Textos) {
+            if (campo == QLatin1String(t.campo))
+                clases.emplace(casillas.back().clave, t.clase);
+        }
         if (!f.casillaCuota)
             continue;
         const TipoCasilla tipoCuota = f.tipo == TipoCasilla::Base ? TipoCasilla::Cuota : f.tipo;
@@ -38,5 +47,7 @@ CatalogoCasillas CatalogoDeCampos(const std::vector<FilaCampo> &filas, const std
     std::vector<SumaCasillas> resultado;
     for (const FilaSuma &s : sumas)
         resultado.push_back(LeerSumaCasillas(s));
-    return CatalogoCasillas(std::move(casillas), std::move(resultado));
+    if (clases.size() != Textos.size())
+        throw ErrorModelo390("Una clase de texto nombra un campo que el diseño no tiene");
+    return CatalogoCasillas(std::move(casillas), std::move(resultado), clases);
 }

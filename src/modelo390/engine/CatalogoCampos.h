@@ -24,7 +24,15 @@ struct FilaCampo {
     const char *casillaCuota = nullptr;
 };
 
+// The kinds of a layout's text fields, by field name (all on page 1 but
+// those the list gives with their box).
+struct ClaseCampo {
+    const char *campo;
+    ClaseCasilla clase;
+};
+
 // The catalogue of the rows in the order given (the stored return's field
-// order) and the totals between them. Throws ErrorModelo390 as
-// CatalogoCasillas does.
-CatalogoCasillas CatalogoDeCampos(const std::vector<FilaCampo> &filas, const std::vector<FilaSuma> &sumas);
+// order) and the totals between them, each text row of the kind Textos
+// declares for its field. Throws ErrorModelo390 as CatalogoCasillas does.
+CatalogoCasillas CatalogoDeCampos(const std::vector<FilaCampo> &filas, const std::vector<FilaSuma> &sumas,
+                                  const std::vector<ClaseCampo> &Textos);

@@ -9,11 +9,36 @@ std::string texto(const ClaveCasilla &clave)
     return clave.casilla.toStdString() + " de la página " + std::to_string(clave.pagina);
 }
 
+ClaseCasilla claseDelTipo(TipoCasilla Tipo)
+{
+    switch (Tipo) {
+    case TipoCasilla::Base:
+    case TipoCasilla::Cuota:
+    case TipoCasilla::Total:
+    case TipoCasilla::Importe:
+        return ClaseCasilla::Importe;
+    case TipoCasilla::Porcentaje:
+        return ClaseCasilla::Porcentaje;
+    case TipoCasilla::Entero:
+        return ClaseCasilla::Entero;
+    case TipoCasilla::Marca:
+        return ClaseCasilla::Marca;
+    case TipoCasilla::Fecha:
+        return ClaseCasilla::Fecha;
+    case TipoCasilla::Texto:
+        break;
+    }
+    return ClaseCasilla::SinDeclarar;
+}
+
 } // namespace
 
-CatalogoCasillas::CatalogoCasillas(std::vector<Casilla> casillas, std::vector<SumaCasillas> sumas)
+CatalogoCasillas::CatalogoCasillas(std::vector<Casilla> casillas, std::vector<SumaCasillas> sumas,
+                                   const std::map<ClaveCasilla, ClaseCasilla> &Textos)
     : m_casillas(std::move(casillas)), m_sumas(std::move(sumas))
 {
+    for (Casilla &c : m_casillas)
+        c.clase = c.tipo == TipoCasilla::Texto && Textos.count(c.clave) ? Textos.at(c.clave) : claseDelTipo(c.tipo);
     for (int i = 0; i < int(m_casillas.size()); ++i) {
         const Casilla &c = m_casillas[i];
         if (!m_porClave.emplace(c.clave, i).second)
@@ -23,6 +48,11 @@ CatalogoCasillas::CatalogoCasillas(std::vector<Casilla> casillas, std::vector<Su
         if (m_porColumna.contains(columna))
             throw ErrorModelo390("Columna repetida en el diseño: " + c.columna.toStdString());
         m_porColumna.insert(columna, i);
+    }
+    for (const auto &[clave, clase] : Textos) {
+        const Casilla *c = buscar(clave);
+        if (!c || c->tipo != TipoCasilla::Texto)
+            throw ErrorModelo390("Una clase de texto nombra una casilla de texto que el diseño no tiene: " + texto(clave));
     }
     for (const SumaCasillas &s : m_sumas) {
         if (!buscar(s.destino))

@@ -14,9 +14,13 @@
 // editing rules, totals and filing files walk it.
 class CatalogoCasillas {
 public:
-    // Throws ErrorModelo390 when two boxes share a key or a column, or when a
-    // sum names a box the catalogue lacks.
-    CatalogoCasillas(std::vector<Casilla> casillas, std::vector<SumaCasillas> sumas);
+    // Textos declares the kind of every text box (a text box left out has
+    // none, which the tests refuse); every other box takes the kind of its
+    // type. Throws ErrorModelo390 when two boxes share a key or a column,
+    // when a sum names a box the catalogue lacks, or when Textos names one
+    // that is no text box of it.
+    CatalogoCasillas(std::vector<Casilla> casillas, std::vector<SumaCasillas> sumas,
+                     const std::map<ClaveCasilla, ClaseCasilla> &Textos = {});
 
     // Every box, page by page in the order of the form.
     const std::vector<Casilla> &casillas() const { return m_casillas; }

@@ -5,6 +5,9 @@
 
 #include <QStringList>
 
+#include <initializer_list>
+#include <map>
+
 namespace {
 
 constexpr TipoCasilla Base = TipoCasilla::Base;
@@ -575,6 +578,47 @@ const FilaSuma filasSumas[] = {
     {6, "108", "99 + 653 + 103 + 104 + 105 + 110 + 112 + 100 + 101 + 102 + 227 + 228 - 106 - 107", false},
 };
 
+// The kind of every text box. The tax ids and telephones are letters and
+// digits as the file writes them; the pro-rata types "G", "E" or nothing;
+// every other text takes what the database and the file hold.
+std::map<ClaveCasilla, ClaseCasilla> clasesTextos()
+{
+    const struct {
+        int pagina;
+        ClaseCasilla clase;
+        std::initializer_list<const char *> casillas;
+    } grupos[] = {
+        {1, ClaseCasilla::Nif,
+         {"1_NIF", "1_NIF_ENT_DOMINANTE", "3_NIF_SUJ_PAS", "4_PF_REPRE_NIF", "4_PJ_PP_NIF_1", "4_PJ_PP_NIF_2",
+          "4_PJ_PP_NIF_3"}},
+        {1, ClaseCasilla::Telefono, {"1_TELEFONO", "4_PF_REPRE_TELEFONO"}},
+        {1, ClaseCasilla::Texto,
+         {"ESTADO", "1_NOMBRE_RAZONSOCIAL", "1_APELLIDO1", "1_APELLIDO2", "1_SG", "1_VIAPUBLICA", "1_ESCALERA",
+          "1_PUERTA", "1_CP", "1_PROVINCIA", "1_MUNICIPIO", "1_NUMERO_GRUPO", "2_NUM_JUSTIFI_ANTER",
+          "3_A_DESCRIPCION_1", "3_A_DESCRIPCION_2", "3_A_DESCRIPCION_3", "3_A_DESCRIPCION_4", "3_A_DESCRIPCION_5",
+          "3_A_DESCRIPCION_6", "3_B_CLAVE_1", "3_B_CLAVE_2", "3_B_CLAVE_3", "3_B_CLAVE_4", "3_B_CLAVE_5",
+          "3_B_CLAVE_6", "3_C_EPIGRAFE_1", "3_C_EPIGRAFE_2", "3_C_EPIGRAFE_3", "3_C_EPIGRAFE_4", "3_C_EPIGRAFE_5",
+          "3_C_EPIGRAFE_6", "3_RAZON_SOC_SUJ_PAS", "4_PF_REPRE_NOMBRE", "4_PF_REPRE_APELLIDO1",
+          "4_PF_REPRE_APELLIDO2", "4_PF_REPRE_SG", "4_PF_REPRE_VIAPUBLICA", "4_PF_REPRE_ESCALERA",
+          "4_PF_REPRE_PUERTA", "4_PF_REPRE_CP", "4_PF_REPRE_PROVINCIA", "4_PF_REPRE_MUNICIPIO", "4_PJ_PROVINCIA",
+          "4_PJ_PP_NOMBRE_1", "4_PJ_NOTARIA_1", "4_PJ_PP_NOMBRE_2", "4_PJ_NOTARIA_2", "4_PJ_PP_NOMBRE_3",
+          "4_PJ_NOTARIA_3"}},
+        {5, ClaseCasilla::Texto,
+         {"A1_66", "A2_66", "AAGF_1_CODIGO", "AAGF_2_CODIGO", "AAGF_3_CODIGO", "AAGF_4_CODIGO", "AAGF_5_CODIGO"}},
+        // Each pro-rata row: its activity, its CNAE and its type.
+        {7, ClaseCasilla::Texto,
+         {"ACTIVIDAD_1", "114", "ACTIVIDAD_2", "119", "ACTIVIDAD_3", "124", "ACTIVIDAD_4", "129", "ACTIVIDAD_5",
+          "134"}},
+        {7, ClaseCasilla::TipoProrrata, {"117", "122", "127", "132", "137"}},
+    };
+    std::map<ClaveCasilla, ClaseCasilla> clases;
+    for (const auto &g : grupos) {
+        for (const char *c : g.casillas)
+            clases.emplace(ClaveCasilla{g.pagina, QString::fromLatin1(c)}, g.clase);
+    }
+    return clases;
+}
+
 CatalogoCasillas construir()
 {
     std::vector<Casilla> casillas;
@@ -593,7 +637,7 @@ CatalogoCasillas construir()
     std::vector<SumaCasillas> sumas;
     for (const FilaSuma &f : filasSumas)
         sumas.push_back(LeerSumaCasillas(f));
-    return CatalogoCasillas(std::move(casillas), std::move(sumas));
+    return CatalogoCasillas(std::move(casillas), std::move(sumas), clasesTextos());
 }
 
 } // namespace

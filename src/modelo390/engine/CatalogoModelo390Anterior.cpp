@@ -252,3 +252,23 @@ const std::vector<FilaSuma> &SumasVolumenOperacionesAnterior()
 {
     return sumasVolumenOperaciones;
 }
+
+const std::vector<ClaseCampo> &ClasesTextosAnterior()
+{
+    constexpr ClaseCasilla Nif = ClaseCasilla::Nif;
+    constexpr ClaseCasilla Telefono = ClaseCasilla::Telefono;
+    constexpr ClaseCasilla Texto = ClaseCasilla::Texto;
+    static const std::vector<ClaseCampo> clases = {
+        // The file's header, never shown.
+        {"CodModelo", Texto}, {"VER", Texto}, {"SO", Texto}, {"Justif", Texto}, {"RefAEAT", Texto},
+        {"IdentClienteEEDD", Texto}, {"FechaHora", Texto}, {"NumExp", Texto}, {"CodElec", Texto},
+        // The taxpayer, the joint filer, the representative and the signature.
+        {"Ident_NIF1", Nif}, {"Ape11", Texto}, {"Ape21", Texto}, {"Nombre1", Texto}, {"IdentPersJuridica_NIF", Nif},
+        {"RazonSocial1", Texto}, {"Telefono1", Telefono}, {"Conjunta_NIF", Nif}, {"RazonSocial2", Texto},
+        {"Ident_NIF2", Nif}, {"Ape12", Texto}, {"Ape22", Texto}, {"Nombre2", Texto}, {"SG", Texto},
+        {"ViaPublica", Texto}, {"Num", Texto}, {"Esc", Texto}, {"Piso", Texto}, {"Puerta", Texto},
+        {"Telefono2", Telefono}, {"CPostal", Texto}, {"Municipio", Texto}, {"CodProv", Texto}, {"Localidad", Texto},
+        {"Mes", Texto},
+    };
+    return clases;
+}

@@ -34,6 +34,9 @@ constexpr size_t GruposDeduccionesAnterior = 3;
 using RectificacionesDeducciones = std::array<std::vector<FilaCampo>, GruposDeduccionesAnterior>;
 std::vector<FilaCampo> FilasDeduccionesAnterior(const RectificacionesDeducciones &Rectificaciones);
 
+// The kinds of the text fields both layouts share.
+const std::vector<ClaseCampo> &ClasesTextosAnterior();
+
 // The totals from the sum of deductions to the settlement's result.
 const std::vector<FilaSuma> &SumasResultadoAnterior();
 // The total volume of operations.

@@ -16,6 +16,19 @@ constexpr TipoCasilla Marca = TipoCasilla::Marca;
 // of page 1 as fields, four surcharge rows and one rectification box (62).
 // Only the rate rows recompute (the reverse-charge and modification boxes
 // have no handler). Page 7's boxes 111 and 113 are not bound to their fields.
+// The kinds of the text fields: the shared ones and this layout's.
+std::vector<ClaseCampo> ClasesTextos()
+{
+    constexpr ClaseCasilla Texto = ClaseCasilla::Texto;
+    return Unir<ClaseCampo>({
+        ClasesTextosAnterior(),
+        {
+            {"JustDecAnterior", Texto}, {"NumGrupo", Texto}, {"NIFEntidadDominante", ClaseCasilla::Nif},
+            {"Descripcion", Texto}, {"Clave", Texto}, {"Epigrafe", Texto}, {"Sello", Texto},
+        },
+    });
+}
+
 std::vector<FilaCampo> Filas()
 {
     return Unir<FilaCampo>({
@@ -221,6 +234,6 @@ std::vector<FilaSuma> Sumas()
 
 const CatalogoCasillas &CatalogoModelo390_2011()
 {
-    static const CatalogoCasillas catalogo = CatalogoDeCampos(Filas(), Sumas());
+    static const CatalogoCasillas catalogo = CatalogoDeCampos(Filas(), Sumas(), ClasesTextos());
     return catalogo;
 }

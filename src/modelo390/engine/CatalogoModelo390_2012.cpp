@@ -19,6 +19,29 @@ constexpr TipoCasilla Texto = TipoCasilla::Texto;
 // sum) is keyed by its field. On page 6 the tags 1 to 3 number the three
 // exempt supplies; they are no rates. The page-6 rules run on the boxes whose
 // edits have handlers: 85, the percentages, 93, 103, 104, 110 and 112.
+// The kinds of the text fields: the shared ones and this layout's.
+std::vector<ClaseCampo> ClasesTextos()
+{
+    constexpr ClaseCasilla Nif = ClaseCasilla::Nif;
+    constexpr ClaseCasilla Texto = ClaseCasilla::Texto;
+    return Unir<ClaseCampo>({
+        ClasesTextosAnterior(),
+        {
+            {"JustDecAnterior", Texto}, {"NumGrupo", Texto}, {"NIFEntidadDominante", Nif},
+            {"Pral_Descripcion", Texto}, {"Pral_Clave", Texto}, {"Pral_Epigrafe", Texto},
+            {"Otras_Descripcion", Texto}, {"Otras_Clave", Texto}, {"Otras_Epigrafe", Texto},
+            // The first "Por poder" block.
+            {"Nombre3", Texto}, {"NIF", Nif}, {"FechaPoder", Texto}, {"Notaria", Texto},
+            // Page 5, never shown.
+            {"Actividad_Epigrafe", Texto}, {"NumModulo1", Texto}, {"Codigo", Texto}, {"Epigrafe", Texto},
+            {"NumModulo2", Texto},
+            // Pro-rata row 1: its CNAE and its type.
+            {"CNAE", Texto}, {"Tipo", ClaseCasilla::TipoProrrata},
+            {"Sello", Texto},
+        },
+    });
+}
+
 std::vector<FilaCampo> Filas()
 {
     return Unir<FilaCampo>({
@@ -287,6 +310,6 @@ std::vector<FilaSuma> Sumas()
 
 const CatalogoCasillas &CatalogoModelo390_2012()
 {
-    static const CatalogoCasillas catalogo = CatalogoDeCampos(Filas(), Sumas());
+    static const CatalogoCasillas catalogo = CatalogoDeCampos(Filas(), Sumas(), ClasesTextos());
     return catalogo;
 }

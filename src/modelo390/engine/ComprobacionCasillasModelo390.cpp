@@ -10,6 +10,7 @@
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/FicheroModelo390.h"
+#include "modelo390/engine/ReglasClaseCasilla.h"
 
 #include <QHash>
 #include <QStringList>
@@ -85,15 +86,6 @@ bool textual(ReglaCampo Regla)
            || Regla == ReglaCampo::BlancosIzquierda;
 }
 
-// "G", "E" (each character quoted).
-QString listaAdmitidos(const QString &Admitidos)
-{
-    QStringList lista;
-    for (QChar c : Admitidos)
-        lista << QStringLiteral("\"%1\"").arg(c);
-    return lista.join(QStringLiteral(", "));
-}
-
 QString porcentaje(double Valor)
 {
     return FormatearNumero(QStringLiteral("#,##0.00"), Valor);
@@ -107,13 +99,6 @@ QString NombreCasillaModelo390(const ClaveCasilla &Clave)
     if (rotulo.isEmpty())
         return NombreCasilla(Clave.pagina, Clave.casilla);
     return NombreCasilla(Clave.pagina, QStringLiteral("\"%1\"").arg(rotulo));
-}
-
-bool CasillaNif(const DisenoModelo390 &Diseno, const ClaveCasilla &Clave)
-{
-    bool nif = false;
-    camposDe(Diseno, Clave, [&](const CampoFichero &c) { nif = nif || c.Nif; });
-    return nif;
 }
 
 QString LetrasYCifrasNif(const QString &Texto)
@@ -130,6 +115,11 @@ QString LetrasYCifrasNif(const QString &Texto)
 
 std::optional<QString> RechazoNif(const ClaveCasilla &Clave, const QString &Texto)
 {
+    return RechazoNif(NombreCasillaModelo390(Clave), Texto);
+}
+
+std::optional<QString> RechazoNif(const QString &Nombre, const QString &Texto)
+{
     if (Texto.isEmpty())
         return std::nullopt;
     // Of eight characters, the file writes the id with a "0" in front: the
@@ -138,22 +128,12 @@ std::optional<QString> RechazoNif(const ClaveCasilla &Clave, const QString &Text
     if (nueve.size() == 8)
         nueve.prepend(QLatin1Char('0'));
     if (nueve.size() != 9 || !EsCif(nueve))
-        return QStringLiteral("%1 no admite el NIF \"%2\": no es un NIF válido.").arg(NombreCasillaModelo390(Clave), Texto);
+        return QStringLiteral("%1 no admite el NIF \"%2\": no es un NIF válido.").arg(Nombre, Texto);
     if (nueve != Texto)
         return QStringLiteral("%1 no admite el NIF \"%2\": escríbalo con sus nueve letras y cifras, sin separadores: "
                               "%3.")
-            .arg(NombreCasillaModelo390(Clave), Texto, nueve);
+            .arg(Nombre, Texto, nueve);
     return std::nullopt;
-}
-
-QString CaracteresAdmitidos(const DisenoModelo390 &Diseno, const ClaveCasilla &Clave)
-{
-    QString admitidos;
-    camposDe(Diseno, Clave, [&](const CampoFichero &c) {
-        if (c.Admite)
-            admitidos = QString::fromLatin1(c.Admite);
-    });
-    return admitidos;
 }
 
 int MaximoEntero(const DisenoModelo390 &Diseno, const ClaveCasilla &Clave)
@@ -220,22 +200,14 @@ void ComprobarCasillasModelo390(const DisenoModelo390 &Diseno, const DatosFicher
         if (c.tipo != TipoCasilla::Texto)
             continue;
         const QString texto = Datos.Texto(catalogo, c.clave);
-        if (CasillaNif(Diseno, c.clave)) {
-            if (const std::optional<QString> rechazo = RechazoNif(c.clave, texto))
-                rechazar(*rechazo);
-        }
+        if (const std::optional<QString> rechazo = RechazoClase(c.clase, NombreCasillaModelo390(c.clave), texto))
+            rechazar(*rechazo);
         const int limite = LimiteTexto(c.clave);
         if (limite > 0 && texto.size() > limite)
             rechazar(QStringLiteral("%1 no admite \"%2\": el fichero de la Agencia Tributaria solo admite %3 "
                                     "caracteres en ella; escríbalo con %3 caracteres como mucho.")
                          .arg(NombreCasillaModelo390(c.clave), texto)
                          .arg(limite));
-        // The file writes every text in capitals.
-        const QString admitidos = CaracteresAdmitidos(Diseno, c.clave);
-        if (!admitidos.isEmpty() && !texto.trimmed().isEmpty()
-            && (texto.size() != 1 || !admitidos.contains(texto.toUpper())))
-            rechazar(QStringLiteral("%1 no admite \"%2\": solo admite %3 o nada.")
-                         .arg(NombreCasillaModelo390(c.clave), texto, listaAdmitidos(admitidos)));
     }
     // The signer's surname and name share one field of the file.
     for (const RegistroFichero &r : Diseno.registrosFichero) {

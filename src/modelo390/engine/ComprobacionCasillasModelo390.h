@@ -18,8 +18,6 @@ struct DisenoModelo390;
 // página 2", "La casilla \"Teléfono del firmante\" de la página 1".
 QString NombreCasillaModelo390(const ClaveCasilla &Clave);
 
-// A field of the file carries the box as a tax id.
-bool CasillaNif(const DisenoModelo390 &Diseno, const ClaveCasilla &Clave);
 // A tax id's letters and digits, upper-cased: the separators dropped.
 QString LetrasYCifrasNif(const QString &Texto);
 // The notice refusing the tax id the box holds: one with anything but its
@@ -27,10 +25,8 @@ QString LetrasYCifrasNif(const QString &Texto);
 // letters and digits are no valid Spanish tax id; none for an empty box or
 // a valid id written so.
 std::optional<QString> RechazoNif(const ClaveCasilla &Clave, const QString &Texto);
-
-// The characters the design admits in the box besides a blank ("GE" for a
-// pro-rata type); empty when it admits any.
-QString CaracteresAdmitidos(const DisenoModelo390 &Diseno, const ClaveCasilla &Clave);
+// The same naming the box as Nombre says.
+std::optional<QString> RechazoNif(const QString &Nombre, const QString &Texto);
 
 // The largest whole number the file's fields that carry the box write
 // (their width of digits, no sign); 0 when no field writes it.

@@ -25,25 +25,18 @@ CampoFichero territorio(int Posicion, const char *Casilla)
 // A tax id, right-aligned.
 CampoFichero nif(int Posicion, const char *Casilla, CondicionCampo Condicion = CondicionCampo::Siempre)
 {
-    CampoFichero campo{Posicion, 9, ReglaCampo::BlancosIzquierda, {1, QString::fromLatin1(Casilla)}, "", "",
-                       Condicion};
-    campo.Nif = true;
-    return campo;
+    return {Posicion, 9, ReglaCampo::BlancosIzquierda, {1, QString::fromLatin1(Casilla)}, "", "", Condicion};
 }
 
 // A pro-rata row's type: general ("G"), special ("E") or none.
 CampoFichero tipoProrrata(int Posicion, const char *Casilla)
 {
-    CampoFichero campo{Posicion, 1, ReglaCampo::BlancosDerecha, {7, QString::fromLatin1(Casilla)}};
-    campo.Admite = "GE";
-    return campo;
+    return {Posicion, 1, ReglaCampo::BlancosDerecha, {7, QString::fromLatin1(Casilla)}};
 }
 
 CampoFichero nifDeclarante()
 {
-    CampoFichero campo{14, 9, ReglaCampo::NifDeclarante, {1, "1_NIF"}};
-    campo.Nif = true;
-    return campo;
+    return {14, 9, ReglaCampo::NifDeclarante, {1, "1_NIF"}};
 }
 
 const std::vector<CampoFichero> Pagina1 = {

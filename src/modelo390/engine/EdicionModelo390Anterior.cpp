@@ -3,6 +3,8 @@
 #include "app/FormatoNumerico.h"
 #include "modelo390/engine/CargaPagina6.h"
 #include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/ComprobacionCasillasModelo390.h"
+#include "modelo390/engine/DisenoModelo390Actual.h"
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/LimitesCasillas.h"
 #include "modelo390/engine/RecalculoModelo390Anterior.h"
@@ -168,6 +170,8 @@ AspectoCasillas EdicionModelo390Anterior::salirRegla(const ClaveCasilla &Clave, 
     const Casilla *casilla = m_reglas.catalogo.buscar(Clave);
     if (casilla && LlevaImporte(casilla->tipo) && !nulo(Valores.valor(Clave)))
         comprobarLimite(Clave, Valores.importe(Clave), Valores);
+    if (casilla && casilla->clase == ClaseCasilla::Porcentaje && Clave.pagina == PaginaLiquidacion)
+        comprobarSumaTerritorios(Clave, Valores);
     const RolCasilla rol = Rol(Clave);
     switch (rol) {
     case RolCasilla::Ninguno:
@@ -219,10 +223,25 @@ AspectoCasillas EdicionModelo390Anterior::salirRegla(const ClaveCasilla &Clave, 
     return *valor == antes ? AspectoCasillas{} : reparto(Valores, split);
 }
 
+void EdicionModelo390Anterior::comprobarSumaTerritorios(const ClaveCasilla &Clave, ValoresCasillas &Valores) const
+{
+    // Told when the box changes; the confirmation tells a stored excess.
+    if (m_entrada == Clave && mismoImporte(m_valorEntrada, Valores.valor(Clave)))
+        return;
+    const auto importe = [&](const ClaveCasilla &c) { return Valores.contiene(c) ? Valores.importe(c) : 0.0; };
+    const std::optional<QString> rechazo = RechazoSumaTerritorios(DisenoModelo390Actual(), importe, Clave);
+    if (!rechazo)
+        return;
+    Valores.asignar(Clave, m_entrada == Clave ? m_valorEntrada : QVariant());
+    throw RechazoModelo390(rechazo->toStdString());
+}
+
 void EdicionModelo390Anterior::comprobarLimite(const ClaveCasilla &Clave, double Importe,
                                                ValoresCasillas &Valores) const
 {
-    const LimiteImporte limite = LimiteImporteModelo390Anterior(Clave);
+    const Casilla *casilla = m_reglas.catalogo.buscar(Clave);
+    const LimiteImporte limite =
+        casilla ? LimiteImporteModelo390Anterior(*casilla) : LimiteImporteModelo390Anterior(Clave);
     if (limite.admite(Importe))
         return;
     Valores.asignar(Clave, m_entrada == Clave ? m_valorEntrada : QVariant());

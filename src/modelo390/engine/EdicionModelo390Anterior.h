@@ -92,6 +92,9 @@ private:
     // none for that box when it was not the one entered.
     std::vector<std::optional<QVariant>> terminosVolumen(const ClaveCasilla &Clave,
                                                          const ValoresCasillas &Valores) const;
+    // The territory percentages together within 100, told when one of
+    // them changes: the box takes back the value it was entered with.
+    void comprobarSumaTerritorios(const ClaveCasilla &Clave, ValoresCasillas &Valores) const;
     void comprobarLimite(const ClaveCasilla &Clave, double Importe, ValoresCasillas &Valores) const;
     bool cambiada(const ClaveCasilla &Clave, const ValoresCasillas &Valores, bool EnEdicion) const;
     // The value a box 93 or an exempt supply left with Valor is taken to

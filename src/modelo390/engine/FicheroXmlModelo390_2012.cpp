@@ -1,15 +1,23 @@
 #include "modelo390/engine/FicheroXmlModelo390_2012.h"
 
+#include "app/AvisosImporte.h"
+#include "app/FormatoNumerico.h"
 #include "modelo390/engine/ArbolXmlModelo390_2012.h"
+#include "modelo390/engine/ClasesLibresModelo390Anterior.h"
 #include "modelo390/engine/DocumentoXml.h"
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/FicheroXmlModelo390.h"
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
+#include "modelo390/engine/ProrratasModelo390_2012.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
+#include "modelo390/engine/ValorXml.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
 #include "platform/xmldataset/XmlRecordReader.h"
 
 namespace {
+
+// The edits are named by their key after it.
+const QString PrefijoControl = QStringLiteral("qvDBEdit_");
 
 // A text of blanks only is no value.
 QString sinBlancosSolos(const QString &Texto)
@@ -42,9 +50,23 @@ public:
         switch (Campo.pagina) {
         case origen2012::Control:
             return sinBlancosSolos(m_controles.value(Campo.casilla));
-        case origen2012::ControlNoCero:
+        case origen2012::ControlNoCero: {
+            // An amount of a pro-rata row as typed ("12.500", "40,5"), filed
+            // in the document's decimal form; the confirmation has refused
+            // any other text.
             *Forma = FormaValorXml::Importe;
-            return sinBlancosSolos(m_controles.value(Campo.casilla));
+            const QString texto = sinBlancosSolos(m_controles.value(Campo.casilla));
+            const ClaseCasilla clase = ClaseLibreModelo390_2012(Campo.casilla.mid(PrefijoControl.size()));
+            if (texto.isEmpty() || (clase != ClaseCasilla::Importe && clase != ClaseCasilla::Porcentaje))
+                return texto;
+            const std::optional<double> importe = LeerImporte(texto);
+            if (!importe) {
+                const ClaveCasilla casilla = CasillaProrrataModelo390_2012(Campo.casilla);
+                throw ErrorModelo390(
+                    MensajeImporteNoValido(NombreCasilla(casilla.pagina, casilla.casilla), texto).toStdString());
+            }
+            return ImporteXml(*importe);
+        }
         case origen2012::ControlAgencia:
             return sinBlancosSolos(FiltrarCartateres(m_controles.value(Campo.casilla)));
         default:

@@ -4,6 +4,7 @@
 #include "app/FormatoNumerico.h"
 #include "modelo390/engine/CampoFichero.h"
 #include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/ComprobacionCasillasModelo390.h"
 #include "modelo390/engine/DatosFicheroModelo390.h"
 #include "modelo390/engine/DisenoFicheroModelo390.h"
 #include "modelo390/engine/DisenoModelo390.h"
@@ -146,6 +147,14 @@ LimiteImporte LimiteImporteModelo390Anterior(const ClaveCasilla &Clave)
     return limite;
 }
 
+LimiteImporte LimiteImporteModelo390Anterior(const Casilla &c)
+{
+    if (c.clase != ClaseCasilla::Porcentaje)
+        return LimiteImporteModelo390Anterior(c.clave);
+    const LimiteImporte importe = LimiteImporteModelo390Anterior();
+    return {std::int64_t(100 * potencia(importe.decimales)), importe.decimales, true};
+}
+
 int LimiteTexto(const DisenoModelo390 &Diseno, const ClaveCasilla &Clave, bool Entidad, int Columna)
 {
     int limite = Columna;
@@ -204,11 +213,16 @@ void ComprobarImportesModelo390Anterior(const CatalogoCasillas &Catalogo, const 
     for (const Casilla &c : Catalogo.casillas()) {
         if (!LlevaImporte(c.tipo) || !Valores.contiene(c.clave))
             continue;
-        const LimiteImporte limite = LimiteImporteModelo390Anterior(c.clave);
+        const LimiteImporte limite = LimiteImporteModelo390Anterior(c);
         const double importe = Valores.importe(c.clave);
         if (!limite.admite(importe))
             throw ErrorModelo390(MensajeLimite(c.clave, importe, limite).toStdString());
     }
+    const auto importe = [&](const ClaveCasilla &Clave) {
+        return Valores.contiene(Clave) ? Valores.importe(Clave) : 0.0;
+    };
+    if (const std::optional<QString> rechazo = RechazoSumaTerritorios(DisenoModelo390Actual(), importe))
+        throw ErrorModelo390(rechazo->toStdString());
 }
 
 QString MensajeTextoLargo(const QString &Nombre, const QString &Texto, int Ancho)

@@ -56,6 +56,9 @@ LimiteImporte LimiteImporteModelo390Anterior();
 // amount below zero and no percentage above 100.
 LimiteImporte LimiteImporteModelo390Anterior(const ClaveCasilla &Clave);
 
+// The same for a box of the catalogue: a percentage box holds 0 to 100.
+LimiteImporte LimiteImporteModelo390Anterior(const Casilla &c);
+
 // The notice that the box cannot hold the amount, with the limits it
 // admits ("La casilla 11 de la página 2 no admite el importe ...: debe estar
 // entre ... y ...").
@@ -71,7 +74,8 @@ QString MensajeLimiteSuma(const ClaveCasilla &Clave, const ClaveCasilla &Suma, d
 void ComprobarImportesModelo390(const DisenoModelo390 &Diseno, const DatosFicheroModelo390 &Datos);
 
 // The same check of a 2012 or 2011 return: the first amount box of the
-// catalogue that LimiteImporteModelo390Anterior (of the box) does not admit.
+// catalogue that LimiteImporteModelo390Anterior (of the box) does not admit,
+// then the territory percentages together within 100.
 void ComprobarImportesModelo390Anterior(const CatalogoCasillas &Catalogo, const ValoresCasillas &Valores);
 
 // The refusal of a text longer than the Ancho characters its field of the

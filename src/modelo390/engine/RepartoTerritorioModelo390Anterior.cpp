@@ -124,11 +124,11 @@ bool SalirEntregaExentaAnterior(const ReglasModelo390Anterior &Reglas, ValoresCa
 
 QChar TeclaImporteAnterior(QChar Tecla)
 {
-    if (Tecla == QLatin1Char('.'))
-        return QLatin1Char(',');
+    // "." is the thousands point the box shows ("2.000,00"), typed back as
+    // it shows; the amount reading takes it.
     if (Tecla.isDigit() && Tecla.unicode() < 128)
         return Tecla;
-    if (Tecla == QLatin1Char(',') || Tecla == QLatin1Char('\r') || Tecla == QLatin1Char('\b'))
+    if (Tecla == QLatin1Char(',') || Tecla == QLatin1Char('.') || Tecla == QLatin1Char('\r') || Tecla == QLatin1Char('\b'))
         return Tecla;
     return QChar();
 }

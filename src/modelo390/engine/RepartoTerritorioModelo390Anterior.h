@@ -63,6 +63,7 @@ bool SalirCasilla93Anterior(ValoresCasillas &Valores, ValoresTrabajoModelo390Ant
 bool SalirEntregaExentaAnterior(const ReglasModelo390Anterior &Reglas, ValoresCasillas &Valores,
                                 ValoresTrabajoModelo390Anterior &Trabajo, int Tag, double Valor, double Anterior);
 
-// A key typed in box 93 or an exempt-supply box: digits, Enter, Backspace and
-// "," pass, "." becomes ","; any other key gives a null QChar (discarded).
+// A key typed in box 93 or an exempt-supply box: digits, Enter, Backspace,
+// "," and the thousands point "." pass; any other key gives a null QChar
+// (discarded).
 QChar TeclaImporteAnterior(QChar Tecla);

@@ -1,0 +1,108 @@
+#include "modelo390/engine/ReglasClaseCasilla.h"
+
+#include "modelo390/engine/ComprobacionCasillasModelo390.h"
+#include "modelo390/engine/ErrorModelo390.h"
+
+namespace {
+
+QChar mayuscula(QChar c)
+{
+    return c >= QLatin1Char('a') && c <= QLatin1Char('z') ? c.toUpper() : c;
+}
+
+bool cifra(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool letraOCifra(QChar c)
+{
+    return cifra(c) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+bool tipoProrrata(QChar c)
+{
+    return c == QLatin1Char('G') || c == QLatin1Char('E');
+}
+
+template <typename Admite>
+QString filtrar(const QString &Texto, Admite &&admite)
+{
+    QString t;
+    for (QChar c : Texto) {
+        if (admite(mayuscula(c)))
+            t += mayuscula(c);
+    }
+    return t;
+}
+
+// The first character the database or the document cannot hold, whole
+// when it lies beyond the first plane.
+std::optional<QString> noGuardable(const QString &Texto)
+{
+    for (char32_t c : Texto.toUcs4()) {
+        if (c > 0xFFFF || !CaracterGuardable(QChar(char16_t(c))))
+            return QString::fromUcs4(&c, 1);
+    }
+    return std::nullopt;
+}
+
+QString mensajeCaracter(const QString &Nombre, const QString &Caracter)
+{
+    return QStringLiteral("%1 no admite el carácter \"%2\", que ni la base de datos ni el fichero de la Agencia "
+                          "Tributaria pueden guardar: escríbalo sin él.")
+        .arg(Nombre, Caracter);
+}
+
+} // namespace
+
+bool CaracterGuardable(QChar Caracter)
+{
+    const char16_t c = Caracter.unicode();
+    return (c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xFF);
+}
+
+QString TecleoAdmitido(ClaseCasilla Clase, const QString &Nombre, const QString &Insertado)
+{
+    switch (Clase) {
+    case ClaseCasilla::Nif:
+        return filtrar(Insertado, letraOCifra);
+    case ClaseCasilla::Telefono:
+    case ClaseCasilla::Entero:
+        return filtrar(Insertado, cifra);
+    case ClaseCasilla::TipoProrrata:
+        return filtrar(Insertado, tipoProrrata);
+    case ClaseCasilla::Texto:
+        if (const std::optional<QString> c = noGuardable(Insertado))
+            throw RechazoModelo390(mensajeCaracter(Nombre, *c).toStdString());
+        return Insertado;
+    case ClaseCasilla::SinDeclarar:
+    case ClaseCasilla::Importe:
+    case ClaseCasilla::Porcentaje:
+    case ClaseCasilla::Marca:
+    case ClaseCasilla::Fecha:
+        break;
+    }
+    return Insertado;
+}
+
+std::optional<QString> RechazoClase(ClaseCasilla Clase, const QString &Nombre, const QString &Texto)
+{
+    if (Texto.trimmed().isEmpty())
+        return std::nullopt;
+    switch (Clase) {
+    case ClaseCasilla::Nif:
+        return RechazoNif(Nombre, Texto);
+    case ClaseCasilla::TipoProrrata:
+        // The files write it in capitals.
+        if (Texto.size() == 1 && tipoProrrata(mayuscula(Texto.at(0))))
+            return std::nullopt;
+        return QStringLiteral("%1 no admite \"%2\": solo admite \"G\", \"E\" o nada.").arg(Nombre, Texto);
+    case ClaseCasilla::Texto:
+        if (const std::optional<QString> c = noGuardable(Texto))
+            return mensajeCaracter(Nombre, *c);
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
