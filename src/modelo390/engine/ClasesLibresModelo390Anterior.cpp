@@ -8,8 +8,8 @@ namespace {
 
 // A key, or a key's stem followed by its row's number.
 struct ClaseLibre {
-  const char *clave;
-  ClaseCasilla clase;
+    const char *clave;
+    ClaseCasilla clase;
 };
 
 // Both layouts: the answers by click, the "Por poder" blocks and the
@@ -53,31 +53,33 @@ const std::vector<ClaseLibre> Libres2011 = {
     {"Pro_CNAE_", ClaseCasilla::Texto},
 };
 
-ClaseCasilla buscar(const std::vector<ClaseLibre> &Tabla,
-                    const QString &Clave) {
-  static const QRegularExpression fila(QStringLiteral("^(.*[^0-9])([0-9]+)$"));
-  const QRegularExpressionMatch m = fila.match(Clave);
-  const QString raiz = m.hasMatch() ? m.captured(1) : QString();
-  for (const ClaseLibre &c : Tabla) {
-    const QLatin1String clave(c.clave);
-    if (Clave == clave || (!raiz.isEmpty() && raiz == clave))
-      return c.clase;
-  }
-  return ClaseCasilla::SinDeclarar;
+ClaseCasilla buscar(const std::vector<ClaseLibre> &Tabla, const QString &Clave)
+{
+    static const QRegularExpression fila(QStringLiteral("^(.*[^0-9])([0-9]+)$"));
+    const QRegularExpressionMatch m = fila.match(Clave);
+    const QString raiz = m.hasMatch() ? m.captured(1) : QString();
+    for (const ClaseLibre &c : Tabla) {
+        const QLatin1String clave(c.clave);
+        if (Clave == clave || (!raiz.isEmpty() && raiz == clave))
+            return c.clase;
+    }
+    return ClaseCasilla::SinDeclarar;
 }
 
-ClaseCasilla clase(const std::vector<ClaseLibre> &Propias,
-                   const QString &Clave) {
-  const ClaseCasilla c = buscar(Propias, Clave);
-  return c != ClaseCasilla::SinDeclarar ? c : buscar(Comunes, Clave);
+ClaseCasilla clase(const std::vector<ClaseLibre> &Propias, const QString &Clave)
+{
+    const ClaseCasilla c = buscar(Propias, Clave);
+    return c != ClaseCasilla::SinDeclarar ? c : buscar(Comunes, Clave);
 }
 
 } // namespace
 
-ClaseCasilla ClaseLibreModelo390_2012(const QString &Clave) {
-  return clase(Libres2012, Clave);
+ClaseCasilla ClaseLibreModelo390_2012(const QString &Clave)
+{
+    return clase(Libres2012, Clave);
 }
 
-ClaseCasilla ClaseLibreModelo390_2011(const QString &Clave) {
-  return clase(Libres2011, Clave);
+ClaseCasilla ClaseLibreModelo390_2011(const QString &Clave)
+{
+    return clase(Libres2011, Clave);
 }
