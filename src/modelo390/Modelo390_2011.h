@@ -58,9 +58,14 @@ protected:
         return Campo == Valor;
     }
     double importeCampo(const ds::Field &Campo) const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void formatoImportes();
+    // The amount and percentage boxes kept outside the record (boxes 111
+    // and 113, the pro-rata rows) are checked as they are left, and given
+    // back what they held when refused.
+    void vigilarImportesLibres();
     // The last confirmation as the files show it before the return is read.
     // The agency copy takes its name before the stored file: with both
     // temporary files left nothing of it took its name; with the stored
@@ -78,6 +83,8 @@ private:
     QHash<QString, QLineEdit *> m_marcas;
     // The unreadable amounts already told, as field and value.
     QSet<QString> m_avisados;
+    // What a kept amount box held when it was entered.
+    QHash<QObject *, QString> m_importeAlEntrar;
 };
 
 extern TFormModelo390_2011 *FormModelo390_2011;

@@ -8,10 +8,13 @@
 #include "components/qvDBEdit.h"
 #include "modelo390/ColoresModelo390.h"
 #include "modelo390/PaginasModelo390.h"
+#include "modelo390/engine/LimitesCasillas.h"
 #include "modelo390/engine/MarcasModelo390_2012.h"
 #include "platform/dataset/Field.h"
+#include "platform/ui/EventGuard.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -175,6 +178,7 @@ QWidget *TFormModelo390_2011::construirProrratas()
     }
     l->setColumnStretch(11, 1);
     columna->addWidget(g);
+    vigilarImportesLibres();
     return marco;
 }
 
@@ -202,4 +206,38 @@ void TFormModelo390_2011::qvDBComboBoxActividad_2CloseUp(QComboBox *Lista)
         return;
     asignar(QStringLiteral("Descripcion"), MayusculasAZ(nombre));
     asignar(QStringLiteral("Epigrafe"), epigrafe);
+}
+
+void TFormModelo390_2011::vigilarImportesLibres()
+{
+    for (auto it = m_libres.constBegin(); it != m_libres.constEnd(); ++it) {
+        const ClaseCasilla clase = claseLibre(it.key());
+        if (clase == ClaseCasilla::Importe || clase == ClaseCasilla::Porcentaje)
+            it.value()->installEventFilter(this);
+    }
+}
+
+bool TFormModelo390_2011::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    const QString clave = edit ? m_libres.key(edit) : QString();
+    if (!clave.isEmpty() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // Another window or a menu taking the focus is no leaving of the box.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+            if (event->type() == QEvent::FocusIn) {
+                m_importeAlEntrar.insert(edit, edit->text());
+            } else {
+                ui::guardEvent([&] {
+                    try {
+                        ComprobarImporteLibreModelo390Anterior(NombreDeEdit(edit), claseLibre(clave), edit->text());
+                    } catch (...) {
+                        edit->setText(m_importeAlEntrar.value(edit));
+                        throw;
+                    }
+                });
+            }
+        }
+    }
+    return TFormModelo390Anterior::eventFilter(watched, event);
 }

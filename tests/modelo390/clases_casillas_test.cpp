@@ -399,13 +399,15 @@ void probarImportes(QTabWidget *Paginas, const std::vector<EditDeCasilla> &Edits
         SCOPED_TRACE(e.edit->objectName().toStdString() + " " + nombreClase(e.clase));
         ++probadas;
         const std::vector<TecleoImporte> &todos = tecleosImporte(e.clase);
-        // Every box its kind's first value; the first box of each kind bound
-        // to a field all of them, pasted too, and its own display typed back.
+        // Every box its kind's first value and every value its kind refuses;
+        // the first box of each kind bound to a field all of them, pasted
+        // too, and its own display typed back.
         const auto *enlazado = qobject_cast<const TqvDBEdit *>(e.edit);
         const bool primera = enlazado && enlazado->Field() && primeras.insert(e.clase).second;
-        const size_t cuantos = primera ? todos.size() : 1;
-        for (size_t k = 0; k < cuantos; ++k) {
+        for (size_t k = 0; k < todos.size(); ++k) {
             const TecleoImporte &t = todos[k];
+            if (!primera && k > 0 && t.valor)
+                continue;
             for (const bool pegado : {false, true}) {
                 if (pegado && !primera)
                     continue;

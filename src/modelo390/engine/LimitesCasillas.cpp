@@ -12,6 +12,7 @@
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/ArbolXml.h"
 #include "modelo390/engine/ValoresCasillas.h"
+#include "platform/dataset/Tecleo.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
 
 #include <algorithm>
@@ -151,8 +152,28 @@ LimiteImporte LimiteImporteModelo390Anterior(const Casilla &c)
 {
     if (c.clase != ClaseCasilla::Porcentaje)
         return LimiteImporteModelo390Anterior(c.clave);
+    return LimitePorcentajeModelo390Anterior();
+}
+
+LimiteImporte LimitePorcentajeModelo390Anterior()
+{
     const LimiteImporte importe = LimiteImporteModelo390Anterior();
     return {std::int64_t(100 * potencia(importe.decimales)), importe.decimales, true};
+}
+
+void ComprobarImporteLibreModelo390Anterior(const QString &Nombre, ClaseCasilla Clase, const QString &Texto)
+{
+    if ((Clase != ClaseCasilla::Importe && Clase != ClaseCasilla::Porcentaje) || Texto.trimmed().isEmpty())
+        return;
+    // The notice quotes the amount as it stands in the box.
+    const ds::TecleoEnCurso tecleo(Texto);
+    const std::optional<double> importe = LeerImporte(Texto.trimmed());
+    if (!importe)
+        throw RechazoModelo390(MensajeImporteNoValido(Nombre, Texto).toStdString());
+    const LimiteImporte limite =
+        Clase == ClaseCasilla::Porcentaje ? LimitePorcentajeModelo390Anterior() : LimiteImporteModelo390Anterior();
+    if (!limite.admite(*importe))
+        throw RechazoModelo390(MensajeLimite(Nombre, *importe, limite).toStdString());
 }
 
 int LimiteTexto(const DisenoModelo390 &Diseno, const ClaveCasilla &Clave, bool Entidad, int Columna)
@@ -174,8 +195,13 @@ int LimiteTexto(const DisenoModelo390 &Diseno, const ClaveCasilla &Clave, bool E
 
 QString MensajeLimite(const ClaveCasilla &Clave, double Importe, const LimiteImporte &Limite)
 {
+    return MensajeLimite(NombreCasilla(Clave.pagina, Clave.casilla), Importe, Limite);
+}
+
+QString MensajeLimite(const QString &Nombre, double Importe, const LimiteImporte &Limite)
+{
     return QStringLiteral("%1 no admite el importe %2: debe estar entre %3 y %4.")
-        .arg(NombreCasilla(Clave.pagina, Clave.casilla), ImporteRechazado(Importe, texto(Importe, Limite.decimales)),
+        .arg(Nombre, ImporteRechazado(Importe, texto(Importe, Limite.decimales)),
              texto(Limite.minimo(), Limite.decimales), texto(Limite.maximo(), Limite.decimales));
 }
 

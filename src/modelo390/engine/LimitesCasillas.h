@@ -58,11 +58,20 @@ LimiteImporte LimiteImporteModelo390Anterior(const ClaveCasilla &Clave);
 
 // The same for a box of the catalogue: a percentage box holds 0 to 100.
 LimiteImporte LimiteImporteModelo390Anterior(const Casilla &c);
+// A percentage of the 2012 and 2011 returns: 0 to 100.
+LimiteImporte LimitePorcentajeModelo390Anterior();
+
+// On leaving a box of the 2012 and 2011 windows kept outside the record,
+// of the kind amount or percentage: RechazoModelo390 naming it (Nombre) when
+// its text is no amount or one its kind cannot hold. Empty is none.
+void ComprobarImporteLibreModelo390Anterior(const QString &Nombre, ClaseCasilla Clase, const QString &Texto);
 
 // The notice that the box cannot hold the amount, with the limits it
 // admits ("La casilla 11 de la página 2 no admite el importe ...: debe estar
 // entre ... y ...").
 QString MensajeLimite(const ClaveCasilla &Clave, double Importe, const LimiteImporte &Limite);
+// The same for a box named otherwise (a box kept outside the record).
+QString MensajeLimite(const QString &Nombre, double Importe, const LimiteImporte &Limite);
 // The notice that the amount of box Clave takes the sum in box Suma to
 // Total, which that box cannot hold.
 QString MensajeLimiteSuma(const ClaveCasilla &Clave, const ClaveCasilla &Suma, double Total,
