@@ -178,9 +178,7 @@ TEST_P(RejillaSoloLecturaTest, TheLayoutGoesToTheUsersDataFolderOrIsToldOnce)
     ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.kinds().join(QLatin1Char(' ')).toStdString();
     const QString texto = dialogs.shown()[0].text;
     for (const QString &ruta : {enPrograma, enDatos})
-        EXPECT_TRUE(texto.contains(QStringLiteral("Error %1 al grabar el fichero %2: %3")
-                                       .arg(EROFS)
-                                       .arg(QDir::toNativeSeparators(ruta), QString::fromLocal8Bit(std::strerror(EROFS)))))
+        EXPECT_TRUE(texto.contains(SoloLectura::AvisoGrabar(ruta)))
             << texto.toStdString();
 }
 

@@ -284,9 +284,7 @@ TEST_F(ImprimirFormularioTest, WithAReadOnlyProgramFolderTheHandOffFileGoesToThe
             ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.kinds().join(QLatin1Char(' ')).toStdString();
             for (const QString &ruta : {enPrograma, enDatos})
                 EXPECT_TRUE(dialogs.shown()[0].text.contains(
-                    QStringLiteral("Error %1 al grabar el fichero %2: %3")
-                        .arg(EROFS)
-                        .arg(QDir::toNativeSeparators(ruta), QString::fromLocal8Bit(std::strerror(EROFS)))))
+                    SoloLectura::AvisoGrabar(ruta)))
                     << dialogs.shown()[0].text.toStdString();
         }
         previews.clear();

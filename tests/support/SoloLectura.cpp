@@ -20,3 +20,10 @@ SoloLectura::~SoloLectura()
     if (m_montada)
         ::umount2(m_carpeta.constData(), MNT_DETACH);
 }
+
+QString SoloLectura::AvisoGrabar(const QString &Ruta)
+{
+    return QStringLiteral("Error %1 al grabar el fichero %2: %3")
+        .arg(EROFS)
+        .arg(QDir::toNativeSeparators(Ruta), QString::fromLocal8Bit(std::strerror(EROFS)));
+}

@@ -19,6 +19,9 @@ public:
     bool montada() const { return m_montada; }
     const std::string &error() const { return m_error; }
 
+    // What the program says of a file such a folder did not take.
+    static QString AvisoGrabar(const QString &Ruta);
+
 private:
     QByteArray m_carpeta;
     bool m_montada = false;
