@@ -115,6 +115,17 @@ protected:
         EmpresaServidorTest::TearDown();
     }
 
+    // A new return with 900 in the 16 % base, confirmed whole before the
+    // confirmation that is cut short.
+    void confirmarPrimera()
+    {
+        Ventana2012 inicial(server(), m_base);
+        inicial.pulsar("qvBotonNuevaLiquidacion");
+        TeclearCasilla(*inicial.ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("900"));
+        inicial.pulsar("qvBotonConfirmarDeclaracion");
+        ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    }
+
     QTemporaryDir m_ajustes;
     QTemporaryDir m_aeat;
     QTemporaryDir m_carpeta;
@@ -127,13 +138,7 @@ protected:
 TEST_F(Confirmacion2012InterrumpidaTest, AProgramKilledBetweenTheDocumentAndTheAdditionalDataIsToldAtTheNextOpening)
 {
     const QString seccion = SeccionOtrosXml(Nif, QStringLiteral("2012"));
-    {
-        Ventana2012 inicial(server(), m_base);
-        inicial.pulsar("qvBotonNuevaLiquidacion");
-        TeclearCasilla(*inicial.ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("900"));
-        inicial.pulsar("qvBotonConfirmarDeclaracion");
-        ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
-    }
+    ASSERT_NO_FATAL_FAILURE(confirmarPrimera());
     ASSERT_EQ(LeerOtrosXml(RutaOtrosXml(), seccion).value(QStringLiteral("Tipo16_BI1")), QStringLiteral("900"));
     ASSERT_EQ(LeerHuellaOtrosXml(RutaOtrosXml(), seccion), HuellaOtrosXml(Leer(m_guardada)));
     ASSERT_DOUBLE_EQ(importeGuardado(m_guardada, "Total_BI1"), 900.0);
@@ -208,13 +213,7 @@ TEST_F(Confirmacion2012InterrumpidaTest, AProgramKilledBetweenTheDocumentAndTheA
 TEST_F(Confirmacion2012InterrumpidaTest, AProgramKilledOnceBothFilesAreWrittenIsToldItsReturnIsStored)
 {
     const QString seccion = SeccionOtrosXml(Nif, QStringLiteral("2012"));
-    {
-        Ventana2012 inicial(server(), m_base);
-        inicial.pulsar("qvBotonNuevaLiquidacion");
-        TeclearCasilla(*inicial.ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("900"));
-        inicial.pulsar("qvBotonConfirmarDeclaracion");
-        ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
-    }
+    ASSERT_NO_FATAL_FAILURE(confirmarPrimera());
     const QByteArray anterior = Leer(m_guardada);
     const QStringList antes = ficheros(m_carpeta.path());
     const FinHijo hijo = EjecutarHijo(
