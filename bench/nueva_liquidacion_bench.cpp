@@ -16,6 +16,7 @@
 //   nueva_liquidacion_bench --preparar FOLDER ENTRIES CASH(0|1)
 //     generates that company when missing and upgrades it
 #include "DemoCompany.h"
+#include "PreguntasBench.h"
 #include "app/ModuloDatosModelo390.h"
 #include "app/ModuloSesion.h"
 #include "app/Principal.h"
@@ -240,6 +241,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    PreguntasBench preguntas;
     const QStringList argumentos = app.arguments();
     const QString orden = argumentos.value(1);
     if ((orden == QLatin1String("--una") && argumentos.size() == 3)

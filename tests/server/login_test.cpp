@@ -69,7 +69,7 @@ TEST_F(LoginTest, AdministratorAndUserLogInWithTheirPasswords)
 TEST_F(LoginTest, LocalhostReachesTheSameServer)
 {
     QString path = m_name;
-    path.replace(0, server().host().size(), QStringLiteral("localhost"));
+    path.replace(0, server().address().size(), QStringLiteral("localhost/") + server().port());
     fb::Database database;
     try {
         connect(database, path, server().testUser(), server().testPassword());

@@ -36,7 +36,7 @@ QString FirebirdServer::unavailableReason()
                               "the server through tests/support/firebird-server)")
             .arg(QLatin1String(EnvVariable));
     return QStringLiteral("no Firebird server for this test: %1 is missing (start one with "
-                          "tests/support/firebird-server start <folder>; it needs root)")
+                          "tests/support/firebird-server start <folder>)")
         .arg(file);
 }
 
@@ -65,6 +65,7 @@ std::optional<FirebirdServer> FirebirdServer::fromFile(const QString &envFile)
 
     FirebirdServer server;
     server.m_host = take("FB_SERVER_HOST");
+    server.m_port = take("FB_SERVER_PORT");
     server.m_sysdbaPassword = take("FB_SYSDBA_PASSWORD");
     server.m_testUser = take("FB_TEST_USER");
     server.m_testPassword = take("FB_TEST_PASSWORD");
@@ -74,7 +75,7 @@ std::optional<FirebirdServer> FirebirdServer::fromFile(const QString &envFile)
 
 QString FirebirdServer::databaseName(const QString &fileName) const
 {
-    return m_host + QLatin1Char(':') + m_dataDir + QLatin1Char('/') + fileName;
+    return address() + QLatin1Char(':') + m_dataDir + QLatin1Char('/') + fileName;
 }
 
 QString FirebirdServer::createDatabase(const QString &stem) const

@@ -3,11 +3,22 @@
 #include "platform/dataset/UnsavedChanges.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
+    // The embedded engine keeps its lock files in the build folder, not in
+    // the machine's shared folder (which the system's Firebird server may
+    // own): the tests run as any user, beside any other Firebird. Programs
+    // the tests start inherit it, so they share the tests' databases.
+    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
+        const QString lock = QStringLiteral(NUBRA_BINARY_DIR "/fblock");
+        QDir().mkpath(lock);
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
+    }
     // Widget tests run without a display unless told otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
