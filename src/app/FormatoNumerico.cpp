@@ -269,6 +269,10 @@ std::optional<double> LeerImporte(const QString &Texto, QChar SeparadorDecimal, 
         entera.remove(0, 1);
     }
     const QStringList grupos = entera.split(SeparadorMiles);
+    // "0.125" is no grouped number: a first group that begins with a zero
+    // leaves nothing to group.
+    if (grupos.front().startsWith(QLatin1Char('0')))
+        return std::nullopt;
     for (qsizetype i = 0; i < grupos.size(); ++i) {
         const QString &g = grupos[i];
         const bool cifras = std::all_of(g.begin(), g.end(), [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; });

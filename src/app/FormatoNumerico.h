@@ -38,8 +38,9 @@ std::optional<double> LeerNumero(const QString &Texto);
 // An amount as a box shows it or the user types it: LeerNumero's form, where
 // the whole part may also be grouped by thousands ("1.234,56", "-12.000").
 // A grouped text must group every three digits, so "1234.56" with a ","
-// decimal separator is no amount rather than a misread one. Grouping is not
-// read when both separators are the same character.
+// decimal separator is no amount rather than a misread one, and so is
+// "0.125", whose first group is a zero. Grouping is not read when both
+// separators are the same character.
 std::optional<double> LeerImporte(const QString &Texto, QChar SeparadorDecimal, QChar SeparadorMiles);
 // With the program's separators.
 std::optional<double> LeerImporte(const QString &Texto);

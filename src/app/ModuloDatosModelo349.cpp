@@ -53,18 +53,22 @@ void importeValidate(ds::Field &Sender)
             MensajeImporte349(SujetoColumna349(Sender.fieldName(), Sender.displayLabel()), importe, posiciones));
 }
 
-// An amount typed that is no number: refused in one sentence naming the box
-// or column, and the field keeps its value.
-void importeTecleado349(ds::Field &Sender, const QString &Text)
+// An amount typed as every amount box reads it ("50.000,00" as the grid
+// shows it); one that is no amount of the company is refused in one
+// sentence naming the box or column, and the field keeps its value. An
+// emptied box holds nothing.
+void importeTecleado349(ds::Field &Sender, const QString &Text, int Decimales)
 {
-    try {
-        Sender.setAsString(Text);
-    } catch (const ds::DataSetError &e) {
-        if (!e.valorRechazado())
-            throw;
-        throw ds::ValorNoAdmitido(
-            MensajeImporteNoValido(SujetoColumna349(Sender.fieldName(), Sender.displayLabel()), Text));
+    if (Text.trimmed().isEmpty()) {
+        Sender.clear();
+        return;
     }
+    QString rechazo;
+    const std::optional<double> valor = LeerImporteTecleado(
+        SujetoColumna349(Sender.fieldName(), Sender.displayLabel()), Text, Decimales, rechazo);
+    if (!valor)
+        throw ds::ValorNoAdmitido(rechazo);
+    Sender.setAsFloat(*valor);
 }
 
 // A whole number of the summary sheet (the return number, boxes 01 and 03):
@@ -232,7 +236,9 @@ void TDatosModelo349::SetqvCamposModelo349(TqvIBDataSet &DataSet, int Decimales)
         DataSet.SetqvCampo(&campo, qvTipoImporte, qvNoCambiarNivelAcceso, QStringLiteral("*"), 1.0, Decimales, true,
                            QString(), QString(), true);
         campo.onGetText = importeGetText;
-        campo.onSetText = importeTecleado349;
+        campo.onSetText = [Decimales](ds::Field &Sender, const QString &Text) {
+            importeTecleado349(Sender, Text, Decimales);
+        };
         campo.onValidate = importeValidate;
     }
 }

@@ -47,17 +47,18 @@ QString casilla(const QString &Columna)
     return m.hasMatch() ? NombreCasilla(m.captured(1).toInt(), m.captured(2)) : NombreCasilla(0, Columna);
 }
 
-// An emptied box holds nothing (NULL); a text that is no amount is refused
-// and the box keeps its value.
+// An emptied box holds nothing (NULL); a text that is no amount of the
+// company is refused and the box keeps its value.
 void importeSetText(ds::Field &Sender, const QString &Text)
 {
     if (Text.trimmed().isEmpty()) {
         Sender.clear();
         return;
     }
-    const std::optional<double> valor = LeerImporte(Text);
+    QString rechazo;
+    const std::optional<double> valor = LeerImporteTecleado(casilla(Sender.fieldName()), Text, Decimales, rechazo);
     if (!valor)
-        throw ds::ValorNoAdmitido(MensajeImporteNoValido(casilla(Sender.fieldName()), Text));
+        throw ds::ValorNoAdmitido(rechazo);
     Sender.setAsFloat(*valor);
 }
 

@@ -13,3 +13,9 @@ void TqvCampo::SetNivelAcceso(const TListaAccesoCampos &Lista, const QString &No
 {
     AccesoVisualizacion = Lista.NivelAcceso(Nombre);
 }
+
+bool ImporteConMiles(const ds::Field *Campo)
+{
+    const auto *d = Campo ? dynamic_cast<const TqvCampo *>(Campo->displayDescriptor()) : nullptr;
+    return d && d->Tipo == qvTipoImporte && d->SeparadorMiles && Campo->dataType() == ds::FieldType::Float;
+}

@@ -51,3 +51,7 @@ public:
     // Takes the level the list gives to Nombre.
     void SetNivelAcceso(const TListaAccesoCampos &Lista, const QString &Nombre);
 };
+
+// Whether the field is an amount shown grouped by thousands, whose text is
+// read as it shows ("1.000,50"): a "." typed into it is the thousands point.
+bool ImporteConMiles(const ds::Field *Campo);

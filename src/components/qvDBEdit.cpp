@@ -1,5 +1,6 @@
 #include "components/qvDBEdit.h"
 
+#include "components/qvCampo.h"
 #include "components/qvDBGrid.h"
 #include "components/qvEnlaceCampo_p.h"
 #include "components/qvEtiquetas_p.h"
@@ -236,7 +237,8 @@ void TqvDBEdit::keyPressEvent(QKeyEvent *event)
     // the field refuses stands for it outside a grid.
     const QChar separator = decimals::separator();
     QChar c = typed.at(0);
-    if (m_puntoDeMiles && c == QLatin1Char('.') && separator != c && !(event->modifiers() & Qt::KeypadModifier)) {
+    const bool miles = m_puntoDeMiles || ImporteConMiles(m_link->field());
+    if (miles && c == QLatin1Char('.') && separator != c && !(event->modifiers() & Qt::KeypadModifier)) {
         comoLinea();
         return;
     }

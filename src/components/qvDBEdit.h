@@ -25,7 +25,8 @@ public:
     // An amount box whose field reads its text as the box shows it, grouped
     // by thousands ("1.000,50"): a "." typed stays the thousands point when
     // the decimal separator is ",", and only the keypad's decimal key
-    // becomes the separator.
+    // becomes the separator. A field described as such an amount
+    // (ImporteConMiles) is read so without it.
     bool PuntoDeMiles() const { return m_puntoDeMiles; }
     void setPuntoDeMiles(bool Miles) { m_puntoDeMiles = Miles; }
 

@@ -1,5 +1,6 @@
 #include "components/qvDBGrid.h"
 
+#include "components/qvCampo.h"
 #include "components/qvDBEdit.h"
 #include "components/qvDBGridModel_p.h"
 #include "components/wwgridfilter.h"
@@ -575,7 +576,11 @@ void TqvDBGrid::keyPressEvent(QKeyEvent *event)
     }
     const QString typed = event->text();
     const QChar separator = decimals::separator();
-    if (typed.size() == 1 && (typed == QLatin1String(".") || typed == QLatin1String(","))
+    // An amount column read as it shows keeps a "." typed as the thousands
+    // point; the keypad's decimal key still gives the separator.
+    const bool miles = typed == QLatin1String(".") && !(event->modifiers() & Qt::KeypadModifier)
+                       && ImporteConMiles(m_model->field(selected));
+    if (typed.size() == 1 && (typed == QLatin1String(".") || typed == QLatin1String(",")) && !miles
         && floatColumn(selected) && typed.at(0) != separator) {
         QKeyEvent replaced(event->type(), key, event->modifiers(), QString(separator));
         QTableView::keyPressEvent(&replaced);

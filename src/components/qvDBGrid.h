@@ -21,7 +21,8 @@ class DataSource;
 
 // The data grid of every list: Enter and Tab move from column to column,
 // "." and "," typed into a float column become the program's decimal
-// separator, and each grid's column layout (which columns, in which order,
+// separator (but a "." stays the thousands point of an amount read as it
+// shows, ImporteConMiles), and each grid's column layout (which columns, in which order,
 // their widths and titles) is kept in "Rejillas.ini" beside the executable
 // or, when the program's folder takes no file, in the user's data folder.
 //

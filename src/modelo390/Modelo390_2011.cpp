@@ -4,7 +4,6 @@
 #include "app/DialogoAviso.h"
 #include "app/DialogoAvisoNew.h"
 #include "app/ErrorBaseDatos.h"
-#include "app/FormatoNumerico.h"
 #include "app/ModuloDatos.h"
 #include "app/ModuloDatosModelo390.h"
 #include "app/Principal.h"
@@ -110,8 +109,8 @@ void TFormModelo390_2011::formatoImportes()
     for (ds::Field *f : m_registro.fields()) {
         if (!EsImporteModelo390_2011(f->index()))
             continue;
-        // A typed amount is read with the program's separators (or a point
-        // before the decimals) and kept as the record's text of it.
+        // A typed amount is read as every amount box reads it and kept as
+        // the record's text of it.
         const ClaveCasilla casilla = claveCampo(f->fieldName());
         f->onSetText = [casilla](ds::Field &c, const QString &Texto) {
             const QString t = Texto.trimmed();
@@ -119,11 +118,11 @@ void TFormModelo390_2011::formatoImportes()
                 c.setAsString(QStringLiteral("0"));
                 return;
             }
-            std::optional<double> v = LeerImporte(t);
+            QString rechazo;
+            const std::optional<double> v =
+                LeerImporteTecleado(NombreCasilla(casilla.pagina, casilla.casilla), Texto, Decimales, rechazo);
             if (!v)
-                v = LeerImporteModelo390_2011(t);
-            if (!v)
-                throw ds::ValorNoAdmitido(MensajeImporteNoValido(NombreCasilla(casilla.pagina, casilla.casilla), Texto));
+                throw ds::ValorNoAdmitido(rechazo);
             c.setAsString(TextoImporteModelo390_2011(*v, casilla));
         };
         if (importeLlano(*f, Llanos))

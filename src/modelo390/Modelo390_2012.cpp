@@ -104,17 +104,18 @@ TFormModelo390_2012::~TFormModelo390_2012() = default;
 void TFormModelo390_2012::formatoImportes()
 {
     // Amounts show with two decimals and thousands, 0 and nothing as an
-    // empty box; a typed amount is read with the program's separators.
+    // empty box; a typed amount is read as every amount box reads it.
     const auto leer = [this](ds::Field &f, const QString &Texto) {
         if (Texto.trimmed().isEmpty()) {
             f.clear();
             return;
         }
-        const std::optional<double> v = LeerImporte(Texto);
-        if (!v) {
-            const ClaveCasilla casilla = claveCampo(f.fieldName());
-            throw ds::ValorNoAdmitido(MensajeImporteNoValido(NombreCasilla(casilla.pagina, casilla.casilla), Texto));
-        }
+        const ClaveCasilla casilla = claveCampo(f.fieldName());
+        QString rechazo;
+        const std::optional<double> v =
+            LeerImporteTecleado(NombreCasilla(casilla.pagina, casilla.casilla), Texto, Decimales, rechazo);
+        if (!v)
+            throw ds::ValorNoAdmitido(rechazo);
         f.setAsFloat(*v);
     };
     for (ds::Field *f : m_registro.fields()) {

@@ -1,3 +1,4 @@
+#include "app/AvisosImporte.h"
 #include "app/FormatoNumerico.h"
 #include "app/Varios.h"
 #include "platform/system/DecimalSeparator.h"
@@ -71,9 +72,57 @@ TEST(LeerImporte, ReadsBackWhatTheBoxesShow)
         EXPECT_EQ(LeerImporte(b.texto, ',', '.'), b.valor) << b.texto;
     // Grouping that is not by three is no amount: "1234.56" is never read
     // as 123456.
-    for (const char *malo : {"1234.56", "1.23,4", ".123", "1..234", "1.2345", "-", "1.234,5,6", "a.123"})
+    for (const char *malo : {"1234.56", "1.23,4", ".123", "1..234", "1.2345", "-", "1.234,5,6", "a.123", "0.125",
+                             "-0.500", "00.125"})
         EXPECT_FALSE(LeerImporte(malo, ',', '.').has_value()) << malo;
     EXPECT_EQ(LeerImporte("1234.5", '.', '.'), 1234.5);
+}
+
+// Every amount box and cell reads what is typed or pasted by one rule: the
+// form the box shows, with no more decimals than the company's, and a
+// refusal that names the box and says what is wrong.
+TEST(LeerImporteTecleado, TakesTheBoxesFormWithTheCompanysDecimalsOrRefusesNamingTheBox)
+{
+    const QString caja = QStringLiteral("La casilla 07 de la página 2");
+    const QString punto = QStringLiteral("%1 no admite \"%2\": el punto separa los miles de tres en tres, y los "
+                                         "decimales se escriben tras una coma, como en 1.234,56.");
+    const QString invalido = QStringLiteral("%1 no admite \"%2\": no es un importe válido.");
+    const QString decimales =
+        QStringLiteral("%1 no admite \"%2\": los importes de la empresa llevan como mucho %3 decimales.");
+    const struct {
+        const char *texto;
+        int decimales;
+        std::optional<double> valor;
+        QString aviso;
+    } casos[] = {
+        {"50.000,00", 2, 50000.0, {}},
+        {"12.500", 2, 12500.0, {}},
+        {"1.000,50", 2, 1000.5, {}},
+        {" -1.234.567,89 ", 2, -1234567.89, {}},
+        {"0,01", 2, 0.01, {}},
+        {"2,6750", 3, 2.675, {}},
+        {"1,500", 2, 1.5, {}}, // zeros after the company's decimals change nothing
+        {"0,005", 2, std::nullopt, decimales.arg(caja, "0,005").arg(2)},
+        {"100,555", 2, std::nullopt, decimales.arg(caja, "100,555").arg(2)},
+        {"1.234,567", 2, std::nullopt, decimales.arg(caja, "1.234,567").arg(2)},
+        {"12,5", 0, std::nullopt,
+         QStringLiteral("%1 no admite \"12,5\": los importes de la empresa no llevan decimales.").arg(caja)},
+        {"0.125", 2, std::nullopt, punto.arg(caja, "0.125")},
+        {"12.5", 2, std::nullopt, punto.arg(caja, "12.5")},
+        {"3.400.5", 2, std::nullopt, punto.arg(caja, "3.400.5")},
+        {"25.5", 2, std::nullopt, punto.arg(caja, "25.5")},
+        {"1e5", 2, std::nullopt, invalido.arg(caja, "1e5")},
+        {"1E-5", 2, std::nullopt, invalido.arg(caja, "1E-5")},
+        {"1.000e3", 2, std::nullopt, invalido.arg(caja, "1.000e3")},
+        {"abc", 2, std::nullopt, invalido.arg(caja, "abc")},
+        {"1,2,3", 2, std::nullopt, invalido.arg(caja, "1,2,3")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        QString rechazo = QStringLiteral("antes");
+        EXPECT_EQ(LeerImporteTecleado(caja, QString::fromUtf8(c.texto), c.decimales, rechazo), c.valor);
+        EXPECT_EQ(rechazo, c.aviso);
+    }
 }
 
 TEST(EsNumero, AcceptsTheProgramsNumbersOnly)

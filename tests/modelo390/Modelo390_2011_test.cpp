@@ -154,8 +154,13 @@ TEST(FormModelo390_2011, ATypedAmountIsKeptAsTheRecordsTextAndABadOneIsRefused)
     ds::Field &base = ventana.tcModelo390().fieldByName(QStringLiteral("Tipo7_BI1"));
     base.setText(QStringLiteral("1.234,56"));
     EXPECT_EQ(base.asString(), QStringLiteral("1234,56"));
-    base.setText(QStringLiteral("99.5"));
-    EXPECT_EQ(base.asString(), QStringLiteral("99,5"));
+    // A point is the thousands point, as in every amount box: what it
+    // cannot group is refused, not read as decimals; so are more decimals
+    // than the company's and an exponent. The field keeps its text.
+    for (const char *malo : {"99.5", "0.125", "100,555", "1e5"}) {
+        EXPECT_ANY_THROW(base.setText(QString::fromLatin1(malo))) << malo;
+        EXPECT_EQ(base.asString(), QStringLiteral("1234,56")) << malo;
+    }
     base.setText(QString());
     EXPECT_EQ(base.asString(), QStringLiteral("0"));
     EXPECT_ANY_THROW(base.setText(QStringLiteral("doce")));

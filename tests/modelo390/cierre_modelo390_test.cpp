@@ -171,6 +171,9 @@ TEST_P(CierreModelo390, ABoxTypedAndNotConfirmedIsNamedAndTheDefaultKeepsTheWind
     ASSERT_TRUE(QTest::qWaitForWindowActive(v.dialogo.get()));
     TeclearEdit(v.paginas, v.casilla, QStringLiteral("3000"));
     v.casilla->setFocus();
+    // "43.000,00": an amount the box takes (a digit after its decimals
+    // would be more than the company's).
+    QTest::keyClick(v.casilla, Qt::Key_Home);
     QTest::keyClicks(v.casilla, QStringLiteral("4"));
     QString pregunta;
     responder(empresa.dialogos, 0, QMessageBox::Yes, &pregunta);

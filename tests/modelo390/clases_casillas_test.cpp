@@ -24,6 +24,7 @@
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
 #include "modelo390/engine/ReglasClaseCasilla.h"
+#include "platform/dataset/Field.h"
 
 #include <QAction>
 #include <QApplication>
@@ -362,16 +363,31 @@ const std::vector<TecleoImporte> &tecleosImporte(ClaseCasilla Clase)
         {"12.500", 12500.0, nullptr},
         {"1.000,50", 1000.5, nullptr},
         {"-3,25", -3.25, nullptr},
-        // Thousands points out of place, decimals after a thousands comma.
-        {"1.2,5", std::nullopt, " no admite \"1.2,5\": no es un importe válido."},
-        {"1,000.50", std::nullopt, " no admite \"1,000.50\": no es un importe válido."},
+        // Thousands points out of place, decimals after a thousands comma,
+        // a point that cannot group ("0.125" is no thousands group): the
+        // notice says how decimals are written.
+        {"1.2,5", std::nullopt, " no admite \"1.2,5\": el punto separa los miles de tres en tres, y los decimales se "
+                                "escriben tras una coma, como en 1.234,56."},
+        {"1,000.50", std::nullopt, " no admite \"1,000.50\": el punto separa los miles de tres en tres, y los "
+                                   "decimales se escriben tras una coma, como en 1.234,56."},
+        {"0.125", std::nullopt, " no admite \"0.125\": el punto separa los miles de tres en tres, y los decimales "
+                                "se escriben tras una coma, como en 1.234,56."},
+        {"12.5", std::nullopt, " no admite \"12.5\": el punto separa los miles de tres en tres, y los decimales se "
+                               "escriben tras una coma, como en 1.234,56."},
+        // More decimals than the company's would be shown, summed and filed
+        // as different numbers; an exponent is no way of writing an amount.
+        {"0,005", std::nullopt, " no admite \"0,005\": los importes de la empresa llevan como mucho 2 decimales."},
+        {"1e5", std::nullopt, " no admite \"1e5\": no es un importe válido."},
     };
     static const std::vector<TecleoImporte> porcentaje = {
         // Each box its first: the five territory boxes stay within 100.
         {"10,5", 10.5, nullptr},
         {"0,25", 0.25, nullptr},
         {"150", std::nullopt, " no admite el importe 150: debe estar entre "},
-        {"1.0,5", std::nullopt, " no admite \"1.0,5\": no es un importe válido."},
+        {"1.0,5", std::nullopt, " no admite \"1.0,5\": el punto separa los miles de tres en tres, y los decimales "
+                                "se escriben tras una coma, como en 1.234,56."},
+        {"10,555", std::nullopt, " no admite \"10,555\": los importes de la empresa llevan como mucho 2 decimales."},
+        {"1e1", std::nullopt, " no admite \"1e1\": no es un importe válido."},
     };
     return Clase == ClaseCasilla::Porcentaje ? porcentaje : importe;
 }
@@ -420,8 +436,17 @@ void probarImportes(QTabWidget *Paginas, const std::vector<EditDeCasilla> &Edits
                     pegarConMenu(e.edit);
                 else
                     QTest::keyClicks(e.edit, QString::fromUtf8(t.tecleado));
-                // The box holds it as typed, whatever it was.
-                EXPECT_EQ(e.edit->text(), QString::fromUtf8(t.tecleado));
+                // The box holds it as typed, whatever it was; box 93 and the
+                // volume boxes take digits and separators only, and an
+                // exponent's letter typed there never reaches the box, which
+                // shows (and then holds) the digits it took.
+                const QString tecleado = QString::fromUtf8(t.tecleado);
+                if (!pegado && tecleado.contains(QLatin1Char('e')) && e.edit->text() != tecleado) {
+                    EXPECT_EQ(e.edit->text(), QString(tecleado).remove(QLatin1Char('e')));
+                    QTest::keyClick(e.edit, Qt::Key_Tab);
+                    continue;
+                }
+                EXPECT_EQ(e.edit->text(), tecleado);
                 QTest::keyClick(e.edit, Qt::Key_Tab);
                 if (t.valor) {
                     EXPECT_TRUE(Dialogos.shown().empty()) << Dialogos.kinds().join(' ').toStdString() << " "
@@ -431,6 +456,10 @@ void probarImportes(QTabWidget *Paginas, const std::vector<EditDeCasilla> &Edits
                     if (!primera || pegado)
                         continue;
                     EXPECT_EQ(leido(e.edit), t.valor) << e.edit->text().toStdString();
+                    // What the field stores is what the box shows.
+                    if (enlazado->Field()->dataType() == ds::FieldType::Float) {
+                        EXPECT_EQ(enlazado->Field()->asFloat(), *t.valor);
+                    }
                     // The box's display typed back is the same value.
                     const QString mostrado = e.edit->text();
                     entrar(Paginas, e.edit);

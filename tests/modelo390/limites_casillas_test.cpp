@@ -557,9 +557,11 @@ TEST(LimitesCasillas, ARefusalQuotesWhatWasTypedAndNamesTheBox)
          "-9.999.999.999,9999 y 9.999.999.999,9999."},
         {De2012, "ImportacionesExentas", "abc",
          "La casilla 231 de la página 7 no admite \"abc\": no es un importe válido."},
+        // More decimals than the company's are refused before the 14
+        // characters the return keeps could be.
         {De2011, "ImportacionesExentas", "1234567890,12345",
-         "La casilla 231 de la página 7 no admite el importe 1234567890,12345: no cabe en los 14 caracteres que "
-         "guarda la declaración."},
+         "La casilla 231 de la página 7 no admite \"1234567890,12345\": los importes de la empresa llevan como mucho 2 "
+         "decimales."},
         {De2011, "ImportacionesExentas", "99999999999999999999",
          "La casilla 231 de la página 7 no admite el importe 99999999999999999999: debe estar entre "
          "-9.999.999.999,9999 y 9.999.999.999,9999."},

@@ -1,6 +1,6 @@
 #include "modelo390/engine/EdicionModelo390Anterior.h"
 
-#include "app/FormatoNumerico.h"
+#include "app/AvisosImporte.h"
 #include "modelo390/engine/CargaPagina6.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/ComprobacionCasillasModelo390.h"
@@ -206,11 +206,13 @@ AspectoCasillas EdicionModelo390Anterior::salirRegla(const ClaveCasilla &Clave, 
     }
     // An emptied box counts as 0: the window shows nothing, so nothing but 0
     // is filed for it.
-    QString texto = Texto.trimmed();
-    texto.remove(QLatin1Char('.'));
-    const std::optional<double> valor = texto.isEmpty() ? std::optional<double>(0.0) : LeerImporte(texto);
+    QString rechazo;
+    const std::optional<double> valor =
+        Texto.trimmed().isEmpty()
+            ? std::optional<double>(0.0)
+            : LeerImporteTecleado(NombreCasilla(Clave.pagina, Clave.casilla), Texto, m_decimales, rechazo);
     if (!valor)
-        return {};
+        throw RechazoModelo390(rechazo.toStdString());
     comprobarLimite(Clave, *valor, Valores);
     const int tag = m_reglas.catalogo.buscar(Clave)->tag;
     if (rol == RolCasilla::EntregaExenta) {

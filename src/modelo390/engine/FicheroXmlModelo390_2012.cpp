@@ -1,7 +1,7 @@
 #include "modelo390/engine/FicheroXmlModelo390_2012.h"
 
 #include "app/AvisosImporte.h"
-#include "app/FormatoNumerico.h"
+#include "app/Varios.h"
 #include "modelo390/engine/ArbolXmlModelo390_2012.h"
 #include "modelo390/engine/ClasesLibresModelo390Anterior.h"
 #include "modelo390/engine/DocumentoXml.h"
@@ -59,12 +59,12 @@ public:
             const ClaseCasilla clase = ClaseLibreModelo390_2012(Campo.casilla.mid(PrefijoControl.size()));
             if (texto.isEmpty() || (clase != ClaseCasilla::Importe && clase != ClaseCasilla::Porcentaje))
                 return texto;
-            const std::optional<double> importe = LeerImporte(texto);
-            if (!importe) {
-                const ClaveCasilla casilla = CasillaProrrataModelo390_2012(Campo.casilla);
-                throw ErrorModelo390(
-                    MensajeImporteNoValido(NombreCasilla(casilla.pagina, casilla.casilla), texto).toStdString());
-            }
+            const ClaveCasilla casilla = CasillaProrrataModelo390_2012(Campo.casilla);
+            QString rechazo;
+            const std::optional<double> importe =
+                LeerImporteTecleado(NombreCasilla(casilla.pagina, casilla.casilla), texto, Decimales, rechazo);
+            if (!importe)
+                throw ErrorModelo390(rechazo.toStdString());
             return ImporteXml(*importe);
         }
         case origen2012::ControlAgencia:

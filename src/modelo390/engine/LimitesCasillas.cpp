@@ -2,6 +2,7 @@
 
 #include "app/AvisosImporte.h"
 #include "app/FormatoNumerico.h"
+#include "app/Varios.h"
 #include "modelo390/engine/CampoFichero.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/ComprobacionCasillasModelo390.h"
@@ -167,9 +168,10 @@ void ComprobarImporteLibreModelo390Anterior(const QString &Nombre, ClaseCasilla 
         return;
     // The notice quotes the amount as it stands in the box.
     const ds::TecleoEnCurso tecleo(Texto);
-    const std::optional<double> importe = LeerImporte(Texto.trimmed());
+    QString rechazo;
+    const std::optional<double> importe = LeerImporteTecleado(Nombre, Texto, Decimales, rechazo);
     if (!importe)
-        throw RechazoModelo390(MensajeImporteNoValido(Nombre, Texto).toStdString());
+        throw RechazoModelo390(rechazo.toStdString());
     const LimiteImporte limite =
         Clase == ClaseCasilla::Porcentaje ? LimitePorcentajeModelo390Anterior() : LimiteImporteModelo390Anterior();
     if (!limite.admite(*importe))

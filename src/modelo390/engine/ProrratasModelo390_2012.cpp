@@ -1,7 +1,7 @@
 #include "modelo390/engine/ProrratasModelo390_2012.h"
 
 #include "app/AvisosImporte.h"
-#include "app/FormatoNumerico.h"
+#include "app/Varios.h"
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/LimitesCasillas.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
@@ -71,9 +71,11 @@ void ComprobarImporteProrrataModelo390_2012(const QString &Control, const QStrin
         return;
     // The notice quotes the amount as it stands in the box.
     const ds::TecleoEnCurso tecleo(Texto);
-    const std::optional<double> importe = LeerImporte(Texto.trimmed());
+    QString rechazo;
+    const std::optional<double> importe =
+        LeerImporteTecleado(NombreCasilla(clave.pagina, clave.casilla), Texto, Decimales, rechazo);
     if (!importe)
-        throw RechazoModelo390(MensajeImporteNoValido(NombreCasilla(clave.pagina, clave.casilla), Texto).toStdString());
+        throw RechazoModelo390(rechazo.toStdString());
     const LimiteImporte limite = LimiteImporteModelo390Anterior(clave);
     if (!limite.admite(*importe))
         throw RechazoModelo390(MensajeLimite(clave, *importe, limite).toStdString());
