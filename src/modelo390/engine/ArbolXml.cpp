@@ -87,9 +87,9 @@ std::optional<ClaveCasilla> figura(const NodoXml &Nodo, const FuenteXml &Fuente)
 // missing and it holds a figure.
 bool abreCompleto(const NodoXml &Nodo, const Apertura &Condicion, const FuenteXml &Fuente)
 {
+    const auto importe = [&](const ClaveCasilla &c) { return esImporte(Fuente, c); };
     for (const TerminoXml *t : Condicion.fallan)
-        if (t->prueba != PruebaXml::ConValor || !std::all_of(t->campos.begin(), t->campos.end(),
-                         [&](const ClaveCasilla &c) { return esImporte(Fuente, c); }))
+        if (t->prueba != PruebaXml::ConValor || !std::all_of(t->campos.begin(), t->campos.end(), importe))
             return false;
     return figura(Nodo, Fuente).has_value();
 }
