@@ -74,8 +74,9 @@ inline QString Digitos349(const QString &Texto)
 {
     return DigitosTexto(Texto);
 }
-// The contact phone of a new return: its digits, the first nine.
+// The contact phone of a new return: the company's as TelefonoNacional
+// gives it, empty when it is no such number (the filing then asks for it).
 inline QString TelefonoContacto349(const QString &Telefono)
 {
-    return TelefonoEnAncho(Telefono, 9);
+    return TelefonoNacional(Telefono).value_or(QString());
 }

@@ -9,6 +9,7 @@
 #include "app/ErrorBaseDatos.h"
 #include "app/ModuloSesion.h"
 #include "app/Principal.h"
+#include "app/Telefonos.h"
 #include "app/Varios.h"
 #include "components/qvBoton.h"
 #include "components/qvDBEdit.h"
@@ -579,10 +580,11 @@ void TFormModelo390::qvBotonNuevaLiquidacionClick()
     campo("P1_2_EJERCICIO_390").setAsInteger(Ejercicio_0.toInt());
     const bool entidad = emp("TIPOEMPRESA_EMP") == QLatin1String("J");
     // Each box shows what its field of the filing file will hold.
+    std::vector<std::pair<QString, QString>> telefonosNoCopiados;
     for (const auto &[columna, valor] :
          ValoresCopiaEmpresa(
              CopiasEmpresaModelo390(), [&](const QString &c) { return empresas.fieldByName(c).asString(); }, entidad,
-             limitesColocados(entidad)))
+             limitesColocados(entidad), &telefonosNoCopiados))
         p1.fieldByName(columna).setValue(valor);
     campo("P1_1_DEVOLUCIONMENSUAL_390")
         .setValue(mayus("MODELO300_EMP") == QLatin1String("M") ? QVariant(QStringLiteral("X")) : QVariant());
@@ -616,6 +618,9 @@ void TFormModelo390::qvBotonNuevaLiquidacionClick()
     m_edicion->NuevaLiquidacion();
     CargarDatosPAGINA6();
     CargarDatosPAGINA7();
+    for (const auto &[columna, telefono] : telefonosNoCopiados)
+        Aviso(QStringLiteral("Aviso"),
+              AvisoTelefonoNoCopiado(NombreCasillaModelo390(m_diseno.catalogo.buscarColumna(columna)->clave), telefono));
 }
 
 void TFormModelo390::qvBotonConfirmarDeclaracionClick()

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -132,6 +133,11 @@ protected:
     // has no control): copied while the record is being edited. Only what
     // the user types counts, so a return shown or made anew keeps its own.
     void qvDBEdit69Change(const QString &Texto);
+    // After a new return: one notice for each phone box left empty because
+    // the company's telephone (Telefono) is no number of nine digits. The
+    // taxpayer's phone (Telefono1) has no box of its own: when it is the
+    // representative's, his box's notice covers it.
+    void avisarTelefonosNoCopiados(const std::vector<std::pair<QString, QString>> &NoCopiados);
     // An activity picker (its Tag the row) and a key picker with the eight
     // lines of the keys; their close-ups run the handlers below.
     QComboBox *listaActividad(QWidget *Padre, const QString &Nombre, int Tag);

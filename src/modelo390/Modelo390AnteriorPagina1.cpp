@@ -3,6 +3,9 @@
 // the activity and key pickers.
 #include "modelo390/Modelo390Anterior.h"
 
+#include "app/AvisosImporte.h"
+#include "app/DialogoAviso.h"
+#include "app/Telefonos.h"
 #include "components/qvDBComboBox.h"
 #include "components/qvDBEdit.h"
 #include "components/qvRuedaSinFoco.h"
@@ -236,4 +239,18 @@ void TFormModelo390Anterior::qvDBEdit69Change(const QString &Texto)
 {
     if (ds::isEditState(m_registro.state()))
         asignar(QStringLiteral("Telefono1"), Texto);
+}
+
+void TFormModelo390Anterior::avisarTelefonosNoCopiados(const std::vector<std::pair<QString, QString>> &NoCopiados)
+{
+    const QString representante = QStringLiteral("Telefono2");
+    const bool delRepresentante = std::any_of(NoCopiados.begin(), NoCopiados.end(),
+                                              [&](const auto &n) { return n.first == representante; });
+    for (const auto &[campo, telefono] : NoCopiados) {
+        if (campo == representante)
+            Aviso(QStringLiteral("Aviso"), AvisoTelefonoNoCopiado(nombreCampo(campo), telefono));
+        else if (!delRepresentante)
+            Aviso(QStringLiteral("Aviso"),
+                  AvisoTelefonoNoCopiado(NombreCasilla(1, QStringLiteral("\"Teléfono del sujeto pasivo\"")), telefono));
+    }
 }

@@ -265,12 +265,15 @@ void TFormModelo390_2011::qvBotonNuevaLiquidacionClick()
     if (!datosEmpresa)
         throw ds::DataSetError(QStringLiteral("No están abiertos los datos de la empresa"));
     const auto empresa = [&](const char *c) { return datosEmpresa->fieldByName(QString::fromLatin1(c)).asString(); };
-    for (const auto &[campo, valor] : IdentificacionNuevaLiquidacion2011(empresa, Ejercicio_0, QDate::currentDate()))
+    TelefonosNoCopiados telefonos;
+    for (const auto &[campo, valor] :
+         IdentificacionNuevaLiquidacion2011(empresa, Ejercicio_0, QDate::currentDate(), &telefonos))
         asignar(campo, valor);
     ponerPrimerPoder();
     mostrarMesFirma();
     FiltrarCartateres(CamposFiltrarCartateres2011());
     tipoEmpresa();
+    avisarTelefonosNoCopiados(telefonos);
 }
 
 void TFormModelo390_2011::cargarImportes()

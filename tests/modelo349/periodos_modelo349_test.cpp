@@ -142,8 +142,11 @@ TEST(PeriodosModelo349, WayOfFiling)
 
 TEST(PeriodosModelo349, ContactPhoneKeepsItsDigits)
 {
-    const char *const casos[][2] = {{"609 12 34 56", "609123456"}, {"+34 609 123 456", "346091234"},
-                                    {"976-12.34.56", "976123456"}, {"976", "976"}, {"", ""}};
+    // Never another number: the country prefix goes, what is not nine
+    // digits then is not copied.
+    const char *const casos[][2] = {{"609 12 34 56", "609123456"}, {"+34 609 123 456", "609123456"},
+                                    {"0034609123456", "609123456"}, {"976-12.34.56", "976123456"},
+                                    {"976", ""}, {"+33 1 23 45 67 89", ""}, {"", ""}};
     for (const auto &c : casos)
         EXPECT_EQ(TelefonoContacto349(QString::fromLatin1(c[0])), QString::fromLatin1(c[1])) << c[0];
 }

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -216,8 +217,8 @@ TEST(ConfirmacionXmlModelo390, FiguresFiledOnlyWithAnotherBoxAreRefusedOrFiledWh
          "\"Declaración sustitutiva\" se presenta con el número de la declaración anterior. Escríbalo o quite la "
          "marca.",
          "P1_2_NUM_JUSTIFI_ANTER_390", "3901234567890"},
-        {"La casilla 120 de la página 7 no se presenta sin el CNAE de su actividad (casilla 119): escriba el CNAE o "
-         "deje la casilla vacía.",
+        {"La casilla 120 de la página 7 no se presenta sin la casilla 119 de la página 7, que está vacía: rellene esta "
+         "o vacíe la primera.",
          "P7_119_390", "4711"},
     };
     for (const auto &p : pasos) {
@@ -258,6 +259,70 @@ TEST(ConfirmacionXmlModelo390, FiguresFiledOnlyWithAnotherBoxAreRefusedOrFiledWh
     };
     for (const auto &f : filados)
         EXPECT_EQ(elemento(f.ruta), QString::fromLatin1(f.valor)) << f.ruta;
+}
+
+// A quota typed over a base of 0, a rate's quota box emptied, the joint
+// return's tax id typed without its name: the confirmation refuses what the
+// file would leave out, naming the boxes, and files each group whole once
+// it takes them; no element is written empty.
+TEST(ConfirmacionXmlModelo390, EveryFigureShownIsFiledInItsWholeGroup)
+{
+    QTemporaryDir aeat;
+    Instalacion instalacion(aeat.path());
+    Ventana v;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v.ventana));
+    const auto teclear = [&](const char *columna, const char *texto) {
+        if (*texto)
+            TeclearCasilla(v.ventana, QString::fromLatin1(columna), QString::fromUtf8(texto));
+        else
+            VaciarEdit(v.ventana.PageControl1(), v.ventana.EditCasilla(QString::fromLatin1(columna)), Qt::Key_Delete);
+    };
+    teclear("P4_639_390", "");
+    teclear("P4_62_390", "-20,00");
+    teclear("P4_651_390", "");
+    teclear("P4_652_390", "75");
+    teclear("P2_07_390", "");
+    teclear("P2_08_390", "50");
+    teclear("P2_05_390", "1000");
+    teclear("P2_06_390", "");
+    teclear("P1_3_NIF_SUJ_PAS_390", "12345678Z");
+    ASSERT_EQ(v.ventana.EditCasilla(QStringLiteral("P2_08_390"))->text(), QStringLiteral("50,00"));
+    ASSERT_EQ(v.ventana.EditCasilla(QStringLiteral("P2_06_390"))->text(), QString());
+
+    v.empresa.dialogos.clear();
+    v.ventana.qvBotonConfirmarDeclaracionClick();
+    EXPECT_EQ(v.textos(QStringLiteral("ShowMessage")),
+              QStringList{QStringLiteral("La casilla \"NIF de la declaración conjunta\" de la página 1 no se presenta "
+                                         "sin la casilla \"Razón social de la declaración conjunta\" de la página 1, "
+                                         "que está vacía: rellene esta o vacíe la primera.")});
+    EXPECT_EQ(v.filasGuardadas(), 0);
+    EXPECT_TRUE(QDir(aeat.path()).isEmpty());
+
+    teclear("P1_3_RAZON_SOC_SUJ_PAS_390", "CONJUNTA SL");
+    v.empresa.dialogos.clear();
+    v.ventana.qvBotonConfirmarDeclaracionClick();
+    ASSERT_EQ(v.textos(QStringLiteral("Aviso")).size(), 1) << v.todosLosTextos().join(' ').toStdString();
+    const QString copia = aeat.path() + QLatin1Char('/') + v.nombre();
+    const struct {
+        const char *ruta;
+        const char *valor;
+    } filados[] = {
+        {"string(//RectifDeducciones/TipoX/BI)", "0"},
+        {"string(//RectifDeducciones/TipoX/Cuota)", "-20"},
+        {"string(//RectifOpIntragrupo/TipoX/BI)", "0"},
+        {"string(//RectifOpIntragrupo/TipoX/Cuota)", "75"},
+        {"string(//RegBienesUsados/Tipo4/BI)", "0"},
+        {"string(//RegBienesUsados/Tipo4/Cuota)", "50"},
+        {"string(//RegOrdinario/Tipo21/BI)", "1000"},
+        {"string(//RegOrdinario/Tipo21/Cuota)", "0"},
+        {"string(//Conjunta/NIF)", "12345678Z"},
+        {"string(//Conjunta/RazonSocial)", "CONJUNTA SL"},
+    };
+    for (const auto &f : filados)
+        EXPECT_EQ(xmllint({QStringLiteral("--xpath"), QString::fromLatin1(f.ruta), copia}), QString::fromLatin1(f.valor))
+            << f.ruta;
+    const QString bytes = QString::fromLatin1(leer(copia));
+    EXPECT_FALSE(bytes.contains(QRegularExpression(QStringLiteral("<([A-Za-z0-9_.]+)></\\1>")))) << bytes.toStdString();
 }
 
 TEST(ConfirmacionXmlModelo390, AMissingProgramFolderStoresNothing)

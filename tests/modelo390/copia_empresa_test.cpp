@@ -8,12 +8,12 @@
 
 namespace {
 
-QMap<QString, QVariant> copiar(bool entidad)
+QMap<QString, QVariant> copiar(bool entidad, std::vector<std::pair<QString, QString>> *noCopiados = nullptr)
 {
     const QMap<QString, QString> empresa = {
         {"DNI_EMP", "b12345678"},
         {"TELEFONO1_EMP", "963 123 456 789"},
-        {"REPRESENTANTE_TELEFONO1_EMP", "(34) 600-11-22-33"},
+        {"REPRESENTANTE_TELEFONO1_EMP", "+34 600-11-22-33"},
         {"HACIENDA_DELEGACION_EMP", "Notaría de Valencia número 3"},
         {"CODIGOPOSTAL_EMP", "46001"},
         {"DOMICILIO_NUMERO_EMP", " 12 "},
@@ -32,7 +32,7 @@ QMap<QString, QVariant> copiar(bool entidad)
     for (const auto &[columna, valor] :
          ValoresCopiaEmpresa(
              CopiasEmpresaModelo390(), [&](const QString &c) { return empresa.value(c); }, entidad,
-             [&](const QString &c) { return limites.value(c); }))
+             [&](const QString &c) { return limites.value(c); }, noCopiados))
         valores.insert(columna, valor);
     return valores;
 }
@@ -46,9 +46,10 @@ TEST(CopiaEmpresaPagina1, EachColumnTakesItsCompanyValueCutAndUpperCasedAsTheTab
     };
     const Caso casos[] = {
         {false, "P1_1_NIF_390", QStringLiteral("B12345678")},
-        // A telephone keeps its digits before it is cut.
-        {false, "P1_1_TELEFONO_390", QStringLiteral("963123456")},
-        {false, "P1_4_PF_REPRE_TELEFONO_390", QStringLiteral("346001122")},
+        // A telephone is its nine digits without the country prefix, or
+        // nothing: never the first nine of another number.
+        {false, "P1_1_TELEFONO_390", QString()},
+        {false, "P1_4_PF_REPRE_TELEFONO_390", QStringLiteral("600112233")},
         // A text is cut to what its box files; a number is no text.
         {true, "P1_4_PJ_NOTARIA_1_390", QStringLiteral("Notaría de V")},
         {false, "P1_1_NUMERO_390", 12},
@@ -74,6 +75,11 @@ TEST(CopiaEmpresaPagina1, EachColumnTakesItsCompanyValueCutAndUpperCasedAsTheTab
         }
         EXPECT_EQ(valores.value(QString::fromLatin1(c.columna)), c.esperado);
     }
+    // The telephone not copied is told, with the company's text.
+    std::vector<std::pair<QString, QString>> noCopiados;
+    copiar(false, &noCopiados);
+    EXPECT_EQ(noCopiados, (std::vector<std::pair<QString, QString>>{
+                              {QStringLiteral("P1_1_TELEFONO_390"), QStringLiteral("963 123 456 789")}}));
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 // case, the groups of pages 2 to 7, and the document of an empty return and
 // of a return with every box set, as exact bytes.
 #include "modelo390/engine/ArbolXml.h"
+#include "modelo390/engine/ArbolXmlModelo390.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/CatalogoModelo390.h"
+#include "modelo390/engine/ComprobacionCasillasModelo390.h"
 #include "modelo390/engine/DatosFicheroModelo390.h"
 #include "modelo390/engine/DocumentoXml.h"
 #include "modelo390/engine/ErrorModelo390.h"
@@ -14,6 +16,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -437,10 +440,10 @@ TEST(FicheroXmlModelo390, RateGroupsOfTheGeneralRegime)
     Paginas p;
     p.poner("P2_01_390", 1000.0)
         .poner("P2_02_390", 0.0)
-        .poner("P2_04_390", 10.0) // a quota without base writes nothing
+        .poner("P2_04_390", 10.0) // a quota without base is filed with the base at 0
         .poner("P2_13_390", -200.0)
         .poner("P2_14_390", -42.0)
-        .poner("P3_48_390", 5.0) // a total alone does not open its group
+        .poner("P3_48_390", 5.0) // a total alone opens its group
         .poner("P3_559_390", 100.0)
         .poner("P3_560_390", 8.0)
         .poner("P3_512_390", 100.0)
@@ -451,11 +454,14 @@ TEST(FicheroXmlModelo390, RateGroupsOfTheGeneralRegime)
     const QString d = p.documento();
     EXPECT_EQ(elemento(d, "RegOrdinario"),
               lineas({"      <RegOrdinario>", "        <Tipo4>", "          <BI>1000</BI>", "          <Cuota>0</Cuota>",
-                      "        </Tipo4>", "      </RegOrdinario>"}));
+                      "        </Tipo4>", "        <Tipo10>", "          <BI>0</BI>", "          <Cuota>10</Cuota>",
+                      "        </Tipo10>", "      </RegOrdinario>"}));
     EXPECT_EQ(elemento(d, "RegAgViajes"),
               lineas({"      <RegAgViajes>", "        <Tipo21>", "          <BI>-200</BI>", "          <Cuota>-42</Cuota>",
                       "        </Tipo21>", "      </RegAgViajes>"}));
-    EXPECT_TRUE(elemento(d, "OpInterioresBienesServiciosCorrientes").isEmpty());
+    EXPECT_EQ(elemento(d, "OpInterioresBienesServiciosCorrientes"),
+              lineas({"      <OpInterioresBienesServiciosCorrientes>", "        <Total>", "          <BI>5</BI>",
+                      "          <Cuota>0</Cuota>", "        </Total>", "      </OpInterioresBienesServiciosCorrientes>"}));
     EXPECT_EQ(elemento(d, "OpIntragrupoCorrientes"),
               lineas({"      <OpIntragrupoCorrientes>", "        <Tipo8>", "          <BI>100</BI>",
                       "          <Cuota>8</Cuota>", "        </Tipo8>", "        <Total>", "          <BI>100</BI>",
@@ -471,14 +477,16 @@ TEST(FicheroXmlModelo390, SettlementVolumeSpecificOperationsAndProRata)
 {
     Paginas p;
     p.poner("P6_84_390", 500.0)
-        .poner("P6_87_390", 100.0) // no box 94: no territories
+        .poner("P6_87_390", 100.0) // without box 94 the territories are filed, 94 at 0
         .poner("P6_110_390", -50.0)
         .poner("P6_108_390", 1500.25)
         .poner("P6_525_390", 7.0)
         .poner("P7_654_390", 10.0); // alone it files its group, the quota at 0
     QString d = p.documento();
     EXPECT_EQ(elemento(d, "LiqAnual"), lineas({"  <LiqAnual>", "    <SumResultados>500</SumResultados>", "  </LiqAnual>"}));
-    EXPECT_TRUE(elemento(d, "Administraciones").isEmpty());
+    EXPECT_EQ(elemento(d, "Administraciones"),
+              lineas({"  <Administraciones>", "    <Comun>100</Comun>", "    <SumResultados>500</SumResultados>",
+                      "    <ResLiqAnualTerrComun>0</ResLiqAnualTerrComun>", "  </Administraciones>"}));
     EXPECT_EQ(elemento(d, "ResLiquidaciones"),
               lineas({"  <ResLiquidaciones>", "    <PerSiRegGrupos>", "      <TotResulPositivos322>7</TotResulPositivos322>",
                       "    </PerSiRegGrupos>", "  </ResLiquidaciones>"}));
@@ -525,6 +533,112 @@ TEST(FicheroXmlModelo390, SettlementVolumeSpecificOperationsAndProRata)
                       "          <NumModulo>1</NumModulo>", "        </Modulo>", "        <Modulo>",
                       "          <NumModulo>2</NumModulo>", "        </Modulo>", "        <Modulo>",
                       "          <NumModulo>3</NumModulo>", "        </Modulo>", "      </Actividad>"}));
+}
+
+// Every box the writer's tree files (the copies of a box filed elsewhere
+// aside), with its element, in the document's order.
+void casillasArbol(const std::vector<NodoXml> &nodos, std::vector<std::pair<ClaveCasilla, QString>> &casillas)
+{
+    for (const NodoXml &n : nodos) {
+        if (n.copia)
+            continue;
+        if (n.hijos.empty() && n.tieneCampo())
+            casillas.emplace_back(n.campo, n.elemento);
+        casillasArbol(n.hijos, casillas);
+    }
+}
+
+// Each box of every element group alone, for a natural person and for an
+// entity: the document files it in its element, its group whole (what the
+// group is written by at 0) and no element empty, or the confirmation's
+// check refuses it, naming it and the empty box its group needs, both by
+// what the form shows. Only the surnames have no element for an entity.
+TEST(FicheroXmlModelo390, EveryGroupWithOneFigureIsFiledWholeOrRefused)
+{
+    std::vector<std::pair<ClaveCasilla, QString>> casillas;
+    casillasArbol(ArbolXmlModelo390(QStringLiteral("2014")), casillas);
+    ASSERT_GT(casillas.size(), 300u);
+    const QRegularExpression vacio(QStringLiteral("<([A-Za-z0-9_.]+)></\\1>"));
+    int refusadas = 0;
+    for (const auto &[clave, elemento] : casillas) {
+        const Casilla &casilla = CatalogoModelo390().casilla(clave);
+        QVariant valor = QStringLiteral("X");
+        FormaValorXml forma = FormaValorXml::Texto;
+        if (LlevaImporte(casilla.tipo)) {
+            valor = 12.34;
+            forma = FormaValorXml::Importe;
+        } else if (casilla.tipo == TipoCasilla::Entero) {
+            valor = 7;
+            forma = FormaValorXml::Entero;
+        } else if (casilla.tipo == TipoCasilla::Fecha) {
+            valor = QDateTime(QDate(2014, 3, 5), QTime(0, 0));
+            forma = FormaValorXml::Fecha;
+        }
+        const QString hoja = QStringLiteral("<%1>%2</%1>").arg(elemento, ValorXml(valor, forma));
+        for (const bool entidad : {false, true}) {
+            const std::string caso = (casilla.columna + (entidad ? QStringLiteral(" (entity)") : QString())).toStdString();
+            Paginas p;
+            p.entidad(entidad).poner(casilla.columna.toLatin1().constData(), valor);
+            const std::optional<FaltaXml> falta = FaltaXmlModelo390(p.datos(), CatalogoModelo390());
+            if (falta) {
+                ++refusadas;
+                EXPECT_EQ(falta->figura, clave) << caso;
+                EXPECT_NE(falta->falta, clave) << caso;
+                // Named as the form shows them, never by a column.
+                for (const ClaveCasilla &c : {falta->figura, falta->falta})
+                    EXPECT_FALSE(NombreCasillaModelo390(c).contains(QLatin1Char('_')))
+                        << caso << ": " << NombreCasillaModelo390(c).toStdString();
+                continue;
+            }
+            const QString d = p.documento();
+            EXPECT_FALSE(vacio.match(d).hasMatch()) << caso << ": " << vacio.match(d).captured(0).toStdString();
+            if (entidad && (clave.casilla == QLatin1String("1_APELLIDO1") || clave.casilla == QLatin1String("1_APELLIDO2")))
+                continue;
+            EXPECT_TRUE(d.contains(hoja)) << caso << ": " << hoja.toStdString();
+        }
+    }
+    // The rows of page 7 without their CNAE, the joint return's halves, the
+    // signer without his tax id, among others.
+    EXPECT_GT(refusadas, 20);
+}
+
+// The cases the form reaches most: a quota whose base is 0, a rate's quota
+// box emptied, the territories without box 94.
+TEST(FicheroXmlModelo390, AFigureWithoutTheBoxItsGroupIsWrittenByIsFiledWithThatBoxAt0)
+{
+    Paginas p;
+    p.poner("P4_639_390", 0.0)
+        .poner("P4_62_390", -20.0)
+        .poner("P4_652_390", 75.0)
+        .poner("P2_08_390", 50.0)
+        .poner("P2_05_390", 1000.0)
+        .poner("P6_87_390", 60.0)
+        .poner("P6_88_390", 40.0)
+        .poner("P6_84_390", 500.0)
+        .poner("P6_94_390", 0.0);
+    const QString d = p.documento();
+    const auto par = [](const char *grupo, const char *tipo, const char *bi, const char *cuota, int blancos = 6) {
+        const QString b(blancos, QLatin1Char(' '));
+        return QStringList{b + QStringLiteral("<%1>").arg(QString::fromLatin1(grupo)),
+                           b + QStringLiteral("  <%1>").arg(QString::fromLatin1(tipo)),
+                           b + QStringLiteral("    <BI>%1</BI>").arg(QString::fromLatin1(bi)),
+                           b + QStringLiteral("    <Cuota>%1</Cuota>").arg(QString::fromLatin1(cuota)),
+                           b + QStringLiteral("  </%1>").arg(QString::fromLatin1(tipo)),
+                           b + QStringLiteral("</%1>").arg(QString::fromLatin1(grupo))}
+            .join(QLatin1Char('\n'));
+    };
+    EXPECT_EQ(elemento(d, "RectifDeducciones"), par("RectifDeducciones", "TipoX", "0", "-20"));
+    EXPECT_EQ(elemento(d, "RectifOpIntragrupo"), par("RectifOpIntragrupo", "TipoX", "0", "75"));
+    EXPECT_EQ(elemento(d, "RegBienesUsados"), par("RegBienesUsados", "Tipo4", "0", "50"));
+    EXPECT_EQ(elemento(d, "RegOrdinario"), par("RegOrdinario", "Tipo21", "1000", "0"));
+    EXPECT_EQ(elemento(d, "Administraciones"),
+              lineas({"  <Administraciones>", "    <Comun>60</Comun>", "    <ArabaAlava>40</ArabaAlava>",
+                      "    <SumResultados>500</SumResultados>", "    <ResLiqAnualTerrComun>0</ResLiqAnualTerrComun>",
+                      "  </Administraciones>"}));
+    // Box 84 alone is filed in LiqAnual: the territories stay out.
+    Paginas solo84;
+    solo84.poner("P6_84_390", 500.0);
+    EXPECT_TRUE(elemento(solo84.documento(), "Administraciones").isEmpty());
 }
 
 QByteArray leer(const QString &ruta)

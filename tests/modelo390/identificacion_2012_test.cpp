@@ -130,7 +130,7 @@ TEST(NuevaLiquidacionModelo390_2012, IdentificationByCompanyType)
     const QMap<QString, QString> comun = {
         {"DNI_EMP", "b12345678"},
         {"NOMBREFISCAL_EMP", "viña clarés y asociados del norte"},
-        {"TELEFONO1_EMP", "9641234567"},
+        {"TELEFONO1_EMP", "0034 964 123 456"},
         {"REPRESENTANTE_NIF_EMP", "x1234567l"},
         {"REPRESENTANTE_NOMBREFISCAL_EMP", "ana maría pérez gonzález"},
         {"REPRESENTANTE_TELEFONO1_EMP", "600111222"},

@@ -322,14 +322,15 @@ TEST(LimitesCasillas, ATextBoxTakesNoMoreThanItsFileFieldAndFilesWhatItShows)
 
 // A text the window puts into a box (an activity picked from the list, a
 // new return's copy of the company) is what the file holds: the
-// description cut to its 40 characters, the signer's telephone to its nine
-// digits; the heading stays whole, and a heading the file cannot hold is
-// told at the confirmation, which stores nothing until it is typed short.
+// description cut to its 40 characters, the telephones as their nine
+// digits without the country prefix; the heading stays whole, and a
+// heading the file cannot hold is told at the confirmation, which stores
+// nothing until it is typed short.
 TEST(LimitesCasillas, ATextTheWindowPlacesIsWhatTheFileHolds)
 {
     Ventana w(true, 2016,
-              {QStringLiteral("UPDATE EMPRESAS SET REPRESENTANTE_TELEFONO1_EMP = '963 45 67 89 10', "
-                              "TELEFONO1_EMP = '(34) 961-234-56'"),
+              {QStringLiteral("UPDATE EMPRESAS SET REPRESENTANTE_TELEFONO1_EMP = '+34 963456789', "
+                              "TELEFONO1_EMP = '0034 961234567'"),
                QStringLiteral("INSERT INTO ACTIVIDADESEMPRESA (IDACTIVIDAD_ACT, CLAVEACTIVIDAD_ACT, ACTIVIDAD_ACT, "
                               "EPIGRAFE_IAE_ACT) VALUES (900001, '1', 'comercio al por menor de productos "
                               "alimenticios', '647.1')")});
@@ -337,7 +338,7 @@ TEST(LimitesCasillas, ATextTheWindowPlacesIsWhatTheFileHolds)
     const QString telefono = QStringLiteral("P1_4_PF_REPRE_TELEFONO_390");
     EXPECT_EQ(w.campo(telefono).asString(), QStringLiteral("963456789"));
     EXPECT_EQ(w.ventana.EditCasilla(telefono)->text(), QStringLiteral("963456789"));
-    EXPECT_EQ(w.campo(QStringLiteral("P1_1_TELEFONO_390")).asString(), QStringLiteral("349612345"));
+    EXPECT_EQ(w.campo(QStringLiteral("P1_1_TELEFONO_390")).asString(), QStringLiteral("961234567"));
 
     // The activity picked from the first list with the mouse.
     w.ventana.PageControl1()->setCurrentIndex(0);
@@ -380,6 +381,44 @@ TEST(LimitesCasillas, ATextTheWindowPlacesIsWhatTheFileHolds)
     EXPECT_EQ(fichero.mid(inicio + 148 - 1, 40), descripcion.toLatin1());
     EXPECT_EQ(fichero.mid(inicio + 189 - 1, 4), QByteArray("6471"));
     EXPECT_EQ(fichero.mid(inicio + 584 - 1, 9), QByteArray("963456789"));
+}
+
+// The company's telephones as a new return copies them: the country prefix
+// goes, and a number that is then no nine digits is copied as no other
+// number: the box stays empty and the new return says so, naming it.
+TEST(LimitesCasillas, ACompanyTelephoneIsCopiedAsItsNineDigitsOrNotAtAll)
+{
+    const struct {
+        const char *telefono;
+        const char *copiado;
+    } casos[] = {{"963 45 67 89", "963456789"},
+                 {"+34 963456789", "963456789"},
+                 {"0034963456789", "963456789"},
+                 {"96345", ""}};
+    Ventana w(true);
+    const QString firmante = QStringLiteral("P1_4_PF_REPRE_TELEFONO_390");
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.telefono);
+        w.empresa.ejecutar(
+            QStringLiteral("UPDATE EMPRESAS SET TELEFONO1_EMP = '%1', REPRESENTANTE_TELEFONO1_EMP = '%1'")
+                .arg(QString::fromLatin1(c.telefono)));
+        w.empresa.empresa.close();
+        w.empresa.empresa.open();
+        w.empresa.dialogos.clear();
+        w.pulsar("qvBotonNuevaLiquidacion");
+        EXPECT_EQ(w.ventana.EditCasilla(firmante)->text(), QString::fromLatin1(c.copiado));
+        EXPECT_EQ(w.campo(firmante).asString(), QString::fromLatin1(c.copiado));
+        EXPECT_EQ(w.campo(QStringLiteral("P1_1_TELEFONO_390")).asString(), QString::fromLatin1(c.copiado));
+        QStringList avisos, esperados;
+        for (const ui::DialogRequest &r : w.empresa.dialogos.shown())
+            avisos << r.text;
+        if (!*c.copiado)
+            for (const char *casilla : {"Teléfono del sujeto pasivo", "Teléfono del firmante"})
+                esperados << QStringLiteral("El teléfono \"96345\" de la ficha de la empresa no es un número de "
+                                            "nueve cifras: la casilla \"%1\" de la página 1 queda vacía.")
+                                 .arg(QString::fromUtf8(casilla));
+        EXPECT_EQ(avisos, esperados);
+    }
 }
 
 // A natural person's name goes to the file's field of 20.

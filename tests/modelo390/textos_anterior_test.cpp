@@ -1,7 +1,7 @@
 // The texts of page 1 of the 2012 and 2011 windows never exceed the element
 // of the filing file that takes them: what a new return copies from the
 // company (its name, the representative's address, the phones as their
-// digits, the tax office's delegation in the first "Por poder," row), what
+// nine digits or not at all, the tax office's delegation in the first "Por poder," row), what
 // the activity picker places and what the user types beyond the width each
 // box shows exactly as the confirmed file carries it.
 #include "capas_anterior.h"
@@ -53,12 +53,12 @@ std::vector<Empresa> empresas(int Ejercicio)
          {{"qvDBEdit_Nombre", "<IdentPersJuridica>", "RazonSocial", Nombre50.left(37)}, notaria, poder}},
         {"F",
          QStringLiteral("TIPOEMPRESA_EMP = 'F', REPRESENTANTE_NIF_EMP = '00000001R', "
-                        "REPRESENTANTE_TELEFONO1_EMP = '(+34) 93 555 12', REPRESENTANTE_VIAPUBLICA_EMP = '%1'")
+                        "REPRESENTANTE_TELEFONO1_EMP = '(+34)935551234', REPRESENTANTE_VIAPUBLICA_EMP = '%1'")
              .arg(Via50),
          {{"qvDBEdit_Nombre", "<PersFisica>", "Nombre", Nombre50.left(15)},
-          {"qvDBEdit_Telefono2", "<Domicilio>", "Telefono", QStringLiteral("349355512")},
+          {"qvDBEdit_Telefono2", "<Domicilio>", "Telefono", QStringLiteral("935551234")},
           // The taxpayer's phone, which has no box, is the representative's.
-          {"qvDBEdit_Telefono2", "<DatIdent>", "Telefono", QStringLiteral("349355512")},
+          {"qvDBEdit_Telefono2", "<DatIdent>", "Telefono", QStringLiteral("935551234")},
           {"qvDBEdit_ViaPublica", "<Domicilio>", "ViaPublica", Via50.left(17)}}},
     };
     if (Ejercicio == 2012)
@@ -123,6 +123,72 @@ TEST(TextosAnterior, The2012ReturnShowsAndFilesTheCompanysTextsWithinTheirElemen
 TEST(TextosAnterior, The2011ReturnShowsAndFilesTheCompanysTextsWithinTheirElements)
 {
     textosDeLaEmpresa(anterior390::capa2011());
+}
+
+// The company's telephones as a new return copies them: the country prefix
+// goes, and a number that is then no nine digits is copied as no other
+// number: the box stays empty and the new return says so, naming it. The
+// representative's phone is the taxpayer's too, filed in DatIdent.
+QStringList textosMostrados(const ScriptedDialogs &Dialogos)
+{
+    QStringList t;
+    for (const ui::DialogRequest &r : Dialogos.shown())
+        t << r.text;
+    return t;
+}
+
+void telefonosDeLaEmpresa(const Capa &c)
+{
+    const struct {
+        const char *telefono;
+        const char *copiado;
+    } casos[] = {{"963 45 67 89", "963456789"},
+                 {"+34 963456789", "963456789"},
+                 {"0034963456789", "963456789"},
+                 {"96345", ""}};
+    Instalacion i(c);
+    std::unique_ptr<TFormModelo390Anterior> ventana = c.ventana(i.empresa.datos);
+    empresa390::mostrarActiva(*ventana);
+    auto *telefono = ventana->control<QLineEdit>(QStringLiteral("qvDBEdit_Telefono2"));
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.telefono);
+        i.empresa.ejecutar(QStringLiteral("UPDATE EMPRESAS SET TIPOEMPRESA_EMP = 'F', REPRESENTANTE_NIF_EMP = "
+                                          "'00000001R', TELEFONO1_EMP = '961234567', REPRESENTANTE_TELEFONO1_EMP = "
+                                          "'%1'")
+                               .arg(QString::fromLatin1(caso.telefono)));
+        i.empresa.empresa.close();
+        i.empresa.empresa.open();
+        i.empresa.dialogos.clear();
+        QTest::mouseClick(ventana->control<TqvBoton>(QStringLiteral("qvBotonNuevaLiquidacion")), Qt::LeftButton);
+        EXPECT_EQ(telefono->text(), QString::fromLatin1(caso.copiado));
+        QStringList esperados;
+        if (!*caso.copiado)
+            esperados << QStringLiteral("El teléfono \"96345\" de la ficha de la empresa no es un número de nueve "
+                                        "cifras: la casilla \"Teléfono\" (Representante de persona física) de la "
+                                        "página 1 queda vacía.");
+        EXPECT_EQ(textosMostrados(i.empresa.dialogos).join(QLatin1Char('|')).toStdString(),
+                  esperados.join(QLatin1Char('|')).toStdString());
+    }
+
+    // An entity's own telephone, with its prefix, filed as its nine digits.
+    i.empresa.ejecutar(QStringLiteral("UPDATE EMPRESAS SET TIPOEMPRESA_EMP = 'J', TELEFONO1_EMP = '+34 961234567'"));
+    i.empresa.empresa.close();
+    i.empresa.empresa.open();
+    i.empresa.dialogos.clear();
+    QTest::mouseClick(ventana->control<TqvBoton>(QStringLiteral("qvBotonNuevaLiquidacion")), Qt::LeftButton);
+    EXPECT_TRUE(textosMostrados(i.empresa.dialogos).isEmpty()) << textosMostrados(i.empresa.dialogos).join(' ').toStdString();
+    anterior390::confirmar(i, c, *ventana);
+    EXPECT_EQ(elemento(empresa390::leerFichero(i.copia()), "<DatIdent>", "Telefono"), QStringLiteral("961234567"));
+}
+
+TEST(TextosAnterior, The2012ReturnCopiesACompanyTelephoneAsItsNineDigitsOrNotAtAll)
+{
+    telefonosDeLaEmpresa(anterior390::capa2012());
+}
+
+TEST(TextosAnterior, The2011ReturnCopiesACompanyTelephoneAsItsNineDigitsOrNotAtAll)
+{
+    telefonosDeLaEmpresa(anterior390::capa2011());
 }
 
 // The activity picker of an other-activity row places the activity's name

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class DocumentoXml;
@@ -16,6 +17,7 @@ class DocumentoXml;
 enum class PruebaXml {
     ConValor,     // one of the fields has a value (text not empty, amount not zero)
     AlgunoIgual,  // one of the fields holds the literal
+    Marcada,      // one of the fields, a box the user marks, holds the literal
     NingunoIgual, // none of the fields holds it
     Desde,        // the field's text sorts at or after the literal (ordinal)
     Entidad,      // the company is a legal entity
@@ -39,7 +41,7 @@ struct NodoXml {
     int ancho = 0;             // only that many characters of a text (0: all)
     bool absoluto = false;     // an amount without its sign
     bool siempre = false;      // a value written even when empty
-    bool cero = false;         // with siempre, an empty amount written as 0
+    bool copia = false;        // a figure filed elsewhere too: it opens no group
     std::vector<TerminoXml> condicion; // every term must hold (none: always)
     std::vector<NodoXml> hijos;
     bool contenedor = false;
@@ -59,5 +61,30 @@ public:
     virtual bool Entidad() const = 0;
 };
 
+// How a tree's groups are written.
+enum class GruposXml {
+    // A group is written when its condition holds.
+    PorCondicion,
+    // A group holding a figure is written whole: when what its condition
+    // lacks are amounts it opens by any figure inside, the one amount its
+    // condition names (a rate's base) then written as 0; an amount written
+    // even when empty is written as 0. A group its condition keeps closed
+    // for lack of a text or a mark is what FaltaArbolXml finds.
+    Completos,
+};
+
 // Writes the nodes, children of the root (two blanks, two more per level).
-void EscribirArbolXml(DocumentoXml &Documento, const std::vector<NodoXml> &Nodos, const FuenteXml &Fuente);
+void EscribirArbolXml(DocumentoXml &Documento, const std::vector<NodoXml> &Nodos, const FuenteXml &Fuente,
+                      GruposXml Grupos = GruposXml::PorCondicion);
+
+// A figure shown that a Completos tree leaves out, with the empty box that
+// keeps its group closed; or a text written even when empty that is, with
+// a figure of its group.
+struct FaltaXml {
+    ClaveCasilla figura;
+    ClaveCasilla falta;
+};
+
+// The first in the document's order; none when every figure is filed and
+// no element is empty.
+std::optional<FaltaXml> FaltaArbolXml(const std::vector<NodoXml> &Nodos, const FuenteXml &Fuente);

@@ -27,7 +27,7 @@ TerminoXml conValor(std::initializer_list<ClaveCasilla> campos)
 
 TerminoXml marcada(std::initializer_list<ClaveCasilla> campos)
 {
-    return {PruebaXml::AlgunoIgual, campos, Marcada};
+    return {PruebaXml::Marcada, campos, Marcada};
 }
 
 TerminoXml sinMarcar(const ClaveCasilla &campo)
@@ -338,16 +338,6 @@ TerminoXml algunaCasilla(int pagina, std::initializer_list<const char *> casilla
     return t;
 }
 
-// A base and quota pair filed whenever either is not zero, the other then
-// filed as 0: neither figure shown is left out.
-NodoXml parCompleto(const char *elemento, int pagina, const char *base, const char *cuota)
-{
-    NodoXml bi = siempre("BI", c(pagina, base));
-    NodoXml cuotaX = siempre("Cuota", c(pagina, cuota));
-    bi.cero = cuotaX.cero = true;
-    return grupo(elemento, {algunaCasilla(pagina, {base, cuota})}, {grupo("TipoX", {}, {bi, cuotaX})});
-}
-
 NodoXml liquidacion()
 {
     return grupo("LiqAnual", {},
@@ -356,8 +346,7 @@ NodoXml liquidacion()
 
 NodoXml administraciones()
 {
-    return grupo("Administraciones", {algunaCasilla(6, {"94"})},
-                 hojas(6, {{"Comun", "87"},
+    Hijos hijos = hojas(6, {{"Comun", "87"},
                            {"ArabaAlava", "88"},
                            {"Gipuzkoa", "89"},
                            {"Bizkaia", "90"},
@@ -365,7 +354,10 @@ NodoXml administraciones()
                            {"SumResultados", "84"},
                            {"ResTerrComun", "92"},
                            {"ComCuotasEjercicioAnteriorTerrComun", "93"},
-                           {"ResLiqAnualTerrComun", "94"}}));
+                           {"ResLiqAnualTerrComun", "94"}});
+    // Box 84 is filed in LiqAnual: it does not open the territories.
+    hijos[5].copia = true;
+    return grupo("Administraciones", {algunaCasilla(6, {"94"})}, std::move(hijos));
 }
 
 NodoXml resLiquidaciones()
@@ -412,10 +404,9 @@ NodoXml opEspecificas()
                             {"OpSujetas", "111"},
                             {"EntregasInteriores", "113"},
                             {"ServInversionSP", "523"}});
-    hijos.push_back(parCompleto("EntregasCriterioCajaBase", 7, "654", "655"));
-    hijos.push_back(parCompleto("AdqCriterioCajaBase", 7, "656", "657"));
-    return grupo("OpEspecificas",
-                 {algunaCasilla(7, {"230", "109", "231", "232", "111", "113", "523", "654", "655", "656", "657"})},
+    hijos.push_back(grupoX("EntregasCriterioCajaBase", 7, "654", "655"));
+    hijos.push_back(grupoX("AdqCriterioCajaBase", 7, "656", "657"));
+    return grupo("OpEspecificas", {algunaCasilla(7, {"230", "109", "231", "232", "111", "113", "523"})},
                  {masBlancos(grupo(nullptr, {}, std::move(hijos)), 2)});
 }
 
@@ -426,7 +417,10 @@ NodoXml prorratas()
                                             {"124", "125", "126", "127", "128"},
                                             {"129", "130", "131", "132", "133"},
                                             {"134", "135", "136", "137", "138"}};
-    Hijos actividad{hoja("Epigrafe", p1("3_C_EPIGRAFE_1"))};
+    // The main activity's epigraph, filed in DatEstadisticos too.
+    NodoXml epigrafe = hoja("Epigrafe", p1("3_C_EPIGRAFE_1"));
+    epigrafe.copia = true;
+    Hijos actividad{epigrafe};
     Hijos pro;
     for (int k = 0; k < 5; ++k) {
         const ClaveCasilla codigo = c(7, filas[k][0]);
@@ -438,7 +432,7 @@ NodoXml prorratas()
     }
     pro.insert(pro.begin(), grupo("Actividad", {}, std::move(actividad)));
     // Any row's CNAE files the group; a figure without it the confirmation
-    // refuses (ComprobarXmlModelo390).
+    // refuses (FaltaArbolXml).
     return grupo("Prorratas", {algunaCasilla(7, {"114", "119", "124", "129", "134"})},
                  {grupo("Pro", {}, std::move(pro))});
 }

@@ -23,7 +23,7 @@ const std::vector<CopiaEmpresaPagina1> &CopiasEmpresaModelo390()
         {Para::Todas, "P1_1_ESCALERA_390", "DOMICILIO_ESCALERA_EMP", Forma::Mayusculas},
         {Para::Todas, "P1_1_PISO_390", "DOMICILIO_PISO_EMP", Forma::Entero},
         {Para::Todas, "P1_1_PUERTA_390", "DOMICILIO_PUERTA_EMP", Forma::Mayusculas},
-        // A telephone keeps its digits, as the file takes it.
+        // A telephone is its nine digits, as the file takes it.
         {Para::Todas, "P1_1_TELEFONO_390", "TELEFONO1_EMP", Forma::Telefono, 9},
         {Para::Todas, "P1_1_CP_190", "CODIGOPOSTAL_EMP", Forma::Mayusculas},
         {Para::Todas, "P1_1_PROVINCIA_190", "CODIGOPOSTAL_EMP", Forma::Tal, 2},
@@ -56,7 +56,8 @@ const std::vector<CopiaEmpresaPagina1> &CopiasEmpresaModelo390()
 
 std::vector<std::pair<QString, QVariant>> ValoresCopiaEmpresa(
     const std::vector<CopiaEmpresaPagina1> &Copias, const std::function<QString(const QString &)> &Empresa,
-    bool Entidad, const std::function<int(const QString &)> &Limite)
+    bool Entidad, const std::function<int(const QString &)> &Limite,
+    std::vector<std::pair<QString, QString>> *NoCopiados)
 {
     std::vector<std::pair<QString, QVariant>> valores;
     for (const CopiaEmpresaPagina1 &c : Copias) {
@@ -70,8 +71,12 @@ std::vector<std::pair<QString, QVariant>> ValoresCopiaEmpresa(
         }
         if (c.forma == Forma::Mayusculas)
             texto = MayusculasAZ(texto);
-        else if (c.forma == Forma::Telefono)
-            texto = DigitosTexto(texto);
+        else if (c.forma == Forma::Telefono) {
+            const std::optional<QString> telefono = TelefonoNacional(texto);
+            if (!telefono && NoCopiados)
+                NoCopiados->emplace_back(columna, texto);
+            texto = telefono.value_or(QString());
+        }
         else if (c.forma == Forma::Nif)
             texto = LetrasYCifrasNif(texto);
         if (c.largo > 0)

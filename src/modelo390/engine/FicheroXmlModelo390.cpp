@@ -54,8 +54,14 @@ QByteArray ContenidoXmlModelo390(const DatosFicheroModelo390 &Datos, const Catal
                                  const QString &Ejercicio)
 {
     DocumentoXml documento(QStringLiteral("AEATIVA") + Ejercicio);
-    EscribirArbolXml(documento, ArbolXmlModelo390(Ejercicio), FuentePaginas(Datos, Catalogo));
+    EscribirArbolXml(documento, ArbolXmlModelo390(Ejercicio), FuentePaginas(Datos, Catalogo), GruposXml::Completos);
     return documento.Bytes();
+}
+
+std::optional<FaltaXml> FaltaXmlModelo390(const DatosFicheroModelo390 &Datos, const CatalogoCasillas &Catalogo)
+{
+    // The year IdDoc carries is no box.
+    return FaltaArbolXml(ArbolXmlModelo390(QString()), FuentePaginas(Datos, Catalogo));
 }
 
 DestinosFicheroXml DestinosXmlModelo390(const QString &Nif, const QString &Ejercicio)

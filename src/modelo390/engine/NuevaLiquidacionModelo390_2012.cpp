@@ -27,13 +27,6 @@ QString MesFirmaModelo390(const QString &Texto)
     return {};
 }
 
-namespace {
-
-// The phones' element: nine digits.
-constexpr int AnchoTelefono = 9;
-
-} // namespace
-
 const QStringList &CamposBlancoModelo390Anterior()
 {
     static const QStringList campos = {"IdentPersJuridica_NIF", "RazonSocial1", "Ident_NIF1", "Nombre1",   "Ident_NIF2",
@@ -58,10 +51,21 @@ namespace {
 // OmitirRepresentantePropio: a natural person who is his own representative
 // gets no representative's block (the 2011 layout).
 CamposModelo390_2012 identificacion(const std::function<QString(const char *)> &Empresa, const QString &Ejercicio,
-                                    const QDate &Hoy, bool OmitirRepresentantePropio)
+                                    const QDate &Hoy, bool OmitirRepresentantePropio, TelefonosNoCopiados *NoCopiados)
 {
     const auto mayus = [&](const char *columna) { return MayusculasAZ(Empresa(columna)); };
     CamposModelo390_2012 c;
+    // A field set again forgets the number the one before could not copy.
+    const auto telefono = [&](const char *campo, const char *origen) {
+        const QString nombre = QString::fromLatin1(campo);
+        const std::optional<QString> digitos = TelefonoNacional(Empresa(origen));
+        c.append({nombre, digitos.value_or(QString())});
+        if (!NoCopiados)
+            return;
+        std::erase_if(*NoCopiados, [&](const auto &n) { return n.first == nombre; });
+        if (!digitos)
+            NoCopiados->emplace_back(nombre, Empresa(origen));
+    };
     const bool juridica = Empresa("TIPOEMPRESA_EMP") == QLatin1String("J");
     const bool representante =
         !juridica && !(OmitirRepresentantePropio && mayus("REPRESENTANTE_NIF_EMP") == mayus("DNI_EMP"));
@@ -72,11 +76,10 @@ CamposModelo390_2012 identificacion(const std::function<QString(const char *)> &
         c.append({"Ident_NIF1", mayus("DNI_EMP")});
         c.append({"Nombre1", mayus("NOMBREFISCAL_EMP").left(15)});
     }
-    c.append({"Telefono1", TelefonoEnAncho(Empresa("TELEFONO1_EMP"), AnchoTelefono)});
+    telefono("Telefono1", "TELEFONO1_EMP");
     c.append({"Devengo_Ejercicio", Ejercicio.toInt()});
     if (representante) {
         const QString nombre = mayus("REPRESENTANTE_NOMBREFISCAL_EMP").left(15);
-        const QString telefono = TelefonoEnAncho(Empresa("REPRESENTANTE_TELEFONO1_EMP"), AnchoTelefono);
         c.append({"Ident_NIF2", mayus("REPRESENTANTE_NIF_EMP")});
         c.append({"Nombre2", nombre});
         c.append({"Ape12", nombre});
@@ -87,8 +90,8 @@ CamposModelo390_2012 identificacion(const std::function<QString(const char *)> &
         c.append({"Esc", mayus("REPRESENTANTE_ESCALERA_EMP")});
         c.append({"Piso", mayus("REPRESENTANTE_PISO_EMP")});
         c.append({"Puerta", mayus("REPRESENTANTE_PUERTA_EMP")});
-        c.append({"Telefono1", telefono});
-        c.append({"Telefono2", telefono});
+        telefono("Telefono1", "REPRESENTANTE_TELEFONO1_EMP");
+        telefono("Telefono2", "REPRESENTANTE_TELEFONO1_EMP");
         c.append({"Municipio", mayus("REPRESENTANTE_MUNICIPIO_EMP").left(20)});
         c.append({"CodProv", Empresa("REPRESENTANTE_CODIGOPOSTAL_EMP").left(2)});
         c.append({"CPostal", Empresa("REPRESENTANTE_CODIGOPOSTAL_EMP")});
@@ -105,15 +108,17 @@ CamposModelo390_2012 identificacion(const std::function<QString(const char *)> &
 } // namespace
 
 CamposModelo390_2012 IdentificacionNuevaLiquidacion2012(const std::function<QString(const char *)> &Empresa,
-                                                        const QString &Ejercicio, const QDate &Hoy)
+                                                        const QString &Ejercicio, const QDate &Hoy,
+                                                        TelefonosNoCopiados *NoCopiados)
 {
-    return identificacion(Empresa, Ejercicio, Hoy, false);
+    return identificacion(Empresa, Ejercicio, Hoy, false, NoCopiados);
 }
 
 CamposModelo390_2012 IdentificacionNuevaLiquidacion2011(const std::function<QString(const char *)> &Empresa,
-                                                        const QString &Ejercicio, const QDate &Hoy)
+                                                        const QString &Ejercicio, const QDate &Hoy,
+                                                        TelefonosNoCopiados *NoCopiados)
 {
-    return identificacion(Empresa, Ejercicio, Hoy, true);
+    return identificacion(Empresa, Ejercicio, Hoy, true, NoCopiados);
 }
 
 CamposModelo390_2012 CabeceraNuevaLiquidacion2011(const QString &Ejercicio)

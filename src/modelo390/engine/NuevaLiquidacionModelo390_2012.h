@@ -8,6 +8,8 @@
 #include <QVariant>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 // What a new return of the 2012 layout puts into its record besides the
 // amounts: the document header, the company's identification and the date
@@ -34,19 +36,26 @@ CamposModelo390_2012 CabeceraNuevaLiquidacion2012();
 // year.
 CamposModelo390_2012 CabeceraNuevaLiquidacion2011(const QString &Ejercicio);
 
+// The phone fields a new return left empty, each with the company's text
+// that was no telephone of nine digits.
+using TelefonosNoCopiados = std::vector<std::pair<QString, QString>>;
+
 // The company's identification from its record (Empresa gives a column's
 // text), the fiscal year and the signature date: the taxpayer by the
 // company type ("J" an entity), the representative of a natural person,
 // the tax office's place; what the company gives nothing for stays empty. A
-// phone is its digits, the first nine (TelefonoEnAncho); the window cuts
-// every other text to its field.
+// phone is as TelefonoNacional gives it, empty and added to NoCopiados (when
+// given) when it is no such number; the window cuts every other text to
+// its field.
 CamposModelo390_2012 IdentificacionNuevaLiquidacion2012(const std::function<QString(const char *)> &Empresa,
-                                                        const QString &Ejercicio, const QDate &Hoy);
+                                                        const QString &Ejercicio, const QDate &Hoy,
+                                                        TelefonosNoCopiados *NoCopiados = nullptr);
 // The same, except that a natural person whose representative's tax id is
 // his own (compared in capitals) gets no representative's data: those
 // fields keep what they held, and the phone stays the company's.
 CamposModelo390_2012 IdentificacionNuevaLiquidacion2011(const std::function<QString(const char *)> &Empresa,
-                                                        const QString &Ejercicio, const QDate &Hoy);
+                                                        const QString &Ejercicio, const QDate &Hoy,
+                                                        TelefonosNoCopiados *NoCopiados = nullptr);
 
 // The seventeen page-1 texts in which returns made before kept a single
 // blank when the company gave them nothing: a text of blanks only in them
