@@ -461,6 +461,35 @@ TEST_F(ExportacionPrimerTrimestre, TheFinalNoticeTellsTheIncidencesAndALogThatDi
     EXPECT_EQ(QDir::toNativeSeparators(abiertos.value(0)), log);
 }
 
+// Many incidences: the notice lists the first ten, in the log's order,
+// and says how many more the log holds.
+TEST_F(ExportacionPrimerTrimestre, TheFinalNoticeListsTheFirstTenIncidencesAndCountsTheRest)
+{
+    const int id = e.datos.tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).asInteger();
+    for (int i = 1; i <= 12; ++i)
+        e.ejecutar(QStringLiteral("INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, "
+                                  "ID_MODELO_349, NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, "
+                                  "CLAVE_OPERACION_349, BASE_IMPONIBLE_349, CODIGO_PAIS_349, FECHAALTA_349, "
+                                  "USUARIOALTA_349) VALUES (%1, %2, 'FR%3', '', 'A', 10, 'FR', '2016-04-01', 1)")
+                       .arg(i)
+                       .arg(id)
+                       .arg(11111111100 + i));
+    e.datos.tModelo349.close();
+    e.datos.tModelo349.open();
+    ASSERT_TRUE(e.datos.tModelo349.locate(QStringLiteral("IDMODELO_349"), id));
+    e.datos.AbrirLineasModelo349();
+
+    const QString aviso = exportar([](const QUrl &) { return true; });
+    const QStringList incidencias =
+        QString::fromLatin1(LeerFichero(places::programFolder() + QStringLiteral("Incidencias_Chequeo_349.txt")))
+            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_GT(incidencias.size(), 12);
+    EXPECT_TRUE(aviso.endsWith(QStringLiteral("\n\nIncidencias:\n") + incidencias.mid(0, 10).join(QLatin1Char('\n'))
+                               + QStringLiteral("\n... y %1 más, en el fichero de incidencias.")
+                                     .arg(incidencias.size() - 10)))
+        << aviso.toStdString();
+}
+
 // The window's dialog on a return whose file cannot take its name: one
 // message, no notice of success, nothing left under the name.
 TEST_F(ExportacionPrimerTrimestre, AFileThatCannotBeWrittenStopsWithOneMessage)
