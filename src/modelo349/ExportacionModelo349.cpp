@@ -286,8 +286,8 @@ void TFormExportacionModelo349::BitBtnAceptarClick()
     ProgressBar->setValue(ProgressBar->maximum());
     ProgressBar->setFormat(QString::number(ProgressBar->maximum()));
     // The log opens with the desktop's own program for text files; the
-    // notice tells the incidences and where they are all the same.
-    // Which they are closes the notice, after what the user must do.
+    // notice tells the incidences and where they are all the same, the list
+    // of them last, after what the user must do.
     QString incidencias;
     QString lista;
     if (!r.RutaIncidencias.isEmpty()) {
