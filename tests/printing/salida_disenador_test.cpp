@@ -121,6 +121,10 @@ protected:
     {
         dialogs.queueAction([this, r](const ui::DialogRequest &request) {
             preguntas << request.kind;
+            // Any other dialog is not shown: a test that missed its question
+            // fails instead of waiting on a window nobody answers.
+            if (request.kind != QLatin1String("CambiosPlantilla"))
+                return 1;
             QTimer::singleShot(0, [r] {
                 auto *pregunta = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
                 ASSERT_NE(pregunta, nullptr);
@@ -140,6 +144,8 @@ protected:
     void editar(TFormMantenimientoPlantillas &v, const std::function<void(report::ReportDesignerWindow &)> &Accion)
     {
         dialogs.queueAction([Accion](const ui::DialogRequest &request) {
+            if (request.kind != QLatin1String("ReportDesigner"))
+                return 1;
             QTimer::singleShot(0, [Accion] {
                 auto *w = qobject_cast<report::ReportDesignerWindow *>(QApplication::activeModalWidget());
                 ASSERT_NE(w, nullptr);
