@@ -6,6 +6,7 @@
 #include "modelo349/FicheroModelo349.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
+#include "platform/system/BesideProgram.h"
 #include "platform/system/ErrorFicheroAgencia.h"
 #include "platform/system/FicheroAgencia.h"
 #include "platform/system/PlaceError.h"
@@ -46,6 +47,21 @@ QString textoIncidencias(const QStringList &Incidencias)
         texto += QStringLiteral("\r\n");
     }
     return texto;
+}
+
+// The incidences a notice lists, one a line; with a log to read them in,
+// only the first ones.
+constexpr int IncidenciasNombradas = 10;
+
+QString listaIncidencias(const QStringList &Incidencias, bool ConLog)
+{
+    const int nombradas = ConLog ? int(qMin<qsizetype>(Incidencias.size(), IncidenciasNombradas)) : int(Incidencias.size());
+    QString lista = QStringLiteral("\n\nIncidencias:");
+    for (int i = 0; i < nombradas; ++i)
+        lista += QStringLiteral("\n") + Incidencias[i];
+    if (nombradas < Incidencias.size())
+        lista += QStringLiteral("\n... y %1 más, en el fichero de incidencias.").arg(Incidencias.size() - nombradas);
+    return lista;
 }
 
 // The part of the final notice that tells the incidences: how many, where
@@ -136,20 +152,27 @@ ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematic
     const auto avisoAnterior = [&] {
         return anterior ? textoFicheroAnterior(r.Ruta, windows1252::encode(texto)) : QString();
     };
-    const auto fallo = [&](const ErrorFicheroAgencia &e, const QString &Texto) {
-        return ErrorFicheroAgencia(QString::fromUtf8(e.what()) + Texto + avisoAnterior());
+    // The earlier file is told before the incidences, which may be many.
+    const auto fallo = [&](const ErrorFicheroAgencia &e, const QString &Texto, const QString &Incidencias = {}) {
+        return ErrorFicheroAgencia(QString::fromUtf8(e.what()) + Texto + avisoAnterior() + Incidencias);
     };
     r.Incidencias = fichero.Incidencias;
     // A file whose incidences cannot be listed is not kept: its log is whole
-    // on disk before the file takes its name.
+    // on disk before the file takes its name. The log is the user's alone to
+    // read: beside the program or, when its folder takes no file, in the
+    // user's data folder.
     std::optional<FicheroAgencia> log;
     if (!r.Incidencias.isEmpty()) {
-        r.RutaIncidencias = places::programFolder() + nombreIncidencias;
-        try {
-            log.emplace(r.RutaIncidencias, textoIncidencias(r.Incidencias));
-        } catch (const ErrorFicheroAgencia &e) {
-            throw fallo(e, r.Generado ? textoSinFichero(r.Ruta, int(r.Incidencias.size())) : textoImportesNoCaben());
+        const places::WrittenBesideProgram escrito =
+            places::writeBesideProgram(nombreIncidencias, [&](const QString &Ruta) {
+                log.emplace(Ruta, textoIncidencias(r.Incidencias));
+            });
+        if (escrito.path.isEmpty()) {
+            const ErrorFicheroAgencia e(escrito.errors.join(QStringLiteral("\n")));
+            throw fallo(e, r.Generado ? textoSinFichero(r.Ruta, int(r.Incidencias.size())) : textoImportesNoCaben(),
+                        listaIncidencias(r.Incidencias, false));
         }
+        r.RutaIncidencias = escrito.path;
     }
     if (r.Generado) {
         try {
@@ -164,10 +187,10 @@ ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematic
         try {
             log->Confirmar();
         } catch (const ErrorFicheroAgencia &e) {
-            if (!r.Generado)
-                throw;
             throw ErrorFicheroAgencia(QString::fromUtf8(e.what())
-                                      + textoFicheroSinIncidencias(r.Ruta, int(r.Incidencias.size())));
+                                      + (r.Generado ? textoFicheroSinIncidencias(r.Ruta, int(r.Incidencias.size()))
+                                                    : textoImportesNoCaben() + r.AvisoAnterior)
+                                      + listaIncidencias(r.Incidencias, false));
         }
     }
     return r;
@@ -263,24 +286,27 @@ void TFormExportacionModelo349::BitBtnAceptarClick()
     ProgressBar->setValue(ProgressBar->maximum());
     ProgressBar->setFormat(QString::number(ProgressBar->maximum()));
     // The log opens with the desktop's own program for text files; the
-    // notice tells the incidences and where they are all the same.
+    // notice tells the incidences and where they are all the same, the list
+    // of them last, after what the user must do.
     QString incidencias;
+    QString lista;
     if (!r.RutaIncidencias.isEmpty()) {
         const bool abierto = desktop::openDocument(r.RutaIncidencias);
         incidencias =
             textoAvisoIncidencias(int(r.Incidencias.size()), QDir::toNativeSeparators(r.RutaIncidencias), abierto);
+        lista = listaIncidencias(r.Incidencias, true);
     }
     if (!r.Generado) {
         ProgressBar->setVisible(false);
         // Told first, before the incidences that may fill the notice.
-        Aviso(QStringLiteral("Aviso"), textoImportesNoCaben() + r.AvisoAnterior + incidencias);
+        Aviso(QStringLiteral("Aviso"), textoImportesNoCaben() + r.AvisoAnterior + incidencias + lista);
         return;
     }
     Aviso(QStringLiteral("Aviso"),
           QStringLiteral("\n\n¡ Proceso de Exportación finalizado !%1\n\nFichero Generaro en: %2\n\n"
                          "Antes de presentar vía Internet esta declaración, debe ser Validado el fichero generado "
-                         "con el programa Informativas.\n\nEste programa es distribuido por AEAT.")
-              .arg(incidencias, QDir::toNativeSeparators(r.Ruta)));
+                         "con el programa Informativas.\n\nEste programa es distribuido por AEAT.%3")
+              .arg(incidencias, QDir::toNativeSeparators(r.Ruta), lista));
     ProgressBar->setVisible(false);
 }
 

@@ -9,8 +9,6 @@
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Transaction.h"
-#include "platform/system/BesideProgram.h"
-#include "platform/system/IniBesideProgram.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/Places.h"
 #include "platform/ui/DialogSeam.h"
@@ -58,12 +56,21 @@ bool PuedeImprimir()
 
 QString FicheroListaDireccionesEMail()
 {
-    return places::readBesideProgram(kFicheroEnvio);
+    return places::programFolder() + kFicheroEnvio;
 }
 
-void GuardarListaDireccionesEMail(const IniFile &Envio)
+void GuardarListaDireccionesEMail(const IniFile &Envio, const QString &NoHecho, places::Refusal Rechazo)
 {
-    places::saveIniBesideProgram(Envio, kFicheroEnvio, places::Refusal::Always);
+    // Written in any other folder, the sender would be handed the file it
+    // finds beside the program: an earlier one, or none.
+    try {
+        places::saveIniInProgramFolder(Envio, kFicheroEnvio, Rechazo);
+    } catch (const IniFileError &e) {
+        throw IniFileError(QStringLiteral("%1: el fichero \"%2\" no se ha podido grabar en la carpeta del programa, "
+                                          "%3, el único sitio donde lo lee el gestor de correo.\r\n%4")
+                               .arg(NoHecho, kFicheroEnvio, QDir::toNativeSeparators(places::programFolder()),
+                                    QString::fromUtf8(e.what())));
+    }
 }
 
 std::function<void(int Tipo, int Formulario)> MantenimientoFormulariosPrincipal;
@@ -332,9 +339,22 @@ void TFormImprimirFormulario::Aceptar()
                           places::programFolder() + NombreArchivo + extensionEMail(IndiceExtensionFiltroQRDefecto));
         envio.writeString(kConfiguracion, QStringLiteral("AsuntoEMail"), AsuntoEmail);
     }
-    if (salidaElegida != Impresora) {
+    if (salidaElegida != Impresora)
         envio.writeString(kConfiguracion, QStringLiteral("IndiceFiltroQRDefecto"), QString::number(IndiceExtensionFiltroQRDefecto));
-        GuardarListaDireccionesEMail(envio);
+    if (salidaElegida == EMail) {
+        // Nothing is previewed for a sending the sender could not be handed.
+        GuardarListaDireccionesEMail(envio, QStringLiteral("No se puede enviar el informe por correo"));
+    } else if (salidaElegida == Pantalla) {
+        // The screen needs nothing of that file: only the type the preview
+        // proposes for a save is not noted, told once in a run.
+        try {
+            GuardarListaDireccionesEMail(envio,
+                                         QStringLiteral("No se ha podido anotar el tipo de fichero que la vista "
+                                                        "previa propone al guardar"),
+                                         places::Refusal::OncePerRun);
+        } catch (const IniFileError &e) {
+            Aviso(QString::fromUtf8(e.what()));
+        }
     }
 
     if (m_listaDS && m_listaDS->dataSet() && salidaElegida != EMail) {

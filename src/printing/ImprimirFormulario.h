@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/qvIBQuery.h"
+#include "platform/system/IniBesideProgram.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -101,13 +102,15 @@ extern std::function<void(int Tipo, int Formulario)> MantenimientoFormulariosPri
 // the name is empty or not there.
 int IndiceImpresora(const QString &Nombre, const QStringList &Impresoras);
 
-// The hand-off file shared with the preview and the e-mail sender, beside
-// the program or, when its folder takes no file, in the user's data folder:
-// where it was written last.
+// The hand-off file shared with the suite, the preview and the e-mail
+// sender, beside the program: the one place the sender reads it.
 QString FicheroListaDireccionesEMail();
-// Stores the hand-off file there; IniFileError with every folder's reason
-// when no folder takes it.
-void GuardarListaDireccionesEMail(const IniFile &Envio);
+// Stores the hand-off file there. When the program's folder does not take
+// it: IniFileError that starts with what was not done (NoHecho), names the
+// folder and gives the system's reason; told every time, or only the first
+// time in a run.
+void GuardarListaDireccionesEMail(const IniFile &Envio, const QString &NoHecho,
+                                  places::Refusal Rechazo = places::Refusal::Always);
 // Whether the suite lets this user print: PuedeImprimir of the hand-off
 // file (yes when it is not there).
 bool PuedeImprimir();

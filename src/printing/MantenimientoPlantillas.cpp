@@ -496,6 +496,22 @@ void TFormMantenimientoPlantillas::operacion(int Operacion, int Tipo)
 void TFormMantenimientoPlantillas::Accion(int Operacion, int Tipo)
 {
     prepararDisenador(Tipo);
+    // A designer left without storing leaves the template as it was: the
+    // edit it was opened in goes, unless the template's name, notes or
+    // printer were changed before, so nothing is asked of a template that
+    // holds no change (the program ending asks of every template being
+    // edited, next, while the designer is still on the stack).
+    report::ReportDesignerDialog &disenador =
+        m_d.EsFormulario ? m_informes.GeneradorFormularios : m_informes.GeneradorListados;
+    disenador.LeftUnstored = [this] {
+        ds::DataSet &t = tabla();
+        if (t.active() && t.state() == ds::DataSetState::Edit && !t.modified())
+            t.cancel();
+    };
+    struct SinAbandono {
+        report::ReportDesignerDialog &d;
+        ~SinAbandono() { d.LeftUnstored = nullptr; }
+    } sinAbandono{disenador};
     operacion(Operacion, Tipo);
 }
 

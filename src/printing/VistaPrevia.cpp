@@ -256,7 +256,7 @@ void TQRStandardPreview::SendMailClick()
     IniFile ini(ficheroConfiguracion());
     ini.writeString(kConfiguracion, QStringLiteral("RutaAdjunto"), FFichero);
     ini.writeString(kConfiguracion, QStringLiteral("IndiceFiltroQRDefecto"), QString::number(ExtensionIndicada));
-    GuardarListaDireccionesEMail(ini);
+    GuardarListaDireccionesEMail(ini, QStringLiteral("No se ha enviado el informe"));
     const QString gestor = RutaGestorEmails();
     if (!programs::startDetached(gestor, {}, places::programFolder()))
         Aviso(QStringLiteral("No se puede iniciar el gestor de correo ") + gestor);

@@ -11,6 +11,7 @@
 #include "platform/system/ReplacementFile.h"
 #include "platform/ui/Desktop.h"
 #include "support/DiscoLleno.h"
+#include "support/SoloLectura.h"
 
 #include <QDir>
 #include <QFile>
@@ -381,13 +382,19 @@ protected:
     ExportacionPrimerTrimestre()
     {
         places::setAeatFolder(aeat.path());
+        // Where a log goes that the program's folder does not take.
+        places::setUserDataFolder(datosUsuario.path());
         CargaModelo349 carga(e.datos);
         e.datos.AbrirDsModulo349Query();
         carga.NuevaDeclaracion(2016);
         carga.CargarFechas(QStringLiteral("T"), 1);
         carga.Aceptar();
     }
-    ~ExportacionPrimerTrimestre() override { places::setAeatFolder(QString()); }
+    ~ExportacionPrimerTrimestre() override
+    {
+        places::setAeatFolder(QString());
+        places::setUserDataFolder(QString());
+    }
 
     // "&Aceptar" of the export dialog, the desktop opening the log with
     // Abrir: the one notice it ends with.
@@ -426,6 +433,7 @@ protected:
 
     empresa349::EmpresaModelo349 e{std::vector<empresa349::Factura>{}};
     QTemporaryDir aeat;
+    QTemporaryDir datosUsuario;
 };
 
 // The final notice after incidences tells how many there are and where the
@@ -451,6 +459,35 @@ TEST_F(ExportacionPrimerTrimestre, TheFinalNoticeTellsTheIncidencesAndALogThatDi
     }
     EXPECT_EQ(abiertos.size(), 2);
     EXPECT_EQ(QDir::toNativeSeparators(abiertos.value(0)), log);
+}
+
+// Many incidences: the notice lists the first ten, in the log's order,
+// and says how many more the log holds.
+TEST_F(ExportacionPrimerTrimestre, TheFinalNoticeListsTheFirstTenIncidencesAndCountsTheRest)
+{
+    const int id = e.datos.tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).asInteger();
+    for (int i = 1; i <= 12; ++i)
+        e.ejecutar(QStringLiteral("INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, "
+                                  "ID_MODELO_349, NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, "
+                                  "CLAVE_OPERACION_349, BASE_IMPONIBLE_349, CODIGO_PAIS_349, FECHAALTA_349, "
+                                  "USUARIOALTA_349) VALUES (%1, %2, 'FR%3', '', 'A', 10, 'FR', '2016-04-01', 1)")
+                       .arg(i)
+                       .arg(id)
+                       .arg(11111111100 + i));
+    e.datos.tModelo349.close();
+    e.datos.tModelo349.open();
+    ASSERT_TRUE(e.datos.tModelo349.locate(QStringLiteral("IDMODELO_349"), id));
+    e.datos.AbrirLineasModelo349();
+
+    const QString aviso = exportar([](const QUrl &) { return true; });
+    const QStringList incidencias =
+        QString::fromLatin1(LeerFichero(places::programFolder() + QStringLiteral("Incidencias_Chequeo_349.txt")))
+            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_GT(incidencias.size(), 12);
+    EXPECT_TRUE(aviso.endsWith(QStringLiteral("\n\nIncidencias:\n") + incidencias.mid(0, 10).join(QLatin1Char('\n'))
+                               + QStringLiteral("\n... y %1 más, en el fichero de incidencias.")
+                                     .arg(incidencias.size() - 10)))
+        << aviso.toStdString();
 }
 
 // The window's dialog on a return whose file cannot take its name: one
@@ -600,7 +637,7 @@ TEST_F(ExportacionPrimerTrimestre, ARefusedExportNamesTheEarlierFileOfThePeriodT
     ASSERT_TRUE(QFile::remove(ruta));
     const QString sinAnterior = pulsarAceptar();
     EXPECT_TRUE(sinAnterior.startsWith(rechazo + QStringLiteral("\n\nSe ha"))) << sinAnterior.toStdString();
-    EXPECT_TRUE(sinAnterior.endsWith(log)) << sinAnterior.toStdString();
+    EXPECT_TRUE(sinAnterior.contains(log + QStringLiteral("\n\nIncidencias:\n"))) << sinAnterior.toStdString();
     // Told right after the refusal, before the incidences.
     EXPECT_EQ(conAnterior, rechazo + anterior + sinAnterior.mid(rechazo.size()));
     EXPECT_EQ(QDir(aeat.path()).entryList(QDir::Files), QStringList{});
@@ -629,7 +666,9 @@ TEST_F(ExportacionPrimerTrimestre, AnExportToAFullDiskNamesTheEarlierFileOfThePe
 
         EXPECT_TRUE(aviso.contains(motivo)) << aviso.toStdString();
         EXPECT_FALSE(aviso.contains(QStringLiteral("finalizado"))) << aviso.toStdString();
-        EXPECT_EQ(aviso.endsWith(avisoAnterior(ruta)), conAnterior) << aviso.toStdString();
+        // The incidences, noted nowhere, are listed after it.
+        EXPECT_EQ(aviso.contains(avisoAnterior(ruta) + QStringLiteral("\n\nIncidencias:\n")), conAnterior)
+            << aviso.toStdString();
         EXPECT_EQ(aviso.contains(QStringLiteral("exportación anterior")), conAnterior) << aviso.toStdString();
         if (conAnterior) {
             EXPECT_EQ(QDir(aeat.path()).entryList(QDir::Files), QStringList{QFileInfo(ruta).fileName()});
@@ -685,7 +724,8 @@ TEST_F(ExportacionPrimerTrimestre, TheEarlierFileIsToldAsCurrentOnlyWhenItIs)
         ReplacementFile::setWriteFailureForTests(ENOSPC);
         const QString aviso = pulsarAceptar();
         ReplacementFile::setWriteFailureForTests(0);
-        EXPECT_TRUE(aviso.endsWith(anterior + QString::fromUtf8(c.dice))) << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains(anterior + QString::fromUtf8(c.dice) + QStringLiteral("\n\nIncidencias:\n")))
+            << aviso.toStdString();
         EXPECT_FALSE(aviso.contains(QStringLiteral("finalizado"))) << aviso.toStdString();
         QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (!antes.isEmpty())
@@ -724,6 +764,8 @@ TEST_F(ExportacionPrimerTrimestre, AnExportOntoARealFullDiskKeepsTheEarlierFileA
         ASSERT_TRUE(QDir().mkpath(aeatCaso) && QDir().mkpath(programaCaso));
         places::setAeatFolder(aeatCaso);
         places::setProgramFolder(programaCaso);
+        // The log's other place, the user's data folder, on the same disk.
+        places::setUserDataFolder(disco.ruta() + QStringLiteral("datos/"));
         const QString fichero = aeatCaso + nombre;
         const QString log = programaCaso + QStringLiteral("Incidencias_Chequeo_349.txt");
         for (const auto &[ruta, bytes] : {std::pair{fichero, ficheroAyer}, std::pair{log, logAyer}}) {
@@ -736,6 +778,7 @@ TEST_F(ExportacionPrimerTrimestre, AnExportOntoARealFullDiskKeepsTheEarlierFileA
         const QString aviso = pulsarAceptar();
         places::setProgramFolder(programa);
         places::setAeatFolder(aeat.path());
+        places::setUserDataFolder(datosUsuario.path());
 
         const QString lleno = c.aeatLlena ? fichero : log;
         EXPECT_TRUE(aviso.startsWith(QStringLiteral("Error %1 al grabar el fichero %2: %3")
@@ -748,7 +791,10 @@ TEST_F(ExportacionPrimerTrimestre, AnExportOntoARealFullDiskKeepsTheEarlierFileA
                                      .arg(QDir::toNativeSeparators(fichero))),
                   !c.aeatLlena)
             << aviso.toStdString();
-        EXPECT_TRUE(aviso.endsWith(avisoAnterior(fichero))) << aviso.toStdString();
+        // Incidences not noted anywhere are listed in the notice, after the
+        // earlier file.
+        const QString lista = c.aeatLlena ? QString() : QStringLiteral("\n\nIncidencias:\n");
+        EXPECT_TRUE(aviso.contains(avisoAnterior(fichero) + lista)) << aviso.toStdString();
         EXPECT_FALSE(aviso.contains(QStringLiteral("finalizado"))) << aviso.toStdString();
         EXPECT_EQ(LeerFichero(fichero), ficheroAyer);
         EXPECT_EQ(LeerFichero(log), logAyer);
@@ -756,6 +802,69 @@ TEST_F(ExportacionPrimerTrimestre, AnExportOntoARealFullDiskKeepsTheEarlierFileA
         EXPECT_EQ(QDir(programaCaso).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("Incidencias_Chequeo_349.txt")});
     }
+}
+
+// A program installed read-only for every user: a return with incidences
+// is filed all the same, its log kept in the user's data folder, which the
+// notice names, with the incidences themselves; the desktop opens that log.
+// Where no folder takes the log, no filing file is written and the notice
+// gives every folder's reason and every incidence.
+TEST_F(ExportacionPrimerTrimestre, WithAReadOnlyProgramFolderAReturnWithIncidencesIsFiledAndItsLogIsWhereTheNoticeSays)
+{
+    // Two incidences: the declarant's tax id and the contact person.
+    e.datos.tModelo349.edit();
+    e.datos.tModelo349.fieldByName(QStringLiteral("PERSONA_CONTACTO_349")).clear();
+    e.datos.tModelo349.post();
+    const QString programaAntes = places::programFolder();
+    QTemporaryDir base;
+    const QString programa = base.filePath(QStringLiteral("programa"));
+    const SoloLectura programaSoloLectura(programa);
+    if (!programaSoloLectura.montada())
+        GTEST_SKIP() << "no read-only file system can be mounted here: " << programaSoloLectura.error();
+    places::setProgramFolder(programa + QLatin1Char('/'));
+    // The program makes the data folder when it first needs it.
+    const QString datos = base.filePath(QStringLiteral("datos"));
+    places::setUserDataFolder(datos);
+    const QString fichero = RutaFichero349(e.datos);
+    const QString log = QDir(datos).filePath(QStringLiteral("Incidencias_Chequeo_349.txt"));
+    const QString logPrograma = QDir(programa).filePath(QStringLiteral("Incidencias_Chequeo_349.txt"));
+
+    QStringList abiertos;
+    const QString aviso = exportar([&abiertos](const QUrl &url) {
+        abiertos << url.toLocalFile();
+        return true;
+    });
+    EXPECT_TRUE(aviso.contains(QStringLiteral("¡ Proceso de Exportación finalizado !"))) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("Se han encontrado 2 incidencias, anotadas en: ")
+                               + QDir::toNativeSeparators(log) + QStringLiteral("\n")))
+        << aviso.toStdString();
+    const QStringList incidencias =
+        QString::fromLatin1(LeerFichero(log)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(incidencias.size(), 2);
+    EXPECT_TRUE(aviso.endsWith(QStringLiteral("\n\nIncidencias:\n") + incidencias.join(QLatin1Char('\n'))))
+        << aviso.toStdString();
+    EXPECT_EQ(abiertos, QStringList{log});
+    EXPECT_TRUE(QFileInfo(fichero).isFile());
+    EXPECT_FALSE(QFileInfo::exists(logPrograma));
+
+    // The data folder read-only too.
+    ASSERT_TRUE(QFile::remove(fichero));
+    const SoloLectura datosSoloLectura(datos);
+    ASSERT_TRUE(datosSoloLectura.montada()) << datosSoloLectura.error();
+    const QString rechazo = exportar([](const QUrl &) { return true; });
+    places::setProgramFolder(programaAntes);
+    places::setUserDataFolder(datosUsuario.path());
+    EXPECT_TRUE(rechazo.startsWith(SoloLectura::AvisoGrabar(logPrograma) + QStringLiteral("\n")
+                                   + SoloLectura::AvisoGrabar(log)))
+        << rechazo.toStdString();
+    EXPECT_TRUE(rechazo.contains(QStringLiteral("No se ha generado el fichero %1: tiene 2 incidencias que no se han "
+                                                "podido anotar.")
+                                     .arg(QDir::toNativeSeparators(fichero))))
+        << rechazo.toStdString();
+    EXPECT_TRUE(rechazo.endsWith(QStringLiteral("\n\nIncidencias:\n") + incidencias.join(QLatin1Char('\n'))))
+        << rechazo.toStdString();
+    EXPECT_FALSE(rechazo.contains(QStringLiteral("finalizado"))) << rechazo.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fichero));
 }
 
 } // namespace

@@ -18,11 +18,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 #include <cstring>
-#include <optional>
 
 namespace {
 
@@ -246,48 +246,55 @@ TEST_F(ImprimirFormularioTest, APrintToAFileOntoAFullDiskKeepsTheEarlierFile)
     }
 }
 
-// A program installed read-only for every user: the hand-off file goes to
-// the user's data folder, where the preview reads it; where no folder takes
-// it, every print that needs it says so with both folders' reasons.
-TEST_F(ImprimirFormularioTest, WithAReadOnlyProgramFolderTheHandOffFileGoesToTheUsersDataFolder)
+// A program installed read-only for every user: the hand-off file is
+// written only beside the program, where the e-mail sender reads it; never
+// in the user's data folder. The "E-Mail" output needs it: refused every
+// time with a notice naming the folder, nothing previewed. The screen
+// output needs only the type the preview proposes: it is previewed, and
+// the type not noted is told once in a run.
+TEST_F(ImprimirFormularioTest, WithAReadOnlyProgramFolderTheHandOffFileIsWrittenOnlyBesideTheProgram)
 {
-    for (const bool datosEscribibles : {true, false}) {
-        SCOPED_TRACE(datosEscribibles);
-        const QString programa = dir.filePath(QStringLiteral("programa%1").arg(datosEscribibles));
-        QTemporaryDir datosUsuario;
-        const SoloLectura programaSoloLectura(programa);
-        if (!programaSoloLectura.montada())
-            GTEST_SKIP() << "no read-only file system can be mounted here: " << programaSoloLectura.error();
-        std::optional<SoloLectura> datosSoloLectura;
-        if (!datosEscribibles)
-            datosSoloLectura.emplace(datosUsuario.path());
-        places::setProgramFolder(programa + QLatin1Char('/'));
-        places::setUserDataFolder(datosUsuario.path());
-        const QString enPrograma = QDir(programa).filePath(QStringLiteral("ListaDireccionesEMail.ini"));
-        const QString enDatos = QDir(datosUsuario.path()).filePath(QStringLiteral("ListaDireccionesEMail.ini"));
-        for (int vez = 1; vez <= 2; ++vez) {
-            SCOPED_TRACE(vez);
-            dialogs.clear();
-            auto d = dialogo(349);
-            ASSERT_TRUE(d->Entrada());
-            d->RadioGroupSalida->setItemIndex(0);
-            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("Aceptar")), Qt::LeftButton);
-            EXPECT_FALSE(QFile::exists(enPrograma));
-            if (datosEscribibles) {
-                EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(' ')).toStdString();
-                EXPECT_EQ(FicheroListaDireccionesEMail(), enDatos);
-                EXPECT_TRUE(LeerFichero(enDatos).contains("IndiceFiltroQRDefecto=3\r\n"));
-                EXPECT_EQ(previews.size(), size_t(vez));
-                continue;
-            }
-            EXPECT_FALSE(QFile::exists(enDatos));
-            ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.kinds().join(QLatin1Char(' ')).toStdString();
-            for (const QString &ruta : {enPrograma, enDatos})
-                EXPECT_TRUE(dialogs.shown()[0].text.contains(
-                    SoloLectura::AvisoGrabar(ruta)))
-                    << dialogs.shown()[0].text.toStdString();
-        }
+    const QString programa = dir.filePath(QStringLiteral("programa"));
+    QTemporaryDir datosUsuario;
+    const SoloLectura programaSoloLectura(programa);
+    if (!programaSoloLectura.montada())
+        GTEST_SKIP() << "no read-only file system can be mounted here: " << programaSoloLectura.error();
+    places::setProgramFolder(programa + QLatin1Char('/'));
+    places::setUserDataFolder(datosUsuario.path());
+    const QString enPrograma = QDir(programa).filePath(QStringLiteral("ListaDireccionesEMail.ini"));
+    EXPECT_EQ(FicheroListaDireccionesEMail(), enPrograma);
+    const auto aviso = [&](const QString &NoHecho) {
+        return NoHecho + QStringLiteral(": el fichero \"ListaDireccionesEMail.ini\" no se ha podido grabar en la "
+                                        "carpeta del programa, %1, el único sitio donde lo lee el gestor de correo.\r\n%2")
+                             .arg(QDir::toNativeSeparators(programa + QLatin1Char('/')), SoloLectura::AvisoGrabar(enPrograma));
+    };
+    const struct {
+        int salida;
+        int vez;
+        bool avisado;
+        bool previsto;
+    } casos[] = {{2, 1, true, false}, {0, 1, true, true}, {0, 2, false, true}, {2, 2, true, false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(QStringLiteral("salida %1, vez %2").arg(c.salida).arg(c.vez).toStdString());
+        dialogs.clear();
         previews.clear();
+        auto d = dialogo(349);
+        d->DireccionEmail = {QStringLiteral("ana@correo.es")};
+        d->NombreDireccionEmail = {QStringLiteral("Ana")};
+        d->OrigenDireccionEmail = {QStringLiteral("C")};
+        d->NombreArchivo = QStringLiteral("borrador");
+        ASSERT_TRUE(d->Entrada());
+        d->RadioGroupSalida->setItemIndex(c.salida);
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("Aceptar")), Qt::LeftButton);
+        EXPECT_EQ(previews.size(), size_t(c.previsto));
+        ASSERT_EQ(dialogs.shown().size(), size_t(c.avisado)) << dialogs.kinds().join(QLatin1Char(' ')).toStdString();
+        if (c.avisado)
+            EXPECT_EQ(dialogs.shown()[0].text,
+                      aviso(c.salida == 2 ? QStringLiteral("No se puede enviar el informe por correo")
+                                          : QStringLiteral("No se ha podido anotar el tipo de fichero que la vista "
+                                                           "previa propone al guardar")));
+        EXPECT_FALSE(QFile::exists(enPrograma));
+        EXPECT_TRUE(QDir(datosUsuario.path()).isEmpty());
     }
 }
 

@@ -14,6 +14,7 @@
 #include "printing/VistaPrevia.h"
 #include "support/DiscoLleno.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SoloLectura.h"
 
 #include <QDir>
 #include <QFile>
@@ -439,6 +440,57 @@ TEST_F(VistaPreviaTest, SendingSavesTheFileNamesItAndStartsTheSender)
     QTest::qWait(300);
     EXPECT_FALSE(QFile::exists(marca));
     EXPECT_FALSE(QFile::exists(vista.FFichero));
+}
+
+// A program installed read-only for every user, holding the e-mail sender
+// and the hand-off file of an earlier sending, whose attachment it names:
+// the report saved elsewhere with "Guardar", "Enviar email" is refused with
+// a notice that names the program's folder and why; the sender is not
+// started, the earlier hand-off file stays as it was, and nothing goes to
+// the user's data folder, where the sender would never look.
+TEST_F(VistaPreviaTest, WithAReadOnlyProgramFolderSendingIsRefusedAndNoStaleFileIsHandedOver)
+{
+    const QString carpeta = salida.filePath(QStringLiteral("programa"));
+    const QString marca = salida.filePath(QStringLiteral("enviado"));
+    const QString anterior = salida.filePath(QStringLiteral("anterior.rtf"));
+    const QByteArray envioAnterior = "[Direcciones]\r\nDireccionEMail0=a@b.es\r\n[Configuracion]\r\nNombreArchivo="
+                                     + anterior.toUtf8() + "\r\nRutaAdjunto=" + anterior.toUtf8()
+                                     + "\r\nGenerarPDF=0\r\n";
+    const SoloLectura programaSoloLectura(
+        carpeta, {{QStringLiteral("ListaDireccionesEMail.ini"), envioAnterior},
+                  {QStringLiteral("Kormi6_GestorEmails.exe"), "#!/bin/sh\ntouch '" + marca.toUtf8() + "'\n", true}});
+    if (!programaSoloLectura.montada())
+        GTEST_SKIP() << "no read-only file system can be mounted here: " << programaSoloLectura.error();
+    QTemporaryDir datosUsuario;
+    places::setProgramFolder(carpeta + QLatin1Char('/'));
+    places::setUserDataFolder(datosUsuario.path());
+    const QString envio = QDir(carpeta).filePath(QStringLiteral("ListaDireccionesEMail.ini"));
+
+    TQRStandardPreview vista;
+    vista.setReport(informe);
+    vista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vista));
+    vista.FormActivate();
+    EXPECT_EQ(vista.FFichero, anterior);
+    const QString nuevo = salida.filePath(QStringLiteral("nuevo.rtf"));
+    respuestas.push_back(ui::FileDialogAnswer{nuevo, 4});
+    QTest::mouseClick(vista.button(QStringLiteral("Guardar")), Qt::LeftButton);
+    ASSERT_TRUE(leer(nuevo).startsWith("{\\rtf1"));
+    EXPECT_EQ(vista.FFichero, nuevo);
+
+    dialogs.clear();
+    QTest::mouseClick(vista.button(QStringLiteral("EnviarEmail")), Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.kinds().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QStringLiteral("No se ha enviado el informe: el fichero \"ListaDireccionesEMail.ini\" no se ha podido "
+                             "grabar en la carpeta del programa, %1, el único sitio donde lo lee el gestor de correo."
+                             "\r\n%2")
+                  .arg(QDir::toNativeSeparators(carpeta + QLatin1Char('/')), SoloLectura::AvisoGrabar(envio)));
+    QTest::qWait(300);
+    EXPECT_FALSE(QFile::exists(marca));
+    EXPECT_EQ(leer(envio), envioAnterior);
+    EXPECT_TRUE(QDir(datosUsuario.path()).isEmpty());
+    places::setUserDataFolder(QString());
 }
 
 // A picture for a person to look at, under a virtual display.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <string>
@@ -11,7 +12,14 @@
 // error(), for a GTEST_SKIP.
 class SoloLectura {
 public:
-    explicit SoloLectura(const QString &Carpeta);
+    // A file the folder holds from before it went read-only.
+    struct Fichero {
+        QString nombre;
+        QByteArray contenido;
+        bool ejecutable = false;
+    };
+
+    explicit SoloLectura(const QString &Carpeta, const QList<Fichero> &Ficheros = {});
     ~SoloLectura();
     SoloLectura(const SoloLectura &) = delete;
     SoloLectura &operator=(const SoloLectura &) = delete;

@@ -58,6 +58,8 @@ bool ReportDesignerDialog::EditReport_FromBlobField(ds::Field &blob, const QStri
     ReportDesignerWindow window(source, loaded ? loaded->dataSets() : offeredDataSets(), FormatNumber, ShowPreview,
                                 problem.value_or(QString()));
     window.setStore(StoreDocument);
+    window.setStoredDocument(blob.value().toByteArray());
+    window.setLeftUnstored(LeftUnstored);
     window.setWindowTitle(caption);
     ui::DialogRequest request;
     request.kind = QStringLiteral("ReportDesigner");

@@ -53,12 +53,18 @@ public:
     // closes; false, it stays open with the document for another try. Unset
     // (or the editor accepted otherwise), the blob field takes the document.
     std::function<bool(const QByteArray &document)> StoreDocument;
+    // Runs when the editor closes leaving the field's document as it was
+    // (nothing changed, or the change dropped by the user's answer), before
+    // anything else closes: the program ending closes the windows under it
+    // next.
+    std::function<void()> LeftUnstored;
 
     // Each returns false when the document cannot be loaded. Errors of the
     // preparation or the printer are thrown (ReportError). The editor opens
     // also on a document that does not load, showing why, so a damaged
     // template can be mended; its edit fails only when the user closes it
-    // without saving.
+    // without saving. Leaving the editor with a source other than the
+    // field's (an import's included) asks first.
     bool EditReport_FromBlobField(ds::Field &blob, const QString &caption);
     bool PreviewReport_FromBlobField(ds::Field &blob);
     bool PrintReport_FromBlobField(ds::Field &blob);

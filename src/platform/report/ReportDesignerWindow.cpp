@@ -4,18 +4,71 @@
 #include "platform/report/ReportCheck.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreviewWindow.h"
+#include "platform/ui/DialogSeam.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace report {
+
+namespace {
+
+// Leaving with a changed source, through the dialog seam: Enter and Escape
+// keep the designer open, so no key press throws the changes away.
+ReportDesignerWindow::LeaveAnswer askLeave(QWidget *designer)
+{
+    const QString text = QStringLiteral("Los cambios de la plantilla no se han guardado y se perderán al cerrar "
+                                        "el diseñador.\r\n\r\n¿Qué desea hacer con ellos?");
+    const QString store = QStringLiteral("&Guardarlos");
+    const QString drop = QStringLiteral("&Descartarlos");
+    const QString keep = QStringLiteral("&Seguir editando");
+    ui::DialogRequest request;
+    request.kind = QStringLiteral("CambiosPlantilla");
+    request.caption = designer->windowTitle();
+    request.text = text;
+    request.details = QStringList{store, drop, keep}.join(QLatin1Char('\n')).remove(QLatin1Char('&'));
+    request.run = [&] {
+        QMessageBox box(QMessageBox::Question, request.caption, text, QMessageBox::NoButton, designer);
+        QPushButton *storeButton = box.addButton(store, QMessageBox::AcceptRole);
+        QPushButton *dropButton = box.addButton(drop, QMessageBox::DestructiveRole);
+        QPushButton *keepButton = box.addButton(keep, QMessageBox::RejectRole);
+        box.setDefaultButton(keepButton);
+        box.setEscapeButton(keepButton);
+        box.exec();
+        if (box.clickedButton() == storeButton)
+            return int(ReportDesignerWindow::Store);
+        if (box.clickedButton() == dropButton)
+            return int(ReportDesignerWindow::Drop);
+        return int(ReportDesignerWindow::KeepEditing);
+    };
+    switch (ui::showDialog(request)) {
+    case ReportDesignerWindow::Store:
+        return ReportDesignerWindow::Store;
+    case ReportDesignerWindow::Drop:
+        return ReportDesignerWindow::Drop;
+    default:
+        return ReportDesignerWindow::KeepEditing;
+    }
+}
+
+// A text as the editor gives it back (its line ends).
+QString asEdited(const QByteArray &document)
+{
+    QTextDocument edited;
+    edited.setPlainText(QString::fromUtf8(document));
+    return edited.toPlainText();
+}
+
+} // namespace
 
 ReportDesignerWindow::ReportDesignerWindow(const QByteArray &document, const ReportDataSets &dataSets,
                                            NumberFormatter formatNumber,
@@ -36,6 +89,7 @@ ReportDesignerWindow::ReportDesignerWindow(const QByteArray &document, const Rep
     m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_editor->setPlainText(QString::fromUtf8(document));
+    m_storedText = m_editor->toPlainText();
 
     auto *buttons = new QHBoxLayout;
     auto addButton = [&](const QString &caption, const QString &name, auto action) {
@@ -78,6 +132,16 @@ ReportDesignerWindow::ReportDesignerWindow(const QByteArray &document, const Rep
 QByteArray ReportDesignerWindow::document() const
 {
     return m_editor->toPlainText().toUtf8();
+}
+
+void ReportDesignerWindow::setStoredDocument(const QByteArray &document)
+{
+    m_storedText = asEdited(document);
+}
+
+bool ReportDesignerWindow::changed() const
+{
+    return m_editor->toPlainText() != m_storedText;
 }
 
 QString ReportDesignerWindow::problem() const
@@ -139,6 +203,26 @@ void ReportDesignerWindow::save()
         m_stored = true;
     }
     accept();
+}
+
+void ReportDesignerWindow::reject()
+{
+    if (changed()) {
+        switch (askLeave(this)) {
+        case Store:
+            // Closes only once checked and taken; otherwise the designer
+            // stays with what was typed, its refusal told.
+            ui::guardEvent([this] { save(); });
+            return;
+        case Drop:
+            break;
+        case KeepEditing:
+            return;
+        }
+    }
+    if (m_leftUnstored)
+        ui::guardEvent(m_leftUnstored);
+    QDialog::reject();
 }
 
 } // namespace report

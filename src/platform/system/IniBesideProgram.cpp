@@ -1,6 +1,7 @@
 #include "platform/system/IniBesideProgram.h"
 
 #include "platform/system/BesideProgram.h"
+#include "platform/system/Places.h"
 
 #include <QSet>
 
@@ -15,6 +16,18 @@ QSet<QString> &refusalsTold()
     return told;
 }
 
+// Whether a refusal of the file is to be told now: always, or the first
+// time in a run.
+bool tellRefusal(const QString &name, Refusal refusal)
+{
+    if (refusal == Refusal::Always)
+        return true;
+    if (refusalsTold().contains(name))
+        return false;
+    refusalsTold().insert(name);
+    return true;
+}
+
 } // namespace
 
 IniFile readIniBesideProgram(const QString &name)
@@ -25,14 +38,19 @@ IniFile readIniBesideProgram(const QString &name)
 void saveIniBesideProgram(const IniFile &ini, const QString &name, Refusal refusal)
 {
     const WrittenBesideProgram written = writeBesideProgram(name, [&ini](const QString &path) { ini.saveAs(path); });
-    if (!written.path.isEmpty())
+    if (!written.path.isEmpty() || !tellRefusal(name, refusal))
         return;
-    if (refusal == Refusal::OncePerRun) {
-        if (refusalsTold().contains(name))
-            return;
-        refusalsTold().insert(name);
-    }
     throw IniFileError(written.errors.join(QStringLiteral("\r\n")));
+}
+
+void saveIniInProgramFolder(const IniFile &ini, const QString &name, Refusal refusal)
+{
+    try {
+        ini.saveAs(programFolder() + name);
+    } catch (const IniFileError &) {
+        if (tellRefusal(name, refusal))
+            throw;
+    }
 }
 
 void forgetIniRefusals()

@@ -26,6 +26,12 @@ IniFile readIniBesideProgram(const QString &name);
 // says.
 void saveIniBesideProgram(const IniFile &ini, const QString &name, Refusal refusal);
 
+// Stores ini under name in the program's folder alone: a file that another
+// program reads there (the e-mail sender's hand-off) is of no use in any
+// other folder. When the folder refuses it: IniFileError with the system's
+// reason, as refusal says.
+void saveIniInProgramFolder(const IniFile &ini, const QString &name, Refusal refusal);
+
 // A new run (tests): every refusal is told again.
 void forgetIniRefusals();
 
