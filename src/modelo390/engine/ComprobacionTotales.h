@@ -1,0 +1,17 @@
+#pragma once
+
+#include "modelo390/engine/ClaveCasilla.h"
+
+#include <functional>
+
+class CatalogoCasillas;
+struct SumaCasillas;
+
+// The confirmation's check that a return files no total other than the sum
+// of the boxes it adds, as the agency's design checks it: every sum of the
+// catalogue that Comprueba takes, its box (Importe) and its terms compared
+// rounded to Decimales. ErrorModelo390 naming the first total that differs,
+// with what it holds and what its boxes give.
+void ComprobarTotalesCasillas(const CatalogoCasillas &Catalogo,
+                              const std::function<double(const ClaveCasilla &)> &Importe, int Decimales,
+                              const std::function<bool(const SumaCasillas &)> &Comprueba);
