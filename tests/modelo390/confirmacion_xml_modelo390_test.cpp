@@ -9,6 +9,11 @@
 
 #include "modelo390/Modelo390.h"
 #include "modelo390/PaginaXmlModelo390.h"
+#include "app/FormatoNumerico.h"
+#include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/DisenoModelo390.h"
+#include "modelo390/engine/DisenoModelo390Actual.h"
+#include "modelo390/engine/SumaCasillas.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/Places.h"
 #include "platform/system/ReplacementFile.h"
@@ -28,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <functional>
 
 #include <unistd.h>
@@ -482,6 +488,52 @@ TEST(ValidadorXmlModelo390, ATextThatIsNotAnXmlDocumentIsRefusedAndBothFilesStay
         EXPECT_EQ(leer(copia), QByteArray("<AEATIVA2014/>\r\n")) << texto.toStdString();
     }
     EXPECT_EQ(QDir(aeat.path()).entryList(QDir::Files | QDir::Hidden), QStringList{v.nombre()});
+}
+
+// Two large quotas typed with real keys (a deduction of 17.788,63 and a
+// base whose quota is 17.963,73) and a common territory of 33,33 %: box 92,
+// 86 x 33,33 / 100, is stored, shown and filed to the cent (it was stored
+// and filed as 52350.7731537 while it showed 52.350,77), every total of
+// pages 2 to 4 is the sum of its stored boxes, and the file carries each
+// as stored.
+TEST(ConfirmacionXmlModelo390, ComputedBoxesAreStoredShownAndFiledToTheCent)
+{
+    QTemporaryDir aeat;
+    Instalacion instalacion(aeat.path());
+    Ventana v;
+    TeclearCasilla(v.ventana, QStringLiteral("P3_191_390"), QStringLiteral("17788,63"));
+    TeclearCasilla(v.ventana, QStringLiteral("P2_01_390"), QStringLiteral("449093,25"));
+    TeclearCasilla(v.ventana, QStringLiteral("P6_87_390"), QStringLiteral("33,33"));
+    ASSERT_TRUE(v.todosLosTextos().isEmpty()) << v.todosLosTextos().join(' ').toStdString();
+    const auto guardado = [&](const QString &Columna) {
+        return v.empresa.datos.PaginaModelo390(Columna.mid(1, 1).toInt()).fieldByName(Columna).asFloat();
+    };
+    const double c92 = guardado(QStringLiteral("P6_92_390"));
+    ASSERT_NE(c92, 0.0);
+    // To the cent: its shortest text has no more than two decimals.
+    const auto alCentimo = [](double Importe) { return std::fabs(Importe * 100 - double(std::llround(Importe * 100))) < 1e-6; };
+    EXPECT_TRUE(alCentimo(c92)) << c92;
+    EXPECT_EQ(std::llround(c92 * 100), std::llround(guardado(QStringLiteral("P6_84_390")) * 33.33));
+    EXPECT_EQ(v.ventana.EditCasilla(QStringLiteral("P6_92_390"))->text(),
+              FormatearNumero(QStringLiteral("#,##0.00"), c92));
+    for (const SumaCasillas &s : DisenoModelo390Actual().catalogo.sumas()) {
+        if (s.destino.pagina < 2 || s.destino.pagina > 4)
+            continue;
+        long double partes = 0;
+        for (const SumaCasillas::Termino &t : s.terminos)
+            partes += t.signo * static_cast<long double>(
+                                    guardado(DisenoModelo390Actual().catalogo.casilla(t.casilla).columna));
+        const double total = guardado(DisenoModelo390Actual().catalogo.casilla(s.destino).columna);
+        EXPECT_EQ(std::llround(double(partes) * 100), std::llround(total * 100)) << s.destino.casilla.toStdString();
+        EXPECT_TRUE(alCentimo(total)) << s.destino.casilla.toStdString();
+    }
+
+    v.empresa.dialogos.clear();
+    v.ventana.qvBotonConfirmarDeclaracionClick();
+    ASSERT_EQ(v.textos(QStringLiteral("Aviso")).size(), 1) << v.todosLosTextos().join(' ').toStdString();
+    const QString filado = QString::number(c92, 'g', 15);
+    EXPECT_TRUE(leer(v.principal()).contains(("<ResTerrComun>" + filado + "</ResTerrComun>").toLatin1()))
+        << leer(v.principal()).toStdString();
 }
 
 } // namespace
