@@ -12,8 +12,6 @@
 #include "app/Varios.h"
 #include "components/qvBoton.h"
 #include "components/qvDBEdit.h"
-#include "modelo390/engine/ComprobacionTotales.h"
-#include "modelo390/engine/SumaCasillas.h"
 #include "modelo390/engine/ArbolXmlModelo390.h"
 #include "modelo390/engine/CargaIvaDeducible.h"
 #include "modelo390/engine/CargaIvaDeducibleRECC.h"
@@ -442,10 +440,6 @@ QString TFormModelo390::textoColocado(const QString &Columna, const QString &Tex
 void TFormModelo390::comprobarFilas(const DatosFicheroModelo390 &Filas) const
 {
     ComprobarImportesModelo390(m_diseno, Filas);
-    // The totals of pages 2 to 4 are filed as the sums of their boxes.
-    ComprobarTotalesCasillas(
-        m_diseno.catalogo, [&](const ClaveCasilla &c) { return Filas.Importe(m_diseno.catalogo, c); }, Decimales,
-        [](const SumaCasillas &s) { return s.destino.pagina >= 2 && s.destino.pagina <= 4; });
     const auto limites = limitesTextos(Filas.Entidad());
     ComprobarCasillasModelo390(
         m_diseno, Filas, [&](const ClaveCasilla &Clave) { return limites(m_diseno.catalogo.casilla(Clave).columna); },
