@@ -177,8 +177,10 @@ bool aplica(CondicionCampo condicion, bool entidad, const QVariantMap &p1, const
 }
 
 // Values that reach every kind of field: negative amounts, an amount filed
-// without sign, flags, a date, texts with accents and "ñ".
-void rellenar(TDatosModelo390 &datos)
+// without sign, flags, a date, texts with accents and "ñ". The totals are
+// added up again as leaving the boxes does: a return is filed only with
+// totals that are the sums of their boxes.
+void rellenar(TFormModelo390 &ventana, TDatosModelo390 &datos)
 {
     const auto poner = [&](int pagina, const char *columna, const QVariant &valor) {
         datos.PaginaModelo390(pagina).fieldByName(QString::fromLatin1(columna)).setValue(valor);
@@ -191,21 +193,23 @@ void rellenar(TDatosModelo390 &datos)
     poner(2, "P2_01_390", -1234.5);
     poner(2, "P2_03_390", 0.0);
     poner(3, "P3_190_390", -0.5);
-    poner(4, "P4_598_390", 99999999999.99);
+    poner(4, "P4_588_390", 99999999999.99); // and so 598, 64, 65, 84 and 86
     poner(6, "P6_95_390", 77.7);
     // The file's 40 characters (a longer one is refused at the confirmation).
     poner(7, "P7_ACTIVIDAD_1_390", QStringLiteral("Comercio al por menor de artículos de pe"));
     poner(7, "P7_114_390", QStringLiteral("G4"));
     poner(7, "P7_117_390", QStringLiteral("g"));
     poner(7, "P7_118_390", 45.5);
+    ventana.CalcularTotales();
 }
 
-// A stored return of B00000000 for 2016, box 01 at 1000.
+// A stored return of B00000000 for 2016, box 01 at 1000 and so its total
+// of bases 33.
 void guardarDeclaracion(const EmpresaModelo390 &empresa)
 {
     empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
                                     "('B00000000', 2016)"));
-    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390) VALUES (1000)"));
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390, P2_33_390) VALUES (1000, 1000)"));
 }
 
 TEST(ConfirmacionModelo390, FileOfAGeneratedCompanyReadBackFieldByField)
@@ -216,7 +220,7 @@ TEST(ConfirmacionModelo390, FileOfAGeneratedCompanyReadBackFieldByField)
     TFormModelo390 ventana(empresa.datos);
     ventana.show();
     ventana.qvBotonNuevaLiquidacionClick();
-    rellenar(empresa.datos);
+    rellenar(ventana, empresa.datos);
     confirmar(ventana);
 
     const QStringList avisos = textos(empresa.dialogos, QStringLiteral("Aviso"));
@@ -321,6 +325,7 @@ TEST(ConfirmacionModelo390, ConfirmingTwiceReplacesTheStoredReturnAndTheFile)
     EXPECT_EQ(p2.state(), ds::DataSetState::Browse);
     p2.edit();
     p2.fieldByName(QStringLiteral("P2_01_390")).setAsFloat(55.5);
+    ventana.CalcularTotales();
     confirmar(ventana);
     EXPECT_EQ(textos(empresa.dialogos, QStringLiteral("Aviso")).size(), 2);
 
@@ -383,6 +388,7 @@ TEST(ConfirmacionModelo390, AFolderThatCannotBeWrittenLeavesTheStoredReturn)
     ventana.show();
     ventana.qvBotonNuevaLiquidacionClick();
     empresa.datos.tModelo390_P2.fieldByName(QStringLiteral("P2_01_390")).setAsFloat(77.0);
+    ventana.CalcularTotales();
     confirmar(ventana);
 
     EXPECT_TRUE(textos(empresa.dialogos, QStringLiteral("Aviso")).isEmpty());
@@ -402,7 +408,8 @@ TEST(ConfirmacionModelo390, AFolderThatCannotBeWrittenLeavesTheStoredReturn)
 }
 
 // A company with a stored return (B00000000, box 01 at 1000) and a new
-// return on screen whose box 01 holds 77; the path its file will take.
+// return on screen whose box 01 holds 77, its totals added up again; the
+// path its file will take.
 struct NuevaSobreGuardada {
     explicit NuevaSobreGuardada(const QString &Carpeta) : instalacion(Carpeta), empresa(opciones()), ventana(empresa.datos)
     {
@@ -410,6 +417,7 @@ struct NuevaSobreGuardada {
         ventana.show();
         ventana.qvBotonNuevaLiquidacionClick();
         empresa.datos.tModelo390_P2.fieldByName(QStringLiteral("P2_01_390")).setAsFloat(77.0);
+        ventana.CalcularTotales();
         ruta = QDir(Carpeta).filePath(
             QStringLiteral("OPE.%1.390.2016")
                 .arg(empresa.datos.tModelo390_P1.fieldByName(QStringLiteral("P1_1_NIF_390")).asString()));
@@ -511,7 +519,7 @@ TEST(ConfirmacionModelo390, TemporaryFilesThatAnEndedRunLeftAreRemovedAtTheNextC
 // A box whose amount its field of the file cannot write (or its column
 // keep to the cent) stops the confirmation: the message names the box,
 // nothing is stored and no file is written. The largest amounts that fit
-// are filed as they stand.
+// are filed as they stand, with totals that fit too.
 TEST(ConfirmacionModelo390, AnAmountItsFileFieldCannotHoldStoresAndWritesNothing)
 {
     const struct {
@@ -535,7 +543,14 @@ TEST(ConfirmacionModelo390, AnAmountItsFileFieldCannotHoldStoresAndWritesNothing
         QTemporaryDir carpeta;
         NuevaSobreGuardada caso(carpeta.path());
         TqvIBDataSet &pagina = caso.empresa.datos.PaginaModelo390(QString::fromLatin1(c.columna).mid(1, 1).toInt());
+        if (!c.casilla) {
+            // Box 09 takes the amount back out of the totals that add box 11
+            // (33 and 227), which then fit too.
+            pagina.fieldByName(QStringLiteral("P2_09_390")).setAsFloat(-c.importe);
+        }
         pagina.fieldByName(QString::fromLatin1(c.columna)).setAsFloat(c.importe);
+        if (!c.casilla)
+            caso.ventana.CalcularTotales();
         confirmar(caso.ventana);
         if (!c.casilla) {
             ASSERT_EQ(textos(caso.empresa.dialogos, QStringLiteral("Aviso")).size(), 1)

@@ -4,6 +4,7 @@
 #include "app/FormatoNumerico.h"
 #include "app/Varios.h"
 #include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/SumaCasillas.h"
 
@@ -40,4 +41,13 @@ void ComprobarTotalesCasillas(const CatalogoCasillas &Catalogo,
                                       importe(tiene, Decimales), importe(debe, Decimales))
                                  .toStdString());
     }
+}
+
+void ComprobarTotalesModelo390(const DisenoModelo390 &Diseno,
+                               const std::function<double(const ClaveCasilla &)> &Importe, int Decimales)
+{
+    const CasillasLiquidacion &l = Diseno.liquidacion;
+    ComprobarTotalesCasillas(Diseno.catalogo, Importe, Decimales, [&](const SumaCasillas &s) {
+        return (s.destino.pagina >= 2 && s.destino.pagina < l.pagina) || s.destino == l.clave(l.bienesUsados);
+    });
 }

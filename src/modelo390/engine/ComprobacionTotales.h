@@ -5,6 +5,7 @@
 #include <functional>
 
 class CatalogoCasillas;
+struct DisenoModelo390;
 struct SumaCasillas;
 
 // The confirmation's check that a return files no total other than the sum
@@ -15,3 +16,10 @@ struct SumaCasillas;
 void ComprobarTotalesCasillas(const CatalogoCasillas &Catalogo,
                               const std::function<double(const ClaveCasilla &)> &Importe, int Decimales,
                               const std::function<bool(const SumaCasillas &)> &Comprueba);
+
+// The same over the totals CalcularTotales adds up from the boxes of a
+// layout of DisenoModelo390: those of pages 2 to 4 and the used-goods box
+// 227 of the settlement page, which the filing files carry with their
+// boxes.
+void ComprobarTotalesModelo390(const DisenoModelo390 &Diseno,
+                               const std::function<double(const ClaveCasilla &)> &Importe, int Decimales);
