@@ -6,6 +6,8 @@
 #include "carga_paginas67_esperada.h"
 #include "empresa_modelo390.h"
 #include "posiciones_importes_fichero.h"
+#include "teclear_casilla.h"
+#include "totales_comprobados.h"
 
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/DisenoFicheroModelo390.h"
@@ -203,6 +205,12 @@ void rellenar(TFormModelo390 &ventana, TDatosModelo390 &datos)
     ventana.CalcularTotales();
 }
 
+QByteArray contenidoFichero(const QString &Ruta)
+{
+    QFile f(Ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // A stored return of B00000000 for 2016, box 01 at 1000 and so its total
 // of bases 33.
 void guardarDeclaracion(const EmpresaModelo390 &empresa)
@@ -303,6 +311,95 @@ TEST(ConfirmacionModelo390, FileOfAGeneratedCompanyReadBackFieldByField)
         EXPECT_EQ(texto.mid(inicioRegistro.value(i.registro) + i.posicion - 1, i.ancho), esperadoImporte)
             << "record " << i.registro << " position " << i.posicion << " " << (i.columna ? i.columna : "0");
     }
+}
+
+// Odd cents in every box the totals add, stored, and a base typed with
+// real keys: every total the agency checks against its boxes (pages 2 to 4
+// and box 227) is, read back from the file field by field, the sum of its
+// filed boxes to the cent.
+TEST(ConfirmacionModelo390, EveryTotalFiledIsTheSumOfItsFiledBoxes)
+{
+    QTemporaryDir carpeta;
+    Instalacion instalacion(carpeta.path());
+    EmpresaModelo390 empresa(opciones());
+    TFormModelo390 ventana(empresa.datos);
+    ventana.show();
+    ventana.qvBotonNuevaLiquidacionClick();
+    // The boxes of the rates before 2015 that the record design no longer
+    // carries (192, 555, 194, 557 ...) at 0: the file cannot show them, and
+    // the agency adds only the boxes it reads.
+    totales390::centimosImpares(empresa.datos, [](const QString &Columna) {
+        for (const PosicionImporte &i : PosicionesImportes)
+            if (i.columna && Columna == QLatin1String(i.columna))
+                return true;
+        return false;
+    });
+    TeclearCasilla(ventana, QStringLiteral("P2_01_390"), QStringLiteral("1.234,57"));
+    ASSERT_TRUE(empresa.dialogos.shown().empty()) << empresa.dialogos.kinds().join(' ').toStdString();
+    confirmar(ventana);
+    ASSERT_EQ(textos(empresa.dialogos, QStringLiteral("Aviso")).size(), 1)
+        << textos(empresa.dialogos, QStringLiteral("ShowMessage")).join(' ').toStdString();
+
+    const QString nif = filaPagina(empresa.datos, 1).value(QStringLiteral("P1_1_NIF_390")).toString();
+    const QString texto = QString::fromLatin1(contenidoFichero(carpeta.filePath(QStringLiteral("OPE.") + nif
+                                                                               + QStringLiteral(".390.2016"))));
+    ASSERT_EQ(texto.size(), 6061);
+    const int p2 = 17 + 311 + 1175;
+    const QHash<int, int> inicioRegistro = {
+        {2, p2}, {3, p2 + 1211}, {4, p2 + 1211 + 1398}, {6, p2 + 1211 + 1398 + 378}, {7, 6061 - 18 - 776}};
+    QHash<QString, double> filados;
+    for (const PosicionImporte &i : PosicionesImportes) {
+        if (!i.columna || filados.contains(QString::fromLatin1(i.columna)))
+            continue;
+        const QString campo = texto.mid(inicioRegistro.value(i.registro) + i.posicion - 1, i.ancho);
+        bool leido = false;
+        const qint64 centimos = (i.forma == 'S' ? campo.mid(1) : campo).toLongLong(&leido);
+        EXPECT_TRUE(leido) << i.columna << " " << campo.toStdString();
+        filados.insert(QString::fromLatin1(i.columna),
+                       (i.forma == 'S' && campo.startsWith(QLatin1Char('N')) ? -1 : 1) * centimos / 100.0);
+    }
+    EXPECT_EQ(filados.value(QStringLiteral("P2_01_390")), 1234.57);
+    totales390::totalesComoSusPartes([&](const QString &Columna) -> std::optional<double> {
+        if (!filados.contains(Columna))
+            return std::nullopt;
+        return filados.value(Columna);
+    });
+}
+
+// A stored return whose total is not the sum of its boxes (box 33 at 900
+// over a box 01 of 1000) is refused at the confirmation naming the box, what
+// it holds and what its boxes give: nothing stored, no file. A box typed
+// again adds the totals up, and the return is filed.
+TEST(ConfirmacionModelo390, AStoredTotalThatIsNotTheSumOfItsBoxesIsRefusedUntilABoxIsTypedAgain)
+{
+    QTemporaryDir carpeta;
+    Instalacion instalacion(carpeta.path());
+    EmpresaModelo390 empresa(opciones());
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
+                                    "('B00000000', 2016)"));
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390, P2_33_390) VALUES (1000, 900)"));
+    TFormModelo390 ventana(empresa.datos);
+    ventana.show();
+    empresa.dialogos.clear();
+    QTest::mouseClick(ventana.findChild<QWidget *>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
+    EXPECT_EQ(textos(empresa.dialogos, QStringLiteral("ShowMessage")),
+              QStringList{QStringLiteral("La casilla 33 de la página 2 tiene 900,00, pero las casillas que la forman dan "
+                                         "1.000,00: vuelva a teclear una de ellas para calcularla antes de confirmar "
+                                         "la declaración.")});
+    EXPECT_TRUE(textos(empresa.dialogos, QStringLiteral("Aviso")).isEmpty());
+    EXPECT_TRUE(QDir(carpeta.path()).isEmpty());
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*), MAX(P2_33_390) FROM MODELO390_P2")).value(0),
+              (fb::Row{1, 900.0}));
+
+    TeclearCasilla(ventana, QStringLiteral("P2_01_390"), QStringLiteral("1.000,01"));
+    TeclearCasilla(ventana, QStringLiteral("P2_01_390"), QStringLiteral("1.000"));
+    EXPECT_EQ(ventana.EditCasilla(QStringLiteral("P2_33_390"))->text(), QStringLiteral("1.000,00"));
+    empresa.dialogos.clear();
+    QTest::mouseClick(ventana.findChild<QWidget *>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
+    ASSERT_EQ(textos(empresa.dialogos, QStringLiteral("Aviso")).size(), 1)
+        << textos(empresa.dialogos, QStringLiteral("ShowMessage")).join(' ').toStdString();
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT MAX(P2_33_390) FROM MODELO390_P2")).value(0).value(0).toDouble(),
+              1000.0);
 }
 
 TEST(ConfirmacionModelo390, ConfirmingTwiceReplacesTheStoredReturnAndTheFile)

@@ -43,11 +43,15 @@ void ComprobarTotalesCasillas(const CatalogoCasillas &Catalogo,
     }
 }
 
+bool TotalComprobadoModelo390(const DisenoModelo390 &Diseno, const SumaCasillas &Suma)
+{
+    const CasillasLiquidacion &l = Diseno.liquidacion;
+    return (Suma.destino.pagina >= 2 && Suma.destino.pagina < l.pagina) || Suma.destino == l.clave(l.bienesUsados);
+}
+
 void ComprobarTotalesModelo390(const DisenoModelo390 &Diseno,
                                const std::function<double(const ClaveCasilla &)> &Importe, int Decimales)
 {
-    const CasillasLiquidacion &l = Diseno.liquidacion;
-    ComprobarTotalesCasillas(Diseno.catalogo, Importe, Decimales, [&](const SumaCasillas &s) {
-        return (s.destino.pagina >= 2 && s.destino.pagina < l.pagina) || s.destino == l.clave(l.bienesUsados);
-    });
+    ComprobarTotalesCasillas(Diseno.catalogo, Importe, Decimales,
+                             [&](const SumaCasillas &s) { return TotalComprobadoModelo390(Diseno, s); });
 }

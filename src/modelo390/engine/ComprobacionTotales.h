@@ -17,9 +17,11 @@ void ComprobarTotalesCasillas(const CatalogoCasillas &Catalogo,
                               const std::function<double(const ClaveCasilla &)> &Importe, int Decimales,
                               const std::function<bool(const SumaCasillas &)> &Comprueba);
 
-// The same over the totals CalcularTotales adds up from the boxes of a
-// layout of DisenoModelo390: those of pages 2 to 4 and the used-goods box
-// 227 of the settlement page, which the filing files carry with their
-// boxes.
+// Whether the confirmation checks that sum of a layout of DisenoModelo390:
+// the totals CalcularTotales adds up from the boxes, those of pages 2 to 4
+// and the used-goods box 227 of the settlement page, which the filing files
+// carry with their boxes.
+bool TotalComprobadoModelo390(const DisenoModelo390 &Diseno, const SumaCasillas &Suma);
+// ComprobarTotalesCasillas over those sums.
 void ComprobarTotalesModelo390(const DisenoModelo390 &Diseno,
                                const std::function<double(const ClaveCasilla &)> &Importe, int Decimales);
