@@ -6,10 +6,12 @@
 // hidden page's hand-off to the agency's validator.
 #include "empresa_modelo390.h"
 #include "teclear_casilla.h"
+#include "totales_comprobados.h"
 
 #include "modelo390/Modelo390.h"
 #include "modelo390/PaginaXmlModelo390.h"
 #include "app/FormatoNumerico.h"
+#include "modelo390/engine/ArbolXmlModelo390.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/DisenoModelo390Actual.h"
@@ -28,6 +30,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -534,6 +537,68 @@ TEST(ConfirmacionXmlModelo390, ComputedBoxesAreStoredShownAndFiledToTheCent)
     const QString filado = QString::number(c92, 'g', 15);
     EXPECT_TRUE(leer(v.principal()).contains(("<ResTerrComun>" + filado + "</ResTerrComun>").toLatin1()))
         << leer(v.principal()).toStdString();
+}
+
+// The column each element of the tree carries, by the path of element
+// names from the root.
+void caminosXml(const std::vector<NodoXml> &Nodos, const QString &Camino, QHash<QString, QString> &Caminos)
+{
+    for (const NodoXml &n : Nodos) {
+        const QString camino = n.elemento.isEmpty() ? Camino : Camino + QLatin1Char('/') + n.elemento;
+        if (n.tieneCampo()) {
+            if (const Casilla *c = DisenoModelo390Actual().catalogo.buscar(n.campo); c && !Caminos.contains(c->columna))
+                Caminos.insert(c->columna, camino);
+        }
+        caminosXml(n.hijos, camino, Caminos);
+    }
+}
+
+// Odd cents in every box the totals add, stored, and a base typed with
+// real keys: every total the agency checks against its boxes (pages 2 to 4
+// and box 227) is, in the XML file, the sum of its filed elements to the
+// cent (an element not filed counts 0).
+TEST(ConfirmacionXmlModelo390, EveryTotalFiledIsTheSumOfItsFiledBoxes)
+{
+    QTemporaryDir aeat;
+    Instalacion instalacion(aeat.path());
+    Ventana v;
+    QHash<QString, QString> caminos;
+    caminosXml(ArbolXmlModelo390(QStringLiteral("2014")), QString(), caminos);
+    // The boxes of the years from 2015 that the document has no element for
+    // (535, 537, 661) at 0: the agency adds only the boxes it reads.
+    totales390::centimosImpares(v.empresa.datos, [&](const QString &Columna) { return caminos.contains(Columna); });
+    TeclearCasilla(v.ventana, QStringLiteral("P2_01_390"), QStringLiteral("1.234,57"));
+    ASSERT_TRUE(v.todosLosTextos().isEmpty()) << v.todosLosTextos().join(' ').toStdString();
+    v.ventana.qvBotonConfirmarDeclaracionClick();
+    ASSERT_EQ(v.textos(QStringLiteral("Aviso")).size(), 1) << v.todosLosTextos().join(' ').toStdString();
+
+    // Every element's text by its path (without the document's root).
+    QHash<QString, QString> textos;
+    QXmlStreamReader xml(leer(v.principal()));
+    QStringList camino;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            camino << xml.name().toString();
+        } else if (xml.isEndElement()) {
+            camino.removeLast();
+        } else if (xml.isCharacters() && !xml.isWhitespace()) {
+            const QString clave = QLatin1Char('/') + camino.mid(1).join(QLatin1Char('/'));
+            if (!textos.contains(clave))
+                textos.insert(clave, xml.text().toString());
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(textos.value(caminos.value(QStringLiteral("P2_01_390"))), QStringLiteral("1234.57"));
+    totales390::totalesComoSusPartes([&](const QString &Columna) -> std::optional<double> {
+        const QString texto = textos.value(caminos.value(Columna));
+        if (!caminos.contains(Columna) || texto.isEmpty())
+            return std::nullopt;
+        bool leido = false;
+        const double importe = texto.toDouble(&leido);
+        EXPECT_TRUE(leido) << Columna.toStdString() << " " << texto.toStdString();
+        return importe;
+    });
 }
 
 } // namespace

@@ -29,28 +29,32 @@ inline std::vector<const SumaCasillas *> comprobados()
     return sumas;
 }
 
-// Every box those totals add that no sum computes and the file carries
-// (Presentada, by its column), stored with odd cents (1,01, 2,03, 3,05 ...)
-// in the rows on screen, the others at 0; the totals stay as they were
-// until a box is left.
+// Every amount box of pages 2 to 4 and every box the checked totals add,
+// but those a sum computes, stored with odd cents (1,01, 2,03, 3,05 ...) in
+// the rows on screen when the file carries it (Presentada, by its column),
+// 0 otherwise; the totals stay as they were until a box is left.
 inline void centimosImpares(TDatosModelo390 &Datos, const std::function<bool(const QString &)> &Presentada)
 {
     const CatalogoCasillas &catalogo = DisenoModelo390Actual().catalogo;
-    std::set<ClaveCasilla> totales;
+    std::set<ClaveCasilla> totales, casillas;
     for (const SumaCasillas &s : catalogo.sumas())
         totales.insert(s.destino);
+    for (const Casilla &c : catalogo.casillas())
+        if (c.clave.pagina >= 2 && c.clave.pagina <= 4 && LlevaImporte(c.tipo) && c.tipo != TipoCasilla::Porcentaje)
+            casillas.insert(c.clave);
+    for (const SumaCasillas *s : comprobados())
+        for (const SumaCasillas::Termino &t : s->terminos)
+            casillas.insert(t.casilla);
     int k = 0;
-    for (const SumaCasillas *s : comprobados()) {
-        for (const SumaCasillas::Termino &t : s->terminos) {
-            if (totales.count(t.casilla))
-                continue;
-            const QString columna = catalogo.casilla(t.casilla).columna;
-            ++k;
-            TqvIBDataSet &pagina = Datos.PaginaModelo390(t.casilla.pagina);
-            if (!ds::isEditState(pagina.state()))
-                pagina.edit();
-            pagina.fieldByName(columna).setAsFloat(Presentada(columna) ? k + (2 * k - 1) % 100 / 100.0 : 0.0);
-        }
+    for (const ClaveCasilla &c : casillas) {
+        if (totales.count(c))
+            continue;
+        const QString columna = catalogo.casilla(c).columna;
+        ++k;
+        TqvIBDataSet &pagina = Datos.PaginaModelo390(c.pagina);
+        if (!ds::isEditState(pagina.state()))
+            pagina.edit();
+        pagina.fieldByName(columna).setAsFloat(Presentada(columna) ? k + (2 * k - 1) % 100 / 100.0 : 0.0);
     }
 }
 
