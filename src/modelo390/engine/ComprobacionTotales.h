@@ -22,6 +22,8 @@ void ComprobarTotalesCasillas(const CatalogoCasillas &Catalogo,
 // and the used-goods box 227 of the settlement page, which the filing files
 // carry with their boxes.
 bool TotalComprobadoModelo390(const DisenoModelo390 &Diseno, const SumaCasillas &Suma);
-// ComprobarTotalesCasillas over those sums.
+// ComprobarTotalesCasillas over those sums; first, ErrorModelo390 naming
+// the first of those totals, or the territory's share 92, that holds more
+// decimals than Decimales.
 void ComprobarTotalesModelo390(const DisenoModelo390 &Diseno,
                                const std::function<double(const ClaveCasilla &)> &Importe, int Decimales);
