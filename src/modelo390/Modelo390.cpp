@@ -23,6 +23,7 @@
 #include "modelo390/engine/CampoFichero.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/ComprobacionCasillasModelo390.h"
+#include "modelo390/engine/ComprobacionTotales.h"
 #include "modelo390/engine/ComprobacionXmlModelo390.h"
 #include "modelo390/engine/CopiaEmpresaPagina1.h"
 #include "modelo390/engine/DisenoModelo390.h"
@@ -441,6 +442,9 @@ QString TFormModelo390::textoColocado(const QString &Columna, const QString &Tex
 void TFormModelo390::comprobarFilas(const DatosFicheroModelo390 &Filas) const
 {
     ComprobarImportesModelo390(m_diseno, Filas);
+    // A total is filed only as the sum of the boxes it adds, as shown.
+    ComprobarTotalesModelo390(
+        m_diseno, [&](const ClaveCasilla &c) { return Filas.Importe(m_diseno.catalogo, c); }, Decimales);
     const auto limites = limitesTextos(Filas.Entidad());
     ComprobarCasillasModelo390(
         m_diseno, Filas, [&](const ClaveCasilla &Clave) { return limites(m_diseno.catalogo.casilla(Clave).columna); },

@@ -12,6 +12,9 @@
 #include "modelo390/engine/ReglasClaseCasilla.h"
 #include "modelo390/engine/CargaModelo390Anterior.h"
 #include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/ComprobacionTotales.h"
+#include "modelo390/engine/SumaCasillas.h"
+#include "app/Varios.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/LimitesCasillas.h"
@@ -101,22 +104,27 @@ ValoresCasillas TFormModelo390Anterior::leerValores() const
 
 void TFormModelo390Anterior::escribirValores(const ValoresCasillas &Valores)
 {
+    // Every field's value is made first: one the record cannot take stops
+    // the write before any field changes.
+    std::vector<std::pair<ds::Field *, QVariant>> cambios;
     for (const Casilla &c : m_diseno.catalogo.casillas()) {
         if (!Valores.contiene(c.clave))
             continue;
         ds::Field &campo = m_registro.fieldByName(c.columna);
-        const QVariant valor = valorCampo(c, Valores.valor(c.clave));
-        if (mismoValor(c, campo.value(), valor))
-            continue;
+        QVariant valor = valorCampo(c, Valores.valor(c.clave));
+        if (!mismoValor(c, campo.value(), valor))
+            cambios.emplace_back(&campo, std::move(valor));
+    }
+    for (auto &[campo, valor] : cambios) {
         editarRegistro();
-        campo.setValue(valor);
+        campo->setValue(valor);
     }
 }
 
 void TFormModelo390Anterior::aplicarReglas(const std::function<void(ValoresCasillas &)> &Reglas)
 {
-    // What a rule wrote before it failed is kept, as a rule that writes
-    // field by field would keep it.
+    // The editing rules leave the values as they were when they refuse (the
+    // box left back at its value), which is what is written then.
     ValoresCasillas valores = leerValores();
     try {
         Reglas(valores);
@@ -139,7 +147,18 @@ void TFormModelo390Anterior::liquidacionCargada(const ResultadoPagina6 &Resultad
 
 void TFormModelo390Anterior::comprobarImportes() const
 {
-    ComprobarImportesModelo390Anterior(m_diseno.catalogo, leerValores());
+    const ValoresCasillas valores = leerValores();
+    ComprobarImportesModelo390Anterior(m_diseno.catalogo, valores);
+    // The totals of pages 2 to 4 and, without a territory split, the annual
+    // settlement: the sums of the boxes filed.
+    const bool reparto = HayRepartoTerritorioAnterior(valores, m_edicion->Trabajo().ComCuotasEjercicioAnteriorTC);
+    ComprobarTotalesCasillas(
+        m_diseno.catalogo, [&](const ClaveCasilla &c) { return valores.importe(c); }, Decimales,
+        [&](const SumaCasillas &s) {
+            const ClaveCasilla &d = s.destino;
+            return (d.pagina >= 2 && d.pagina <= 4)
+                   || (!reparto && d.pagina == 6 && (d.casilla == QLatin1String("84") || d.casilla == QLatin1String("86")));
+        });
     ComprobarTextosModelo390Anterior(
         m_diseno.catalogo, m_registro.layout(), [this](int Campo) { return m_registro.fields().at(Campo)->value(); },
         [this](const QString &Campo) { return nombreCampo(Campo); });

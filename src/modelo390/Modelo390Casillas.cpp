@@ -97,8 +97,8 @@ void TFormModelo390::escribirValores(const ValoresCasillas &Valores)
 
 void TFormModelo390::aplicarReglas(const std::function<void(ValoresCasillas &)> &Reglas)
 {
-    // What a rule wrote before it failed is kept, as a rule that writes
-    // field by field would keep it.
+    // The editing rules leave the values as they were when they refuse (the
+    // box left back at its value), which is what is written then.
     ValoresCasillas valores = leerValores();
     try {
         Reglas(valores);

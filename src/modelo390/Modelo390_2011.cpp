@@ -379,6 +379,10 @@ void TFormModelo390_2011::GenerarficheroXML()
         editarRegistro();
         return;
     }
+    // Filed as they stand: what a refusal of a kept box puts back now, the
+    // box being typed in not left since.
+    for (QLineEdit *e : std::as_const(m_libres))
+        m_importeAlEntrar.insert(e, e->text());
 
     DialogosValidadorModelo390 dialogos;
     dialogos.Aviso = [](const QString &Titulo, const QString &Texto) { Aviso(Titulo, Texto); };

@@ -83,7 +83,8 @@ private:
     QHash<QString, QLineEdit *> m_marcas;
     // The unreadable amounts already told, as field and value.
     QSet<QString> m_avisados;
-    // What a kept amount box held when it was entered.
+    // What a kept amount box held when it was entered, or was filed with
+    // since.
     QHash<QObject *, QString> m_importeAlEntrar;
 };
 

@@ -374,6 +374,15 @@ void TFormModelo390_2012::LeerDatosAdicionales(bool Guardada)
     }
     m_marcas.AjustarTrasLeer();
     mostrarMarcas();
+    recordarTextosAdicionales();
+}
+
+void TFormModelo390_2012::recordarTextosAdicionales()
+{
+    for (QLineEdit *e : std::as_const(m_textosAdicionales)) {
+        if (!qobject_cast<TqvDBEdit *>(e))
+            m_textoAlEntrar.insert(e, e->text());
+    }
 }
 
 void TFormModelo390_2012::CargarDatosAdicionales()
@@ -421,6 +430,7 @@ void TFormModelo390_2012::qvBotonConfirmarDeclaracionClick()
         m_registro.fieldByName(QStringLiteral("IdDoc_Ejercicio")).setAsString(Ejercicio_0);
         m_registro.post();
         ConfirmarCambios();
+        recordarTextosAdicionales();
     } catch (const fb::Error &e) {
         // Another program confirming this return at the same moment.
         ErrorBaseDatos(e);

@@ -107,7 +107,11 @@ private:
     void vigilarTextosAdicionales();
     void comprobarTextoAdicional(const QLineEdit *Edit) const;
     void devolverTextoAdicional(QLineEdit *Edit);
+    // The kept boxes' texts as read or stored now are what a refusal puts
+    // back: the box being typed in may not be left and entered again.
+    void recordarTextosAdicionales();
     QList<QLineEdit *> m_textosAdicionales;
+    // What a kept box held when it was entered, or was read or stored since.
     QHash<QObject *, QString> m_textoAlEntrar;
 
     MarcasModelo390_2012 m_marcas;

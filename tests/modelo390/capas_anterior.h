@@ -58,7 +58,7 @@ inline Capa capa2011()
                 const xmlds::XmlRecordLayout &r = RegistroModelo390_2011();
                 ds::RecordValues v(int(r.fields().size()));
                 for (auto it = Importes.begin(); it != Importes.end(); ++it)
-                    v[r.indexOf(it.key())] = QString::number(it.value());
+                    v[r.indexOf(it.key())] = QString::number(it.value(), 'g', 15);
                 return VolcadoXmlModelo390_2011(v);
             }};
 }

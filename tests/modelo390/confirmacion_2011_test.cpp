@@ -67,7 +67,8 @@ TEST(Confirmacion2011, TheLastReturnIsFiledWithAPointAndTheRecordKeepsItsCommas)
     ventana.qvBotonNuevaLiquidacionClick();
     ventana.tcModelo390().fieldByName(QStringLiteral("NumGrupo")).setAsString(QStringLiteral("VIEJA"));
     ventana.qvBotonNuevaLiquidacionClick();
-    ventana.tcModelo390().fieldByName(QStringLiteral("Tipo16_BI1")).setAsString(QStringLiteral("1234,5"));
+    // Typed, so that the totals that add it follow.
+    TeclearCasilla(ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("1234,5"));
     TeclearCasilla(ventana, QStringLiteral("EntregasIntracomunitariasExenta"), QStringLiteral("10,25"));
     ventana.qvBotonConfirmarDeclaracionClick();
 

@@ -16,6 +16,8 @@
 #include "teclado_anterior.h"
 
 #include "app/ModuloDatosModelo390.h"
+#include "app/Varios.h"
+#include "modelo390/engine/SumaCasillas.h"
 #include "components/qvBoton.h"
 #include "components/qvDBEdit.h"
 #include "modelo390/Modelo390_2012.h"
@@ -409,6 +411,27 @@ TEST(Confirmacion2012, EveryStoredFieldReadsBackAsItWasConfirmed)
             else
                 r.field(k).setValue(QStringLiteral("%1%2").arg(QChar(u'A' + k % 26)).arg(k).left(c.size));
         }
+        // The totals of pages 2 to 4 the sums of their boxes, in the order
+        // they are computed, as the confirmation files no other.
+        const CatalogoCasillas &catalogo = CatalogoModelo390_2012();
+        const auto campo = [&](const ClaveCasilla &Clave) -> ds::Field & {
+            return r.fieldByName(catalogo.casilla(Clave).columna);
+        };
+        for (const SumaCasillas &s : catalogo.sumas()) {
+            if (s.destino.pagina < 2 || s.destino.pagina > 4)
+                continue;
+            double total = 0;
+            for (const SumaCasillas::Termino &t : s.terminos) {
+                const ds::Field &f = campo(t.casilla);
+                total += t.signo * (f.dataType() == ds::FieldType::String ? LeerImporte(f.asString()).value_or(0.0)
+                                                                         : f.asFloat());
+            }
+            total = Redondear(total, Decimales);
+            if (campo(s.destino).dataType() == ds::FieldType::String)
+                campo(s.destino).setValue(QString::number(total, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')));
+            else
+                campo(s.destino).setValue(total);
+        }
         pulsar(ventana, "qvBotonConfirmarDeclaracion");
         ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")})
             << (i.empresa.dialogos.shown().empty() ? std::string() : i.empresa.dialogos.shown()[0].text.toStdString());
@@ -520,10 +543,11 @@ TEST(Confirmacion2012, Box65IsKeptAndFiledInTheGeneralFormatAsBox84)
     TeclearCasilla(ventana, QStringLiteral("RegularizInversiones"), QStringLiteral("10,12"));
     xmlds::XmlRecordDataSet &r = ventana.tcModelo390_2012();
     ASSERT_EQ(importe(ventana, QStringLiteral("ResRegimenSimplificado")), 0.0);
-    // 65 = 47 - 64, kept with a decimal comma and at most four decimals.
+    // 65 = 47 - 64 with a decimal comma, held to the company's decimals as
+    // the box shows it.
     const QString resultado = r.fieldByName(QStringLiteral("ResRegGeneral")).asString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d+(,\\d{1,4})?$")).match(resultado).hasMatch()) << resultado.toStdString();
-    const double esperado = importe(ventana, QStringLiteral("TotalCuotasIVA")) - importe(ventana, QStringLiteral("SumDeducciones"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d+(,\\d{1,2})?$")).match(resultado).hasMatch()) << resultado.toStdString();
+    const double esperado = Redondear(importe(ventana, QStringLiteral("TotalCuotasIVA")) - importe(ventana, QStringLiteral("SumDeducciones")), Decimales);
     EXPECT_NEAR(LeerImporte(resultado).value_or(0.5), esperado, 1e-9);
     EXPECT_NEAR(importe(ventana, QStringLiteral("LiqAnual_SumResultados")), esperado, 1e-9);
     EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_ResRegGeneral"))->text(),

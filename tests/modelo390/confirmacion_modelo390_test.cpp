@@ -6,6 +6,8 @@
 #include "carga_paginas67_esperada.h"
 #include "empresa_modelo390.h"
 #include "posiciones_importes_fichero.h"
+#include "teclear_casilla.h"
+#include "totales_comprobados.h"
 
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/DisenoFicheroModelo390.h"
@@ -177,8 +179,10 @@ bool aplica(CondicionCampo condicion, bool entidad, const QVariantMap &p1, const
 }
 
 // Values that reach every kind of field: negative amounts, an amount filed
-// without sign, flags, a date, texts with accents and "ñ".
-void rellenar(TDatosModelo390 &datos)
+// without sign, flags, a date, texts with accents and "ñ". The totals are
+// added up again as leaving the boxes does: a return is filed only with
+// totals that are the sums of their boxes.
+void rellenar(TFormModelo390 &ventana, TDatosModelo390 &datos)
 {
     const auto poner = [&](int pagina, const char *columna, const QVariant &valor) {
         datos.PaginaModelo390(pagina).fieldByName(QString::fromLatin1(columna)).setValue(valor);
@@ -191,21 +195,29 @@ void rellenar(TDatosModelo390 &datos)
     poner(2, "P2_01_390", -1234.5);
     poner(2, "P2_03_390", 0.0);
     poner(3, "P3_190_390", -0.5);
-    poner(4, "P4_598_390", 99999999999.99);
+    poner(4, "P4_588_390", 99999999999.99); // and so 598, 64, 65, 84 and 86
     poner(6, "P6_95_390", 77.7);
     // The file's 40 characters (a longer one is refused at the confirmation).
     poner(7, "P7_ACTIVIDAD_1_390", QStringLiteral("Comercio al por menor de artículos de pe"));
     poner(7, "P7_114_390", QStringLiteral("G4"));
     poner(7, "P7_117_390", QStringLiteral("g"));
     poner(7, "P7_118_390", 45.5);
+    ventana.CalcularTotales();
 }
 
-// A stored return of B00000000 for 2016, box 01 at 1000.
+QByteArray contenidoFichero(const QString &Ruta)
+{
+    QFile f(Ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A stored return of B00000000 for 2016, box 01 at 1000 and so its total
+// of bases 33.
 void guardarDeclaracion(const EmpresaModelo390 &empresa)
 {
     empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
                                     "('B00000000', 2016)"));
-    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390) VALUES (1000)"));
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390, P2_33_390) VALUES (1000, 1000)"));
 }
 
 TEST(ConfirmacionModelo390, FileOfAGeneratedCompanyReadBackFieldByField)
@@ -216,7 +228,7 @@ TEST(ConfirmacionModelo390, FileOfAGeneratedCompanyReadBackFieldByField)
     TFormModelo390 ventana(empresa.datos);
     ventana.show();
     ventana.qvBotonNuevaLiquidacionClick();
-    rellenar(empresa.datos);
+    rellenar(ventana, empresa.datos);
     confirmar(ventana);
 
     const QStringList avisos = textos(empresa.dialogos, QStringLiteral("Aviso"));
@@ -301,6 +313,95 @@ TEST(ConfirmacionModelo390, FileOfAGeneratedCompanyReadBackFieldByField)
     }
 }
 
+// Odd cents in every box the totals add, stored, and a base typed with
+// real keys: every total the agency checks against its boxes (pages 2 to 4
+// and box 227) is, read back from the file field by field, the sum of its
+// filed boxes to the cent.
+TEST(ConfirmacionModelo390, EveryTotalFiledIsTheSumOfItsFiledBoxes)
+{
+    QTemporaryDir carpeta;
+    Instalacion instalacion(carpeta.path());
+    EmpresaModelo390 empresa(opciones());
+    TFormModelo390 ventana(empresa.datos);
+    ventana.show();
+    ventana.qvBotonNuevaLiquidacionClick();
+    // The boxes of the rates before 2015 that the record design no longer
+    // carries (192, 555, 194, 557 ...) at 0: the file cannot show them, and
+    // the agency adds only the boxes it reads.
+    totales390::centimosImpares(empresa.datos, [](const QString &Columna) {
+        for (const PosicionImporte &i : PosicionesImportes)
+            if (i.columna && Columna == QLatin1String(i.columna))
+                return true;
+        return false;
+    });
+    TeclearCasilla(ventana, QStringLiteral("P2_01_390"), QStringLiteral("1.234,57"));
+    ASSERT_TRUE(empresa.dialogos.shown().empty()) << empresa.dialogos.kinds().join(' ').toStdString();
+    confirmar(ventana);
+    ASSERT_EQ(textos(empresa.dialogos, QStringLiteral("Aviso")).size(), 1)
+        << textos(empresa.dialogos, QStringLiteral("ShowMessage")).join(' ').toStdString();
+
+    const QString nif = filaPagina(empresa.datos, 1).value(QStringLiteral("P1_1_NIF_390")).toString();
+    const QString texto = QString::fromLatin1(contenidoFichero(carpeta.filePath(QStringLiteral("OPE.") + nif
+                                                                               + QStringLiteral(".390.2016"))));
+    ASSERT_EQ(texto.size(), 6061);
+    const int p2 = 17 + 311 + 1175;
+    const QHash<int, int> inicioRegistro = {
+        {2, p2}, {3, p2 + 1211}, {4, p2 + 1211 + 1398}, {6, p2 + 1211 + 1398 + 378}, {7, 6061 - 18 - 776}};
+    QHash<QString, double> filados;
+    for (const PosicionImporte &i : PosicionesImportes) {
+        if (!i.columna || filados.contains(QString::fromLatin1(i.columna)))
+            continue;
+        const QString campo = texto.mid(inicioRegistro.value(i.registro) + i.posicion - 1, i.ancho);
+        bool leido = false;
+        const qint64 centimos = (i.forma == 'S' ? campo.mid(1) : campo).toLongLong(&leido);
+        EXPECT_TRUE(leido) << i.columna << " " << campo.toStdString();
+        filados.insert(QString::fromLatin1(i.columna),
+                       (i.forma == 'S' && campo.startsWith(QLatin1Char('N')) ? -1 : 1) * centimos / 100.0);
+    }
+    EXPECT_EQ(filados.value(QStringLiteral("P2_01_390")), 1234.57);
+    totales390::totalesComoSusPartes([&](const QString &Columna) -> std::optional<double> {
+        if (!filados.contains(Columna))
+            return std::nullopt;
+        return filados.value(Columna);
+    });
+}
+
+// A stored return whose total is not the sum of its boxes (box 33 at 900
+// over a box 01 of 1000) is refused at the confirmation naming the box, what
+// it holds and what its boxes give: nothing stored, no file. A box typed
+// again adds the totals up, and the return is filed.
+TEST(ConfirmacionModelo390, AStoredTotalThatIsNotTheSumOfItsBoxesIsRefusedUntilABoxIsTypedAgain)
+{
+    QTemporaryDir carpeta;
+    Instalacion instalacion(carpeta.path());
+    EmpresaModelo390 empresa(opciones());
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
+                                    "('B00000000', 2016)"));
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P2 (P2_01_390, P2_33_390) VALUES (1000, 900)"));
+    TFormModelo390 ventana(empresa.datos);
+    ventana.show();
+    empresa.dialogos.clear();
+    QTest::mouseClick(ventana.findChild<QWidget *>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
+    EXPECT_EQ(textos(empresa.dialogos, QStringLiteral("ShowMessage")),
+              QStringList{QStringLiteral("La casilla 33 de la página 2 tiene 900,00, pero las casillas que la forman dan "
+                                         "1.000,00: vuelva a teclear una de ellas para calcularla antes de confirmar "
+                                         "la declaración.")});
+    EXPECT_TRUE(textos(empresa.dialogos, QStringLiteral("Aviso")).isEmpty());
+    EXPECT_TRUE(QDir(carpeta.path()).isEmpty());
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*), MAX(P2_33_390) FROM MODELO390_P2")).value(0),
+              (fb::Row{1, 900.0}));
+
+    TeclearCasilla(ventana, QStringLiteral("P2_01_390"), QStringLiteral("1.000,01"));
+    TeclearCasilla(ventana, QStringLiteral("P2_01_390"), QStringLiteral("1.000"));
+    EXPECT_EQ(ventana.EditCasilla(QStringLiteral("P2_33_390"))->text(), QStringLiteral("1.000,00"));
+    empresa.dialogos.clear();
+    QTest::mouseClick(ventana.findChild<QWidget *>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
+    ASSERT_EQ(textos(empresa.dialogos, QStringLiteral("Aviso")).size(), 1)
+        << textos(empresa.dialogos, QStringLiteral("ShowMessage")).join(' ').toStdString();
+    EXPECT_EQ(empresa.filas(QStringLiteral("SELECT MAX(P2_33_390) FROM MODELO390_P2")).value(0).value(0).toDouble(),
+              1000.0);
+}
+
 TEST(ConfirmacionModelo390, ConfirmingTwiceReplacesTheStoredReturnAndTheFile)
 {
     QTemporaryDir carpeta;
@@ -321,6 +422,7 @@ TEST(ConfirmacionModelo390, ConfirmingTwiceReplacesTheStoredReturnAndTheFile)
     EXPECT_EQ(p2.state(), ds::DataSetState::Browse);
     p2.edit();
     p2.fieldByName(QStringLiteral("P2_01_390")).setAsFloat(55.5);
+    ventana.CalcularTotales();
     confirmar(ventana);
     EXPECT_EQ(textos(empresa.dialogos, QStringLiteral("Aviso")).size(), 2);
 
@@ -383,6 +485,7 @@ TEST(ConfirmacionModelo390, AFolderThatCannotBeWrittenLeavesTheStoredReturn)
     ventana.show();
     ventana.qvBotonNuevaLiquidacionClick();
     empresa.datos.tModelo390_P2.fieldByName(QStringLiteral("P2_01_390")).setAsFloat(77.0);
+    ventana.CalcularTotales();
     confirmar(ventana);
 
     EXPECT_TRUE(textos(empresa.dialogos, QStringLiteral("Aviso")).isEmpty());
@@ -402,7 +505,8 @@ TEST(ConfirmacionModelo390, AFolderThatCannotBeWrittenLeavesTheStoredReturn)
 }
 
 // A company with a stored return (B00000000, box 01 at 1000) and a new
-// return on screen whose box 01 holds 77; the path its file will take.
+// return on screen whose box 01 holds 77, its totals added up again; the
+// path its file will take.
 struct NuevaSobreGuardada {
     explicit NuevaSobreGuardada(const QString &Carpeta) : instalacion(Carpeta), empresa(opciones()), ventana(empresa.datos)
     {
@@ -410,6 +514,7 @@ struct NuevaSobreGuardada {
         ventana.show();
         ventana.qvBotonNuevaLiquidacionClick();
         empresa.datos.tModelo390_P2.fieldByName(QStringLiteral("P2_01_390")).setAsFloat(77.0);
+        ventana.CalcularTotales();
         ruta = QDir(Carpeta).filePath(
             QStringLiteral("OPE.%1.390.2016")
                 .arg(empresa.datos.tModelo390_P1.fieldByName(QStringLiteral("P1_1_NIF_390")).asString()));
@@ -511,7 +616,7 @@ TEST(ConfirmacionModelo390, TemporaryFilesThatAnEndedRunLeftAreRemovedAtTheNextC
 // A box whose amount its field of the file cannot write (or its column
 // keep to the cent) stops the confirmation: the message names the box,
 // nothing is stored and no file is written. The largest amounts that fit
-// are filed as they stand.
+// are filed as they stand, with totals that fit too.
 TEST(ConfirmacionModelo390, AnAmountItsFileFieldCannotHoldStoresAndWritesNothing)
 {
     const struct {
@@ -535,7 +640,14 @@ TEST(ConfirmacionModelo390, AnAmountItsFileFieldCannotHoldStoresAndWritesNothing
         QTemporaryDir carpeta;
         NuevaSobreGuardada caso(carpeta.path());
         TqvIBDataSet &pagina = caso.empresa.datos.PaginaModelo390(QString::fromLatin1(c.columna).mid(1, 1).toInt());
+        if (!c.casilla) {
+            // Box 09 takes the amount back out of the totals that add box 11
+            // (33 and 227), which then fit too.
+            pagina.fieldByName(QStringLiteral("P2_09_390")).setAsFloat(-c.importe);
+        }
         pagina.fieldByName(QString::fromLatin1(c.columna)).setAsFloat(c.importe);
+        if (!c.casilla)
+            caso.ventana.CalcularTotales();
         confirmar(caso.ventana);
         if (!c.casilla) {
             ASSERT_EQ(textos(caso.empresa.dialogos, QStringLiteral("Aviso")).size(), 1)

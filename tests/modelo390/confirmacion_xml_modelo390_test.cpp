@@ -6,9 +6,16 @@
 // hidden page's hand-off to the agency's validator.
 #include "empresa_modelo390.h"
 #include "teclear_casilla.h"
+#include "totales_comprobados.h"
 
 #include "modelo390/Modelo390.h"
 #include "modelo390/PaginaXmlModelo390.h"
+#include "app/FormatoNumerico.h"
+#include "modelo390/engine/ArbolXmlModelo390.h"
+#include "modelo390/engine/CatalogoCasillas.h"
+#include "modelo390/engine/DisenoModelo390.h"
+#include "modelo390/engine/DisenoModelo390Actual.h"
+#include "modelo390/engine/SumaCasillas.h"
 #include "platform/dataset/Field.h"
 #include "platform/system/Places.h"
 #include "platform/system/ReplacementFile.h"
@@ -24,11 +31,13 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <functional>
 
 #include <unistd.h>
@@ -547,6 +556,151 @@ TEST(ValidadorXmlModelo390, ATextThatIsNotAnXmlDocumentIsRefusedAndBothFilesStay
         EXPECT_EQ(leer(copia), QByteArray("<AEATIVA2014/>\r\n")) << texto.toStdString();
     }
     EXPECT_EQ(QDir(aeat.path()).entryList(QDir::Files | QDir::Hidden), QStringList{v.nombre()});
+}
+
+// Two large quotas typed with real keys (a deduction of 17.788,63 and a
+// base whose quota is 17.963,73) and a common territory of 33,33 %: box 92,
+// 86 x 33,33 / 100, is stored, shown and filed to the cent (it was stored
+// and filed as 52350.7731537 while it showed 52.350,77), every total of
+// pages 2 to 4 is the sum of its stored boxes, and the file carries each
+// as stored.
+TEST(ConfirmacionXmlModelo390, ComputedBoxesAreStoredShownAndFiledToTheCent)
+{
+    QTemporaryDir aeat;
+    Instalacion instalacion(aeat.path());
+    Ventana v;
+    TeclearCasilla(v.ventana, QStringLiteral("P3_191_390"), QStringLiteral("17788,63"));
+    TeclearCasilla(v.ventana, QStringLiteral("P2_01_390"), QStringLiteral("449093,25"));
+    TeclearCasilla(v.ventana, QStringLiteral("P6_87_390"), QStringLiteral("33,33"));
+    ASSERT_TRUE(v.todosLosTextos().isEmpty()) << v.todosLosTextos().join(' ').toStdString();
+    const auto guardado = [&](const QString &Columna) {
+        return v.empresa.datos.PaginaModelo390(Columna.mid(1, 1).toInt()).fieldByName(Columna).asFloat();
+    };
+    const double c92 = guardado(QStringLiteral("P6_92_390"));
+    ASSERT_NE(c92, 0.0);
+    // To the cent: its shortest text has no more than two decimals.
+    const auto alCentimo = [](double Importe) { return std::fabs(Importe * 100 - double(std::llround(Importe * 100))) < 1e-6; };
+    EXPECT_TRUE(alCentimo(c92)) << c92;
+    EXPECT_EQ(std::llround(c92 * 100), std::llround(guardado(QStringLiteral("P6_84_390")) * 33.33));
+    EXPECT_EQ(v.ventana.EditCasilla(QStringLiteral("P6_92_390"))->text(),
+              FormatearNumero(QStringLiteral("#,##0.00"), c92));
+    for (const SumaCasillas &s : DisenoModelo390Actual().catalogo.sumas()) {
+        if (s.destino.pagina < 2 || s.destino.pagina > 4)
+            continue;
+        long double partes = 0;
+        for (const SumaCasillas::Termino &t : s.terminos)
+            partes += t.signo * static_cast<long double>(
+                                    guardado(DisenoModelo390Actual().catalogo.casilla(t.casilla).columna));
+        const double total = guardado(DisenoModelo390Actual().catalogo.casilla(s.destino).columna);
+        EXPECT_EQ(std::llround(double(partes) * 100), std::llround(total * 100)) << s.destino.casilla.toStdString();
+        EXPECT_TRUE(alCentimo(total)) << s.destino.casilla.toStdString();
+    }
+
+    v.empresa.dialogos.clear();
+    v.ventana.qvBotonConfirmarDeclaracionClick();
+    ASSERT_EQ(v.textos(QStringLiteral("Aviso")).size(), 1) << v.todosLosTextos().join(' ').toStdString();
+    const QString filado = QString::number(c92, 'g', 15);
+    EXPECT_TRUE(leer(v.principal()).contains(("<ResTerrComun>" + filado + "</ResTerrComun>").toLatin1()))
+        << leer(v.principal()).toStdString();
+}
+
+// A return whose box 92 holds more decimals than an amount does (as one
+// kept before the territory's share was held to the cent) is refused at the
+// confirmation naming it: nothing stored, no file. The percentage typed
+// again with another figure computes it to the cent, and it is filed so.
+TEST(ConfirmacionXmlModelo390, ABox92WithMoreDecimalsIsRefusedUntilItsPercentageIsTypedAgain)
+{
+    QTemporaryDir aeat;
+    Instalacion instalacion(aeat.path());
+    Ventana v;
+    TeclearCasilla(v.ventana, QStringLiteral("P6_87_390"), QStringLiteral("33,33"));
+    ds::Field &c92 = v.empresa.datos.tModelo390_P6.fieldByName(QStringLiteral("P6_92_390"));
+    const double alCentimo = c92.asFloat();
+    ASSERT_NE(alCentimo, 0.0);
+    c92.setAsFloat(alCentimo + 0.0031537);
+    v.empresa.dialogos.clear();
+    QTest::mouseClick(v.ventana.findChild<QWidget *>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
+    const QStringList errores = v.textos(QStringLiteral("ShowMessage"));
+    ASSERT_EQ(errores.size(), 1) << v.todosLosTextos().join(' ').toStdString();
+    EXPECT_EQ(errores[0], QStringLiteral("La casilla 92 de la página 6 tiene %1, con más decimales de los 2 que lleva "
+                                         "un importe: vuelva a teclear una de las casillas que la calculan antes de "
+                                         "confirmar la declaración.")
+                              .arg(FormatearNumero(QStringLiteral("#,##0.0000000"), alCentimo + 0.0031537)));
+    EXPECT_EQ(v.filasGuardadas(), 0);
+    EXPECT_FALSE(QFile::exists(v.principal()));
+    EXPECT_TRUE(QDir(aeat.path()).entryList(QDir::Files).isEmpty());
+
+    TeclearCasilla(v.ventana, QStringLiteral("P6_87_390"), QStringLiteral("33,34"));
+    TeclearCasilla(v.ventana, QStringLiteral("P6_87_390"), QStringLiteral("33,33"));
+    EXPECT_EQ(c92.asFloat(), alCentimo);
+    v.empresa.dialogos.clear();
+    QTest::mouseClick(v.ventana.findChild<QWidget *>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
+    ASSERT_EQ(v.textos(QStringLiteral("Aviso")).size(), 1) << v.todosLosTextos().join(' ').toStdString();
+    EXPECT_TRUE(leer(v.principal()).contains(
+        ("<ResTerrComun>" + QString::number(alCentimo, 'g', 15) + "</ResTerrComun>").toLatin1()))
+        << leer(v.principal()).toStdString();
+}
+
+// The column each element of the tree carries, by the path of element
+// names from the root.
+void caminosXml(const std::vector<NodoXml> &Nodos, const QString &Camino, QHash<QString, QString> &Caminos)
+{
+    for (const NodoXml &n : Nodos) {
+        const QString camino = n.elemento.isEmpty() ? Camino : Camino + QLatin1Char('/') + n.elemento;
+        if (n.tieneCampo()) {
+            if (const Casilla *c = DisenoModelo390Actual().catalogo.buscar(n.campo); c && !Caminos.contains(c->columna))
+                Caminos.insert(c->columna, camino);
+        }
+        caminosXml(n.hijos, camino, Caminos);
+    }
+}
+
+// Odd cents in every box the totals add, stored, and a base typed with
+// real keys: every total the agency checks against its boxes (pages 2 to 4
+// and box 227) is, in the XML file, the sum of its filed elements to the
+// cent (an element not filed counts 0).
+TEST(ConfirmacionXmlModelo390, EveryTotalFiledIsTheSumOfItsFiledBoxes)
+{
+    QTemporaryDir aeat;
+    Instalacion instalacion(aeat.path());
+    Ventana v;
+    QHash<QString, QString> caminos;
+    caminosXml(ArbolXmlModelo390(QStringLiteral("2014")), QString(), caminos);
+    // The boxes of the years from 2015 that the document has no element for
+    // (535, 537, 661) at 0: the agency adds only the boxes it reads.
+    totales390::centimosImpares(v.empresa.datos, [&](const QString &Columna) { return caminos.contains(Columna); });
+    TeclearCasilla(v.ventana, QStringLiteral("P2_01_390"), QStringLiteral("1.234,57"));
+    ASSERT_TRUE(v.todosLosTextos().isEmpty()) << v.todosLosTextos().join(' ').toStdString();
+    v.ventana.qvBotonConfirmarDeclaracionClick();
+    ASSERT_EQ(v.textos(QStringLiteral("Aviso")).size(), 1) << v.todosLosTextos().join(' ').toStdString();
+
+    // Every element's text by its path (without the document's root).
+    QHash<QString, QString> textos;
+    QXmlStreamReader xml(leer(v.principal()));
+    QStringList camino;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            camino << xml.name().toString();
+        } else if (xml.isEndElement()) {
+            camino.removeLast();
+        } else if (xml.isCharacters() && !xml.isWhitespace()) {
+            const QString clave = QLatin1Char('/') + camino.mid(1).join(QLatin1Char('/'));
+            if (!textos.contains(clave))
+                textos.insert(clave, xml.text().toString());
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(textos.value(caminos.value(QStringLiteral("P2_01_390"))), QStringLiteral("1234.57"));
+    totales390::totalesComoSusPartes([&](const QString &Columna) -> std::optional<double> {
+        const QString texto = textos.value(caminos.value(Columna));
+        if (!caminos.contains(Columna) || texto.isEmpty())
+            return std::nullopt;
+        bool leido = false;
+        const double importe = texto.toDouble(&leido);
+        EXPECT_TRUE(leido) << Columna.toStdString() << " " << texto.toStdString();
+        return importe;
+    });
 }
 
 } // namespace

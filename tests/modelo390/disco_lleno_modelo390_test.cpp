@@ -81,6 +81,8 @@ Confirmaciones actual(int Ejercicio)
             empresa.dialogos.clear();
             pulsar(ventana, "qvBotonNuevaLiquidacion");
             empresa.datos.tModelo390_P2.fieldByName(QStringLiteral("P2_01_390")).setAsFloat(77.0);
+            // Its totals added up as leaving the box would.
+            ventana.CalcularTotales();
             Llenar();
             pulsar(ventana, "qvBotonConfirmarDeclaracion");
             avisos = empresa.dialogos.shown();

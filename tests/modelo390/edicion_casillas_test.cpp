@@ -5,6 +5,7 @@
 #include "empresa_modelo390.h"
 #include "teclear_casilla.h"
 
+#include "app/Varios.h"
 #include "components/qvDBEdit.h"
 #include "modelo390/Modelo390.h"
 #include "platform/dataset/Field.h"
@@ -160,7 +161,8 @@ TEST_F(EdicionCasillas, PageSixSplitsTheSettlementAndKeepsTheVolumeTotal)
 {
     const double resultado = valor("P6_84_390");
     teclear(QStringLiteral("P6_87_390"), QStringLiteral("60"));
-    EXPECT_NEAR(valor("P6_92_390"), resultado * 60 / 100, 1e-9);
+    // Box 92 is held to the company's decimals, as it shows.
+    EXPECT_DOUBLE_EQ(valor("P6_92_390"), Redondear(resultado * 60 / 100, Decimales));
     EXPECT_NEAR(valor("P6_94_390"), valor("P6_92_390") + valor("P6_659_390") - valor("P6_93_390"), 1e-9);
     EXPECT_DOUBLE_EQ(valor("P6_86_390"), 0.0);
     EXPECT_FALSE(ventana.EditCasilla(QStringLiteral("P6_85_390"))->isEnabled());

@@ -305,8 +305,8 @@ TEST_P(EdicionAnterior, ABoxThatTakesBox108BeyondItsLimitIsRefusedAsItIsLeft)
         ADD_FAILURE() << "box 100 was taken";
     } catch (const RechazoModelo390 &e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
-            QStringLiteral("La casilla 100 de la página 6 no admite ese importe: la casilla 108 de la página 6, que lo "
-                           "suma, pasaría a 10.000.")))
+            QStringLiteral("La casilla 100 de la página 6 no admite ese importe: con él, la casilla 108 de la página 6 "
+                           "pasaría a 10.000.")))
             << e.what();
     }
     EXPECT_DOUBLE_EQ(importe(valores, 6, "100"), cien);

@@ -395,6 +395,9 @@ TEST(EdicionModelo390, AnAmountTheBoxCannotHoldIsRefusedAndTheBoxKeepsItsValue)
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.casilla) + " " + std::to_string(c.tecleado));
         Ventana w;
+        // No compensation: the totals that add the box's limit stay within
+        // theirs (one beyond is refused, naming it).
+        w.aCompensar = 0;
         w.poner(c.pagina, c.casilla, 5);
         w.poner(2, "33", 123);
         const ClaveCasilla casilla = clave(c.pagina, c.casilla);

@@ -536,10 +536,17 @@ void amountsBeyondTheFieldsPrecision(int Ejercicio, const QString &Nif, const Ca
         EXPECT_EQ(registro(ventana).fieldByName(cuota).asString(), cuotaAntes);
         i.empresa.dialogos.clear();
     }
-    // The largest amount is taken.
+    // The largest amount the box holds takes the totals that add it beyond
+    // what they hold: refused naming the box and the total, nothing changed.
     TeclearCasilla(ventana, base, QStringLiteral("9999999999"));
-    EXPECT_TRUE(i.empresa.dialogos.kinds().isEmpty()) << i.empresa.dialogos.kinds().join(' ').toStdString();
-    TeclearCasilla(ventana, base, QStringLiteral("1000"));
+    ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u) << i.empresa.dialogos.kinds().join(' ').toStdString();
+    EXPECT_TRUE(i.empresa.dialogos.shown().front().text.startsWith(
+        QStringLiteral("La casilla %1 de la página %2 no admite ese importe: con él, la casilla ")
+            .arg(Casilla.casilla)
+            .arg(Casilla.pagina)))
+        << i.empresa.dialogos.shown().front().text.toStdString();
+    EXPECT_EQ(ventana.template control<TqvDBEdit>(QStringLiteral("qvDBEdit_") + base)->text(), QStringLiteral("1.000,00"));
+    EXPECT_EQ(registro(ventana).fieldByName(cuota).asString(), cuotaAntes);
     i.empresa.dialogos.clear();
 
     // Held by the return as a stored one may hold it.

@@ -1,6 +1,6 @@
 // The 2011 layout's recalculation and territory split over its box values,
 // which hold the stored return's amount texts ("1234,5") as the window reads
-// them: the quota of each rate code, totals kept as summed, no box 99, boxes
+// them: the quota of each rate code, totals held to the company's decimals, no box 99, boxes
 // 97 and 98 written one at a time, the split and box 112.
 #include "casillas_prueba.h"
 
@@ -70,7 +70,9 @@ TEST(RecalculoModelo390_2011, BaseWritesItsQuotaAtTheRateCodeOfItsBox)
     }
 }
 
-TEST(RecalculoModelo390_2011, TotalsAreKeptAsSummedAndBox99IsLeftAlone)
+// Every total is held to the company's decimals as it is written (they
+// were kept as summed: 100,126 and 2,055 filed with three decimals).
+TEST(RecalculoModelo390_2011, TotalsAreHeldToTheCompanysDecimalsAndBox99IsLeftAlone)
 {
     ValoresCasillas v;
     poner(v, 2, "02", QStringLiteral("0,1")); // quotas typed by hand
@@ -81,9 +83,9 @@ TEST(RecalculoModelo390_2011, TotalsAreKeptAsSummedAndBox99IsLeftAlone)
     poner(v, 6, "99", QStringLiteral("777"));
     poner(v, 2, "07", QStringLiteral("0"));
     RecalcularCasillaModelo390_2011(v, clave(2, "07"), {}, Decimales);
-    EXPECT_EQ(texto(v, 2, "33"), QStringLiteral("100,126"));
+    EXPECT_EQ(texto(v, 2, "33"), QStringLiteral("100,13"));
     EXPECT_EQ(texto(v, 2, "34"), QStringLiteral("0,3"));
-    EXPECT_EQ(texto(v, 2, "47"), QStringLiteral("2,055"));
+    EXPECT_EQ(texto(v, 2, "47"), QStringLiteral("2,06"));
     EXPECT_EQ(v.valor(clave(6, "99")).toString(), QStringLiteral("777"));
 
     // The 2012 layout rounds 33 and 34 and recomputes 99 from the same boxes.

@@ -114,7 +114,7 @@ TEST(RecalculoModelo390_2012, PageTwoBoxReaddsTheAccruedTotalsAndEverythingAfter
     EXPECT_DOUBLE_EQ(importe(v, 6, "227"), 7.0);
 }
 
-TEST(RecalculoModelo390_2012, DeductibleBaseReaddsOnlyItsSectionUnrounded)
+TEST(RecalculoModelo390_2012, DeductibleBaseReaddsOnlyItsSectionToTheCent)
 {
     ValoresCasillas v;
     poner(v, 2, "33", 777.0); // stale on purpose: a page-3 box leaves it
@@ -123,7 +123,7 @@ TEST(RecalculoModelo390_2012, DeductibleBaseReaddsOnlyItsSectionUnrounded)
     poner(v, 4, "216", 0.125); // intra-community current goods, rate 7
     poner(v, 3, "48", 999.0); // another section stays as it was
     RecalcularCasillaModelo390_2012(v, clave(4, "216"), {}, Decimales);
-    EXPECT_DOUBLE_EQ(importe(v, 4, "56"), 100.125);
+    EXPECT_DOUBLE_EQ(importe(v, 4, "56"), 100.12); // 100,125 held to the cent
     EXPECT_DOUBLE_EQ(importe(v, 4, "57"), 0.01); // quota 217 rounded: 0.00875 to 0.01
     EXPECT_DOUBLE_EQ(importe(v, 3, "48"), 999.0);
     EXPECT_DOUBLE_EQ(importe(v, 2, "33"), 777.0);

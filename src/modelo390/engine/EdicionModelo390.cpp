@@ -75,6 +75,45 @@ void EdicionModelo390::Entrar(const ClaveCasilla &Clave, const QVariant &Valor)
 
 AspectoCasillas EdicionModelo390::Salir(const ClaveCasilla &Clave, ValoresCasillas &Valores, bool EnEdicion)
 {
+    const ValoresCasillas inicio = Valores;
+    const double comCuotas = m_comCuotasEjercicioAnteriorTC;
+    const double entregas = m_entregasIntracomunitariasExentas;
+    const double exportaciones = m_exportacionesExentasConDrchoDedu;
+    try {
+        AspectoCasillas aspecto;
+        {
+            const DecimalesRetenidos retenidos(Valores, m_diseno.catalogo, m_decimales);
+            aspecto = salirRegla(Clave, Valores, EnEdicion);
+        }
+        comprobarCalculadas(Clave, inicio, Valores);
+        return aspecto;
+    } catch (...) {
+        // No box keeps a figure of a recalculation that was not finished.
+        Valores = inicio;
+        Valores.asignar(Clave, m_entrada == Clave ? m_valorEntrada : QVariant());
+        m_comCuotasEjercicioAnteriorTC = comCuotas;
+        m_entregasIntracomunitariasExentas = entregas;
+        m_exportacionesExentasConDrchoDedu = exportaciones;
+        throw;
+    }
+}
+
+void EdicionModelo390::comprobarCalculadas(const ClaveCasilla &Clave, const ValoresCasillas &Inicio,
+                                           const ValoresCasillas &Valores) const
+{
+    for (const Casilla &c : m_diseno.catalogo.casillas()) {
+        if (c.clave == Clave || !LlevaImporte(c.tipo) || !Valores.contiene(c.clave)
+            || Inicio.valor(c.clave) == Valores.valor(c.clave))
+            continue;
+        const double total = Valores.importe(c.clave);
+        const LimiteImporte limite = LimiteCasilla(m_diseno, c.clave);
+        if (!limite.admite(total))
+            throw RechazoModelo390(MensajeLimiteCalculada(Clave, c.clave, total, limite).toStdString());
+    }
+}
+
+AspectoCasillas EdicionModelo390::salirRegla(const ClaveCasilla &Clave, ValoresCasillas &Valores, bool EnEdicion)
+{
     comprobarLimite(Clave, Valores);
     switch (Rol(Clave)) {
     case RolCasilla::Ninguno:
@@ -108,6 +147,7 @@ AspectoCasillas EdicionModelo390::Salir(const ClaveCasilla &Clave, ValoresCasill
 
 void EdicionModelo390::CalcularTotales(ValoresCasillas &Valores)
 {
+    const DecimalesRetenidos retenidos(Valores, m_diseno.catalogo, m_decimales);
     const double aCompensar = m_aCompensar();
     ::CalcularTotales(m_diseno, Valores, m_decimales, aCompensar, m_comCuotasEjercicioAnteriorTC);
 }

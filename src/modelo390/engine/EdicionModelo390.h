@@ -22,8 +22,10 @@ struct ResultadoPagina6;
 // The boxes and their rules are the layout's (DisenoModelo390: the
 // catalogue's rule flags and rates, the settlement boxes); the
 // recomputations are those of ReglaCuota, CalcularTotales and
-// RepartoTerritorio. A rule that fails midway leaves in the values what it
-// wrote before the failure, as a rule writing box by box would.
+// RepartoTerritorio. Every amount they compute is held to the company's
+// decimals as it is written (box 92 too), and every box they change is
+// checked before the exit ends: a refusal or a failure midway leaves the
+// values as they were.
 class EdicionModelo390 {
 public:
     // The compensation of the earliest stored period return, read when a
@@ -46,7 +48,9 @@ public:
     // its fields of the filing file, LimiteCasilla), or a territory
     // percentage that takes the five past 100 together, runs no rule: the
     // box takes back the value it was entered with, and ErrorModelo390 says
-    // which box and what it admits.
+    // which box and what it admits. So does a box the rules computed from
+    // it that its column or its fields cannot hold, naming both; the other
+    // boxes keep what they held.
     AspectoCasillas Salir(const ClaveCasilla &Clave, ValoresCasillas &Valores, bool EnEdicion);
 
     // The totals, the result and the settlement, as leaving a changed base
@@ -75,6 +79,11 @@ public:
 private:
     bool cambiada(const QVariant &Valor, bool EnEdicion) const;
     void comprobarLimite(const ClaveCasilla &Clave, ValoresCasillas &Valores) const;
+    AspectoCasillas salirRegla(const ClaveCasilla &Clave, ValoresCasillas &Valores, bool EnEdicion);
+    // RechazoModelo390 naming the box left (Clave) and the first box the
+    // rules changed since Inicio that its column or file cannot hold.
+    void comprobarCalculadas(const ClaveCasilla &Clave, const ValoresCasillas &Inicio,
+                             const ValoresCasillas &Valores) const;
     // The percentages and box 93 closed while box 93 is not 0.
     void bloqueoPorCasilla93(const ValoresCasillas &Valores, AspectoCasillas &Aspecto) const;
     void compensacionDisponible(bool Disponible, AspectoCasillas &Aspecto) const;

@@ -11,6 +11,7 @@
 #include "modelo390/engine/ReglasModelo390Anterior.h"
 #include "modelo390/engine/RepartoTerritorioModelo390Anterior.h"
 #include "modelo390/engine/ValoresCasillas.h"
+#include "modelo390/engine/ValorXml.h"
 
 
 namespace {
@@ -118,32 +119,55 @@ AspectoCasillas EdicionModelo390Anterior::Salir(const ClaveCasilla &Clave, const
 {
     const ValoresCasillas inicio = Valores;
     const ValoresTrabajoModelo390Anterior trabajo = m_trabajo;
-    const std::vector<std::optional<QVariant>> antes = terminosVolumen(Clave, Valores);
-    AspectoCasillas aspecto = salirRegla(Clave, Texto, Valores, EnEdicion);
-    const std::vector<std::optional<QVariant>> despues = terminosVolumen({}, Valores);
-    for (size_t i = 0; i < antes.size(); ++i) {
-        if (!antes[i] || !mismoImporte(*antes[i], *despues[i])) {
-            CargarTotalesPagina6Anterior(m_reglas, Valores, m_trabajo);
-            break;
+    try {
+        AspectoCasillas aspecto;
+        {
+            const DecimalesRetenidos retenidos(Valores, m_reglas.catalogo, m_decimales);
+            const std::vector<std::optional<QVariant>> antes = terminosVolumen(Clave, Valores);
+            aspecto = salirRegla(Clave, Texto, Valores, EnEdicion);
+            const std::vector<std::optional<QVariant>> despues = terminosVolumen({}, Valores);
+            for (size_t i = 0; i < antes.size(); ++i) {
+                if (!antes[i] || !mismoImporte(*antes[i], *despues[i])) {
+                    CargarTotalesPagina6Anterior(m_reglas, Valores, m_trabajo);
+                    break;
+                }
+            }
         }
-    }
-    // A box whose amount takes box 108 beyond what it holds is refused as
-    // it is left, as one beyond its own limit is: everything as it was
-    // entered.
-    const ClaveCasilla volumen = casilla6("108");
-    const std::optional<double> total = Valores.contiene(volumen) ? importeDe(Valores.valor(volumen)) : std::nullopt;
-    const LimiteImporte limite = LimiteImporteModelo390Anterior(volumen);
-    if (total && !limite.admite(*total) && !mismoImporte(inicio.valor(volumen), Valores.valor(volumen))) {
+        comprobarCalculadas(Clave, inicio, Valores);
+        return aspecto;
+    } catch (...) {
+        // A refusal leaves the return as the box was entered: no box keeps
+        // a figure of a recalculation that was not finished.
         Valores = inicio;
         Valores.asignar(Clave, m_entrada == Clave ? m_valorEntrada : QVariant());
         m_trabajo = trabajo;
-        throw RechazoModelo390(MensajeLimiteSuma(Clave, volumen, *total, limite).toStdString());
+        throw;
     }
-    return aspecto;
+}
+
+void EdicionModelo390Anterior::comprobarCalculadas(const ClaveCasilla &Clave, const ValoresCasillas &Inicio,
+                                                   const ValoresCasillas &Valores) const
+{
+    // Every box the rules wrote is checked before any is kept: one the
+    // stored return cannot hold refuses the box left.
+    for (const Casilla &c : m_reglas.catalogo.casillas()) {
+        if (c.clave == Clave || !LlevaImporte(c.tipo) || !Valores.contiene(c.clave)
+            || mismoImporte(Inicio.valor(c.clave), Valores.valor(c.clave)))
+            continue;
+        const std::optional<double> total = importeDe(Valores.valor(c.clave));
+        if (!total)
+            continue;
+        const LimiteImporte limite = LimiteImporteModelo390Anterior(c);
+        if (!limite.admite(*total))
+            throw RechazoModelo390(MensajeLimiteCalculada(Clave, c.clave, *total, limite).toStdString());
+        if (m_reglas.anchoTexto > 0 && TextoGeneral(*total).size() > m_reglas.anchoTexto)
+            throw RechazoModelo390(MensajeAnchoCalculada(Clave, c.clave, *total, m_reglas.anchoTexto).toStdString());
+    }
 }
 
 void EdicionModelo390Anterior::Confirmar(ValoresCasillas &Valores) const
 {
+    const DecimalesRetenidos retenidos(Valores, m_reglas.catalogo, m_decimales);
     CargarTotalesPagina6Anterior(m_reglas, Valores, m_trabajo);
 }
 

@@ -26,8 +26,8 @@ struct ResultadoPagina6;
 //
 // Each layout brings its rules (ReglasModelo390Anterior): the recalculation
 // of RecalculoModelo390Anterior and the territory split of
-// RepartoTerritorioModelo390Anterior. A rule that fails midway leaves in the
-// values, and in the working values, what it wrote before the failure.
+// RepartoTerritorioModelo390Anterior. A rule that fails midway leaves the
+// values, and the working values, as they were.
 class EdicionModelo390Anterior {
 public:
     // The compensation of earlier years in the ledger, read only when a rule
@@ -63,6 +63,12 @@ public:
     // its field or typed into box 93 or an exempt supply, runs no rule: the
     // box takes back the value it was entered with, and ErrorModelo390 says
     // which box and what it admits.
+    // Every amount the rules compute is held to the company's decimals as
+    // it is written. Every box they changed is checked before the exit
+    // ends: one the stored return cannot hold (its limit, or the 2011
+    // return's 14 characters) refuses the box left, naming both. Any
+    // refusal or failure leaves Valores and the working values as they
+    // were, the box left back at the value it was entered with.
     // Whatever the box's own rule, box 108 is added up again when a box it
     // adds was changed by the exit: the box left (typed or emptied) or one
     // that its rule set (99 after a base of page 2).
@@ -97,6 +103,10 @@ private:
     void comprobarSumaTerritorios(const ClaveCasilla &Clave, ValoresCasillas &Valores) const;
     void comprobarLimite(const ClaveCasilla &Clave, double Importe, ValoresCasillas &Valores) const;
     bool cambiada(const ClaveCasilla &Clave, const ValoresCasillas &Valores, bool EnEdicion) const;
+    // RechazoModelo390 naming the box left (Clave) and the first box the
+    // rules changed since Inicio that the stored return cannot hold.
+    void comprobarCalculadas(const ClaveCasilla &Clave, const ValoresCasillas &Inicio,
+                             const ValoresCasillas &Valores) const;
     // The value a box 93 or an exempt supply left with Valor is taken to
     // change from, given its working value Trabajo.
     double anterior(double Valor, double Trabajo) const;

@@ -207,14 +207,24 @@ QString MensajeLimite(const QString &Nombre, double Importe, const LimiteImporte
              texto(Limite.minimo(), Limite.decimales), texto(Limite.maximo(), Limite.decimales));
 }
 
-QString MensajeLimiteSuma(const ClaveCasilla &Clave, const ClaveCasilla &Suma, double Total,
-                          const LimiteImporte &Limite)
+QString MensajeLimiteCalculada(const ClaveCasilla &Clave, const ClaveCasilla &Calculada, double Total,
+                               const LimiteImporte &Limite)
 {
-    QString suma = NombreCasilla(Suma.pagina, Suma.casilla);
-    suma.replace(0, 1, suma.at(0).toLower());
-    return QStringLiteral("%1 no admite ese importe: %2, que lo suma, pasaría a %3, y debe estar entre %4 y %5.")
-        .arg(NombreCasilla(Clave.pagina, Clave.casilla), suma, texto(Total, Limite.decimales),
+    QString calculada = NombreCasilla(Calculada.pagina, Calculada.casilla);
+    calculada.replace(0, 1, calculada.at(0).toLower());
+    return QStringLiteral("%1 no admite ese importe: con él, %2 pasaría a %3, y debe estar entre %4 y %5.")
+        .arg(NombreCasilla(Clave.pagina, Clave.casilla), calculada, texto(Total, Limite.decimales),
              texto(Limite.minimo(), Limite.decimales), texto(Limite.maximo(), Limite.decimales));
+}
+
+QString MensajeAnchoCalculada(const ClaveCasilla &Clave, const ClaveCasilla &Calculada, double Total, int Ancho)
+{
+    QString calculada = NombreCasilla(Calculada.pagina, Calculada.casilla);
+    calculada.replace(0, 1, calculada.at(0).toLower());
+    return QStringLiteral("%1 no admite ese importe: con él, %2 pasaría a %3, que no cabe en los %4 caracteres que "
+                          "guarda la declaración.")
+        .arg(NombreCasilla(Clave.pagina, Clave.casilla), calculada, texto(Total, 2))
+        .arg(Ancho);
 }
 
 void ComprobarImportesModelo390(const DisenoModelo390 &Diseno, const DatosFicheroModelo390 &Datos)

@@ -72,10 +72,14 @@ void ComprobarImporteLibreModelo390Anterior(const QString &Nombre, ClaseCasilla 
 QString MensajeLimite(const ClaveCasilla &Clave, double Importe, const LimiteImporte &Limite);
 // The same for a box named otherwise (a box kept outside the record).
 QString MensajeLimite(const QString &Nombre, double Importe, const LimiteImporte &Limite);
-// The notice that the amount of box Clave takes the sum in box Suma to
-// Total, which that box cannot hold.
-QString MensajeLimiteSuma(const ClaveCasilla &Clave, const ClaveCasilla &Suma, double Total,
-                          const LimiteImporte &Limite);
+// The notice that the amount of box Clave takes box Calculada, which the
+// rules compute from it (a sum, a result), to Total, which that box cannot
+// hold.
+QString MensajeLimiteCalculada(const ClaveCasilla &Clave, const ClaveCasilla &Calculada, double Total,
+                               const LimiteImporte &Limite);
+// The same when the stored return keeps Calculada as a text of Ancho
+// characters that Total does not fit.
+QString MensajeAnchoCalculada(const ClaveCasilla &Clave, const ClaveCasilla &Calculada, double Total, int Ancho);
 
 // The confirmation's check of the stored rows: ErrorModelo390 with
 // MensajeLimite for the first amount box of pages 2 to 7 (page 5, never

@@ -37,11 +37,13 @@ ClaveCasilla clave(int Pagina, const char *Casilla)
     return {Pagina, QString::fromLatin1(Casilla)};
 }
 
+// Every total is held to the company's decimals: summed cents carry the
+// residue of binary arithmetic (17963,73 - 17788,63 is 175,100000000002),
+// which the box would not show and the stored return could not keep.
 void sumar(const ReglasModelo390Anterior &Reglas, ValoresCasillas &Valores, int Pagina, const char *Casilla,
            int Decimales)
 {
-    const SumaCasillas &s = Reglas.catalogo.suma(clave(Pagina, Casilla));
-    CalcularSuma(s, Valores, Decimales, Reglas.totalesRedondeados && s.redondeada);
+    CalcularSuma(Reglas.catalogo.suma(clave(Pagina, Casilla)), Valores, Decimales, true);
 }
 
 const Seccion *seccionDe(const ReglasModelo390Anterior &Reglas, const ClaveCasilla &Base)
@@ -126,6 +128,7 @@ void RecalcularCasillaModelo390Anterior(const ReglasModelo390Anterior &Reglas, V
                                         const ClaveCasilla &Casilla, const ValoresTrabajoModelo390Anterior &Trabajo,
                                         int Decimales)
 {
+    const DecimalesRetenidos retenidos(Valores, Reglas.catalogo, Decimales);
     RecalcularCuota(Reglas.catalogo, Valores, Casilla, Decimales);
     if (const Seccion *s = seccionDe(Reglas, Casilla)) {
         sumar(Reglas, Valores, s->pagina, s->totalBase, Decimales);
@@ -140,6 +143,7 @@ void RecalcularCasillaModelo390Anterior(const ReglasModelo390Anterior &Reglas, V
 void SumarDeduccionesModelo390Anterior(const ReglasModelo390Anterior &Reglas, ValoresCasillas &Valores,
                                        const ValoresTrabajoModelo390Anterior &Trabajo, int Decimales)
 {
+    const DecimalesRetenidos retenidos(Valores, Reglas.catalogo, Decimales);
     for (const Seccion &s : secciones) {
         sumar(Reglas, Valores, s.pagina, s.totalBase, Decimales);
         sumar(Reglas, Valores, s.pagina, s.totalCuota, Decimales);

@@ -7,7 +7,7 @@
 
 const ReglasModelo390Anterior &ReglasModelo390_2012()
 {
-    static const ReglasModelo390Anterior reglas{CatalogoModelo390_2012(), true, true, true, false, true};
+    static const ReglasModelo390Anterior reglas{CatalogoModelo390_2012(), true, true, false, true};
     return reglas;
 }
 

@@ -7,9 +7,6 @@ class CatalogoCasillas;
 // and differ only in these few points.
 struct ReglasModelo390Anterior {
     const CatalogoCasillas &catalogo;
-    // The totals a changed box re-adds are rounded where the catalogue marks
-    // their sum (2012: 33, 34 and 99); false keeps every total as summed.
-    bool totalesRedondeados;
     // The volume of the general regime (99) follows every changed box.
     bool recalcula99;
     // Boxes 97 and 98 are both set to 0 before the one the result's sign
@@ -22,4 +19,7 @@ struct ReglasModelo390Anterior {
     // Leaving box 110 re-adds the volume (108), and a negative box 110 shows
     // in red; without it the box has no rule.
     bool casilla110;
+    // The characters an amount keeps where the stored return holds it as
+    // text (2011: 14, "-1234567890,12"); 0 where it holds a number.
+    int anchoTexto = 0;
 };

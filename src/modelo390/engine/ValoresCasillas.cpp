@@ -4,6 +4,7 @@
 #include "modelo390/engine/ErrorModelo390.h"
 
 #include "app/FormatoNumerico.h"
+#include "app/Varios.h"
 
 #include <optional>
 
@@ -46,7 +47,20 @@ double ValoresCasillas::importe(const ClaveCasilla &clave) const
 
 void ValoresCasillas::asignar(const ClaveCasilla &clave, const QVariant &valor)
 {
+    if (m_retenidas && valor.typeId() == QMetaType::Double) {
+        const Casilla *c = m_retenidas->buscar(clave);
+        if (c && LlevaImporte(c->tipo) && c->clase != ClaseCasilla::Porcentaje && c->tipo != TipoCasilla::Porcentaje) {
+            m_paginas[clave.pagina][clave.casilla] = Redondear(valor.toDouble(), m_decimales);
+            return;
+        }
+    }
     m_paginas[clave.pagina][clave.casilla] = valor;
+}
+
+void ValoresCasillas::retenerDecimales(const CatalogoCasillas *Catalogo, int Decimales)
+{
+    m_retenidas = Catalogo;
+    m_decimales = Decimales;
 }
 
 bool ValoresCasillas::contiene(const ClaveCasilla &clave) const

@@ -43,6 +43,35 @@ public:
 
     friend bool operator==(const ValoresCasillas &a, const ValoresCasillas &b) { return a.m_paginas == b.m_paginas; }
 
+    // While a rule runs, every amount it computes into an amount box of
+    // the catalogue (a double; percentages apart) is held to the company's
+    // decimals with Redondear as it is written, so that the next step reads
+    // the box as it shows and is filed. Null catalogue: stored as given.
+    void retenerDecimales(const CatalogoCasillas *Catalogo, int Decimales);
+    const CatalogoCasillas *catalogoRetenido() const { return m_retenidas; }
+    int decimalesRetenidos() const { return m_decimales; }
+
 private:
     std::map<int, Pagina> m_paginas;
+    const CatalogoCasillas *m_retenidas = nullptr;
+    int m_decimales = 2;
+};
+
+// The rounding of ValoresCasillas::retenerDecimales for the life of a rule;
+// a rule run by another keeps the caller's when it ends.
+class DecimalesRetenidos {
+public:
+    DecimalesRetenidos(ValoresCasillas &Valores, const CatalogoCasillas &Catalogo, int Decimales)
+        : m_valores(Valores), m_catalogo(Valores.catalogoRetenido()), m_decimales(Valores.decimalesRetenidos())
+    {
+        m_valores.retenerDecimales(&Catalogo, Decimales);
+    }
+    ~DecimalesRetenidos() { m_valores.retenerDecimales(m_catalogo, m_decimales); }
+    DecimalesRetenidos(const DecimalesRetenidos &) = delete;
+    DecimalesRetenidos &operator=(const DecimalesRetenidos &) = delete;
+
+private:
+    ValoresCasillas &m_valores;
+    const CatalogoCasillas *m_catalogo;
+    int m_decimales;
 };
