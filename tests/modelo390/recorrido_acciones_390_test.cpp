@@ -125,11 +125,6 @@ TEST_P(RecorridoAcciones390, EveryActionWithABoxTypedKeepsItOrAsks)
         accion.tomar();
         const bool preguntado = !empresa.dialogos.shown().empty();
         EXPECT_TRUE(v.dialogo->isVisible() || preguntado) << "the window went without a question";
-        // "Nueva Liquidación" makes the return again from the books, every
-        // box included, as the user asked: what was typed goes with the
-        // rest (and the guard sees no dataset closed past the window).
-        if (nombre.contains(QLatin1String("qvBotonNuevaLiquidacion")))
-            continue;
         EXPECT_TRUE(preguntado || entero(v.casilla->text()) == importe)
             << "the box shows " << v.casilla->text().toStdString();
     }
