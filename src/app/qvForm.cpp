@@ -278,10 +278,14 @@ void TFormMantenimiento::construir()
         case TDBNavegador::nbNext:
         case TDBNavegador::nbLast:
         case TDBNavegador::nbInsert:
-        case TDBNavegador::nbRefresh:
             if (!DejarRegistro(wwDBNavegador->boton(boton)))
                 return false;
             break;
+        case TDBNavegador::nbRefresh:
+            // Read again on the record shown, not on the row at its place.
+            if (DejarRegistro(wwDBNavegador->boton(boton)))
+                RefrescarEnRegistro(wwDBNavegador->DataSource() ? wwDBNavegador->DataSource()->dataSet() : nullptr);
+            return false;
         default:
             break;
         }
@@ -544,8 +548,10 @@ void TFormMantenimiento::FormActivate()
                 enfocar(ControlFocoFicha);
                 QToolButton *refrescar = wwDBNavegador->boton(TDBNavegador::nbRefresh);
                 ds::DataSource *source = wwDBNavegador->DataSource();
-                if (refrescar->isEnabled() && source && source->dataSet())
-                    source->dataSet()->refresh();
+                // As the button does: a record being typed is left first,
+                // never read again over what was typed.
+                if (refrescar->isEnabled() && source && source->dataSet() && DejarRegistro())
+                    RefrescarEnRegistro(source->dataSet());
             } catch (const std::exception &) {
             }
         }
@@ -827,6 +833,24 @@ bool TFormMantenimiento::DejarRegistro(QWidget *Boton)
     if (foco && isAncestorOf(foco) && !TqvControlDatos::SalirDelControlActivo(Boton))
         return false;
     return confirmarRegistroYLineas(false);
+}
+
+bool TFormMantenimiento::DejarFormulario()
+{
+    bool dejado = false;
+    ui::guardEvent([&]() { dejado = DejarRegistro(); });
+    return dejado;
+}
+
+void TFormMantenimiento::RefrescarEnRegistro(ds::DataSet *Set)
+{
+    if (!Set || !Set->active())
+        return;
+    const QVariant clave =
+        !Set->isEmpty() && Set->findField(IdPrincipal) ? Set->fieldByName(IdPrincipal).value() : QVariant();
+    Set->refresh();
+    if (!clave.isNull() && !Set->isEmpty())
+        Set->locate(IdPrincipal, clave);
 }
 
 bool TFormMantenimiento::confirmarRegistroYLineas(bool AlCerrar)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/qvFormContainer.h"
+#include "components/qvFormularioSaliente.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -34,7 +35,7 @@ class DataSource;
 // switching pages and closing. It owns no data: a subclass sets the fields
 // below in its constructor. It lives embedded in the main window's form
 // container and leaves it through IrAtras.
-class TFormMantenimiento : public QWidget {
+class TFormMantenimiento : public QWidget, public TqvFormularioSaliente {
     Q_OBJECT
     // Read by IrAtras when it shows the window again.
     Q_PROPERTY(int AlineamientoFormulario READ alineamiento)
@@ -103,6 +104,13 @@ public:
     // screen, when a value is refused, something is left being edited or
     // the connection is lost (told once).
     bool DejarRegistro(QWidget *Boton = nullptr);
+    // Switching to another window of the container leaves the record as
+    // DejarRegistro does; a refusal keeps this window shown.
+    bool DejarFormulario() override;
+    // The dataset read again (the navigator's "Refrescar Datos", the window
+    // shown again), staying on the record it showed when that is still
+    // there; nothing being typed in it (DejarRegistro first).
+    void RefrescarEnRegistro(ds::DataSet *Set);
     void qvBotonAyudaClick(QObject *Sender);
     void qvDBGridListaTitleButtonClick(TqvDBGrid *Grid, int Columna);
     // The active row of the grid shows highlighted while the grid has the

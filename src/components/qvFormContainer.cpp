@@ -1,5 +1,7 @@
 #include "components/qvFormContainer.h"
 
+#include "components/qvFormularioSaliente.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QResizeEvent>
@@ -103,23 +105,35 @@ void TqvFormContainer::present(QWidget *form, bool destroyCurrent)
         DestroyForm(previous);
 }
 
-void TqvFormContainer::ShowFormEx(QWidget *AForm, bool DestroyCurrent, TFormContainerAlign Align)
+bool TqvFormContainer::DejarFormularioActivo()
+{
+    auto *saliente = dynamic_cast<TqvFormularioSaliente *>(m_active.data());
+    return !saliente || m_active->isHidden() || saliente->DejarFormulario();
+}
+
+bool TqvFormContainer::ShowFormEx(QWidget *AForm, bool DestroyCurrent, TFormContainerAlign Align)
 {
     if (!AForm)
-        return;
+        return false;
+    if (AForm != m_active && !DejarFormularioActivo())
+        return false;
     embed(AForm, Align);
     present(AForm, DestroyCurrent);
     if (!AForm->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != AForm)
         AForm->setFocus();
+    return true;
 }
 
-void TqvFormContainer::ShowForm(QWidget *AForm, bool DestroyCurrent)
+bool TqvFormContainer::ShowForm(QWidget *AForm, bool DestroyCurrent)
 {
     if (!AForm)
-        return;
+        return false;
+    if (AForm != m_active && !DejarFormularioActivo())
+        return false;
     const Embedded *embedded = find(AForm);
     embed(AForm, embedded ? embedded->align : fcfaDefault);
     present(AForm, DestroyCurrent);
+    return true;
 }
 
 void TqvFormContainer::DestroyForm(QWidget *AForm)

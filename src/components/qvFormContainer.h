@@ -26,10 +26,16 @@ public:
 
     // Embeds the form (when it is not embedded yet) and shows it aligned,
     // optionally destroying the form shown before; then gives it the focus.
+    // The form shown before is left first (DejarFormularioActivo): when it
+    // refuses, nothing changes and the answer is false.
     // Transition effects and background options are not offered.
-    void ShowFormEx(QWidget *AForm, bool DestroyCurrent, TFormContainerAlign Align);
+    bool ShowFormEx(QWidget *AForm, bool DestroyCurrent, TFormContainerAlign Align);
     // The same, keeping the alignment the form had, without focusing it.
-    void ShowForm(QWidget *AForm, bool DestroyCurrent);
+    bool ShowForm(QWidget *AForm, bool DestroyCurrent);
+    // Asks the form shown now to let go of what is being typed in it
+    // (TqvFormularioSaliente), as switching to another form does. True when
+    // it may be hidden (or holds nothing to ask about).
+    bool DejarFormularioActivo();
     // Removes the form from the container and destroys it.
     void DestroyForm(QWidget *AForm);
     // The form shown most recently, or nullptr.

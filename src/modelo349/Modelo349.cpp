@@ -647,6 +647,19 @@ QWidget *TFormMantenimientoModelo349::construirLineas(TqvDBGrid *&Grid, ds::Data
 void TFormMantenimientoModelo349::showEvent(QShowEvent *event)
 {
     TFormMantenimiento::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (m_mostrada) {
+        // Shown again after another window: on the return it was left on
+        // (stored when the window was left), read again with what other
+        // users stored meanwhile.
+        ui::guardEvent([this] {
+            if (DejarRegistro())
+                LeerDeclaraciones();
+        });
+        return;
+    }
+    m_mostrada = true;
     ui::guardEvent([this] {
         m_datos.tModelo349.close();
         m_datos.tModelo349.open();

@@ -125,6 +125,9 @@ private:
     // The line dataset whose insert the window started, until it ends.
     TqvIBDataSet *m_lineaNueva = nullptr;
     QVariant m_idMostrado;
+    // Shown once: the first showing opens on the last return, later ones
+    // come back on the return shown.
+    bool m_mostrada = false;
     QString m_ordenOperadores;
     QString m_ordenRectificaciones;
 };

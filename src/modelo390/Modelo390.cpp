@@ -559,6 +559,8 @@ QString TFormModelo390::nombreCasillaCambiada(const QWidget *Control) const
 
 void TFormModelo390::qvBotonNuevaLiquidacionClick()
 {
+    if (!dejarNuevaLiquidacion(qvBotonNuevaLiquidacion))
+        return;
     // The stored return stays in the tables: the pages show new rows, which
     // replace it only when the new return is confirmed. A new return still
     // unposted gives way to this one.

@@ -46,7 +46,8 @@ public:
 
     // "  Nueva Liquidación": a new return for the fiscal year on screen,
     // loaded from the company's books. The stored return stays in the
-    // database until the new one is confirmed.
+    // database until the new one is confirmed. Boxes changed and not
+    // confirmed are asked about first; "No" keeps them.
     void qvBotonNuevaLiquidacionClick();
 
     // "  Confirmar y Validar Declaración": stores the pages and writes the

@@ -249,6 +249,8 @@ void TFormModelo390_2011::abrirGrupo()
 
 void TFormModelo390_2011::qvBotonNuevaLiquidacionClick()
 {
+    if (!dejarNuevaLiquidacion(qvBotonNuevaLiquidacion))
+        return;
     // The return shown before stays in the store; the window works on the
     // one appended.
     m_registro.append();

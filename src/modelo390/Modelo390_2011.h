@@ -21,7 +21,8 @@ public:
 
     // "  Nueva Liquidación": a record appended with the document header,
     // every amount "0", the amounts of the company's books and its
-    // identification. Nothing is written to disk.
+    // identification. Nothing is written to disk. Boxes changed and not
+    // confirmed are asked about first; "No" keeps them.
     void qvBotonNuevaLiquidacionClick();
 
     // "  Confirmar Declaración" (only while the record is being edited):

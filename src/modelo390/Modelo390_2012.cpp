@@ -278,6 +278,8 @@ bool TFormModelo390_2012::abrirDeclaracion()
 
 void TFormModelo390_2012::qvBotonNuevaLiquidacionClick()
 {
+    if (!dejarNuevaLiquidacion(qvBotonNuevaLiquidacion))
+        return;
     if (m_registro.state() == ds::DataSetState::Insert || m_registro.state() == ds::DataSetState::Edit)
         m_registro.cancel();
     if (!m_registro.isEmpty())

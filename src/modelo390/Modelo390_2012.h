@@ -22,7 +22,8 @@ public:
 
     // "  Nueva Liquidación": a fresh record with the document header, every
     // amount 0, the amounts of the company's books and its identification.
-    // Nothing is written to disk.
+    // Nothing is written to disk. Boxes changed and not confirmed are asked
+    // about first; "No" keeps them.
     void qvBotonNuevaLiquidacionClick();
     // Writes the answers of page 1, the rows of pages 1 and 7 and the
     // fields that the filing document does not hold into "OtrosXML.ini";

@@ -21,21 +21,22 @@ namespace {
 // The boxes a question names one by one; the rest are counted.
 constexpr int CasillasNombradas = 12;
 
-QString preguntaCierre(const QStringList &Casillas)
+// The question names what is lost (Perdida: "al cerrar la ventana") and
+// asks for the action that loses it.
+QString preguntaCambios(const QStringList &Casillas, const QString &Perdida, const QString &Pregunta)
 {
     QString lista;
     for (int i = 0; i < Casillas.size() && i < CasillasNombradas; ++i)
         lista += QStringLiteral("\r\n    ") + Casillas[i];
     if (Casillas.size() > CasillasNombradas)
         lista += QStringLiteral("\r\n    y %1 casillas más").arg(Casillas.size() - CasillasNombradas);
-    return QStringLiteral("Los cambios de estas casillas no se han confirmado y se perderán al cerrar la "
-                          "ventana:%1\r\n\r\n¿Cierra la ventana sin guardar los cambios?")
-        .arg(lista);
+    return QStringLiteral("Los cambios de estas casillas no se han confirmado y se perderán %1:%2\r\n\r\n%3")
+        .arg(Perdida, lista, Pregunta);
 }
 
 // The question through the dialog seam: true for "Sí". "No" is the default
 // button, and Escape answers it too.
-bool confirmarCierre(QWidget *Ventana, const QString &Texto)
+bool confirmarCambios(QWidget *Ventana, const QString &Texto)
 {
     ui::DialogRequest request;
     request.kind = QStringLiteral("ConfirmarProceso");
@@ -130,15 +131,28 @@ QStringList TFormVentanaModelo390::casillasSinConfirmar() const
     return nombres;
 }
 
-bool TFormVentanaModelo390::dejarCerrar()
+bool TFormVentanaModelo390::dejarCambios(QWidget *Boton, const QString &Perdida, const QString &Pregunta)
 {
     // What is being typed counts: a value the box refuses keeps the window,
     // the refusal told by the box.
     QWidget *foco = QApplication::focusWidget();
-    if (foco && isAncestorOf(foco) && !TqvControlDatos::SalirDelControlActivo(nullptr))
+    if (foco && isAncestorOf(foco) && !TqvControlDatos::SalirDelControlActivo(Boton))
         return false;
     const QStringList cambiadas = casillasSinConfirmar();
-    return cambiadas.isEmpty() || confirmarCierre(this, preguntaCierre(cambiadas));
+    return cambiadas.isEmpty() || confirmarCambios(this, preguntaCambios(cambiadas, Perdida, Pregunta));
+}
+
+bool TFormVentanaModelo390::dejarCerrar()
+{
+    return dejarCambios(nullptr, QStringLiteral("al cerrar la ventana"),
+                        QStringLiteral("¿Cierra la ventana sin guardar los cambios?"));
+}
+
+bool TFormVentanaModelo390::dejarNuevaLiquidacion(QWidget *Boton)
+{
+    // A window not shown has no typing of the user's to keep.
+    return !m_mostrada || dejarCambios(Boton, QStringLiteral("con la nueva liquidación"),
+                                       QStringLiteral("¿Hace una nueva liquidación sin guardar los cambios?"));
 }
 
 void TFormVentanaModelo390::done(int result)

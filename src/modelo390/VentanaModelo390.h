@@ -17,7 +17,8 @@ class QTabWidget;
 // close box, Escape, the program asked to end) first leaves the box being
 // typed in, then names the boxes changed since the window opened or last
 // stored its return and asks before dropping them; "No", the default,
-// keeps the window open with what was typed.
+// keeps the window open with what was typed. "Nueva Liquidación" asks the
+// same before its new return replaces those boxes.
 class TFormVentanaModelo390 : public QDialog {
     Q_OBJECT
 protected:
@@ -39,6 +40,10 @@ protected:
     // The names of the boxes that differ from those stored, each once, in
     // the order of the pages.
     QStringList casillasSinConfirmar() const;
+    // True when a new return may replace the boxes: the box being typed in
+    // left (towards Boton, the button pressed), and nothing unconfirmed, or
+    // the user answered "Sí" to dropping it.
+    bool dejarNuevaLiquidacion(QWidget *Boton);
 
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
@@ -49,6 +54,9 @@ private:
     // True when the window may close: nothing unconfirmed, or the user
     // answered "Sí" to dropping it.
     bool dejarCerrar();
+    // The box being typed in left, then the unconfirmed boxes asked about:
+    // what is lost (Perdida, "al cerrar la ventana") and by what question.
+    bool dejarCambios(QWidget *Boton, const QString &Perdida, const QString &Pregunta);
 
     bool m_mostrada = false;
     QHash<const QWidget *, QString> m_guardadas;

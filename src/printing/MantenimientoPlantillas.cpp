@@ -77,15 +77,36 @@ TFormMantenimientoPlantillas::TFormMantenimientoPlantillas(const DescripcionPlan
         set.fieldByName(m_d.NombreTipo).setAsString(m_d.TextoTipo(set.fieldByName(m_d.CampoTipo).asInteger()));
     };
     qTipos.onAfterScroll = [this](ds::DataSet &) {
-        if (!m_actualizandoTipos)
-            CambiarQuery(qTipos.isEmpty() ? QVariant() : qTipos.fieldByName(m_d.CampoTipo).value());
+        if (m_actualizandoTipos)
+            return;
+        // Another type shows other templates: the one being typed is left
+        // first, or the type it belongs to stays chosen.
+        if (!dejarPlantilla()) {
+            m_actualizandoTipos = true;
+            qTipos.locate(m_d.CampoTipo, tipoActual());
+            m_actualizandoTipos = false;
+            return;
+        }
+        CambiarQuery(qTipos.isEmpty() ? QVariant() : qTipos.fieldByName(m_d.CampoTipo).value());
     };
     dsTipos.setDataSet(&qTipos);
     dsTipos.setAutoEdit(false);
 
     qPlantillas.setObjectName(m_d.EsFormulario ? QStringLiteral("qFormularios") : QStringLiteral("qListados"));
     qPlantillas.setSql(m_d.SqlPlantillas);
-    qPlantillas.onAfterScroll = [this](ds::DataSet &) { seguirLista(); };
+    qPlantillas.onAfterScroll = [this](ds::DataSet &) {
+        if (m_volviendoALista)
+            return;
+        // Another template picked: the one being typed is left first, or
+        // stays picked.
+        if (!dejarPlantilla()) {
+            m_volviendoALista = true;
+            qPlantillas.locate(m_d.Clave, tabla().fieldByName(m_d.Clave).value());
+            m_volviendoALista = false;
+            return;
+        }
+        seguirLista();
+    };
     dsPlantillas.setDataSet(&qPlantillas);
     dsPlantillas.setAutoEdit(false);
     const ds::DataSource &compartida = m_d.EsFormulario ? m_datos.dsFormularios : m_datos.dsListados;
@@ -164,7 +185,15 @@ void TFormMantenimientoPlantillas::construir()
     PageControlTipos->setMaximumHeight(170);
     connect(PageControlTipos, &QTabWidget::currentChanged, this, [this](int indice) {
         if (!m_cambiandoPestana && m_entrado)
-            ui::guardEvent([this, indice] { ActualizarQueryTipos(indice); });
+            ui::guardEvent([this, indice] {
+                if (dejarPlantilla()) {
+                    ActualizarQueryTipos(indice);
+                    return;
+                }
+                m_cambiandoPestana = true;
+                PageControlTipos->setCurrentIndex(m_pestanaTipos);
+                m_cambiandoPestana = false;
+            });
     });
     izquierda->addWidget(PageControlTipos);
     qvDBGridPlantillas = new TqvDBGrid(PanelDatos);
@@ -335,6 +364,7 @@ void TFormMantenimientoPlantillas::ActualizarQueryTipos(int Pestana)
                                                  QStringLiteral("AND ") + SinFilaReservada(m_d.Clave)});
         m_cambiandoPestana = true;
         PageControlTipos->setCurrentIndex(Pestana);
+        m_pestanaTipos = Pestana;
         m_cambiandoPestana = false;
         qTipos.open();
         if (recordado.isValid())
@@ -370,6 +400,12 @@ void TFormMantenimientoPlantillas::mostrarFicha()
              qvDBEditNombre, qvDBMemoObservaciones, ComboBoxImpresora, qvBotonVerPlantilla, qvBotonEditarPlantilla,
              qvBotonExportar, qvBotonImportar, qvBotonBorrar})
         control->setEnabled(conPlantilla);
+}
+
+bool TFormMantenimientoPlantillas::dejarPlantilla()
+{
+    const ds::DataSetState estado = tabla().state();
+    return (estado != ds::DataSetState::Edit && estado != ds::DataSetState::Insert) || DejarRegistro();
 }
 
 void TFormMantenimientoPlantillas::seguirLista()

@@ -144,6 +144,9 @@ private:
     int pestanaDeTipo(int Tipo) const;
     // Moves the editable set to the template selected in the list.
     void seguirLista();
+    // The template being typed left as any change of record leaves it
+    // (DejarRegistro); true when another may be shown.
+    bool dejarPlantilla();
     // The record pane and the buttons that act on its template, usable only
     // while the list offers a template.
     void mostrarFicha();
@@ -159,5 +162,7 @@ private:
     TqvIBQuery qUltimo;
     bool m_actualizandoTipos = false;
     bool m_cambiandoPestana = false;
+    int m_pestanaTipos = 0;          // the type tab shown
+    bool m_volviendoALista = false;  // the list goes back to the template kept
     bool m_entrado = false;
 };

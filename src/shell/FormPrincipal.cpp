@@ -298,6 +298,10 @@ void verEmbebida(TqvFormContainer *container, Form *&unitVariable, Reopen reopen
     WaitCursor wait;
     if (container->ActiveForm() == unitVariable && unitVariable && container->FormCount() > 0)
         return;
+    // The window shown is left before anything of the other one is read:
+    // what is typed in it is stored, or the switch is not made.
+    if (!container->DejarFormularioActivo())
+        return;
     reopen();
     if (!unitVariable || !container->ContainsForm(unitVariable)) {
         Form *form = nullptr;

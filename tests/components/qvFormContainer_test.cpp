@@ -1,4 +1,5 @@
 #include "components/qvFormContainer.h"
+#include "components/qvFormularioSaliente.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -86,6 +87,50 @@ TEST(qvFormContainerTest, AlignmentPlacesTheForm)
     centred->resize(100, 50);
     container.ShowFormEx(centred, false, fcfaCenter);
     EXPECT_EQ(centred->geometry(), QRect(150, 125, 100, 50));
+}
+
+// A form that lets go only when told to, counting the times it was asked.
+class Saliente : public QWidget, public TqvFormularioSaliente {
+public:
+    bool DejarFormulario() override
+    {
+        ++preguntas;
+        return deja;
+    }
+    bool deja = false;
+    int preguntas = 0;
+};
+
+TEST(qvFormContainerTest, AFormThatRefusesToBeLeftStaysShownAndTheOtherIsNotTaken)
+{
+    TqvFormContainer container;
+    container.show();
+    auto *escribiendo = new Saliente;
+    ASSERT_TRUE(container.ShowFormEx(escribiendo, false, fcfaClient));
+    EXPECT_EQ(escribiendo->preguntas, 0);
+
+    QPointer<QWidget> otra = new QWidget;
+    EXPECT_FALSE(container.ShowFormEx(otra, false, fcfaClient));
+    EXPECT_FALSE(container.ShowForm(otra, false));
+    EXPECT_EQ(escribiendo->preguntas, 2);
+    EXPECT_EQ(container.ActiveForm(), escribiendo);
+    EXPECT_TRUE(escribiendo->isVisible());
+    EXPECT_FALSE(container.ContainsForm(otra));
+
+    // Showing it again asks nothing; once it lets go, the other is shown.
+    EXPECT_TRUE(container.ShowFormEx(escribiendo, false, fcfaClient));
+    EXPECT_EQ(escribiendo->preguntas, 2);
+    escribiendo->deja = true;
+    EXPECT_TRUE(container.ShowFormEx(otra, false, fcfaClient));
+    EXPECT_EQ(container.ActiveForm(), otra.data());
+    EXPECT_FALSE(escribiendo->isVisible());
+
+    // A hidden form is not asked: going back shows it without a question.
+    escribiendo->deja = false;
+    container.DestroyForm(otra);
+    flushDeletes();
+    EXPECT_TRUE(container.ShowFormEx(escribiendo, false, fcfaClient));
+    EXPECT_EQ(escribiendo->preguntas, 3);
 }
 
 } // namespace

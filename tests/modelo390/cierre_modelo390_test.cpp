@@ -2,7 +2,8 @@
 // "Cerrar", the close box and the program asked to end (which closes every
 // window) first ask, naming the box; the question's default and Escape keep
 // the window open with the typing, "No" too, and "Sí" closes. A window
-// closed with nothing typed asks nothing.
+// closed with nothing typed asks nothing. "Nueva Liquidación", which
+// replaces the boxes, asks the same way.
 #include "empresa_modelo390.h"
 #include "teclear_casilla.h"
 
@@ -222,6 +223,70 @@ TEST_P(CierreModelo390, ATextBoxIsNamedOnceByItsCaptionOnPageOne)
     const QString pregunta = empresa.dialogos.shown()[0].text;
     EXPECT_EQ(pregunta.count(QStringLiteral("La casilla")), 1) << pregunta.toStdString();
     EXPECT_TRUE(pregunta.contains(QString::fromUtf8(d.textoNombrado))) << pregunta.toStdString();
+}
+
+void pulsarNuevaLiquidacion(QDialog &dialogo)
+{
+    QTest::mouseClick(dialogo.findChild<TqvBoton *>(QStringLiteral("qvBotonNuevaLiquidacion")), Qt::LeftButton);
+}
+
+TEST_P(CierreModelo390, NuevaLiquidacionAsksForABoxTypedLeftOrNotAndNoKeepsIt)
+{
+    const Disposicion &d = GetParam();
+    // With nothing typed the new return comes without a question: what it
+    // shows in the box.
+    QString nueva;
+    {
+        EmpresaModelo390 empresa(d.opciones);
+        Ventana v = d.abrir(empresa);
+        v.dialogo->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(v.dialogo.get()));
+        empresa.dialogos.clear();
+        pulsarNuevaLiquidacion(*v.dialogo);
+        ASSERT_TRUE(empresa.dialogos.kinds().isEmpty()) << empresa.dialogos.shown()[0].text.toStdString();
+        nueva = v.casilla->text();
+    }
+    ASSERT_NE(nueva, QStringLiteral("2.000,00"));
+
+    for (const bool dejada : {true, false}) {
+        SCOPED_TRACE(dejada ? "left" : "not left");
+        EmpresaModelo390 empresa(d.opciones);
+        Ventana v = d.abrir(empresa);
+        v.dialogo->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(v.dialogo.get()));
+        if (dejada) {
+            TeclearEdit(v.paginas, v.casilla, QStringLiteral("2000"));
+        } else {
+            MostrarPaginaDe(v.paginas, v.casilla);
+            v.casilla->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return v.casilla->hasFocus(); }));
+            v.casilla->selectAll();
+            QTest::keyClicks(v.casilla, QStringLiteral("2000"));
+        }
+        empresa.dialogos.clear();
+
+        // Escape and "No" keep the window's return with what was typed.
+        const struct {
+            int tecla;
+            QMessageBox::StandardButton boton;
+        } quedarse[] = {{Qt::Key_Escape, QMessageBox::NoButton}, {0, QMessageBox::No}};
+        for (const auto &q : quedarse) {
+            QString pregunta;
+            responder(empresa.dialogos, q.tecla, q.boton, &pregunta);
+            pulsarNuevaLiquidacion(*v.dialogo);
+            EXPECT_EQ(v.casilla->text(), QStringLiteral("2.000,00"));
+            EXPECT_TRUE(pregunta.contains(QString::fromUtf8(d.casillaNombrada))) << pregunta.toStdString();
+            EXPECT_TRUE(pregunta.contains(QStringLiteral("¿Hace una nueva liquidación sin guardar los cambios?")))
+                << pregunta.toStdString();
+        }
+        // "Sí" makes the new return.
+        QString pregunta;
+        responder(empresa.dialogos, 0, QMessageBox::Yes, &pregunta);
+        pulsarNuevaLiquidacion(*v.dialogo);
+        EXPECT_TRUE(pregunta.contains(QString::fromUtf8(d.casillaNombrada))) << pregunta.toStdString();
+        EXPECT_EQ(v.casilla->text(), nueva);
+        EXPECT_EQ(empresa.dialogos.kinds(), QStringList(3, QStringLiteral("ConfirmarProceso")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Disposiciones, CierreModelo390, ::testing::ValuesIn(Disposiciones),
