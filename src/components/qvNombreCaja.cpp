@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace {
 
@@ -130,5 +131,11 @@ QString SujetoCaja(const QWidget *Caja)
     const QString nombre = NombreCaja(Caja);
     if (Caja && rejillaDe(Caja))
         return nombre.isEmpty() ? QStringLiteral("Esta columna") : QStringLiteral("La columna \"%1\"").arg(nombre);
-    return nombre.isEmpty() ? QStringLiteral("Esta casilla") : QStringLiteral("La casilla \"%1\"").arg(nombre);
+    if (nombre.isEmpty())
+        return QStringLiteral("Esta casilla");
+    // A box of the form by its number, as the notices of the returns name it.
+    static const QRegularExpression numero(QStringLiteral("^[0-9]+$"));
+    if (numero.match(nombre).hasMatch())
+        return QStringLiteral("La casilla %1").arg(nombre);
+    return QStringLiteral("La casilla \"%1\"").arg(nombre);
 }
