@@ -77,8 +77,9 @@ void avisoBaseDatos(const fb::Error &E)
     else if (codigos.contains(fb::codes::ForeignKeyViolation))
         Aviso(QStringLiteral("El registro está enlazado con otros datos que lo necesitan: no se ha guardado ni "
                              "borrado."));
-    else if (E.engineCode() == 0 && codigos.isEmpty())
-        avisoExplicado(QString(), E); // the access layer's own words
+    else if ((E.engineCode() == 0 && codigos.isEmpty()) || codigos.contains(fb::codes::LoginFailed)
+             || E.engineCode() == fb::codes::LoginFailed)
+        avisoExplicado(QString(), E); // the access layer's own words say what failed
     else
         avisoExplicado(QStringLiteral("La base de datos no ha admitido la operación: no se ha guardado nada."), E);
 }

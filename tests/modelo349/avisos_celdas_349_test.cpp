@@ -5,6 +5,9 @@
 // too large for its column is told in Spanish on leaving it.
 #include "ventana_lineas_349.h"
 
+#include "app/GuardaEventos.h"
+#include "platform/ui/EventGuard.h"
+
 #include <QClipboard>
 #include <QKeyEvent>
 
@@ -18,6 +21,10 @@ using namespace ventana349;
 
 class AvisosCeldas349 : public VentanaLineas349 {
 protected:
+    // Errors of the handlers are told as the program tells them.
+    void SetUp() override { InstalarGuardaEventos(); }
+    void TearDown() override { ui::setExceptionReporter({}); }
+
     QStringList avisos() const
     {
         QStringList textos;

@@ -2,6 +2,8 @@
 
 #include "AvisosMostrados.h"
 
+#include <QStringList>
+
 void AvisosLegibles::OnTestStart(const ::testing::TestInfo &)
 {
     avisos_mostrados::olvidar();
@@ -9,7 +11,17 @@ void AvisosLegibles::OnTestStart(const ::testing::TestInfo &)
 
 void AvisosLegibles::OnTestEnd(const ::testing::TestInfo &)
 {
+    // The program's notices and questions; a window or a document shown
+    // through the seam (the designer's source, a file dialog) is none.
+    static const QStringList notices = {QStringLiteral("Aviso"),         QStringLiteral("AvisoError"),
+                                        QStringLiteral("AvisoNew"),      QStringLiteral("ConfirmarProceso"),
+                                        QStringLiteral("Entrada_Datos"), QStringLiteral("Error"),
+                                        QStringLiteral("InputBox"),      QStringLiteral("MessageDlg"),
+                                        QStringLiteral("RegistroCambiado"), QStringLiteral("ShowMessage"),
+                                        QStringLiteral("Warning")};
     for (const ui::DialogRequest &aviso : avisos_mostrados::mostrados()) {
+        if (!notices.contains(aviso.kind))
+            continue;
         for (const QString *texto : {&aviso.caption, &aviso.text, &aviso.details}) {
             const QString ajeno = avisos_mostrados::ajeno(*texto);
             if (!ajeno.isEmpty())

@@ -18,6 +18,9 @@ struct TextoDelMotor {
 const TextoDelMotor textosDelMotor[] = {
     {"Aviso\r\nSe ha perdido la conexión con la base de datos.", "\r\n\r\n"},
     {"Coincidencia en el uso del registro.", "Error InterBase: ("},
+    // A filter condition the engine refused: its text tells what it could
+    // not read of what the user wrote.
+    {"Aviso\r\nLa condición del filtro no es válida: la base de datos no la admite.", "\r\n\r\n"},
     // An engine error the program has no words of its own for.
     {"Aviso\r\nLa base de datos no ha admitido la operación: no se ha guardado nada.", "\r\n\r\n"},
 };
@@ -76,8 +79,11 @@ QString ajeno(const QString &Texto)
     // A file's name or path is what the user sees of a file, capitals and
     // underscores included (MOD390_B12345678_2012.xml).
     static const QRegularExpression fichero(QStringLiteral("\\S*[/\\\\]\\S*|\\S+\\.[A-Za-z][A-Za-z0-9]{1,3}\\b"));
+    // So is a section of a file the notice asks the user to correct.
+    static const QRegularExpression seccion(QStringLiteral("secci\u00F3n \\S+"));
     QString texto = sinTextoDelMotor(Texto);
     texto.replace(fichero, QStringLiteral(" "));
+    texto.replace(seccion, QStringLiteral(" "));
     for (const QRegularExpression *patron : {&prefijoDataSet, &columna, &ingles}) {
         const QRegularExpressionMatch m = patron->match(texto);
         if (m.hasMatch())
