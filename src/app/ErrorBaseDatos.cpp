@@ -78,7 +78,8 @@ void avisoBaseDatos(const fb::Error &E)
         Aviso(QStringLiteral("El registro está enlazado con otros datos que lo necesitan: no se ha guardado ni "
                              "borrado."));
     else if ((E.engineCode() == 0 && codigos.isEmpty()) || codigos.contains(fb::codes::LoginFailed)
-             || E.engineCode() == fb::codes::LoginFailed)
+             || E.engineCode() == fb::codes::LoginFailed
+             || mensajeDe(E).startsWith(QStringLiteral("Error al conectar")))
         avisoExplicado(QString(), E); // the access layer's own words say what failed
     else
         avisoExplicado(QStringLiteral("La base de datos no ha admitido la operación: no se ha guardado nada."), E);

@@ -36,6 +36,7 @@ TEST(AvisosLegibles, InternalNamesAndEnglishLinesAreFoundWhatTheUserSeesPasses)
         {"La casilla 84 \"Importe\" de la página 6 no admite el carácter \"€\".", ""},
         {"Se ha generado el fichero /home/u/AEAT/MOD390_B12345678_2012.xml", ""},
         {"El valor de \"Ejercicio\" no es un número entero.", ""},
+        {"Plantilla no válida (línea 5): el conjunto de datos \"tEmpresas\" no tiene el campo \"CLAVE_EMP\"", ""},
         {"Validada por la AEAT con el NIF B12345678 y el CNAE 4711", ""},
     };
     for (const Caso &c : casos)

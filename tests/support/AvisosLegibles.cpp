@@ -12,10 +12,12 @@ void AvisosLegibles::OnTestStart(const ::testing::TestInfo &)
 void AvisosLegibles::OnTestEnd(const ::testing::TestInfo &)
 {
     // The program's notices and questions; a window or a document shown
-    // through the seam (the designer's source, a file dialog) is none.
+    // through the seam (the designer's source, a file dialog) is none, nor
+    // is the event guard's fallback error box ("Error"), which the program
+    // replaces by its own notices at start-up (InstalarGuardaEventos).
     static const QStringList notices = {QStringLiteral("Aviso"),         QStringLiteral("AvisoError"),
                                         QStringLiteral("AvisoNew"),      QStringLiteral("ConfirmarProceso"),
-                                        QStringLiteral("Entrada_Datos"), QStringLiteral("Error"),
+                                        QStringLiteral("Entrada_Datos"),
                                         QStringLiteral("InputBox"),      QStringLiteral("MessageDlg"),
                                         QStringLiteral("RegistroCambiado"), QStringLiteral("ShowMessage"),
                                         QStringLiteral("Warning")};

@@ -21,6 +21,10 @@ const TextoDelMotor textosDelMotor[] = {
     // A filter condition the engine refused: its text tells what it could
     // not read of what the user wrote.
     {"Aviso\r\nLa condición del filtro no es válida: la base de datos no la admite.", "\r\n\r\n"},
+    // A list whose statement the engine refused to read.
+    {"No se han podido leer los datos de la lista.", "\r\n\r\n"},
+    // A connection that failed: what was tried, then why.
+    {"Aviso\r\nError al conectar con la base de datos ", ":\r\n"},
     // An engine error the program has no words of its own for.
     {"Aviso\r\nLa base de datos no ha admitido la operación: no se ha guardado nada.", "\r\n\r\n"},
 };
@@ -79,13 +83,18 @@ QString ajeno(const QString &Texto)
     // A file's name or path is what the user sees of a file, capitals and
     // underscores included (MOD390_B12345678_2012.xml).
     static const QRegularExpression fichero(QStringLiteral("\\S*[/\\\\]\\S*|\\S+\\.[A-Za-z][A-Za-z0-9]{1,3}\\b"));
+    // So is a name in double quotes: what the user wrote, quoted as written
+    // (a template's dataset and field, a filter's column).
+    static const QRegularExpression citado(QStringLiteral("\"[^\"]*\""));
     // So is a section of a file the notice asks the user to correct.
     static const QRegularExpression seccion(QStringLiteral("secci\u00F3n \\S+"));
     QString texto = sinTextoDelMotor(Texto);
     texto.replace(fichero, QStringLiteral(" "));
     texto.replace(seccion, QStringLiteral(" "));
+    QString sinCitas = texto;
+    sinCitas.replace(citado, QStringLiteral(" "));
     for (const QRegularExpression *patron : {&prefijoDataSet, &columna, &ingles}) {
-        const QRegularExpressionMatch m = patron->match(texto);
+        const QRegularExpressionMatch m = patron->match(patron == &columna ? sinCitas : texto);
         if (m.hasMatch())
             return m.captured(0).trimmed();
     }
