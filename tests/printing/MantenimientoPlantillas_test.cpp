@@ -1295,7 +1295,12 @@ TEST_F(MantenimientoPlantillasTest, TheNameRefusesWhereTypedWhatTheDatabaseCanno
              QTest::keyClick(v.qvDBEditNombre, Qt::Key_V, Qt::ControlModifier);
          },
          emoji},
-        {"euro", [&] { QTest::keyClicks(v.qvDBEditNombre, QString(QChar(0x20AC))); }, QString(QChar(0x20AC))},
+        {"euro",
+         [&] {
+             QTest::sendKeyEvent(QTest::Click, v.qvDBEditNombre, Qt::Key_unknown, QString(QChar(0x20AC)),
+                                 Qt::NoModifier);
+         },
+         QString(QChar(0x20AC))},
     };
     for (const Forma &f : formas) {
         dialogs.clear();
