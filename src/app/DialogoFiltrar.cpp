@@ -19,6 +19,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
 
+#include "components/qvFiltroTecleo.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -188,6 +189,7 @@ TFormDialogoFiltrar::TFormDialogoFiltrar(QWidget *parent)
     EditTexto = new QLineEdit(texto);
     EditTexto->setObjectName(QStringLiteral("EditTexto"));
     EditTexto->setClearButtonEnabled(true);
+    TqvFiltroTecleo::InstalarTextoGuardable(EditTexto);
     lt->addWidget(EditTexto, 1, 0, 1, 2);
     RadioIgual = new QRadioButton(QStringLiteral("Igual"), texto);
     RadioDistinto = new QRadioButton(QStringLiteral("Distinto"), texto);

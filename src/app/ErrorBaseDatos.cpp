@@ -2,6 +2,7 @@
 
 #include "app/DialogoAviso.h"
 #include "app/DialogoAvisoError.h"
+#include "components/qvNombreCaja.h"
 #include "platform/firebird/Error.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/RowChanged.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/SilentAbort.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <new>
@@ -62,19 +64,48 @@ void avisoExplicado(const QString &Explicacion, const std::exception &E)
           + mensajeDe(E));
 }
 
-// Which value a field refused and why, naming the field by its caption;
-// empty for any other error.
+// An error of the engine the program has no words of its own for: what it
+// means for the user, in Spanish; the engine's text follows as the last
+// lines only where no sentence of ours says what happened.
+void avisoBaseDatos(const fb::Error &E)
+{
+    const QList<long> codigos = E.engineCodes();
+    // isc_no_dup: a unique index already holds the value.
+    constexpr long SinDuplicados = 335544349;
+    if (codigos.contains(fb::codes::UniqueKeyViolation) || codigos.contains(SinDuplicados))
+        Aviso(QStringLiteral("Ya hay otro registro con esos mismos datos: no se ha guardado."));
+    else if (codigos.contains(fb::codes::ForeignKeyViolation))
+        Aviso(QStringLiteral("El registro está enlazado con otros datos que lo necesitan: no se ha guardado ni "
+                             "borrado."));
+    else if ((E.engineCode() == 0 && codigos.isEmpty()) || codigos.contains(fb::codes::LoginFailed)
+             || E.engineCode() == fb::codes::LoginFailed
+             || mensajeDe(E).startsWith(QStringLiteral("Error al conectar")))
+        avisoExplicado(QString(), E); // the access layer's own words say what failed
+    else
+        avisoExplicado(QStringLiteral("La base de datos no ha admitido la operación: no se ha guardado nada."), E);
+}
+
+// Which value a field refused and why, naming the field by what the window
+// shows: its caption, else the caption of the box being left; empty for any
+// other error.
 QString explicacionValor(const std::exception &E)
 {
     const auto *dataSet = dynamic_cast<const ds::DataSetError *>(&E);
     if (!dataSet || !dataSet->valorRechazado())
         return {};
     const ds::DataSetError::ValorRechazado &v = *dataSet->valorRechazado();
-    const QString nombre = v.etiqueta.isEmpty() ? v.campo : v.etiqueta;
-    if (v.motivo == ds::DataSetError::ValorRechazado::Motivo::FueraDeRango)
-        return QStringLiteral("El número %1 no cabe en \"%2\": admite de %3 a %4.")
-            .arg(v.valor, nombre, v.minimo, v.maximo);
-    return QStringLiteral("El valor \"%1\" de \"%2\" no es %3.").arg(v.valor, nombre, nombreTipo(v.tipo));
+    using Motivo = ds::DataSetError::ValorRechazado::Motivo;
+    const QString nombre = v.etiqueta.isEmpty() ? NombreCaja(QApplication::focusWidget()) : v.etiqueta;
+    if (v.motivo == Motivo::Falta)
+        return nombre.isEmpty() ? QStringLiteral("Falta un dato que debe tener un valor.")
+                                : QStringLiteral("El campo \"%1\" debe tener un valor.").arg(nombre);
+    if (v.motivo == Motivo::FueraDeRango)
+        return nombre.isEmpty()
+                   ? QStringLiteral("El número %1 no cabe: admite de %2 a %3.").arg(v.valor, v.minimo, v.maximo)
+                   : QStringLiteral("El número %1 no cabe en \"%2\": admite de %3 a %4.")
+                         .arg(v.valor, nombre, v.minimo, v.maximo);
+    return nombre.isEmpty() ? QStringLiteral("El valor \"%1\" no es %2.").arg(v.valor, nombreTipo(v.tipo))
+                            : QStringLiteral("El valor \"%1\" de \"%2\" no es %3.").arg(v.valor, nombre, nombreTipo(v.tipo));
 }
 
 void avisos(const std::exception &E)
@@ -105,8 +136,14 @@ void avisos(const std::exception &E)
     } else if (dynamic_cast<const ds::Rechazo *>(&E)) {
         // A refusal worded for the user says all there is to say.
         Aviso(mensajeDe(E));
+    } else if (const QString valor = explicacionValor(E); !valor.isEmpty()) {
+        // A refused value said in the words of the window is the whole
+        // notice: the layer's own text names the column, in English.
+        Aviso(valor);
+    } else if (database) {
+        avisoBaseDatos(*database);
     } else if (!abortoSilencioso(E)) {
-        avisoExplicado(explicacionValor(E), E);
+        avisoExplicado(QString(), E);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/InsertarFiltroQuery.h"
 
 #include "app/PanelListasEmparejadas.h"
+#include "components/qvFiltroTecleo.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -39,6 +40,7 @@ TFormInsertarFiltro::TFormInsertarFiltro(QWidget *parent) : QDialog(parent)
     EditNombre = new QLineEdit(datos);
     EditNombre->setObjectName(QStringLiteral("EditNombre"));
     EditNombre->setMaxLength(50);
+    TqvFiltroTecleo::InstalarTextoGuardable(EditNombre);
     MemoObservaciones = new QPlainTextEdit(datos);
     MemoObservaciones->setObjectName(QStringLiteral("MemoObservaciones"));
     CheckBoxPrivado = new QCheckBox(QStringLiteral(" Filtro Privado"), datos);

@@ -981,8 +981,12 @@ void TFormMantenimiento::qvDBGridListaTitleButtonClick(TqvDBGrid *Grid, int Colu
     ds::Field *campo = campoDeColumna(Grid, Columna);
     if (!campo)
         return;
+    // The column by the title the grid shows.
+    QString titulo = Grid->Selected().value(Columna).section(QLatin1Char('\t'), 2, 2).trimmed();
+    if (titulo.isEmpty())
+        titulo = campo->displayLabel();
     if (!ConfirmarProceso(QStringLiteral("Confirmar Ordenaci\u00F3n"),
-                          QStringLiteral("\n\r\u00BF Desea Ordenar por el campo: ") + campo->displayLabel()
+                          QStringLiteral("\n\r\u00BF Desea Ordenar por el campo: ") + titulo
                               + QStringLiteral(" Ascendentemente ?")))
         return;
     StringColumnasDefecto = campo->origin();

@@ -4,6 +4,7 @@
 #include "components/qvDBGrid.h"
 #include "components/qvEnlaceCampo_p.h"
 #include "components/qvEtiquetas_p.h"
+#include "components/qvFiltroTecleo.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Tecleo.h"
@@ -37,6 +38,8 @@ TqvDBEdit::TqvDBEdit(QWidget *parent)
 {
     m_link->onStateChange = [this]() { updateReadOnly(); };
     m_link->onUpdateData = [this]() { UpdateRecord(); };
+    // What the database cannot hold is refused where it is typed or pasted.
+    TqvFiltroTecleo::InstalarTextoGuardable(this);
     connect(this, &QLineEdit::textEdited, this, [this]() {
         // A change the noted keys do not account for (a paste, a cut, an
         // undo): the text is again what was typed.

@@ -16,6 +16,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
 
+#include "components/qvFiltroTecleo.h"
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -53,6 +54,8 @@ TqvDBEditLookup::TqvDBEditLookup(QWidget *parent)
       m_query(std::make_unique<TqvIBQuery>()),
       m_resultado(std::make_unique<TqvRxMemoryData>())
 {
+    // What the database cannot hold is refused where it is typed or pasted.
+    TqvFiltroTecleo::InstalarTextoGuardable(this);
     setFixedWidth(135);
     m_boton = new QToolButton(this);
     m_boton->setObjectName(QStringLiteral("BotonLookup"));

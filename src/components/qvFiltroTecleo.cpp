@@ -1,6 +1,9 @@
 #include "components/qvFiltroTecleo.h"
 
 #include "components/qvDBEdit.h"
+#include "components/qvNombreCaja.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/Tecleo.h"
 #include "platform/ui/EventGuard.h"
 
 #include <QAction>
@@ -8,8 +11,10 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QList>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -28,7 +33,47 @@ int sitio(const QLineEdit &Edit)
     return limite - int(Edit.text().size() - Edit.selectedText().size());
 }
 
+// The text of a key that types: one character, or the two halves of one
+// beyond the first plane; no control character, no shortcut.
+bool teclaQueEscribe(const QKeyEvent &Tecla)
+{
+    const QString texto = Tecla.text();
+    if (texto.isEmpty() || (Tecla.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    const QList<uint> puntos = texto.toUcs4();
+    return puntos.size() == 1 && puntos.front() >= 0x20 && puntos.front() != 0x7f;
+}
+
 } // namespace
+
+void TqvFiltroTecleo::InstalarTextoGuardable(QLineEdit *Edit)
+{
+    Instalar(Edit, [Edit](const QString &Insertado) { return TextoGuardable(Edit, Insertado); });
+}
+
+QString TqvFiltroTecleo::TextoGuardable(const QWidget *Caja, const QString &Insertado)
+{
+    // A whole-number field takes digits and a sign, refused where typed.
+    const auto *control = dynamic_cast<const TqvControlDatos *>(Caja);
+    if (const ds::Field *campo = control ? control->Field() : nullptr; campo && ds::isIntegerType(campo->dataType())) {
+        for (QChar c : Insertado) {
+            if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && c != QLatin1Char('-') && !c.isSpace())
+                throw ds::ValorNoAdmitido(QStringLiteral("%1 solo admite un número entero: no admite \"%2\".")
+                                              .arg(SujetoCaja(Caja), Insertado.trimmed()));
+        }
+    }
+    // The database speaks ISO-8859-1; its control characters are no text.
+    for (char32_t c : Insertado.toUcs4()) {
+        if ((c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xFF))
+            continue;
+        if (c < 0x20 && Insertado.size() > 1)
+            continue; // the line breaks of a pasted text, which a box drops
+        throw ds::ValorNoAdmitido(QStringLiteral("%1 no admite el carácter \"%2\", que la base de datos no puede "
+                                                 "guardar: escríbalo sin él.")
+                                      .arg(SujetoCaja(Caja), QString::fromUcs4(&c, 1)));
+    }
+    return Insertado;
+}
 
 bool TqvFiltroTecleo::EsAccionPegar(const QAction *Accion)
 {
@@ -74,6 +119,28 @@ void TqvFiltroTecleo::pegar(const QString &Texto)
         m_edit->insert(admitido.left(cabe));
 }
 
+bool TqvFiltroTecleo::metodoEntrada(QEvent *event)
+{
+    // An input method's text (a composed character, an emoji picked from
+    // its window) is typing too.
+    auto *entrada = static_cast<QInputMethodEvent *>(event);
+    const QString texto = entrada->commitString();
+    if (texto.isEmpty() || m_edit->isReadOnly())
+        return false;
+    QString admitido;
+    if (!filtrar(texto, admitido)) {
+        QInputMethodEvent vacio;
+        QCoreApplication::sendEvent(m_edit, &vacio);
+        return true;
+    }
+    if (admitido == texto)
+        return false;
+    QInputMethodEvent otra(entrada->preeditString(), entrada->attributes());
+    otra.setCommitString(admitido, entrada->replacementStart(), entrada->replacementLength());
+    QCoreApplication::sendEvent(m_edit, &otra);
+    return true;
+}
+
 void TqvFiltroTecleo::menuContextual(const QPoint &Posicion)
 {
     // The edit's own menu, its "Pegar" through the filter.
@@ -99,10 +166,9 @@ bool TqvFiltroTecleo::eventFilter(QObject *watched, QEvent *event)
             pegar(QApplication::clipboard()->text());
             return true;
         }
-        const QString texto = tecla->text();
-        if (texto.size() != 1 || texto.at(0) < QLatin1Char(' ') || texto.at(0) == QChar(0x7f)
-            || (tecla->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        if (!teclaQueEscribe(*tecla))
             return false;
+        const QString texto = tecla->text();
         if (m_edit->isReadOnly())
             return false;
         QString admitido;
@@ -115,6 +181,8 @@ bool TqvFiltroTecleo::eventFilter(QObject *watched, QEvent *event)
         QCoreApplication::sendEvent(m_edit, &otra);
         return true;
     }
+    case QEvent::InputMethod:
+        return metodoEntrada(event);
     case QEvent::ContextMenu:
         menuContextual(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;

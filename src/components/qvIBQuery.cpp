@@ -56,7 +56,9 @@ void TqvIBQuery::doBeforeOpen()
     } catch (const std::exception &e) {
         // Shown here; the open goes on, and an error of the statement
         // usually comes back from the open itself.
-        ui::showMessage(QString::fromUtf8(e.what()));
+        // The engine's text last, after what it means for the user.
+        ui::showMessage(QStringLiteral("No se han podido leer los datos de la lista.\r\n\r\n")
+                        + QString::fromUtf8(e.what()));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
 
+#include "components/qvFiltroTecleo.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,6 +113,7 @@ TqvScan::TqvScan(QWidget *parent)
     wwIncrementalSearchScan = new QLineEdit(this);
     wwIncrementalSearchScan->setObjectName(QStringLiteral("wwIncrementalSearchScan"));
     wwIncrementalSearchScan->setMinimumWidth(150);
+    TqvFiltroTecleo::InstalarTextoGuardable(wwIncrementalSearchScan);
     busqueda->addWidget(wwIncrementalSearchScan);
     arriba->addLayout(busqueda);
 

@@ -787,13 +787,19 @@ void TFormMantenimientoModelo349::qvBoton5Click()
     const QWidget *pestana = PageControlModelo349->currentWidget();
     if (pestana == TabSheetDeclaracion)
         return;
-    // A line of a return another user deleted went with it.
-    if (!m_datos.Modelo349Guardado()) {
+    // A line of a return another user deleted went with it, also while the
+    // question was open.
+    const auto borrada = [this] {
+        if (m_datos.Modelo349Guardado())
+            return false;
         LeerDeclaraciones();
         Aviso(TextoDeclaracionBorrada349());
+        return true;
+    };
+    if (borrada())
         return;
-    }
-    if (!AvisoNew(QStringLiteral("Aviso"), QStringLiteral("¿ Desea Borrar la Línea Seleccionada ?"), false))
+    if (!AvisoNew(QStringLiteral("Aviso"), QStringLiteral("¿ Desea Borrar la Línea Seleccionada ?"), false)
+        || borrada())
         return;
     if (pestana == TabSheetOperaciones) {
         m_datos.tOpeIntracomunitarias349.remove();

@@ -279,6 +279,9 @@ protected:
     // How a notice names the box of a field: by its number, or by the
     // caption of its edit.
     QString nombreCampo(const QString &Campo) const;
+    // A box without a number of its own that prints another box's number,
+    // named by its row of the form's table of captions; empty for any other.
+    QString nombreFila(const QString &Campo, int Pagina) const;
     // A box by its caption on its page (found when Pagina is 0), SinRotulo
     // when it has none.
     QString nombreEdit(const QWidget *Edit, int Pagina, const QString &SinRotulo) const;

@@ -18,12 +18,14 @@
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/LimitesCasillas.h"
+#include "modelo390/engine/RotulosModelo390.h"
 #include "modelo390/engine/RepartoTerritorioModelo390Anterior.h"
 #include "modelo390/engine/ValoresCasillas.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTabWidget>
 
 void TFormModelo390Anterior::conectarCasilla(TqvDBEdit *Edit, const Casilla &c)
@@ -189,7 +191,38 @@ QString TFormModelo390Anterior::nombreCampo(const QString &Campo) const
     const Casilla *c = m_diseno.catalogo.buscarColumna(Campo);
     if (c && c->clave.casilla != Campo)
         return NombreCasilla(clave.pagina, clave.casilla);
+    if (const QString fila = nombreFila(Campo, clave.pagina); !fila.isEmpty())
+        return fila;
     return nombreEdit(control<QWidget>(QStringLiteral("qvDBEdit_") + Campo), clave.pagina, Campo);
+}
+
+QString TFormModelo390Anterior::nombreFila(const QString &Campo, int Pagina) const
+{
+    // A box without a number of its own whose caption prints another box's
+    // number (84 is printed twice on page 6): by that number, its row's
+    // caption and its section, which tell it from the other.
+    QString seccion;
+    for (const RotuloFila &r : m_diseno.rotulos) {
+        if (r.pagina != Pagina)
+            continue;
+        if (!r.seccion.isEmpty())
+            seccion = r.seccion;
+        if (r.casilla != Campo || r.rotulo.isEmpty())
+            continue;
+        QString numero;
+        if (const auto *edit = dynamic_cast<const TqvControlDatos *>(control<QWidget>(QStringLiteral("qvDBEdit_") + Campo));
+            edit && edit->Etiqueta1())
+            numero = edit->Etiqueta1()->text().trimmed();
+        // Only a box that prints another box's number needs more than its
+        // caption beside it.
+        if (numero.isEmpty() || !numero.at(0).isDigit())
+            return {};
+        QString nombre = numero + QStringLiteral(" \"%1\"").arg(r.rotulo);
+        if (!seccion.isEmpty())
+            nombre += QStringLiteral(" (%1)").arg(seccion);
+        return NombreCasilla(Pagina, nombre);
+    }
+    return {};
 }
 
 QString TFormModelo390Anterior::nombreCasillaCambiada(const QWidget *Control) const
@@ -202,6 +235,8 @@ QString TFormModelo390Anterior::nombreCasillaCambiada(const QWidget *Control) co
         const Casilla *c = m_diseno.catalogo.buscarColumna(campo);
         if (c && c->clave.casilla != campo)
             return nombreCampo(campo);
+        if (const QString fila = c ? nombreFila(campo, c->clave.pagina) : QString(); !fila.isEmpty())
+            return fila;
         // By the caption of the field's first box: the strips of pages 2
         // to 8 repeat page 1's.
         for (int i = 0; i < m_pageControl->count(); ++i)

@@ -5,6 +5,7 @@
 #include "platform/ui/DialogSeam.h"
 #include "platform/ui/EventGuard.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -118,7 +119,9 @@ QStringList TFormVentanaModelo390::casillasSinConfirmar() const
         const auto guardada = m_guardadas.constFind(w);
         if (guardada != m_guardadas.constEnd() && *guardada == valorCasilla(w))
             continue;
-        const QString nombre = nombreCasillaCambiada(w);
+        // A date picker's own line edit is the picker, bound to its box.
+        const QWidget *caja = qobject_cast<const QAbstractSpinBox *>(w->parentWidget()) ? w->parentWidget() : w;
+        const QString nombre = nombreCasillaCambiada(caja);
         if (!nombre.isEmpty())
             cambiadas.append({pagina(w), nombre});
     }

@@ -109,9 +109,9 @@ ds::DataSetError valorRechazado(ds::DataSetError::ValorRechazado::Motivo motivo,
     return ds::DataSetError(QStringLiteral("engine text"), v);
 }
 
-// Errors the user can act on (a lost connection, a refused value) get the
-// program's explanation between "Aviso" and the error's own text, which
-// stays the last line.
+// Errors the user can act on get the program's own words: a lost connection
+// its explanation between "Aviso" and the engine's text, which stays the last
+// line; a refused value its sentence alone.
 TEST(ErrorNoBaseDatos, NoticeByKindOfError)
 {
     using M = ds::DataSetError::ValorRechazado::Motivo;
@@ -133,12 +133,20 @@ TEST(ErrorNoBaseDatos, NoticeByKindOfError)
          "Aviso\r\nSe ha perdido la conexión con la base de datos.\r\nNo se ha guardado nada; lo escrito sigue en "
          "pantalla.\r\n\r\nengine text",
          ""},
+        // A refused value is told by the field's caption, in Spanish alone:
+        // the layer's text names the column in English. A field with no
+        // caption (and no box being left) is not named by its column.
         {[] { throw valorRechazado(M::NoConvierte, ds::FieldType::Integer, "Ejercicio"); }, "Aviso",
-         "Aviso\r\nEl valor \"99x\" de \"Ejercicio\" no es un número entero.\r\n\r\nengine text", ""},
+         "El valor \"99x\" de \"Ejercicio\" no es un número entero.", ""},
         {[] { throw valorRechazado(M::NoConvierte, ds::FieldType::Date, ""); }, "Aviso",
-         "Aviso\r\nEl valor \"99x\" de \"CAMPO\" no es una fecha.\r\n\r\nengine text", ""},
+         "El valor \"99x\" no es una fecha.", ""},
         {[] { throw valorRechazado(M::FueraDeRango, ds::FieldType::SmallInt, "Año"); }, "Aviso",
-         "Aviso\r\nEl número 99x no cabe en \"Año\": admite de -32768 a 32767.\r\n\r\nengine text", ""},
+         "El número 99x no cabe en \"Año\": admite de -32768 a 32767.", ""},
+        {[] { throw valorRechazado(M::Falta, ds::FieldType::String, "Nombre"); }, "Aviso",
+         "El campo \"Nombre\" debe tener un valor.", ""},
+        // An engine error without words of ours: a Spanish sentence first.
+        {[] { throw fb::Error(QStringLiteral("execute"), QStringLiteral("engine text"), 335544321); }, "Aviso",
+         "Aviso\r\nLa base de datos no ha admitido la operación: no se ha guardado nada.\r\n\r\nengine text", ""},
         // A refusal worded for the user is the whole notice.
         {[] { throw ds::ValorNoAdmitido(QStringLiteral("La casilla 01 de la página 2 no admite \"abc\"")); }, "Aviso",
          "La casilla 01 de la página 2 no admite \"abc\"", ""},

@@ -10,6 +10,8 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
+#include <QDialog>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -130,6 +132,33 @@ TEST_F(DeclaracionAjena, F8OnALineOfADeletedReturnIsToldInSpanishAndTheReturnsAr
     QCoreApplication::processEvents();
 
     EXPECT_EQ(avisos(), QStringList{TextoDeclaracionBorrada349()});
+    EXPECT_FALSE(muestra(modelo));
+    EXPECT_EQ(empresa.datos.tModelo349.state(), ds::DataSetState::Browse);
+    empresa.dialogos.clear();
+    cerrar();
+    EXPECT_TRUE(ventana.isNull());
+    EXPECT_TRUE(avisos().isEmpty()) << avisos().join('|').toStdString();
+}
+
+// The question of F8 left open while another user deletes the return:
+// answered "Aceptar", the deletion is told in Spanish as before it.
+TEST_F(DeclaracionAjena, F8AnsweredAfterAnotherUserDeletedTheReturnIsToldInSpanish)
+{
+    const int modelo = idModelo();
+    mostrarLineas(operaciones);
+    TqvDBGrid *grid = ventana->qvDBGridResumen;
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    clic(grid->viewport(), grid->visualRect(grid->model()->index(0, 5)).center());
+    empresa.dialogos.queueAction([&](const ui::DialogRequest &) {
+        borrarEnOtraConexion(modelo);
+        return int(QDialog::Accepted);
+    });
+
+    QTest::keyClick(grid, Qt::Key_F8);
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(avisos().size(), 2) << avisos().join('|').toStdString();
+    EXPECT_EQ(avisos().at(1), TextoDeclaracionBorrada349());
     EXPECT_FALSE(muestra(modelo));
     EXPECT_EQ(empresa.datos.tModelo349.state(), ds::DataSetState::Browse);
     empresa.dialogos.clear();

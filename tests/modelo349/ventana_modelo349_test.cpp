@@ -743,11 +743,27 @@ TEST_F(VentanaModelo349, AValueItsFieldCannotTakeIsToldNamingTheBoxOrColumn)
     } casillas[] = {
         {"qvDBEditNumeroDeclaracion", "NUMERO_IDENTIFICATIVO_349", "1234567890123",
          "La casilla \"N\u00FAmero identificativo de la declaraci\u00F3n\""},
-        {"qvDBEditNumeroDeclaracion", "NUMERO_IDENTIFICATIVO_349", "12AB",
-         "La casilla \"N\u00FAmero identificativo de la declaraci\u00F3n\""},
         {"qvDBEditCasilla01", "NUM_TOTAL_OPER_INTRA_349", "99999999999", "La casilla 01"},
-        {"qvDBEditCasilla03", "NUM_TOTAL_OPER_INTRA_RECT_349", "3x", "La casilla 03"},
+        {"qvDBEditCasilla03", "NUM_TOTAL_OPER_INTRA_RECT_349", "99999999999", "La casilla 03"},
     };
+    // A letter is refused where it is typed, naming the box; the digits stay.
+    for (const auto &c : casillas) {
+        if (QLatin1String(c.edit) == QLatin1String("qvDBEditNumeroDeclaracion"))
+            continue;
+        SCOPED_TRACE(c.edit);
+        empresa.dialogos.clear();
+        auto *casilla = ventana.findChild<TqvDBEdit *>(QLatin1String(c.edit));
+        ASSERT_NE(casilla, nullptr);
+        casilla->setFocus();
+        casilla->selectAll();
+        QTest::keyClicks(casilla, QStringLiteral("3x"));
+        ASSERT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+        EXPECT_EQ(empresa.dialogos.shown().at(0).text,
+                  QString::fromUtf8(c.sujeto) + QStringLiteral(" solo admite un n\u00FAmero entero: no admite \"x\"."));
+        EXPECT_EQ(casilla->text(), QStringLiteral("3"));
+        casilla->selectAll();
+        QTest::keyClick(casilla, Qt::Key_Delete);
+    }
     for (const auto &c : casillas) {
         SCOPED_TRACE(c.tecleado);
         empresa.dialogos.clear();
@@ -775,7 +791,6 @@ TEST_F(VentanaModelo349, AValueItsFieldCannotTakeIsToldNamingTheBoxOrColumn)
 
     // A letter in the year column of the operator grid.
     empresa.dialogos.clear();
-    QStringList lineas;
     ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetOperaciones);
     TqvDBGrid *operadores = ventana.qvDBGridResumen;
     TqvIBDataSet &o = empresa.datos.tOpeIntracomunitarias349;
@@ -788,13 +803,12 @@ TEST_F(VentanaModelo349, AValueItsFieldCannotTakeIsToldNamingTheBoxOrColumn)
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("E"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
+    // Refused where typed, in one Spanish sentence naming the column.
     ASSERT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
-    lineas = empresa.dialogos.shown().at(0).text.split(QStringLiteral("\r\n"));
-    ASSERT_GE(lineas.size(), 3);
-    EXPECT_EQ(lineas.at(1), QStringLiteral("El valor \"E\" de \"Ejercicio\" no es un número entero."));
-    EXPECT_EQ(lineas.last(), QStringLiteral("'E' is not a valid integer value for field 'EJERCICIO_349'"));
-    // Told once: the cell takes back the year it held, and a click on
-    // another row moves there with no other notice.
+    EXPECT_EQ(empresa.dialogos.shown().at(0).text,
+              QStringLiteral("La columna \"Ejercicio\" solo admite un número entero: no admite \"E\"."));
+    // Told once: the cell keeps the year it held, and a click on another
+    // row moves there with no other notice.
     EXPECT_EQ(QApplication::focusWidget(), operadores);
     EXPECT_EQ(operadores->model()->index(0, anio).data().toString(), QStringLiteral("2016"));
     QTest::mouseClick(operadores->viewport(), Qt::LeftButton, {},

@@ -289,6 +289,37 @@ TEST_P(CierreModelo390, NuevaLiquidacionAsksForABoxTypedLeftOrNotAndNoKeepsIt)
     }
 }
 
+// The older layouts print box 84 twice on page 6: the question names the
+// territories' sum of results apart from the annual settlement's, by its
+// caption and section.
+template <typename T>
+struct NombresDeCasillas : T {
+    using T::T;
+    using TFormModelo390Anterior::nombreCasillaCambiada;
+};
+
+template <typename T>
+void nombra84Aparte(const fixtures::DemoCompanyOptions &opciones)
+{
+    EmpresaModelo390 empresa(opciones);
+    conPlantilla(empresa, Ejercicio_0.toInt());
+    NombresDeCasillas<T> ventana(empresa.datos);
+    auto *liquidacion = ventana.template control<TqvDBEdit>(QStringLiteral("qvDBEdit_LiqAnual_SumResultados"));
+    auto *territorios = ventana.template control<TqvDBEdit>(QStringLiteral("qvDBEdit_Administraciones_SumResultados"));
+    ASSERT_NE(liquidacion, nullptr);
+    ASSERT_NE(territorios, nullptr);
+    EXPECT_EQ(ventana.nombreCasillaCambiada(liquidacion), QStringLiteral("La casilla 84 de la página 6"));
+    EXPECT_EQ(ventana.nombreCasillaCambiada(territorios),
+              QStringLiteral("La casilla 84 \"Suma de resultados\" (Tributación por razón de territorio) de la "
+                             "página 6"));
+}
+
+TEST(CierreModelo390Anterior, TheTwoBoxesPrinted84OnPage6AreNamedApart)
+{
+    nombra84Aparte<TFormModelo390_2012>({2012, 2012, 40});
+    nombra84Aparte<TFormModelo390_2011>({2011, 2011, 60});
+}
+
 INSTANTIATE_TEST_SUITE_P(Disposiciones, CierreModelo390, ::testing::ValuesIn(Disposiciones),
                          [](const auto &info) { return std::string(info.param.nombre); });
 

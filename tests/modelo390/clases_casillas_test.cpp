@@ -25,6 +25,7 @@
 #include "modelo390/engine/OtrosXmlModelo390_2012.h"
 #include "modelo390/engine/ReglasClaseCasilla.h"
 #include "platform/dataset/Field.h"
+#include "support/AvisosMostrados.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +41,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -310,7 +312,23 @@ void probarCasillas(QTabWidget *Paginas, const std::vector<EditDeCasilla> &Edits
         ++probadas;
         // Pasted by each way into the first box of its kind.
         std::vector<std::function<void()>> formas = {[&] { teclearTexto(e.edit, QString::fromUtf8(t->tecleado)); }};
-        if (pegadas.insert(e.clase).second) {
+        const bool primera = pegadas.insert(e.clase).second;
+        if (primera && e.clase == ClaseCasilla::Texto) {
+            // A character beyond the first plane comes as one key with both
+            // halves of its pair: refused where typed as well.
+            const QString emoji = QString::fromUcs4(U"\U0001F600");
+            entrar(Paginas, e.edit);
+            const QString antes = e.edit->text();
+            Dialogos.clear();
+            QTest::sendKeyEvent(QTest::Click, e.edit, Qt::Key_unknown, emoji, Qt::NoModifier);
+            EXPECT_EQ(e.edit->text(), antes);
+            ASSERT_EQ(Dialogos.shown().size(), 1u) << Dialogos.kinds().join(' ').toStdString();
+            EXPECT_EQ(Dialogos.shown()[0].text,
+                      QStringLiteral("%1 no admite el carácter \"%2\", que ni la base de datos ni el fichero de la "
+                                     "Agencia Tributaria pueden guardar: escríbalo sin él.")
+                          .arg(Nombre(e.edit), emoji));
+        }
+        if (primera) {
             formas.push_back([&] { pegarConMenu(e.edit); });
             formas.push_back([&] { QTest::keyClick(e.edit, Qt::Key_V, Qt::ControlModifier); });
             formas.push_back([&] { QTest::sendKeyEvent(QTest::Click, e.edit, Qt::Key_Insert, QString(), Qt::ShiftModifier); });
@@ -716,3 +734,21 @@ TEST(ClasesCasillas, The2011TerritoryPercentagesAndTaxIdsKeepToTheirKind)
 }
 
 } // namespace
+
+// Every box of the current layout the form shows is named for the user as
+// the page shows it: by its number, or by its caption where it has none
+// (the marks, the dates and the texts of page 1), never by its internal
+// key, and no two boxes alike.
+TEST(ClasesCasillas, EveryShownBoxOfTheCurrentLayoutHasANameOfItsOwnAsThePageShowsIt)
+{
+    std::map<QString, QString> nombres; // name -> the box's column
+    for (const Casilla &c : CatalogoModelo390().casillas()) {
+        if (!c.visible)
+            continue;
+        const QString nombre = NombreCasillaModelo390(c.clave);
+        EXPECT_EQ(avisos_mostrados::ajeno(nombre), QString()) << nombre.toStdString();
+        const auto [otra, nueva] = nombres.emplace(nombre, c.columna);
+        EXPECT_TRUE(nueva) << nombre.toStdString() << ": " << c.columna.toStdString() << " and "
+                           << otra->second.toStdString();
+    }
+}

@@ -26,6 +26,8 @@
 #include "support/DiscoLleno.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -40,6 +42,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -1255,4 +1258,70 @@ TEST_F(MantenimientoPlantillasTest, AStaleDesignerSaveKeepsTheDocumentUntilTheUs
         EXPECT_EQ(v->qvDBMemoObservaciones->toPlainText(), filas[enCopia ? 1 : 0][1].toString());
         EXPECT_EQ(formulario().value().toByteArray(), filas[enCopia ? 1 : 0][0].toByteArray());
     }
+}
+
+// The template's "Nombre" refuses, where it is typed (a key giving a
+// character beyond the first plane, as an emoji) or pasted, what the
+// database cannot hold, naming the box; left empty, "Aceptar" names it by
+// its caption. Nothing is stored either way.
+TEST_F(MantenimientoPlantillasTest, TheNameRefusesWhereTypedWhatTheDatabaseCannotHoldAndIsNamedByItsCaption)
+{
+    TFormMantenimientoFormularios &v = formularios();
+    ASSERT_EQ(clave(), alfa);
+    const QString guardado =
+        company.rows(QStringLiteral("SELECT NOMBRE FROM FORMULARIOS WHERE IDFORMULARIOS = %1").arg(alfa))[0][0].toString();
+    QTest::mouseClick(v.qvDBEditNombre, Qt::LeftButton, {}, v.qvDBEditNombre->rect().center());
+    ASSERT_TRUE(v.qvDBEditNombre->hasFocus());
+    v.qvDBEditNombre->end(false);
+    const QString antes = v.qvDBEditNombre->text();
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString refusal = QStringLiteral("La casilla \"Nombre\" no admite el carácter \"%1\", que la base de datos "
+                                           "no puede guardar: escríbalo sin él.");
+    struct Forma {
+        const char *nombre;
+        std::function<void()> escribir;
+        QString caracter;
+    };
+    const std::vector<Forma> formas = {
+        {"tecla",
+         [&] {
+             QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, emoji);
+             QApplication::sendEvent(v.qvDBEditNombre, &tecla);
+         },
+         emoji},
+        {"Ctrl+V",
+         [&] {
+             QApplication::clipboard()->setText(QStringLiteral("NUEVO ") + emoji);
+             QTest::keyClick(v.qvDBEditNombre, Qt::Key_V, Qt::ControlModifier);
+         },
+         emoji},
+        {"euro",
+         [&] {
+             QTest::sendKeyEvent(QTest::Click, v.qvDBEditNombre, Qt::Key_unknown, QString(QChar(0x20AC)),
+                                 Qt::NoModifier);
+         },
+         QString(QChar(0x20AC))},
+    };
+    for (const Forma &f : formas) {
+        dialogs.clear();
+        f.escribir();
+        QApplication::processEvents();
+        ASSERT_EQ(dialogs.shown().size(), 1u) << f.nombre;
+        EXPECT_EQ(dialogs.shown()[0].text, refusal.arg(f.caracter)) << f.nombre;
+        EXPECT_EQ(v.qvDBEditNombre->text(), antes) << f.nombre;
+    }
+
+    // Emptied, "Aceptar" names the box by its caption.
+    dialogs.clear();
+    v.qvDBEditNombre->setFocus();
+    v.qvDBEditNombre->selectAll();
+    QTest::keyClick(v.qvDBEditNombre, Qt::Key_Delete);
+    QTest::mouseClick(v.qvBotonAceptar, Qt::LeftButton, {}, v.qvBotonAceptar->rect().center());
+    QApplication::processEvents();
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("El campo \"Nombre\" debe tener un valor."))
+        << dialogs.kinds().join(' ').toStdString();
+    EXPECT_EQ(company.rows(QStringLiteral("SELECT NOMBRE FROM FORMULARIOS WHERE IDFORMULARIOS = %1").arg(alfa))[0][0],
+              guardado);
+    datos.tFormularios.cancel();
 }

@@ -1,5 +1,7 @@
 #include "ScriptedDialogs.h"
 
+#include "AvisosMostrados.h"
+
 ScriptedDialogs::ScriptedDialogs()
 {
     ui::setDialogSeam(this);
@@ -21,6 +23,7 @@ int ScriptedDialogs::show(const ui::DialogRequest &request)
     recorded.run = nullptr;
     recorded.dialog = nullptr; // it does not outlive the request
     m_shown.push_back(recorded);
+    avisos_mostrados::anotar(recorded);
     if (m_answers.empty())
         return m_defaultAnswer;
     const Action action = std::move(m_answers.front());

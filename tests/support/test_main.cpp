@@ -1,3 +1,4 @@
+#include "AvisosLegibles.h"
 #include "EstadoInicial.h"
 
 #include "platform/dataset/UnsavedChanges.h"
@@ -25,6 +26,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new EstadoInicial);
+    // Every notice a test shows names what the user sees, in Spanish.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new AvisosLegibles);
     // Typed changes closed, reopened or refreshed past the leave routine and
     // a cancel are a fault of the window that did it: the test fails.
     ds::setUnsavedChangesHandler([](const QString &dataSet, const QString &operation) {

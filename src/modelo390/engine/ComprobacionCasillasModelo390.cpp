@@ -60,6 +60,33 @@ QString rotuloPagina1(const QString &Casilla)
             {QStringLiteral("4_PF_REPRE_PROVINCIA"), QStringLiteral("Provincia del firmante")},
             {QStringLiteral("4_PF_REPRE_CP"), QStringLiteral("Código postal del firmante")},
             {QStringLiteral("4_PJ_PROVINCIA"), QStringLiteral("Lugar de la firma")},
+            {QStringLiteral("4_PJ_FECHA"), QStringLiteral("Fecha de la firma")},
+            {QStringLiteral("1_DEVOLUCIONMENSUAL"), QStringLiteral("Inscrito en el registro de devolución mensual")},
+            {QStringLiteral("1_REG_ESP_ENTIDADES"),
+             QStringLiteral("Régimen especial del grupo de entidades en algún periodo del ejercicio")},
+            {QStringLiteral("1_REG_ESPECIAL_SI"),
+             QStringLiteral("Aplicación del tipo especial del artículo 163 sexies.cinco: Sí")},
+            {QStringLiteral("1_REG_ESPECIAL_NO"),
+             QStringLiteral("Aplicación del tipo especial del artículo 163 sexies.cinco: No")},
+            {QStringLiteral("1_DOMINANTE"), QStringLiteral("Entidad dominante")},
+            {QStringLiteral("1_DEPENDIENTE"), QStringLiteral("Entidad dependiente")},
+            {QStringLiteral("1_ULTPERI_REGESP_SI"),
+             QStringLiteral("Autoliquidación del último periodo en régimen del grupo de entidades: Sí")},
+            {QStringLiteral("1_ULTPERI_REGESP_NO"),
+             QStringLiteral("Autoliquidación del último periodo en régimen del grupo de entidades: No")},
+            {QStringLiteral("1_DECLCONCURSOACREEDORES"),
+             QStringLiteral("Declarado en concurso de acreedores en el ejercicio")},
+            {QStringLiteral("1_REG_ESP_CRITERIOCAJA"),
+             QStringLiteral("Opción por el régimen especial del criterio de caja")},
+            {QStringLiteral("1_DESTIN_CRITERIOCAJA"),
+             QStringLiteral("Destinatario de operaciones a las que se aplica el régimen especial del criterio de "
+                            "caja")},
+            {QStringLiteral("2_EJERCICIO"), QStringLiteral("Ejercicio")},
+            {QStringLiteral("2_DECLA_SUSTITUTIVA"), QStringLiteral("Declaración sustitutiva")},
+            {QStringLiteral("2_DECLA_SUSTITUTIVA_RECT"),
+             QStringLiteral("Declaración sustitutiva por rectificación de cuotas")},
+            {QStringLiteral("3_D_OPE_TERC_PER"),
+             QStringLiteral("Obligado a presentar la declaración anual de operaciones con terceras personas")},
         };
         for (int n = 1; n <= 6; ++n) {
             r.insert(QStringLiteral("3_A_DESCRIPCION_%1").arg(n), QStringLiteral("Descripción de la actividad %1").arg(n));
@@ -70,6 +97,8 @@ QString rotuloPagina1(const QString &Casilla)
             r.insert(QStringLiteral("4_PJ_PP_NOMBRE_%1").arg(n), QStringLiteral("Representante %1").arg(n));
             r.insert(QStringLiteral("4_PJ_PP_NIF_%1").arg(n), QStringLiteral("NIF del representante %1").arg(n));
             r.insert(QStringLiteral("4_PJ_NOTARIA_%1").arg(n), QStringLiteral("Notaría del representante %1").arg(n));
+            r.insert(QStringLiteral("4_PJ_FECHAPODER_%1").arg(n),
+                     QStringLiteral("Fecha del poder del representante %1").arg(n));
         }
         for (int n = 1; n <= 5; ++n)
             r.insert(QStringLiteral("ACTIVIDAD_%1").arg(n), QStringLiteral("Actividad de la prorrata %1").arg(n));

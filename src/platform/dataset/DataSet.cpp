@@ -961,7 +961,14 @@ void DataSet::checkRequiredFields()
     for (const auto &f : m_fields) {
         if (f->m_fieldKind == FieldKind::Data && f->m_required && !f->m_readOnly && f->isNull()) {
             f->focusControl();
-            throw DataSetError(errorText(QStringLiteral("El campo '%1' debe tener un valor").arg(f->displayLabel())));
+            DataSetError::ValorRechazado falta;
+            falta.motivo = DataSetError::ValorRechazado::Motivo::Falta;
+            falta.tipo = f->dataType();
+            falta.campo = f->fieldName();
+            if (f->displayLabel() != f->fieldName())
+                falta.etiqueta = f->displayLabel();
+            throw DataSetError(errorText(QStringLiteral("El campo '%1' debe tener un valor").arg(f->displayLabel())),
+                               falta);
         }
     }
 }

@@ -20,7 +20,8 @@ public:
     struct ValorRechazado {
         enum class Motivo {
             NoConvierte, // not a value of the field's type ("E" for an integer)
-            FueraDeRango // a number the field's type cannot hold
+            FueraDeRango, // a number the field's type cannot hold
+            Falta         // nothing, where the field must have a value
         };
         Motivo motivo = Motivo::NoConvierte;
         FieldType tipo = FieldType::Unknown;

@@ -84,7 +84,7 @@ void EditableSqlDataSet::deleteRecord()
 void EditableSqlDataSet::requireRow(const fb::Statement &statement) const
 {
     if (m_rowRequired && statement.rowsAffected() == 0)
-        throw DataSetError(errorText(noRowText));
+        throw DataSetError(noRowText); // the user's words: no dataset named
 }
 
 bool EditableSqlDataSet::resolvedRowConflict(const fb::Statement &modify)
@@ -96,7 +96,7 @@ bool EditableSqlDataSet::resolvedRowConflict(const fb::Statement &modify)
         // Found as read: another condition of the statement kept it out, and
         // that is no success either.
         if (stored && storedAsRead(modify, *stored))
-            throw DataSetError(errorText(noRowText));
+            throw DataSetError(noRowText); // the user's words: no dataset named
         bool told = false;
         switch (resolveRowConflict(!stored, &told)) {
         case RowConflict::StoreOver:
