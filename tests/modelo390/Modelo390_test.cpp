@@ -149,7 +149,9 @@ TEST(FormModelo390, TheStoredReturnSurvivesANewReturnThatIsNotConfirmed)
         ventana.show();
         EXPECT_EQ(ventana.EditCasilla(QStringLiteral("P2_05_390"))->text(), QStringLiteral("1.000,00"));
         ventana.qvBotonNuevaLiquidacionClick();
-        // A second new return in a row replaces the first on screen.
+        // A second new return in a row asks before it replaces the first,
+        // not confirmed, on screen; "Sí" replaces it.
+        empresa.dialogos.queueAnswer(QDialog::Accepted);
         ventana.qvBotonNuevaLiquidacionClick();
         EXPECT_NE(ventana.EditCasilla(QStringLiteral("P1_1_NIF_390"))->text(), QStringLiteral("B00000000"));
         EXPECT_NE(empresa.datos.tModelo390_P2.fieldByName(QStringLiteral("P2_05_390")).asFloat(), 1000.0);
@@ -159,9 +161,11 @@ TEST(FormModelo390, TheStoredReturnSurvivesANewReturnThatIsNotConfirmed)
         ventana.close();
         EXPECT_FALSE(ventana.isVisible());
     }
-    ASSERT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("ConfirmarProceso")});
-    EXPECT_TRUE(empresa.dialogos.shown()[0].text.contains(QStringLiteral("La casilla \"NIF del sujeto pasivo\" de la página 1")))
+    ASSERT_EQ(empresa.dialogos.kinds(), QStringList(2, QStringLiteral("ConfirmarProceso")));
+    EXPECT_TRUE(empresa.dialogos.shown()[0].text.contains(QStringLiteral("¿Hace una nueva liquidación")))
         << empresa.dialogos.shown()[0].text.toStdString();
+    EXPECT_TRUE(empresa.dialogos.shown()[1].text.contains(QStringLiteral("La casilla \"NIF del sujeto pasivo\" de la página 1")))
+        << empresa.dialogos.shown()[1].text.toStdString();
 
     const struct {
         const char *sql;

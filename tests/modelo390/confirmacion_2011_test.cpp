@@ -66,7 +66,11 @@ TEST(Confirmacion2011, TheLastReturnIsFiledWithAPointAndTheRecordKeepsItsCommas)
     abrir(ventana);
     ventana.qvBotonNuevaLiquidacionClick();
     ventana.tcModelo390().fieldByName(QStringLiteral("NumGrupo")).setAsString(QStringLiteral("VIEJA"));
+    // The first new return, not confirmed, is dropped knowingly.
+    i.empresa.dialogos.queueAnswer(QDialog::Accepted);
     ventana.qvBotonNuevaLiquidacionClick();
+    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("ConfirmarProceso")});
+    i.empresa.dialogos.clear();
     // Typed, so that the totals that add it follow.
     TeclearCasilla(ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("1234,5"));
     TeclearCasilla(ventana, QStringLiteral("EntregasIntracomunitariasExenta"), QStringLiteral("10,25"));
