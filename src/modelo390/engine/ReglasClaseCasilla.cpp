@@ -3,6 +3,8 @@
 #include "modelo390/engine/ComprobacionCasillasModelo390.h"
 #include "modelo390/engine/ErrorModelo390.h"
 
+#include <QList>
+
 namespace {
 
 QChar mayuscula(QChar c)
