@@ -342,6 +342,23 @@ void TqvIBDataSet::deleteRecord()
     }
 }
 
+void TqvIBDataSet::doWriteFailed() noexcept
+{
+    // Whatever the refused write took (a row it locked to check it, a part
+    // of it already written) is given back at once: other users would wait
+    // on it until this window wrote something else. Every post and delete
+    // commits on its own, so nothing else of this window is pending; a
+    // unit of work that holds the commits ends it itself.
+    if (!ControlTransacciones || !CommitOnPost || !transaccionActiva() || transaction()->commitsHeld())
+        return;
+    try {
+        transaction()->rollbackRetaining();
+        m_modificado = false;
+    } catch (...) {
+        // A lost connection ends the transaction with it.
+    }
+}
+
 void TqvIBDataSet::doAfterDelete()
 {
     ui::resetScreenCursor();
@@ -358,8 +375,11 @@ ds::EditableSqlDataSet::RowConflict TqvIBDataSet::resolveRowConflict(bool delete
         (deleted ? QStringLiteral("Otro usuario ha borrado este registro después de que esta ventana lo leyera.")
                  : QStringLiteral("Otro usuario ha cambiado este registro después de que esta ventana lo leyera."))
         + QStringLiteral("\r\nNo se ha guardado nada de lo tecleado en él todavía: elija qué hacer con ello.");
-    QList<Opcion> opciones{{GuardarEncima, deleted ? QStringLiteral("Guardarlo de nuevo")
-                                                   : QStringLiteral("Guardar lo mío encima")}};
+    const bool encima = !deleted || OfrecerGuardarDeNuevo;
+    QList<Opcion> opciones;
+    if (encima)
+        opciones << Opcion{GuardarEncima, deleted ? QStringLiteral("Guardarlo de nuevo")
+                                                  : QStringLiteral("Guardar lo mío encima")};
     if (!TextoGuardarComoNuevo.isEmpty() && generatorField().enabled())
         opciones << Opcion{GuardarComoNuevo, TextoGuardarComoNuevo};
     opciones << Opcion{Descartar, deleted ? QStringLiteral("Descartar lo mío")
@@ -368,7 +388,7 @@ ds::EditableSqlDataSet::RowConflict TqvIBDataSet::resolveRowConflict(bool delete
     ui::resetScreenCursor();
     switch (PreguntarRegistroCambiado(texto, opciones)) {
     case GuardarEncima:
-        return RowConflict::StoreOver;
+        return encima ? RowConflict::StoreOver : RowConflict::KeepTyping;
     case GuardarComoNuevo:
         if (!TextoGuardarComoNuevo.isEmpty() && generatorField().enabled())
             return RowConflict::StoreAsNew;

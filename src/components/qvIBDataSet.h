@@ -39,6 +39,10 @@ public:
     // The caption of the choice to keep what was typed as a new record
     // ("Guardarlo como formulario nuevo"); empty, the choice is not offered.
     QString TextoGuardarComoNuevo;
+    // Whether a row another user deleted may be stored again as it was
+    // typed ("Guardarlo de nuevo"). Off where a row is made whole only by
+    // the work that creates it (its links, its parent's totals).
+    bool OfrecerGuardarDeNuevo = true;
 
     // Commit-retaining of the transaction when this dataset left work in it.
     // False when the question was answered No (the work is then rolled back)
@@ -95,6 +99,7 @@ protected:
     void doBeforeDelete() override;
     void doAfterDelete() override;
     void deleteRecord() override;
+    void doWriteFailed() noexcept override;
     RowConflict resolveRowConflict(bool deleted, bool *told) override;
 
 private:

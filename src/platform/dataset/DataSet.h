@@ -188,6 +188,10 @@ protected:
     virtual void doAfterScroll();
     virtual void doOnNewRecord();
     virtual void doCalcFields();
+    // A post or delete that failed once its before-step had run (refused by
+    // a check, by the database or by the user): what it started is ended
+    // here, before the error goes on. Must not throw.
+    virtual void doWriteFailed() noexcept {}
 
     // --- What a concrete dataset implements ---
     // Gives the columns and every row (values in column order).
