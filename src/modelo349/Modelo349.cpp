@@ -604,7 +604,8 @@ QWidget *TFormMantenimientoModelo349::construirLineas(TqvDBGrid *&Grid, ds::Data
     exportar->setText(QStringLiteral("Exportar a Excel"));
     exportar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     exportar->setToolTip(QStringLiteral("Exportar las líneas a una hoja de cálculo"));
-    connect(exportar, &QToolButton::clicked, this, [&Fuente] { ui::guardEvent([&Fuente] { Exportar_a_Excell(&Fuente); }); });
+    connect(exportar, &QToolButton::clicked, this,
+            [this, &Fuente] { ui::guardEvent([this, &Fuente] { ExportarLineas(Fuente); }); });
     auto *barra = new QHBoxLayout;
     barra->addWidget(exportar);
     barra->addStretch(1);
@@ -894,6 +895,19 @@ void TFormMantenimientoModelo349::qvBotonImpresionOficialClick()
     if (!DejarRegistro(qvBotonImpresionOficial))
         return;
     ExportacionModelo349(m_datos, this);
+}
+
+void TFormMantenimientoModelo349::ExportarLineas(ds::DataSource &Fuente)
+{
+    if (!m_datos.tModelo349.active() || m_datos.tModelo349.isEmpty())
+        return;
+    if (!DejarRegistro())
+        return;
+    if (!m_datos.ReleerModelo349()) {
+        Aviso(QStringLiteral("Aviso"), TextoDeclaracionBorradaSinGenerar349());
+        return;
+    }
+    Exportar_a_Excell(&Fuente);
 }
 
 void TFormMantenimientoModelo349::wwDBNavegadorImprimirClick()
