@@ -6,6 +6,7 @@
 // next post goes through. Over every editable table
 // kind: the 349 header and both kinds of line, a template and a saved filter.
 #include "empresa_modelo349.h"
+#include "support/Invariantes349.h"
 
 #include "app/GuardaEventos.h"
 #include "components/qvDBEdit.h"
@@ -35,8 +36,8 @@ using empresa349::EmpresaModelo349;
 const char *const filas[] = {
     "INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, NOMBRE_RAZONSOCIAL_349, "
     "PERIODO_349, FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349, NUM_TOTAL_OPER_INTRA_349, "
-    "IMPORTE_OPER_INTRA_349) VALUES (1, 2016, 'B', 'B22222222', 'EMPRESA DE PRUEBAS SL', '1T', '2016-04-10', "
-    "'2016-04-10', 7, 2, 32100)",
+    "IMPORTE_OPER_INTRA_349, NUM_TOTAL_OPER_INTRA_RECT_349, IMPORTE_RECTIFICACIONES_349) VALUES (1, 2016, 'B', "
+    "'B22222222', 'EMPRESA DE PRUEBAS SL', '1T', '2016-04-10', '2016-04-10', 7, 2, 32100, 1, 250)",
     "INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, ID_MODELO_349, EJERCICIO_349, "
     "NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, BASE_IMPONIBLE_349, "
     "CODIGO_PAIS_349, FECHAALTA_349, USUARIOALTA_349) VALUES (1, 1, 2016, 'IT33333333333', 'GAMMA SRL', 'E', "
@@ -152,6 +153,15 @@ protected:
     }
     ~DosProgramas() override { ui::setExceptionReporter({}); }
 
+    void SetUp() override { invariantes.Inicio(consulta()); }
+    // Whatever the two programs did, the returns stay whole.
+    void TearDown() override { invariantes.Comprobar(consulta()); }
+
+    Invariantes349::Filas consulta() const
+    {
+        return [this](const QString &Sql) { return empresa.filas(Sql); };
+    }
+
     // A column of a row as another connection reads it.
     QString guardado(const char *tabla, const char *clave, int id, const char *campo) const
     {
@@ -202,6 +212,7 @@ protected:
     }
 
     EmpresaModelo349 empresa;
+    Invariantes349 invariantes;
 };
 
 class RegistroCambiado : public DosProgramas, public testing::WithParamInterface<Caso> {
