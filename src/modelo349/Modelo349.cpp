@@ -903,10 +903,19 @@ void TFormMantenimientoModelo349::ExportarLineas(ds::DataSource &Fuente)
         return;
     if (!DejarRegistro())
         return;
+    // The line the user is on stays current once the lines are read again
+    // (its key is the first column).
+    ds::DataSet *lineas = Fuente.dataSet();
+    const QString clave = lineas && lineas->fieldCount() > 0 ? lineas->fields().front()->fieldName() : QString();
+    const QVariant actual = lineas && lineas->active() && !lineas->isEmpty() && !clave.isEmpty()
+                                ? lineas->fieldByName(clave).value()
+                                : QVariant();
     if (!m_datos.ReleerModelo349()) {
         Aviso(QStringLiteral("Aviso"), TextoDeclaracionBorradaSinGenerar349());
         return;
     }
+    if (actual.isValid())
+        lineas->locate(clave, actual);
     Exportar_a_Excell(&Fuente);
 }
 
