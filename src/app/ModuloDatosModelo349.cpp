@@ -121,7 +121,7 @@ void prepararTabla(TqvIBDataSet &dataSet, const QString &nombre, const QString &
     dataSet.setForcedRefresh(true);
     // A return or line another user deleted is not stored again as typed:
     // only the loading makes a return whole (its lines, its invoices
-    // linked), and only the window's new line counts a line in its header.
+    // linked), and a line's own way back would leave its invoices free.
     dataSet.OfrecerGuardarDeNuevo = false;
 }
 
