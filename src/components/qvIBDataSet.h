@@ -100,7 +100,7 @@ protected:
     void doAfterDelete() override;
     void deleteRecord() override;
     void doWriteFailed() noexcept override;
-    RowConflict resolveRowConflict(bool deleted, bool *told) override;
+    RowConflict resolveRowConflict(bool deleted, const QList<const ds::Field *> &changedByBoth, bool *told) override;
 
 private:
     enum class Resultado { Hecho, Rechazado, Fallido };
@@ -112,6 +112,7 @@ private:
     int m_estadoAnterior = 0;    // what the last post did: 0 none, 1 insert, 2 edit
     bool m_estoyEnBorrado = false;
     bool m_postDescartado = false;
+    bool m_guardadoElegido = false; // the post stores what the user chose over another user's change
     TqvDescriptoresCampos m_descriptores;
     Reloj m_reloj;
 };

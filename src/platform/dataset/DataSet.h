@@ -218,6 +218,8 @@ protected:
 
     // For the hooks: replaces the values of the record being posted.
     void setRecordValues(const RecordValues &values);
+    // For the hooks, while a record is posted: its values in column order.
+    const RecordValues &recordValues() const { return m_buffer.data; }
     // For the hooks, while a record is posted: the values the current
     // record is taken to have as stored (its fields' old values), as they
     // are stored now rather than as they were read.
