@@ -33,6 +33,42 @@ const CampoDeclarado columnasFiltros[] = {
     {"USUARIOMODIFICACION", ds::FieldType::Integer, 0},
 };
 
+// The captions of the saved-filter and template columns as the dialogs and
+// windows show them: a write conflict names a field by them.
+struct Etiqueta {
+    const char *campo;
+    const char *etiqueta;
+};
+
+const Etiqueta etiquetasFiltros[] = {
+    {"NOMBREFILTRO", "Nombre"},
+    {"OBSERVACIONES", "Observaciones"},
+    {"PRIVADO", " Filtro Privado"},
+    {"FILTRODEFECTO", " Filtro Activo"},
+    {"CAMPOSSELECCIONADOS", "Condiciones del filtro"},
+    {"CLAUSULAWHERE", "Condiciones del filtro"},
+    {"COLUMNASGRIDVISUALIZAR", "Columnas a Visualizar"},
+    {"CAMPOSORDENACION", "Orden de Columnas"},
+    {"NOMBREQUERY", "Actua Sobre"},
+};
+
+const Etiqueta etiquetasPlantillas[] = {
+    {"NOMBRE", "Nombre"},
+    {"OBSERVACIONES", "Observaciones"},
+    {"IMPRESORADEFECTO", "Impresora"},
+    {"FORMULARIO", "Diseño del formulario"},
+    {"LISTADO", "Diseño del listado"},
+    {"TIPOFORMULARIO", "Tipo de Formulario"},
+    {"TIPOLISTADO", "Tipo de Listado"},
+};
+
+void etiquetar(ds::DataSet &dataSet, std::span<const Etiqueta> etiquetas)
+{
+    for (const Etiqueta &e : etiquetas)
+        if (ds::Field *campo = dataSet.findField(QString::fromLatin1(e.campo)))
+            campo->setDisplayLabel(QString::fromUtf8(e.etiqueta));
+}
+
 QStringList columnas(std::span<const CampoDeclarado> campos)
 {
     QStringList result;
@@ -123,6 +159,7 @@ void TDatos::prepararFiltros()
     };
     for (const CampoDeclarado &campo : columnasFiltros)
         tFiltrosBusquedas.addField(QString::fromLatin1(campo.nombre), campo.tipo, campo.longitud);
+    etiquetar(tFiltrosBusquedas, etiquetasFiltros);
     tFiltrosBusquedas.addField(QStringLiteral("NOMBREUSUARIOALTA"), ds::FieldType::String, 50);
     tFiltrosBusquedas.addField(QStringLiteral("NOMBREUSUARIOMODIFICACION"), ds::FieldType::String, 50);
     // "Actua Sobre": the list the filter belongs to, without its kind prefix.
@@ -195,6 +232,8 @@ void TDatos::prepararPlantillas()
         p.tabla.CommitOnPost = true;
         p.tabla.CommitOnDelete = false;
         p.tabla.ControlAuditoria = true;
+        // Its fields are made at every open.
+        p.tabla.onAfterOpen = [](ds::DataSet &dataSet) { etiquetar(dataSet, etiquetasPlantillas); };
         p.consulta.setObjectName(QStringLiteral("q") + p.nombreTabla.left(1) + p.nombreTabla.mid(1).toLower());
         p.consulta.setSql(QStringList{
             QStringLiteral("SELECT %1, NOMBRE, OBSERVACIONES, GENERADOR, %2, IMPRESORADEFECTO")

@@ -1,8 +1,10 @@
 #include "app/ModuloDatosModelo349.h"
 
 #include "app/AvisosImporte.h"
+#include "app/CabeceraModelo349.h"
 #include "app/ColumnasModelo349.h"
 #include "app/ConsultaFacturasLibroIva.h"
+#include "app/DeclaracionEnUso349.h"
 #include "app/DialogoAviso.h"
 #include "app/DialogoAvisoNew.h"
 #include "app/ErrorBaseDatos.h"
@@ -16,6 +18,7 @@
 #include "platform/dataset/Tecleo.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
+#include "platform/firebird/Transaction.h"
 #include "platform/ui/SilentAbort.h"
 
 #include <cmath>
@@ -120,6 +123,10 @@ void prepararTabla(TqvIBDataSet &dataSet, const QString &nombre, const QString &
     dataSet.AvisoCommit = false;
     dataSet.ControlAuditoria = false;
     dataSet.setForcedRefresh(true);
+    // A return or line another user deleted is not stored again as typed:
+    // only the loading makes a return whole (its lines, its invoices
+    // linked), and a line's own way back would leave its invoices free.
+    dataSet.OfrecerGuardarDeNuevo = false;
 }
 
 const QString textoConfirmada =
@@ -132,6 +139,7 @@ TDatosModelo349::TDatosModelo349()
     prepararTabla(tModelo349, QStringLiteral("tModelo349"), QStringLiteral("MODELO_349"), ColumnasModelo349,
                   {QStringLiteral("WHERE (IDMODELO_349 <> -100)"), QStringLiteral("ORDER BY PERIODO_349;")},
                   QStringLiteral("GENIDMODELO_349"));
+    tModelo349.setModifySql(ModificacionCabecera349());
     const QStringList condicionLineas{QStringLiteral("WHERE (ID_MODELO_349 = :IDMODELO349)"),
                                       QStringLiteral("ORDER BY NOMBRE_RAZONSOC_OPE_INTRA_349;")};
     prepararTabla(tOpeIntracomunitarias349, QStringLiteral("tOpeIntracomunitarias349"),
@@ -159,7 +167,14 @@ TDatosModelo349::TDatosModelo349()
         d->onNewRecord = [this](ds::DataSet &dataSet) { tLineaNewRecord(dataSet); };
         d->onBeforeInsert = [this](ds::DataSet &) { RechazarSiConfirmado(); };
     }
-    tRectificacionesAnteriores349.onAfterPost = [this](ds::DataSet &) { VerificarRectificativa(); };
+    for (TqvIBDataSet *d : {&tOpeIntracomunitarias349, &tRectificacionesAnteriores349}) {
+        d->onAfterPost = [this](ds::DataSet &) { RecontarCabecera(); };
+        d->onAfterDelete = [this](ds::DataSet &) { RecontarCabecera(); };
+    }
+    tRectificacionesAnteriores349.onAfterPost = [this](ds::DataSet &) {
+        RecontarCabecera();
+        VerificarRectificativa();
+    };
 
     qModelo349.setObjectName(QStringLiteral("qModelo349"));
     QStringList cabecera = nombres(ColumnasModelo349);
@@ -259,19 +274,46 @@ void TDatosModelo349::RechazarSiConfirmado() const
 
 void TDatosModelo349::RechazarSiGuardadaConfirmada(const ds::SqlDataSet &Escritor, const QVariant &IdModelo)
 {
-    const auto confirmada = [&](bool Bloquear) {
+    const auto leer = [&](bool Bloquear) {
         fb::Statement estado(Escritor.database(), Escritor.transaction());
-        estado.setSql(QStringLiteral("SELECT ESTADO_349 FROM MODELO_349 WHERE (IDMODELO_349 = :IDMODELO349)")
+        estado.setSql(QStringLiteral("SELECT ESTADO_349, PERIODO_349, EJERCICIO_349 FROM MODELO_349 "
+                                     "WHERE (IDMODELO_349 = :IDMODELO349)")
                       + (Bloquear ? QStringLiteral(" WITH LOCK") : QString()));
         estado.setParam(QStringLiteral("IDMODELO349"), IdModelo);
         estado.execute();
-        return !estado.rows().empty() && estado.rows().front().value(0).toString() == QLatin1String("C");
+        return estado.rows().empty() ? fb::Row() : estado.rows().front();
     };
+    const auto confirmada = [](const fb::Row &Fila) {
+        return !Fila.isEmpty() && Fila.value(0).toString() == QLatin1String("C");
+    };
+    const fb::Row guardada = leer(false);
+    // A return another user deleted takes nothing more: not its header
+    // again without its lines, nor a line without its header. (A new
+    // return is not stored yet.)
+    const bool nueva = &Escritor == &tModelo349 && tModelo349.state() == ds::DataSetState::Insert;
+    if (guardada.isEmpty() && !nueva) {
+        auto &escritor = const_cast<ds::SqlDataSet &>(Escritor);
+        if (escritor.state() == ds::DataSetState::Edit || escritor.state() == ds::DataSetState::Insert)
+            escritor.cancel();
+        if (AlFaltarDeclaracion)
+            AlFaltarDeclaracion();
+        throw ds::DataSetError(QStringLiteral("Otro usuario ha borrado esta declaración: no se ha guardado nada."));
+    }
     // A draft is locked until the write commits: a confirmation another
     // user has not committed yet is a record in use, and one that comes
     // after waits for this write. A confirmed return is refused unlocked,
     // so that a refusal holds up nobody's unconfirmation.
-    if (!confirmada(false) && !confirmada(true))
+    bool confirmadaAhora = confirmada(guardada);
+    if (!confirmadaAhora && !guardada.isEmpty()) {
+        try {
+            confirmadaAhora = confirmada(leer(true));
+        } catch (const fb::Error &e) {
+            if (!e.isLockConflict())
+                throw;
+            throw DeclaracionEnUso349(guardada.value(1).toString(), guardada.value(2).toInt());
+        }
+    }
+    if (!confirmadaAhora)
         return;
     // Confirmed by another user since this window read it: the window shows
     // it confirmed from now on, and its edits are refused at once.
@@ -383,18 +425,33 @@ void TDatosModelo349::VerificarRectificativa()
                   true))
         return;
 
+    // Each write recounts the header: the operator's base less the amount
+    // rectified, and one rectification less.
     o.edit();
     ds::Field &base = o.fieldByName(QStringLiteral("BASE_IMPONIBLE_349"));
     base.setAsFloat(base.asFloat() - rectificado);
     o.post();
-
-    tModelo349.edit();
-    ds::Field &numeroRect = tModelo349.fieldByName(QStringLiteral("NUM_TOTAL_OPER_INTRA_RECT_349"));
-    numeroRect.setAsInteger(numeroRect.asInteger() - 1);
-    for (const char *importe : {"IMPORTE_OPER_INTRA_349", "IMPORTE_RECTIFICACIONES_349"}) {
-        ds::Field &campo = tModelo349.fieldByName(QString::fromLatin1(importe));
-        campo.setAsFloat(campo.asFloat() - rectificado);
-    }
-    tModelo349.post();
     r.remove();
+}
+
+void TDatosModelo349::RecontarCabecera()
+{
+    TqvIBDataSet &t = tModelo349;
+    // A unit of work that holds the commits (the loading) counts its lines
+    // itself, and a header being edited is counted by its own post.
+    if (!t.active() || t.isEmpty() || t.state() != ds::DataSetState::Browse || !t.transaction()
+        || t.transaction()->commitsHeld())
+        return;
+    // Read as stored now, the header's update counts and adds up its lines.
+    t.reloadCurrentRecord();
+    if (t.isEmpty())
+        return;
+    t.edit();
+    try {
+        t.post();
+    } catch (const DeclaracionEnUso349 &) {
+        // The line is stored; another user storing into the return right
+        // now, the header is counted by the next write of either.
+        t.cancel();
+    }
 }

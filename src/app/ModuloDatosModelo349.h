@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 class TDatosSesion;
 
 // The shared data module's part for the Modelo 349: the returns, their
@@ -42,6 +44,12 @@ public:
     // line of the same operator, when the user agrees (after every post of a
     // rectification line).
     void VerificarRectificativa();
+    // After every line stored or deleted: the current header, read again,
+    // is stored with the counts and totals of its stored lines (see
+    // CabeceraModelo349.h), so that they follow the lines whoever wrote
+    // them and however. Not while the header is being edited, nor inside
+    // the loading, which count for themselves.
+    void RecontarCabecera();
 
     TqvIBDataSet tModelo349;
     TqvIBDataSet tOpeIntracomunitarias349;
@@ -78,7 +86,13 @@ public:
     // confirmation counts whatever this program read before; a draft's row
     // stays locked until that transaction ends. The window's copy of the
     // header then shows the stored state.
+    // A return no longer stored (another user deleted it) takes nothing
+    // more: what Escritor holds typed goes, and AlFaltarDeclaracion (to tell
+    // it and let the window read the returns again, throwing its own
+    // refusal) runs before the refusal. Another user storing into the same
+    // return right now is refused as DeclaracionEnUso349.
     void RechazarSiGuardadaConfirmada(const ds::SqlDataSet &Escritor, const QVariant &IdModelo);
+    std::function<void()> AlFaltarDeclaracion;
     // Reads the current return and its lines again as stored, for what is
     // filed: false, nothing read, when the return is no longer stored. Only
     // with nothing being edited (the window leaves the record first).

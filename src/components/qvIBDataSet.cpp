@@ -61,6 +61,38 @@ int PreguntarRegistroCambiado(const QString &Texto, const QList<Opcion> &Opcione
     return ui::showDialog(request);
 }
 
+// The program's own stamps of who stored a row and when change at every
+// save: no user typed them, so they are never told as changed by both.
+bool EsSelloAuditoria(const ds::Field &Campo)
+{
+    static const char *const sellos[] = {"FECHAALTA", "FECHAMODIFICACION", "USUARIOALTA", "USUARIOMODIFICACION"};
+    for (const char *sello : sellos)
+        if (Campo.fieldName().contains(QLatin1String(sello), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// The fields both users changed, by their captions; "Guardar lo mío encima"
+// replaces the other's value of these alone.
+QString CambiadoPorLosDos(const QList<const ds::Field *> &Campos)
+{
+    QStringList nombres;
+    for (const ds::Field *campo : Campos)
+        if (!EsSelloAuditoria(*campo))
+            nombres << QStringLiteral("«%1»").arg(campo->displayLabel());
+    nombres.removeDuplicates();
+    if (nombres.isEmpty())
+        return QStringLiteral("\r\n«Guardar lo mío encima» guarda sólo lo que usted ha cambiado; lo demás queda "
+                              "como lo guardó el otro usuario.");
+    const QString lista = nombres.size() == 1
+                              ? nombres.constFirst()
+                              : nombres.mid(0, nombres.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" y ")
+                                    + nombres.constLast();
+    return QStringLiteral("\r\nLos dos han cambiado %1: guardar lo suyo encima sustituye lo que guardó el otro "
+                          "usuario en %2; lo demás que él guardó se conserva.")
+        .arg(lista, nombres.size() == 1 ? QStringLiteral("ese campo") : QStringLiteral("esos campos"));
+}
+
 } // namespace
 
 TqvIBDataSet::TqvIBDataSet(QObject *parent)
@@ -285,6 +317,7 @@ void TqvIBDataSet::doBeforePost()
     ComenzarTransaccion();
     m_modificado = true;
     m_postDescartado = false;
+    m_guardadoElegido = false;
     LimpiarFieldsString();
     if (state() == ds::DataSetState::Insert)
         m_estadoAnterior = 1;
@@ -307,7 +340,9 @@ void TqvIBDataSet::doAfterPost()
         // A commit that fails reaches the caller, who reports it; the record
         // keeps what the user posted and the work stays pending.
         std::exception_ptr error;
-        if (commit(AvisoCommit, error) == Resultado::Fallido)
+        // A user who chose to store over another user's change, or as a new
+        // record, has answered already: one answer is enough.
+        if (commit(AvisoCommit && !m_guardadoElegido, error) == Resultado::Fallido)
             std::rethrow_exception(error);
     }
     ds::EditableSqlDataSet::doAfterPost();
@@ -342,6 +377,23 @@ void TqvIBDataSet::deleteRecord()
     }
 }
 
+void TqvIBDataSet::doWriteFailed() noexcept
+{
+    // Whatever the refused write took (a row it locked to check it, a part
+    // of it already written) is given back at once: other users would wait
+    // on it until this window wrote something else. Every post and delete
+    // commits on its own, so nothing else of this window is pending; a
+    // unit of work that holds the commits ends it itself.
+    if (!ControlTransacciones || !CommitOnPost || !transaccionActiva() || transaction()->commitsHeld())
+        return;
+    try {
+        transaction()->rollbackRetaining();
+        m_modificado = false;
+    } catch (...) {
+        // A lost connection ends the transaction with it.
+    }
+}
+
 void TqvIBDataSet::doAfterDelete()
 {
     ui::resetScreenCursor();
@@ -352,14 +404,20 @@ void TqvIBDataSet::doAfterDelete()
 
 // --- Another user's change ---
 
-ds::EditableSqlDataSet::RowConflict TqvIBDataSet::resolveRowConflict(bool deleted, bool *told)
+ds::EditableSqlDataSet::RowConflict TqvIBDataSet::resolveRowConflict(bool deleted,
+                                                                    const QList<const ds::Field *> &changedByBoth,
+                                                                    bool *told)
 {
     const QString texto =
         (deleted ? QStringLiteral("Otro usuario ha borrado este registro después de que esta ventana lo leyera.")
                  : QStringLiteral("Otro usuario ha cambiado este registro después de que esta ventana lo leyera."))
+        + (deleted ? QString() : CambiadoPorLosDos(changedByBoth))
         + QStringLiteral("\r\nNo se ha guardado nada de lo tecleado en él todavía: elija qué hacer con ello.");
-    QList<Opcion> opciones{{GuardarEncima, deleted ? QStringLiteral("Guardarlo de nuevo")
-                                                   : QStringLiteral("Guardar lo mío encima")}};
+    const bool encima = !deleted || OfrecerGuardarDeNuevo;
+    QList<Opcion> opciones;
+    if (encima)
+        opciones << Opcion{GuardarEncima, deleted ? QStringLiteral("Guardarlo de nuevo")
+                                                  : QStringLiteral("Guardar lo mío encima")};
     if (!TextoGuardarComoNuevo.isEmpty() && generatorField().enabled())
         opciones << Opcion{GuardarComoNuevo, TextoGuardarComoNuevo};
     opciones << Opcion{Descartar, deleted ? QStringLiteral("Descartar lo mío")
@@ -368,10 +426,15 @@ ds::EditableSqlDataSet::RowConflict TqvIBDataSet::resolveRowConflict(bool delete
     ui::resetScreenCursor();
     switch (PreguntarRegistroCambiado(texto, opciones)) {
     case GuardarEncima:
+        if (!encima)
+            return RowConflict::KeepTyping;
+        m_guardadoElegido = true;
         return RowConflict::StoreOver;
     case GuardarComoNuevo:
-        if (!TextoGuardarComoNuevo.isEmpty() && generatorField().enabled())
+        if (!TextoGuardarComoNuevo.isEmpty() && generatorField().enabled()) {
+            m_guardadoElegido = true;
             return RowConflict::StoreAsNew;
+        }
         return RowConflict::KeepTyping;
     case Descartar:
         *told = true;

@@ -39,6 +39,10 @@ public:
     // The caption of the choice to keep what was typed as a new record
     // ("Guardarlo como formulario nuevo"); empty, the choice is not offered.
     QString TextoGuardarComoNuevo;
+    // Whether a row another user deleted may be stored again as it was
+    // typed ("Guardarlo de nuevo"). Off where a row is made whole only by
+    // the work that creates it (its links, its parent's totals).
+    bool OfrecerGuardarDeNuevo = true;
 
     // Commit-retaining of the transaction when this dataset left work in it.
     // False when the question was answered No (the work is then rolled back)
@@ -95,7 +99,8 @@ protected:
     void doBeforeDelete() override;
     void doAfterDelete() override;
     void deleteRecord() override;
-    RowConflict resolveRowConflict(bool deleted, bool *told) override;
+    void doWriteFailed() noexcept override;
+    RowConflict resolveRowConflict(bool deleted, const QList<const ds::Field *> &changedByBoth, bool *told) override;
 
 private:
     enum class Resultado { Hecho, Rechazado, Fallido };
@@ -107,6 +112,7 @@ private:
     int m_estadoAnterior = 0;    // what the last post did: 0 none, 1 insert, 2 edit
     bool m_estoyEnBorrado = false;
     bool m_postDescartado = false;
+    bool m_guardadoElegido = false; // the post stores what the user chose over another user's change
     TqvDescriptoresCampos m_descriptores;
     Reloj m_reloj;
 };

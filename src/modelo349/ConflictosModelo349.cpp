@@ -41,6 +41,13 @@ void InstalarAvisosConflicto349(TDatosModelo349 &Datos, QObject &Ventana, std::f
         throw ds::ValorNoAdmitido(TextoPeriodoOcupado349(t.fieldByName(QStringLiteral("PERIODO_349")).asString(),
                                                          t.fieldByName(QStringLiteral("EJERCICIO_349")).asInteger()));
     };
+    // A write into a return another user deleted, found before anything
+    // is written: what was typed goes, told once, and the returns are read
+    // again once the write has ended.
+    Datos.AlFaltarDeclaracion = [&Ventana, Releer] {
+        QTimer::singleShot(0, &Ventana, Releer);
+        throw DeclaracionBorrada();
+    };
     for (TqvIBDataSet *lineas : {&Datos.tOpeIntracomunitarias349, &Datos.tRectificacionesAnteriores349}) {
         lineas->onPostError = [&Ventana, Releer](ds::DataSet &l, const std::exception &e, ds::DataAction &) {
             const fb::Error *error = errorBaseDatos(e);
@@ -58,6 +65,7 @@ void InstalarAvisosConflicto349(TDatosModelo349 &Datos, QObject &Ventana, std::f
 
 void QuitarAvisosConflicto349(TDatosModelo349 &Datos)
 {
+    Datos.AlFaltarDeclaracion = nullptr;
     for (TqvIBDataSet *t : {&Datos.tModelo349, &Datos.tOpeIntracomunitarias349, &Datos.tRectificacionesAnteriores349})
         t->onPostError = nullptr;
 }

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -300,13 +301,45 @@ void TFormFacturasLibroIva::NoIncluirFactura()
     // A confirmed return keeps its invoices until it is unconfirmed, also
     // when another user confirmed it after this window read it.
     m_datos.RechazarSiConfirmado();
-    m_datos.RechazarSiGuardadaConfirmada(q, m_datos.tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).value());
-    fb::Statement s(q.database(), q.transaction());
-    s.setSql(QStringLiteral("UPDATE LIBROIVA SET ID_MODELO349_LIVA = NULL WHERE IDLIBROIVA_LIVA = :IDLIBROIVA"));
+    const QVariant idModelo = m_datos.tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).value();
+    fb::Transaction &transaccion = *q.transaction();
+    // Refused, nothing of it stays in the transaction: the return's row it
+    // locked would hold up every other user's write into that return.
+    const auto deshacer = [&transaccion] {
+        if (transaccion.active() && !transaccion.commitsHeld()) {
+            try {
+                transaccion.rollbackRetaining();
+            } catch (...) {
+            }
+        }
+    };
+    auto rechazada = qScopeGuard(deshacer);
+    m_datos.RechazarSiGuardadaConfirmada(q, idModelo);
+    // Only an invoice this return still holds: the list may have been read
+    // before another user took it out, or into another return.
+    fb::Statement s(q.database(), &transaccion);
+    s.setSql(QStringLiteral("UPDATE LIBROIVA SET ID_MODELO349_LIVA = NULL WHERE IDLIBROIVA_LIVA = :IDLIBROIVA "
+                            "AND ID_MODELO349_LIVA = :IDMODELO349"));
     s.setParam(QStringLiteral("IDLIBROIVA"), q.fieldByName(QStringLiteral("IDLIBROIVA_LIVA")).value());
+    s.setParam(QStringLiteral("IDMODELO349"), idModelo);
     s.execute();
-    if (q.transaction()->active())
-        q.transaction()->commitRetaining();
+    if (s.rowsAffected() == 0) {
+        const QString factura = (q.fieldByName(QStringLiteral("SERIE_LIVA")).asString().trimmed() + QLatin1Char(' ')
+                                 + q.fieldByName(QStringLiteral("NUMERO_LIVA")).asString().trimmed())
+                                    .trimmed();
+        rechazada.dismiss();
+        deshacer();
+        CargarValores();
+        Aviso(QStringLiteral("Aviso"),
+              QStringLiteral("La factura %1 ya no está incluida en esta declaración: otro usuario la ha quitado de "
+                             "ella o la ha pasado a otra después de que esta lista se leyera. No se ha cambiado "
+                             "nada; la lista muestra ahora las facturas guardadas.")
+                  .arg(factura));
+        return;
+    }
+    rechazada.dismiss();
+    if (transaccion.active())
+        transaccion.commitRetaining();
     CargarValores();
 }
 

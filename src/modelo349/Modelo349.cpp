@@ -604,7 +604,8 @@ QWidget *TFormMantenimientoModelo349::construirLineas(TqvDBGrid *&Grid, ds::Data
     exportar->setText(QStringLiteral("Exportar a Excel"));
     exportar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     exportar->setToolTip(QStringLiteral("Exportar las líneas a una hoja de cálculo"));
-    connect(exportar, &QToolButton::clicked, this, [&Fuente] { ui::guardEvent([&Fuente] { Exportar_a_Excell(&Fuente); }); });
+    connect(exportar, &QToolButton::clicked, this,
+            [this, &Fuente] { ui::guardEvent([this, &Fuente] { ExportarLineas(Fuente); }); });
     auto *barra = new QHBoxLayout;
     barra->addWidget(exportar);
     barra->addStretch(1);
@@ -913,6 +914,28 @@ void TFormMantenimientoModelo349::qvBotonImpresionOficialClick()
     if (!DejarRegistro(qvBotonImpresionOficial))
         return;
     ExportacionModelo349(m_datos, this);
+}
+
+void TFormMantenimientoModelo349::ExportarLineas(ds::DataSource &Fuente)
+{
+    if (!m_datos.tModelo349.active() || m_datos.tModelo349.isEmpty())
+        return;
+    if (!DejarRegistro())
+        return;
+    // The line the user is on stays current once the lines are read again
+    // (its key is the first column).
+    ds::DataSet *lineas = Fuente.dataSet();
+    const QString clave = lineas && lineas->fieldCount() > 0 ? lineas->fields().front()->fieldName() : QString();
+    const QVariant actual = lineas && lineas->active() && !lineas->isEmpty() && !clave.isEmpty()
+                                ? lineas->fieldByName(clave).value()
+                                : QVariant();
+    if (!m_datos.ReleerModelo349()) {
+        Aviso(QStringLiteral("Aviso"), TextoDeclaracionBorradaSinGenerar349());
+        return;
+    }
+    if (actual.isValid())
+        lineas->locate(clave, actual);
+    Exportar_a_Excell(&Fuente);
 }
 
 void TFormMantenimientoModelo349::wwDBNavegadorImprimirClick()

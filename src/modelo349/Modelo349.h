@@ -58,6 +58,11 @@ public:
     void qvBotonVerExcluidosClick(bool Excluidas);
     // "  Presentación Telemática": the filing file of the current return.
     void qvBotonImpresionOficialClick();
+    // "Exportar a Excel" over a line grid: the return is left first (what
+    // was typed stored, or refused and nothing exported), then read again,
+    // so that the spreadsheet holds the lines as stored, other users'
+    // changes included.
+    void ExportarLineas(ds::DataSource &Fuente);
     // The navigator's close button: when the window leaves, the program ends.
     void CerrarFormulario();
     // The current return changed: its lines, period label, boxes and mark.

@@ -166,9 +166,14 @@ TEST_F(BotonCasillaTecleada349, TheExportButtonLeavesTheLineCellBeingTyped)
     ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetOperaciones);
     TqvDBGrid *rejilla = ventana.qvDBGridResumen;
     TqvIBDataSet &lineas = empresa.datos.tOpeIntracomunitarias349;
-    QString exportado;
+    QStringList exportado;
     empresa.dialogos.queueAction([&](const ui::DialogRequest &) {
-        exportado = lineas.fieldByName(QStringLiteral("NOMBRE_RAZONSOC_OPE_INTRA_349")).asString();
+        // The export reads the lines again as stored: the typed name is
+        // among them.
+        for (int i = 0; i < lineas.recordCount(); ++i) {
+            lineas.setRecNo(i + 1);
+            exportado << lineas.fieldByName(QStringLiteral("NOMBRE_RAZONSOC_OPE_INTRA_349")).asString();
+        }
         return 0; // cancelled: nothing is written
     });
     teclearCelda(rejilla, QStringLiteral("NOMBRE_RAZONSOC_OPE_INTRA_349"), QStringLiteral("OMEGA SL"));
@@ -176,7 +181,7 @@ TEST_F(BotonCasillaTecleada349, TheExportButtonLeavesTheLineCellBeingTyped)
     ASSERT_NE(exportar, nullptr);
     pulsar(exportar);
     EXPECT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("TFormExportacionExcell")});
-    EXPECT_EQ(exportado, QStringLiteral("OMEGA SL"));
+    EXPECT_TRUE(exportado.contains(QStringLiteral("OMEGA SL"))) << exportado.join(QLatin1Char('|')).toStdString();
 
     empresa.dialogos.clear();
     teclearCelda(rejilla, QStringLiteral("BASE_IMPONIBLE_349"), QStringLiteral("1e"));

@@ -248,9 +248,11 @@ TEST(CargaModelo349, ARectificationOfTheSamePeriodFoldsIntoTheOperatorLine)
     ASSERT_EQ(base.size(), 1);
     EXPECT_DOUBLE_EQ(base.first().at(0).toDouble(), 1700);
     EXPECT_EQ(lineas(e, id, "RECTIFICA_PERI_ANTE_MOD_349", "RECT_BASEIMPONIBLE_RECTIFIC_349").size(), 1);
+    // The header holds the totals of the lines as stored: the operator's
+    // base less the amount rectified, and the loading's one rectification.
     EXPECT_DOUBLE_EQ(campo(e, "IMPORTE_OPER_INTRA_349"), 5050 - 300);
-    EXPECT_EQ(int(campo(e, "NUM_TOTAL_OPER_INTRA_RECT_349")), 0);
-    EXPECT_DOUBLE_EQ(campo(e, "IMPORTE_RECTIFICACIONES_349"), 250 - 300);
+    EXPECT_EQ(int(campo(e, "NUM_TOTAL_OPER_INTRA_RECT_349")), 1);
+    EXPECT_DOUBLE_EQ(campo(e, "IMPORTE_RECTIFICACIONES_349"), 250);
     // Nothing that the other lines stand for was unlinked.
     EXPECT_EQ(e.enlazadas(id), (QList<int>{1, 2, 3, 4, 5, 8, 10, 14}));
 }

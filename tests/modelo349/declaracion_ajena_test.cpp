@@ -3,6 +3,7 @@
 // added to it, a line deleted with F8) and a period another return holds,
 // typed on the summary sheet. Each way out of the return then works.
 #include "ventana_lineas_349.h"
+#include "otro_programa_349.h"
 
 #include "modelo349/ConflictosModelo349.h"
 #include "modelo349/PeriodosModelo349.h"
@@ -165,6 +166,78 @@ TEST_F(DeclaracionAjena, F8AnsweredAfterAnotherUserDeletedTheReturnIsToldInSpani
     cerrar();
     EXPECT_TRUE(ventana.isNull());
     EXPECT_TRUE(avisos().isEmpty()) << avisos().join('|').toStdString();
+}
+
+// --- A line of a return another user deleted, edited and left ---
+
+// What was typed into a line stored before cannot go back into a return
+// that is gone: told once in Spanish, with no question to store it again
+// and no engine text, and the returns are read again.
+TEST_F(DeclaracionAjena, AnEditedLineOfADeletedReturnIsToldOnceAndTheReturnsAreReadAgain)
+{
+    const int modelo = idModelo();
+    mostrarLineas(operaciones);
+    TqvDBGrid *grid = ventana->qvDBGridResumen;
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    ASSERT_NE(empresa349::teclearCelda(*grid, 0, columna(grid, "NOMBRE_RAZONSOC_OPE_INTRA_349"),
+                                       QStringLiteral("OTRO NOMBRE")),
+              nullptr);
+    borrarEnOtraConexion(modelo);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(avisos(), QStringList{TextoDeclaracionBorrada349()});
+    EXPECT_FALSE(guardada(modelo));
+    EXPECT_FALSE(muestra(modelo));
+    EXPECT_EQ(empresa.datos.tOpeIntracomunitarias349.state(), ds::DataSetState::Browse);
+    // Moving on says nothing more.
+    empresa.dialogos.clear();
+    salir(Salida::Anterior);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(avisos().isEmpty()) << avisos().join('|').toStdString();
+}
+
+// --- "Exportar a Excel" after another user stored a line ---
+
+// The spreadsheet holds the lines as stored: read again before the export.
+TEST_F(DeclaracionAjena, TheLinesExportedAreThoseStoredNow)
+{
+    const int modelo = idModelo();
+    mostrarLineas(operaciones);
+    TqvIBDataSet &lineas = empresa.datos.tOpeIntracomunitarias349;
+    ASSERT_FALSE(lineas.isEmpty());
+    const int linea = lineas.fieldByName(QStringLiteral("IDOPE_INTRACOMUNITARIAS_MOD_349")).asInteger();
+    {
+        empresa349::OtroPrograma otro(empresa);
+        otro.datos.tModelo349.open();
+        ASSERT_TRUE(otro.datos.tModelo349.locate(QStringLiteral("IDMODELO_349"), modelo));
+        otro.datos.AbrirLineasModelo349();
+        TqvIBDataSet &suyas = otro.datos.tOpeIntracomunitarias349;
+        ASSERT_TRUE(suyas.locate(QStringLiteral("IDOPE_INTRACOMUNITARIAS_MOD_349"), linea));
+        ui::guardEvent([&] {
+            suyas.edit();
+            suyas.fieldByName(QStringLiteral("BASE_IMPONIBLE_349")).setAsFloat(7000);
+            suyas.post();
+        });
+        ASSERT_TRUE(empresa.dialogos.shown().empty());
+    }
+
+    QList<double> exportadas;
+    empresa.dialogos.queueAction([&](const ui::DialogRequest &) {
+        for (int i = 0; i < lineas.recordCount(); ++i) {
+            lineas.setRecNo(i + 1);
+            if (lineas.fieldByName(QStringLiteral("IDOPE_INTRACOMUNITARIAS_MOD_349")).asInteger() == linea)
+                exportadas << lineas.fieldByName(QStringLiteral("BASE_IMPONIBLE_349")).asFloat();
+        }
+        return 0; // cancelled: nothing is written
+    });
+    auto *exportar = ventana->findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
+    ASSERT_NE(exportar, nullptr);
+    exportar->click();
+    EXPECT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("TFormExportacionExcell")});
+    EXPECT_EQ(exportadas, QList<double>{7000});
 }
 
 // --- A period typed on the summary sheet that another return holds ---

@@ -2,6 +2,8 @@
 // company the included and excluded lists of both sides, their sums,
 // sorting, and an invoice taken out of the return.
 #include "empresa_modelo349.h"
+#include "otro_programa_349.h"
+#include "support/Invariantes349.h"
 
 #include "app/ConsultaFacturasLibroIva.h"
 #include "components/qvBoton.h"
@@ -242,6 +244,67 @@ TEST_F(FacturasLibroIva, AConfirmedReturnKeepsItsInvoices)
     EXPECT_EQ(empresa.dialogos.kinds().size(), 2); // the question, then the refusal
     EXPECT_EQ(empresa.enlazadas(idModelo()), (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(lista(f), (QList<int>{4, 3, 2}));
+}
+
+// The invoices window of one program while another user works on the
+// returns: whatever they did, the returns stay whole.
+class FacturasLibroIvaDosUsuarios : public FacturasLibroIva {
+protected:
+    void SetUp() override { invariantes.Inicio(consulta()); }
+    void TearDown() override { invariantes.Comprobar(consulta()); }
+
+    Invariantes349::Filas consulta() const
+    {
+        return [this](const QString &Sql) { return empresa.filas(Sql); };
+    }
+
+    Invariantes349 invariantes;
+};
+
+// The list was read before another user stored one of its invoices as held
+// by another return, confirmed since: taking it out of this one is refused
+// in the program's words, no link changes, and the refusal holds nothing of
+// this return for the other users.
+TEST_F(FacturasLibroIvaDosUsuarios, AnInvoiceMovedToAnotherReturnAfterTheListWasReadIsNotTakenOut)
+{
+    TFormFacturasLibroIva f(empresa.datos);
+    f.qvBotonRepercutidoClick();
+    ASSERT_TRUE(empresa.datos.qFacturasLibroIva.locate(QStringLiteral("IDLIBROIVA_LIVA"), 3));
+    const int propia = idModelo();
+
+    // The other user's confirmed fourth quarter, with a line of the
+    // invoice's operator, now holds it.
+    empresa.ejecutar(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, "
+                                    "PERIODO_349, FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) VALUES "
+                                    "(950, 2016, 'C', 'B22222222', '4T', '2017-01-20', '2017-01-20', 8)"));
+    empresa.ejecutar(QStringLiteral(
+        "INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, ID_MODELO_349, EJERCICIO_349, "
+        "NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, BASE_IMPONIBLE_349, "
+        "CODIGO_PAIS_349, FECHAALTA_349, USUARIOALTA_349) SELECT 950, 950, 2016, NUM_IDENT_PAIS_RESI_LIVA, "
+        "NOMBRE_LIVA, 'E', SUMBASEIMPONIBLE_LIVA, CODIGOPAIS_LIVA, '2017-01-20', 8 FROM LIBROIVA "
+        "WHERE IDLIBROIVA_LIVA = 3"));
+    empresa.ejecutar(QStringLiteral("UPDATE MODELO_349 SET NUM_TOTAL_OPER_INTRA_349 = 1, IMPORTE_OPER_INTRA_349 = "
+                                    "(SELECT SUMBASEIMPONIBLE_LIVA FROM LIBROIVA WHERE IDLIBROIVA_LIVA = 3) "
+                                    "WHERE IDMODELO_349 = 950"));
+    empresa.ejecutar(QStringLiteral("UPDATE LIBROIVA SET ID_MODELO349_LIVA = 950 WHERE IDLIBROIVA_LIVA = 3"));
+    invariantes.Inicio(consulta());
+
+    empresa.dialogos.clear();
+    ui::guardEvent([&] { f.NoIncluirFactura(); });
+    ASSERT_EQ(empresa.dialogos.shown().size(), 2u); // the question, then the refusal
+    const QString aviso = empresa.dialogos.shown().back().text;
+    const QString numero =
+        empresa.filas(QStringLiteral("SELECT NUMERO_LIVA FROM LIBROIVA WHERE IDLIBROIVA_LIVA = 3")).value(0).value(0).toString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("La factura A %1 ya no está incluida en esta declaración").arg(numero)))
+        << aviso.toStdString();
+    EXPECT_EQ(empresa.enlazadas(950), QList<int>{3});
+    EXPECT_EQ(empresa.enlazadas(propia), (QList<int>{1, 2, 4}));
+    // The list shows what is stored.
+    EXPECT_EQ(lista(f), (QList<int>{4, 2}));
+
+    empresa.dialogos.clear();
+    empresa349::OtroPrograma otro(empresa);
+    EXPECT_TRUE(otro.GuardaLinea(propia, QStringLiteral("CUENTA DEL OTRO")));
 }
 
 TEST_F(FacturasLibroIva, SortingKeepsTheSideAndTheCurrentInvoice)

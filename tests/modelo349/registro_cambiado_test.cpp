@@ -6,6 +6,7 @@
 // next post goes through. Over every editable table
 // kind: the 349 header and both kinds of line, a template and a saved filter.
 #include "empresa_modelo349.h"
+#include "support/Invariantes349.h"
 
 #include "app/GuardaEventos.h"
 #include "components/qvDBEdit.h"
@@ -30,13 +31,13 @@ using empresa349::EmpresaModelo349;
 
 // A draft 1T return of 2016 (key 1) with two operator lines, IT (key 1,
 // base 32000) before ZZ (key 2), and one rectification (key 1); a template
-// with a document and no remarks (key 50); a public saved filter of the
-// user (key 60).
+// with a document and no remarks (key 50), a listing template alike (key
+// 51); a public saved filter of the user (key 60).
 const char *const filas[] = {
     "INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, NOMBRE_RAZONSOCIAL_349, "
     "PERIODO_349, FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349, NUM_TOTAL_OPER_INTRA_349, "
-    "IMPORTE_OPER_INTRA_349) VALUES (1, 2016, 'B', 'B22222222', 'EMPRESA DE PRUEBAS SL', '1T', '2016-04-10', "
-    "'2016-04-10', 7, 2, 32100)",
+    "IMPORTE_OPER_INTRA_349, NUM_TOTAL_OPER_INTRA_RECT_349, IMPORTE_RECTIFICACIONES_349) VALUES (1, 2016, 'B', "
+    "'B22222222', 'EMPRESA DE PRUEBAS SL', '1T', '2016-04-10', '2016-04-10', 7, 2, 32100, 1, 250)",
     "INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, ID_MODELO_349, EJERCICIO_349, "
     "NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, BASE_IMPONIBLE_349, "
     "CODIGO_PAIS_349, FECHAALTA_349, USUARIOALTA_349) VALUES (1, 1, 2016, 'IT33333333333', 'GAMMA SRL', 'E', "
@@ -52,6 +53,8 @@ const char *const filas[] = {
     "1000, 'FR', '2016-04-10', 7)",
     "INSERT INTO FORMULARIOS (IDFORMULARIOS, NOMBRE, FORMULARIO, GENERADOR, TIPOFORMULARIO, FECHAALTA, "
     "ID_USUARIOALTA) VALUES (50, 'FACTURA', 'documento de la plantilla', 1, 2, '2016-04-10 10:20:30', 7)",
+    "INSERT INTO LISTADOS (IDLISTADOS, NOMBRE, LISTADO, GENERADOR, TIPOLISTADO, FECHAALTA, ID_USUARIOALTA) "
+    "VALUES (51, 'MAESTRO', 'documento del listado', 1, 100, '2016-04-10 10:20:30', 7)",
     "INSERT INTO FILTROSBUSQUEDAS (IDFILTROSBUSQUEDAS, NOMBREFILTRO, NOMBREQUERY, CLAUSULAWHERE, PRIVADO, "
     "FECHAALTA, USUARIOALTA) VALUES (60, 'ITALIA', 'qModelo349', 'CODIGO_PAIS_349 = ''IT''', 0, "
     "'2016-04-10 10:20:30', 7)",
@@ -132,6 +135,20 @@ const Caso casos[] = {
      },
      "FORMULARIOS", "IDFORMULARIOS", 50, "NOMBRE", QStringLiteral("FACTURA NUEVA"), "OBSERVACIONES",
      QStringLiteral("REVISADA"), QStringLiteral("REVISADA DOS VECES")},
+    {"documento",
+     [](TDatos &d) -> TqvIBDataSet & {
+         abrirEn(d.tFormularios, "IDFORMULARIOS", 50);
+         return d.tFormularios;
+     },
+     "FORMULARIOS", "IDFORMULARIOS", 50, "OBSERVACIONES", QStringLiteral("NOTAS DE A"), "FORMULARIO",
+     QByteArray("documento de B"), QByteArray("documento de B, segundo")},
+    {"listado",
+     [](TDatos &d) -> TqvIBDataSet & {
+         abrirEn(d.tListados, "IDLISTADOS", 51);
+         return d.tListados;
+     },
+     "LISTADOS", "IDLISTADOS", 51, "OBSERVACIONES", QStringLiteral("NOTAS DE A"), "LISTADO",
+     QByteArray("documento de B"), QByteArray("documento de B, segundo")},
     {"filtro",
      [](TDatos &d) -> TqvIBDataSet & {
          abrirEn(d.tFiltrosBusquedas, "IDFILTROSBUSQUEDAS", 60);
@@ -151,6 +168,15 @@ protected:
         InstalarGuardaEventos();
     }
     ~DosProgramas() override { ui::setExceptionReporter({}); }
+
+    void SetUp() override { invariantes.Inicio(consulta()); }
+    // Whatever the two programs did, the returns stay whole.
+    void TearDown() override { invariantes.Comprobar(consulta()); }
+
+    Invariantes349::Filas consulta() const
+    {
+        return [this](const QString &Sql) { return empresa.filas(Sql); };
+    }
 
     // A column of a row as another connection reads it.
     QString guardado(const char *tabla, const char *clave, int id, const char *campo) const
@@ -194,6 +220,23 @@ protected:
         return n;
     }
 
+    // Another connection takes the row for writing at once (and lets it go,
+    // changing nothing): nothing of a refused or abandoned write still holds
+    // it. The return's header, which every write of the return locks until
+    // it ends, is left to the tests of those writes.
+    void otraConexionEscribe(const char *tabla, const char *clave, int id, const char *campo)
+    {
+        if (QLatin1String(tabla) == QLatin1String("MODELO_349"))
+            return;
+        SCOPED_TRACE("another connection takes the row");
+        EXPECT_EQ(empresa
+                      .filas(QStringLiteral("SELECT %2 FROM %1 WHERE %3 = %4 WITH LOCK")
+                                 .arg(QLatin1String(tabla), QLatin1String(campo), QLatin1String(clave))
+                                 .arg(id))
+                      .size(),
+                  1);
+    }
+
     // A stale change dropped when asked, as the notice of it used to drop it.
     void cambiarYDescartar(TqvIBDataSet &t, const char *campo, const QVariant &valor)
     {
@@ -202,6 +245,7 @@ protected:
     }
 
     EmpresaModelo349 empresa;
+    Invariantes349 invariantes;
 };
 
 class RegistroCambiado : public DosProgramas, public testing::WithParamInterface<Caso> {
@@ -230,6 +274,7 @@ TEST_P(RegistroCambiado, TheLaterStalePostWritesNothingIsToldAndTheRowIsReadAgai
     // The second program still holds the row as it read it before.
     cambiarYDescartar(tb, c.campoSegundo, c.valorSegundo);
     EXPECT_EQ(avisosRegistroCambiado(), 1);
+    otraConexionEscribe(c.sqlTabla, c.clave, c.id, c.campoPrimero);
     EXPECT_EQ(guardado(c.campoPrimero), c.valorPrimero.toString());
     EXPECT_EQ(guardado(c.campoSegundo), antes);
     EXPECT_EQ(tb.state(), ds::DataSetState::Browse);
@@ -252,9 +297,10 @@ TEST_P(RegistroCambiado, TheLaterStalePostWritesNothingIsToldAndTheRowIsReadAgai
     EXPECT_EQ(ta.fieldByName(QLatin1String(c.campoSegundo)).value().toString(), c.otroValorSegundo.toString());
 }
 
-// Asked, the second program may store its version over the first's (the
-// row as it typed it: the first's change goes too), or keep typing: nothing
-// stored, the row still in edit with what it typed, until it decides.
+// Asked, the second program may store its version over the first's (what
+// it changed goes over the row as stored now: the first's change of another
+// field stays), or keep typing: nothing stored, the row still in edit with
+// what it typed, until it decides.
 TEST_P(RegistroCambiado, TheLaterStalePostStoresOverTheOtherOrKeepsTheTypingAsTheUserChooses)
 {
     const Caso &c = GetParam();
@@ -272,6 +318,7 @@ TEST_P(RegistroCambiado, TheLaterStalePostStoresOverTheOtherOrKeepsTheTypingAsTh
     EXPECT_EQ(avisosRegistroCambiado(), 1);
     EXPECT_EQ(tb.state(), ds::DataSetState::Edit);
     EXPECT_EQ(tb.fieldByName(QLatin1String(c.campoSegundo)).value().toString(), c.valorSegundo.toString());
+    otraConexionEscribe(c.sqlTabla, c.clave, c.id, c.campoPrimero);
     EXPECT_EQ(guardado(c.campoPrimero), c.valorPrimero.toString());
 
     empresa.dialogos.queueAnswer(TqvIBDataSet::GuardarEncima);
@@ -279,12 +326,43 @@ TEST_P(RegistroCambiado, TheLaterStalePostStoresOverTheOtherOrKeepsTheTypingAsTh
     EXPECT_EQ(avisosRegistroCambiado(), 1);
     EXPECT_EQ(tb.state(), ds::DataSetState::Browse);
     EXPECT_EQ(guardado(c.campoSegundo), c.valorSegundo.toString());
-    EXPECT_EQ(guardado(c.campoPrimero), primeroAntes);
+    EXPECT_EQ(guardado(c.campoPrimero), c.valorPrimero.toString()) << "was " << primeroAntes.toStdString();
+    EXPECT_EQ(tb.fieldByName(QLatin1String(c.campoPrimero)).value().toString(), c.valorPrimero.toString());
 
     // Stored over, its next change compares with what it stored.
     cambiar(tb, c.campoSegundo, c.otroValorSegundo);
     EXPECT_EQ(avisosRegistroCambiado(), 0);
     EXPECT_EQ(guardado(c.campoSegundo), c.otroValorSegundo.toString());
+}
+
+// Both programs changed the same field: the question names it by its
+// caption, and storing over replaces the first's value of that field alone.
+TEST_P(RegistroCambiado, BothChangedTheSameFieldTheQuestionNamesItAndStoringOverKeepsTheRest)
+{
+    const Caso &c = GetParam();
+    Programa a(empresa);
+    Programa b(empresa);
+    TqvIBDataSet &ta = c.tabla(a.datos);
+    TqvIBDataSet &tb = c.tabla(b.datos);
+    ui::guardEvent([&] {
+        ta.edit();
+        ta.fieldByName(QLatin1String(c.campoPrimero)).setValue(c.valorPrimero);
+        ta.fieldByName(QLatin1String(c.campoSegundo)).setValue(c.otroValorSegundo);
+        ta.post();
+    });
+    ASSERT_EQ(guardado(c.campoSegundo), c.otroValorSegundo.toString());
+    avisosRegistroCambiado();
+
+    empresa.dialogos.queueAnswer(TqvIBDataSet::GuardarEncima);
+    cambiar(tb, c.campoSegundo, c.valorSegundo);
+    const QString etiqueta = tb.fieldByName(QLatin1String(c.campoSegundo)).displayLabel();
+    ASSERT_FALSE(empresa.dialogos.shown().empty());
+    const QString pregunta = empresa.dialogos.shown().front().text;
+    EXPECT_TRUE(pregunta.contains(QStringLiteral("Los dos han cambiado «%1»").arg(etiqueta))) << pregunta.toStdString();
+    EXPECT_FALSE(pregunta.contains(QLatin1String(c.campoPrimero))) << pregunta.toStdString();
+    EXPECT_EQ(avisosRegistroCambiado(), 1);
+    EXPECT_EQ(guardado(c.campoSegundo), c.valorSegundo.toString());
+    EXPECT_EQ(guardado(c.campoPrimero), c.valorPrimero.toString());
 }
 
 INSTANTIATE_TEST_SUITE_P(TablasEditables, RegistroCambiado, testing::ValuesIn(casos),
@@ -440,5 +518,99 @@ TEST_F(DosVentanas, TheLaterWindowsStaleLineIsToldAndTheEarlierBaseStays)
     EXPECT_EQ(lineaIT("NOMBRECUENTA"), QStringLiteral("CUENTA DE B"));
     EXPECT_EQ(lineaIT("BASE_IMPONIBLE_349"), QStringLiteral("11111"));
 }
+
+// The same line in both windows: the first stores a cell, the second then
+// types one (another, or the same) and leaves the line. Each answer to the
+// question: stored over (only what the second typed goes over the line as
+// stored now), dropped, or gone on editing and then stored over; after each
+// refusal another connection writes the line at once.
+struct CasoLinea {
+    const char *nombre;
+    const char *campoA;
+    const char *textoA;
+    const char *guardadoA; // as the column stores it
+    const char *campoB;
+    QList<int> respuestas;
+    bool guardaB;
+};
+
+void PrintTo(const CasoLinea &c, std::ostream *os)
+{
+    *os << c.nombre;
+}
+
+class LineaEnDosVentanas : public DosVentanas, public testing::WithParamInterface<CasoLinea> {};
+
+TEST_P(LineaEnDosVentanas, OnlyWhatTheLaterWindowTypedGoesOverTheLineAsStored)
+{
+    const CasoLinea &c = GetParam();
+    const bool mismoCampo = QLatin1String(c.campoA) == QLatin1String(c.campoB);
+    const QString nombreAntes = lineaIT("NOMBRE_RAZONSOC_OPE_INTRA_349");
+    teclear(ventanaA, c.campoA, QString::fromUtf8(c.textoA));
+    ASSERT_EQ(lineaIT(c.campoA), QString::fromUtf8(c.guardadoA));
+    avisosRegistroCambiado();
+
+    QStringList preguntas;
+    for (int respuesta : c.respuestas) {
+        empresa.dialogos.queueAction([&preguntas, respuesta](const ui::DialogRequest &r) {
+            preguntas << r.text;
+            return respuesta;
+        });
+        if (respuesta == TqvIBDataSet::SeguirEditando)
+            break;
+    }
+    teclear(ventanaB, c.campoB, QStringLiteral("GAMMA DE B"));
+    TqvIBDataSet &lineasB = b.datos.tOpeIntracomunitarias349;
+    if (c.respuestas.first() != TqvIBDataSet::GuardarEncima) {
+        otraConexionEscribe("OPE_INTRACOMUNITARIAS_MOD_349", "IDOPE_INTRACOMUNITARIAS_MOD_349", 1, c.campoA);
+        EXPECT_EQ(lineaIT("NOMBRE_RAZONSOC_OPE_INTRA_349"), mismoCampo ? QString::fromUtf8(c.guardadoA) : nombreAntes);
+    }
+    if (c.respuestas.first() == TqvIBDataSet::SeguirEditando) {
+        // Still typed in the second window; leaving the line asks again.
+        EXPECT_EQ(lineasB.state(), ds::DataSetState::Edit);
+        EXPECT_EQ(lineasB.fieldByName(QStringLiteral("NOMBRE_RAZONSOC_OPE_INTRA_349")).asString(),
+                  QStringLiteral("GAMMA DE B"));
+        empresa.dialogos.queueAction([&preguntas, &c](const ui::DialogRequest &r) {
+            preguntas << r.text;
+            return c.respuestas.last();
+        });
+        ventanaB.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&ventanaB));
+        QTest::keyClick(ventanaB.qvDBGridResumen, Qt::Key_Down);
+    }
+    ASSERT_EQ(preguntas.size(), c.respuestas.size()) << empresa.dialogos.kinds().join(' ').toStdString();
+    const QString etiqueta = lineasB.fieldByName(QStringLiteral("NOMBRE_RAZONSOC_OPE_INTRA_349")).displayLabel();
+    for (const QString &p : preguntas) {
+        EXPECT_TRUE(p.startsWith(QStringLiteral("Otro usuario ha cambiado este registro"))) << p.toStdString();
+        EXPECT_EQ(p.contains(QStringLiteral("Los dos han cambiado «%1»").arg(etiqueta)), mismoCampo) << p.toStdString();
+    }
+    EXPECT_EQ(lineasB.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(lineaIT("NOMBRE_RAZONSOC_OPE_INTRA_349"),
+              c.guardaB ? QStringLiteral("GAMMA DE B") : mismoCampo ? QString::fromUtf8(c.guardadoA) : nombreAntes);
+    // The first window's cell stays stored unless the second typed that one.
+    if (!mismoCampo)
+        EXPECT_EQ(lineaIT(c.campoA), QString::fromUtf8(c.guardadoA));
+    // The second window shows the line as stored.
+    EXPECT_EQ(celda(ventanaB, "NOMBRE_RAZONSOC_OPE_INTRA_349"), lineaIT("NOMBRE_RAZONSOC_OPE_INTRA_349"));
+    otraConexionEscribe("OPE_INTRACOMUNITARIAS_MOD_349", "IDOPE_INTRACOMUNITARIAS_MOD_349", 1, c.campoA);
+}
+
+const CasoLinea casosLinea[] = {
+    {"base_encima", "BASE_IMPONIBLE_349", "7000", "7000", "NOMBRE_RAZONSOC_OPE_INTRA_349",
+     {TqvIBDataSet::GuardarEncima}, true},
+    {"base_descartar", "BASE_IMPONIBLE_349", "7000", "7000", "NOMBRE_RAZONSOC_OPE_INTRA_349",
+     {TqvIBDataSet::Descartar}, false},
+    {"base_seguir_encima", "BASE_IMPONIBLE_349", "7000", "7000", "NOMBRE_RAZONSOC_OPE_INTRA_349",
+     {TqvIBDataSet::SeguirEditando, TqvIBDataSet::GuardarEncima}, true},
+    {"nombre_encima", "NOMBRE_RAZONSOC_OPE_INTRA_349", "GAMMA DE A", "GAMMA DE A", "NOMBRE_RAZONSOC_OPE_INTRA_349",
+     {TqvIBDataSet::GuardarEncima}, true},
+    {"nombre_descartar", "NOMBRE_RAZONSOC_OPE_INTRA_349", "GAMMA DE A", "GAMMA DE A",
+     "NOMBRE_RAZONSOC_OPE_INTRA_349", {TqvIBDataSet::Descartar}, false},
+    {"nombre_seguir_encima", "NOMBRE_RAZONSOC_OPE_INTRA_349", "GAMMA DE A", "GAMMA DE A",
+     "NOMBRE_RAZONSOC_OPE_INTRA_349", {TqvIBDataSet::SeguirEditando, TqvIBDataSet::GuardarEncima}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Respuestas, LineaEnDosVentanas, testing::ValuesIn(casosLinea),
+                         [](const testing::TestParamInfo<CasoLinea> &info) { return info.param.nombre; });
 
 } // namespace

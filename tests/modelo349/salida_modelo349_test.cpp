@@ -181,8 +181,13 @@ TEST_P(SalidaRechazada, KeepsTheWindowOnTheReturnWithWhatWasTyped)
     EXPECT_EQ(idModelo(), modelo);
     ASSERT_FALSE(empresa.dialogos.shown().empty());
     if (caso.retenida) {
-        EXPECT_TRUE(empresa.dialogos.shown().front().details.contains(QStringLiteral("Coincidencia en el uso del registro")))
-            << empresa.dialogos.kinds().join(' ').toStdString();
+        // A line held is a record in use; the summary sheet held, the return
+        // another user is storing into right now, named in Spanish.
+        const ui::DialogRequest &aviso = empresa.dialogos.shown().front();
+        EXPECT_TRUE((aviso.text + aviso.details)
+                        .contains(r ? QStringLiteral("Coincidencia en el uso del registro")
+                                    : QStringLiteral("Otro usuario está guardando en este momento la declaración")))
+            << (aviso.text + aviso.details).toStdString();
         EXPECT_NE((r ? lineas(*r) : empresa.datos.tModelo349).state(), ds::DataSetState::Browse);
         EXPECT_EQ(r ? textoCelda(*r) : box->text(), r ? QStringLiteral("7.654,00") : texto);
     } else {

@@ -14,6 +14,7 @@
 #include "components/qvFormContainer.h"
 #include "components/qvIBDataSet.h"
 #include "modelo349/Modelo349.h"
+#include "support/Invariantes349.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -111,6 +112,15 @@ protected:
     {
         ContenedorPrincipal = nullptr;
         delete ventana.data();
+    }
+
+    void SetUp() override { invariantes.Inicio(consulta()); }
+    // However the window was left, the returns stay whole.
+    void TearDown() override { invariantes.Comprobar(consulta()); }
+
+    Invariantes349::Filas consulta() const
+    {
+        return [this](const QString &Sql) { return empresa.filas(Sql); };
     }
 
     TqvDBGrid *rejilla(const Rejilla &r) const
@@ -247,6 +257,7 @@ protected:
     QWidget principal;
     TqvFormContainer *contenedor = nullptr;
     QPointer<TFormMantenimientoModelo349> ventana;
+    Invariantes349 invariantes;
 };
 
 } // namespace ventana349

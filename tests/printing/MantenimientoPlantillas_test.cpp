@@ -1011,6 +1011,95 @@ TEST_F(MantenimientoPlantillasTest, AceptarStoresTheNameAndTheNotesBeingTypedIn)
     datos.tFormularios.fieldByName(QStringLiteral("NOMBRE")).onValidate = nullptr;
 }
 
+// The record window: B adds " B" to the name of the template shown and
+// clicks "&Aceptar" after A, on another connection, stored " S3" in its
+// notes (or a name of its own). Each answer: B's name stored over the row
+// as stored now (A's notes stay; the question names the name when A changed
+// it too), kept as a new template, dropped (the row shown as stored), or
+// kept typing (the record stays in editing until cancelled). Forms and
+// listings alike; after each, another connection writes the row at once.
+TEST_F(MantenimientoPlantillasTest, AStaleRecordKeepsTheOtherUsersFieldsWhateverTheAnswer)
+{
+    using R = TqvIBDataSet::RespuestaRegistroCambiado;
+    struct Caso {
+        const char *nombre;
+        int respuesta;
+        const char *nombreGuardado; // of the row B stood on, by A's change of the name or not
+        const char *nombreDeA;
+        bool copia;
+    };
+    const Caso casos[] = {
+        {"notas, encima", R::GuardarEncima, "AAA B", nullptr, false},
+        {"nombre, encima", R::GuardarEncima, "AAA B", "AAA DE A", false},
+        {"notas, como nuevo", R::GuardarComoNuevo, "AAA", nullptr, true},
+        {"nombre, como nuevo", R::GuardarComoNuevo, "AAA DE A", "AAA DE A", true},
+        {"notas, descartar", R::Descartar, "AAA", nullptr, false},
+        {"nombre, descartar", R::Descartar, "AAA DE A", "AAA DE A", false},
+        {"notas, seguir", R::SeguirEditando, "AAA", nullptr, false},
+        {"nombre, seguir", R::SeguirEditando, "AAA DE A", "AAA DE A", false},
+    };
+    for (const bool deFormularios : {true, false}) {
+        TqvIBDataSet &tabla = deFormularios ? datos.tFormularios : datos.tListados;
+        const QString sqlTabla = deFormularios ? QStringLiteral("FORMULARIOS") : QStringLiteral("LISTADOS");
+        const QString sqlClave = deFormularios ? QStringLiteral("IDFORMULARIOS") : QStringLiteral("IDLISTADOS");
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(sqlTabla.toStdString() + " " + c.nombre);
+            company.run(QStringLiteral("DELETE FROM %1 WHERE NOMBRE STARTING WITH 'AAA';").arg(sqlTabla),
+                        TempDatabase::adminName());
+            nuevaPlantilla(tabla, QStringLiteral("AAA"), deFormularios ? 349 : 100, documento);
+            const int aaa = tabla.fieldByName(sqlClave).asInteger();
+            std::unique_ptr<TFormMantenimientoPlantillas> v = ventanaPlantillas(deFormularios);
+            ASSERT_EQ(tabla.fieldByName(sqlClave).asInteger(), aaa);
+            v->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(v.get()));
+
+            QTest::mouseClick(v->qvDBEditNombre, Qt::LeftButton, {}, v->qvDBEditNombre->rect().center());
+            QTest::keyClick(v->qvDBEditNombre, Qt::Key_End);
+            QTest::keyClicks(v->qvDBEditNombre, QStringLiteral(" B"));
+            company.run(QStringLiteral("UPDATE %1 SET OBSERVACIONES = 'nota S3' WHERE %2 = %3;").arg(sqlTabla, sqlClave).arg(aaa));
+            if (c.nombreDeA)
+                company.run(QStringLiteral("UPDATE %1 SET NOMBRE = '%2' WHERE %3 = %4;")
+                                .arg(sqlTabla, QLatin1String(c.nombreDeA), sqlClave)
+                                .arg(aaa));
+
+            dialogs.clear();
+            dialogs.queueAnswer(c.respuesta);
+            QTest::mouseClick(v->qvBotonAceptar, Qt::LeftButton, {}, v->qvBotonAceptar->rect().center());
+            QApplication::processEvents();
+
+            ASSERT_FALSE(dialogs.shown().empty());
+            const ui::DialogRequest pregunta = dialogs.shown().front();
+            EXPECT_EQ(pregunta.kind, QStringLiteral("RegistroCambiado"));
+            EXPECT_EQ(pregunta.text.contains(QStringLiteral("Los dos han cambiado «Nombre»")), c.nombreDeA != nullptr)
+                << pregunta.text.toStdString();
+            EXPECT_FALSE(dialogs.kinds().contains(QStringLiteral("ConfirmarProceso")))
+                << dialogs.kinds().join(' ').toStdString();
+            const QList<fb::Row> filas =
+                company.rows(QStringLiteral("SELECT NOMBRE, OBSERVACIONES FROM %1 WHERE NOMBRE STARTING WITH 'AAA' "
+                                            "ORDER BY %2")
+                                 .arg(sqlTabla, sqlClave));
+            ASSERT_EQ(filas.size(), c.copia ? 2 : 1);
+            EXPECT_EQ(filas[0], (fb::Row{QString::fromUtf8(c.nombreGuardado), QStringLiteral("nota S3")}));
+            if (c.copia)
+                EXPECT_EQ(filas[1][0].toString(), QStringLiteral("AAA B"));
+            if (c.respuesta == R::SeguirEditando) {
+                EXPECT_EQ(tabla.state(), ds::DataSetState::Edit);
+                EXPECT_EQ(v->qvDBEditNombre->text(), QStringLiteral("AAA B"));
+            } else {
+                EXPECT_EQ(tabla.state(), ds::DataSetState::Browse);
+                EXPECT_EQ(v->qvDBEditNombre->text(), tabla.fieldByName(QStringLiteral("NOMBRE")).asString());
+            }
+            // Nothing of B's holds the row.
+            company.run(QStringLiteral("UPDATE %1 SET NOMBRE = NOMBRE WHERE %2 = %3;").arg(sqlTabla, sqlClave).arg(aaa));
+            if (tabla.state() == ds::DataSetState::Edit) {
+                dialogs.queueAnswer(1); // the listings' "¿Desea cancelar los cambios?"
+                QTest::mouseClick(v->qvBotonCancelar, Qt::LeftButton, {}, v->qvBotonCancelar->rect().center());
+                EXPECT_EQ(tabla.state(), ds::DataSetState::Browse);
+            }
+        }
+    }
+}
+
 TEST_F(MantenimientoPlantillasTest, AGridLayoutStoredByTheSuiteIsReadUnderTheFormsName)
 {
     QTemporaryDir programa;
@@ -1172,11 +1261,14 @@ TEST_F(MantenimientoPlantillasTest, NuevoOpensNothingWhileTheTemplateShownIsRefu
 }
 
 // B has the template open in the designer and adds a line; A, on another
-// connection, appends " A2" to its notes and stores them; B's "Guardar" is
-// asked what to do with the document, the designer still open with it.
-// Each answer: stored over A's change, kept as a new template, dropped (the
-// template read again), or kept typing (the designer stays; a second
-// "Guardar" then stores it).
+// connection, appends " A2" to its notes and stores them (and, in the
+// second round, a document of its own); B's "Guardar" is asked what to do
+// with the document, the designer still open with it. Each answer: B's
+// document stored over the row as stored now (A's notes stay; the question
+// names the document when A changed it too), kept as a new template,
+// dropped (the template read again), or kept typing (the designer stays; a
+// second "Guardar" then stores it). Forms and listings alike; after each,
+// another connection writes the row at once.
 TEST_F(MantenimientoPlantillasTest, AStaleDesignerSaveKeepsTheDocumentUntilTheUserChooses)
 {
     using R = TqvIBDataSet::RespuestaRegistroCambiado;
@@ -1184,79 +1276,114 @@ TEST_F(MantenimientoPlantillasTest, AStaleDesignerSaveKeepsTheDocumentUntilTheUs
         const char *nombre;
         QList<int> respuestas; // to the question, one per "Guardar"
         bool documentoDeB;     // the template's row holds B's document
-        bool notasDeA;         // and A's notes
         bool copia;            // B's document kept as a new template of the type
     };
     const Caso casos[] = {
-        {"encima", {R::GuardarEncima}, true, false, false},
-        {"como nueva", {R::GuardarComoNuevo}, false, true, true},
-        {"descartar", {R::Descartar}, false, true, false},
-        {"seguir y encima", {R::SeguirEditando, R::GuardarEncima}, true, false, false},
+        {"encima", {R::GuardarEncima}, true, false},
+        {"como nueva", {R::GuardarComoNuevo}, false, true},
+        {"descartar", {R::Descartar}, false, false},
+        {"seguir y encima", {R::SeguirEditando, R::GuardarEncima}, true, false},
+    };
+    struct Clase {
+        bool formularios;
+        const char *tabla, *clave, *documento, *tipo, *etiqueta;
+        int numeroTipo;
+    };
+    const Clase clases[] = {
+        {true, "FORMULARIOS", "IDFORMULARIOS", "FORMULARIO", "TIPOFORMULARIO", "«Diseño del formulario»", 349},
+        {false, "LISTADOS", "IDLISTADOS", "LISTADO", "TIPOLISTADO", "«Diseño del listado»", 100},
     };
     const QByteArray lineaDeB = "<!-- linea de B -->";
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nombre);
-        // The template first in the list, as stored before B opens it.
-        company.run(QStringLiteral("DELETE FROM FORMULARIOS WHERE NOMBRE = 'AAA';"), TempDatabase::adminName());
-        nuevaPlantilla(datos.tFormularios, QStringLiteral("AAA"), 349, documento);
-        const int aaa = clave();
-        const QString fila = QStringLiteral("SELECT FORMULARIO, OBSERVACIONES, TIPOFORMULARIO FROM FORMULARIOS "
-                                            "WHERE NOMBRE = 'AAA' ORDER BY IDFORMULARIOS");
-        std::unique_ptr<TFormMantenimientoPlantillas> v = ventanaPlantillas(true);
-        ASSERT_EQ(clave(), aaa);
+    const QByteArray lineaDeA = "<!-- linea de A -->";
+    for (const Clase &k : clases) {
+        TqvIBDataSet &tabla = k.formularios ? datos.tFormularios : datos.tListados;
+        const QString sqlTabla = QLatin1String(k.tabla), sqlClave = QLatin1String(k.clave);
+        for (const bool documentoDeA : {false, true}) {
+            for (const Caso &c : casos) {
+                SCOPED_TRACE(std::string(k.tabla) + (documentoDeA ? " documento de A, " : " notas de A, ") + c.nombre);
+                // The template first in the list, as stored before B opens it.
+                company.run(QStringLiteral("DELETE FROM %1 WHERE NOMBRE = 'AAA';").arg(sqlTabla),
+                            TempDatabase::adminName());
+                nuevaPlantilla(tabla, QStringLiteral("AAA"), k.numeroTipo, documento);
+                const int aaa = tabla.fieldByName(sqlClave).asInteger();
+                const QString fila = QStringLiteral("SELECT %1, OBSERVACIONES, %2 FROM %3 WHERE NOMBRE = 'AAA' ORDER BY %4")
+                                         .arg(QLatin1String(k.documento), QLatin1String(k.tipo), sqlTabla, sqlClave);
+                std::unique_ptr<TFormMantenimientoPlantillas> v = ventanaPlantillas(k.formularios);
+                ASSERT_EQ(tabla.fieldByName(sqlClave).asInteger(), aaa);
 
-        dialogs.clear();
-        QStringList preguntas;
-        bool siempreAbierto = true;
-        // The designer: B's line typed at its end, A's change stored
-        // meanwhile, then "Guardar" until it closes or the answers end.
-        dialogs.queueAction([&](const ui::DialogRequest &request) {
-            QTimer::singleShot(0, [&] {
-                auto *w = qobject_cast<report::ReportDesignerWindow *>(QApplication::activeModalWidget());
-                ASSERT_NE(w, nullptr);
-                w->editor()->setFocus();
-                w->editor()->moveCursor(QTextCursor::End);
-                QTest::keyClicks(w->editor(), QString::fromUtf8(lineaDeB));
-                company.run(QStringLiteral("UPDATE FORMULARIOS SET OBSERVACIONES = 'nota A2' WHERE IDFORMULARIOS = %1")
-                                .arg(aaa));
-                for (int i = 0; i < c.respuestas.size() && w->isVisible(); ++i)
-                    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Guardar")), Qt::LeftButton);
-                if (w->isVisible())
-                    w->reject();
-            });
-            return request.run();
-        });
-        for (int respuesta : c.respuestas) {
-            dialogs.queueAction([&, respuesta](const ui::DialogRequest &request) {
-                EXPECT_EQ(request.kind, QStringLiteral("RegistroCambiado"));
-                preguntas << request.text;
-                auto *w = qobject_cast<report::ReportDesignerWindow *>(QApplication::activeModalWidget());
-                siempreAbierto = siempreAbierto && w && w->isVisible() && w->document().contains(lineaDeB);
-                return respuesta;
-            });
-        }
-        QTest::mouseClick(v->qvBotonEditarPlantilla, Qt::LeftButton, {}, v->qvBotonEditarPlantilla->rect().center());
+                dialogs.clear();
+                QStringList preguntas;
+                bool siempreAbierto = true;
+                // The designer: B's line typed at its end, A's change stored
+                // meanwhile, then "Guardar" until it closes or the answers end.
+                dialogs.queueAction([&](const ui::DialogRequest &request) {
+                    QTimer::singleShot(0, [&] {
+                        auto *w = qobject_cast<report::ReportDesignerWindow *>(QApplication::activeModalWidget());
+                        ASSERT_NE(w, nullptr);
+                        w->editor()->setFocus();
+                        w->editor()->moveCursor(QTextCursor::End);
+                        QTest::keyClicks(w->editor(), QString::fromUtf8(lineaDeB));
+                        company.run(QStringLiteral("UPDATE %1 SET OBSERVACIONES = 'nota A2' WHERE %2 = %3")
+                                        .arg(sqlTabla, sqlClave)
+                                        .arg(aaa));
+                        if (documentoDeA)
+                            company.run(QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE %4 = %5")
+                                            .arg(sqlTabla, QLatin1String(k.documento),
+                                                 QString::fromUtf8(documento + lineaDeA).replace(QLatin1Char('\''), QStringLiteral("''")),
+                                                 sqlClave)
+                                            .arg(aaa));
+                        for (int i = 0; i < c.respuestas.size() && w->isVisible(); ++i)
+                            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Guardar")), Qt::LeftButton);
+                        if (w->isVisible())
+                            w->reject();
+                    });
+                    return request.run();
+                });
+                for (int respuesta : c.respuestas) {
+                    dialogs.queueAction([&, respuesta](const ui::DialogRequest &request) {
+                        EXPECT_EQ(request.kind, QStringLiteral("RegistroCambiado"));
+                        preguntas << request.text;
+                        auto *w = qobject_cast<report::ReportDesignerWindow *>(QApplication::activeModalWidget());
+                        siempreAbierto = siempreAbierto && w && w->isVisible() && w->document().contains(lineaDeB);
+                        return respuesta;
+                    });
+                }
+                QTest::mouseClick(v->qvBotonEditarPlantilla, Qt::LeftButton, {},
+                                  v->qvBotonEditarPlantilla->rect().center());
 
-        ASSERT_EQ(preguntas.size(), c.respuestas.size()) << dialogs.kinds().join(' ').toStdString();
-        for (const QString &p : preguntas)
-            EXPECT_TRUE(p.startsWith(QStringLiteral("Otro usuario ha cambiado este registro después de que esta "
-                                                    "ventana lo leyera.")))
-                << p.toStdString();
-        EXPECT_TRUE(siempreAbierto);
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Browse);
-        const QList<fb::Row> filas = company.rows(fila);
-        ASSERT_EQ(filas.size(), c.copia ? 2 : 1);
-        EXPECT_EQ(filas[0][0].toByteArray().contains(lineaDeB), c.documentoDeB);
-        EXPECT_EQ(filas[0][1].toString(), c.notasDeA ? QStringLiteral("nota A2") : QString());
-        if (c.copia) {
-            EXPECT_TRUE(filas[1][0].toByteArray().contains(lineaDeB));
-            EXPECT_EQ(filas[1][2].toInt(), 349);
+                ASSERT_EQ(preguntas.size(), c.respuestas.size()) << dialogs.kinds().join(' ').toStdString();
+                for (const QString &p : preguntas) {
+                    EXPECT_TRUE(p.startsWith(QStringLiteral("Otro usuario ha cambiado este registro después de que "
+                                                            "esta ventana lo leyera.")))
+                        << p.toStdString();
+                    EXPECT_EQ(p.contains(QString::fromUtf8(k.etiqueta)), documentoDeA) << p.toStdString();
+                    EXPECT_FALSE(p.contains(QStringLiteral("«Observaciones»"))) << p.toStdString();
+                }
+                // The answer that stores is the only one asked for.
+                EXPECT_FALSE(dialogs.kinds().contains(QStringLiteral("ConfirmarProceso")))
+                    << dialogs.kinds().join(' ').toStdString();
+                EXPECT_TRUE(siempreAbierto);
+                EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+                EXPECT_EQ(tabla.state(), ds::DataSetState::Browse);
+                const QList<fb::Row> filas = company.rows(fila);
+                ASSERT_EQ(filas.size(), c.copia ? 2 : 1);
+                EXPECT_EQ(filas[0][0].toByteArray().contains(lineaDeB), c.documentoDeB);
+                EXPECT_EQ(filas[0][0].toByteArray().contains(lineaDeA), documentoDeA && !c.documentoDeB);
+                // A's notes stay, whatever B answered.
+                EXPECT_EQ(filas[0][1].toString(), QStringLiteral("nota A2"));
+                if (c.copia) {
+                    EXPECT_TRUE(filas[1][0].toByteArray().contains(lineaDeB));
+                    EXPECT_EQ(filas[1][2].toInt(), k.numeroTipo);
+                }
+                // The window shows the row it stands on as stored.
+                const bool enCopia = c.copia;
+                EXPECT_EQ(v->qvDBMemoObservaciones->toPlainText(), filas[enCopia ? 1 : 0][1].toString());
+                EXPECT_EQ(tabla.fieldByName(QLatin1String(k.documento)).value().toByteArray(),
+                          filas[enCopia ? 1 : 0][0].toByteArray());
+                // Nothing of B's holds the row.
+                company.run(QStringLiteral("UPDATE %1 SET NOMBRE = NOMBRE WHERE %2 = %3").arg(sqlTabla, sqlClave).arg(aaa));
+            }
         }
-        // The window shows the row it stands on as stored.
-        const bool enCopia = c.copia;
-        EXPECT_EQ(v->qvDBMemoObservaciones->toPlainText(), filas[enCopia ? 1 : 0][1].toString());
-        EXPECT_EQ(formulario().value().toByteArray(), filas[enCopia ? 1 : 0][0].toByteArray());
     }
 }
 

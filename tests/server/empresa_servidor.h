@@ -3,6 +3,7 @@
 // A company of the suite in a database of the test server, and the
 // programs' sessions on it.
 #include "support/FirebirdServerTest.h"
+#include "support/Invariantes349.h"
 
 #include "SuiteSchema.h"
 #include "app/GuardaEventos.h"
@@ -71,13 +72,15 @@ inline QString EmpresaTrimestral2016()
 }
 
 // A draft 1T return of 2016 (key 1) with one operator line (key 1, base
-// 30750) and one rectification (key 1, rectified base 250), as the
-// statements that store them.
+// 30750) and one rectification (key 1, rectified base 250), its header
+// holding their counts and totals, as the statements that store them.
 inline QStringList DeclaracionModelo349Con2Lineas()
 {
     return {QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, PERIODO_349, "
-                           "FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) VALUES (1, 2016, \"B\", "
-                           "\"B23608896\", \"1T\", \"2016-04-10\", \"2016-04-10\", 7)"),
+                           "FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349, NUM_TOTAL_OPER_INTRA_349, "
+                           "IMPORTE_OPER_INTRA_349, NUM_TOTAL_OPER_INTRA_RECT_349, IMPORTE_RECTIFICACIONES_349) "
+                           "VALUES (1, 2016, \"B\", \"B23608896\", \"1T\", \"2016-04-10\", \"2016-04-10\", 7, "
+                           "1, 30750, 1, 250)"),
             QStringLiteral("INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, ID_MODELO_349, "
                            "EJERCICIO_349, NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, "
                            "CLAVE_OPERACION_349, BASE_IMPONIBLE_349, CODIGO_PAIS_349, FECHAALTA_349, USUARIOALTA_349) "
@@ -143,13 +146,29 @@ protected:
         Decimales = 2;
         ParIdUsuario = 7;
         InstalarGuardaEventos();
+        if (!IsSkipped() && !HasFatalFailure())
+            m_invariantes.Inicio(filasInvariantes());
     }
 
     void TearDown() override
     {
         ui::setExceptionReporter({});
+        // Whatever the programs did, the returns stay whole.
+        if (!IsSkipped() && !HasFatalFailure())
+            m_invariantes.Comprobar(filasInvariantes());
         EmpresaServidorTest::TearDown();
     }
+
+private:
+    Invariantes349::Filas filasInvariantes() const
+    {
+        return [this](const QString &Sql) {
+            const std::vector<fb::Row> filas = filasServidor(Sql);
+            return QList<fb::Row>(filas.begin(), filas.end());
+        };
+    }
+
+    Invariantes349 m_invariantes;
 };
 
 // A company of no year of its own: a legal person of tax id B23608896 with

@@ -991,12 +991,17 @@ void DataSet::post()
     }
 
     const bool inserting = m_state == DataSetState::Insert;
-    doBeforePost();
-    m_postAsNew = false;
-    runStep(onPostError, [this, inserting] {
-        checkRequiredFields();
-        writeRecord(inserting);
-    });
+    try {
+        doBeforePost();
+        m_postAsNew = false;
+        runStep(onPostError, [this, inserting] {
+            checkRequiredFields();
+            writeRecord(inserting);
+        });
+    } catch (...) {
+        doWriteFailed();
+        throw;
+    }
 
     Row posted = std::move(m_buffer);
     m_buffer = Row();
@@ -1056,9 +1061,14 @@ void DataSet::remove()
     if (m_rows.empty())
         throw DataSetError(errorText(QStringLiteral("Cannot perform this operation on an empty dataset")));
     checkCanModify();
-    doBeforeDelete();
-    doBeforeScroll();
-    runStep(onDeleteError, [this] { deleteRecord(); });
+    try {
+        doBeforeDelete();
+        doBeforeScroll();
+        runStep(onDeleteError, [this] { deleteRecord(); });
+    } catch (...) {
+        doWriteFailed();
+        throw;
+    }
 
     m_rows.erase(m_rows.begin() + m_current);
     m_buffer = Row();

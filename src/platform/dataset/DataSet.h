@@ -188,6 +188,10 @@ protected:
     virtual void doAfterScroll();
     virtual void doOnNewRecord();
     virtual void doCalcFields();
+    // A post or delete that failed once its before-step had run (refused by
+    // a check, by the database or by the user): what it started is ended
+    // here, before the error goes on. Must not throw.
+    virtual void doWriteFailed() noexcept {}
 
     // --- What a concrete dataset implements ---
     // Gives the columns and every row (values in column order).
@@ -214,6 +218,8 @@ protected:
 
     // For the hooks: replaces the values of the record being posted.
     void setRecordValues(const RecordValues &values);
+    // For the hooks, while a record is posted: its values in column order.
+    const RecordValues &recordValues() const { return m_buffer.data; }
     // For the hooks, while a record is posted: the values the current
     // record is taken to have as stored (its fields' old values), as they
     // are stored now rather than as they were read.

@@ -11,6 +11,16 @@ namespace ds {
 namespace {
 
 const QString oldPrefix = QStringLiteral("OLD_");
+
+bool isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    return isNull(a) || isNull(b) ? isNull(a) == isNull(b) : a == b;
+}
 const QString noRowText =
     QStringLiteral("El registro ya no existe o este usuario no puede cambiarlo: no se ha guardado nada");
 
@@ -91,25 +101,47 @@ bool EditableSqlDataSet::resolvedRowConflict(const fb::Statement &modify)
 {
     if (!m_checksRowAsRead || modify.rowsAffected() > 0)
         return false;
+    // What this user changed: the columns typed otherwise than read. Only
+    // those are stored over the other user's row, so that what the other
+    // stored in the rest stays.
+    const RecordValues asRead = storedValues(recNo() - 1);
+    const RecordValues typed = recordValues();
+    QList<int> changed;
+    for (int i = 0; i < typed.size() && i < asRead.size(); ++i) {
+        if (!sameValue(typed.at(i), asRead.at(i)))
+            changed << i;
+    }
     for (;;) {
         const std::optional<RecordValues> stored = readRecord(Binding::Stored);
         // Found as read: another condition of the statement kept it out, and
         // that is no success either.
         if (stored && storedAsRead(modify, *stored))
             throw DataSetError(noRowText); // the user's words: no dataset named
+        QList<int> both;
+        if (stored) {
+            for (int i : changed) {
+                if (!sameValue(stored->at(i), asRead.at(i)) && !sameValue(stored->at(i), typed.at(i)))
+                    both << i;
+            }
+        }
         bool told = false;
-        switch (resolveRowConflict(!stored, &told)) {
-        case RowConflict::StoreOver:
+        switch (resolveRowConflict(!stored, fieldsOf(both), &told)) {
+        case RowConflict::StoreOver: {
             if (!stored) {
                 executeWrite(m_insertSql);
                 return true;
             }
-            // Over the row as it is stored now; changed once more meanwhile,
-            // the user is asked again.
+            // This user's changes over the row as it is stored now; changed
+            // once more meanwhile, the user is asked again.
+            RecordValues merged = *stored;
+            for (int i : changed)
+                merged[i] = typed.at(i);
+            setRecordValues(merged);
             replaceStoredValues(*stored);
             if (executeWrite(m_modifySql) > 0)
                 return true;
             continue;
+        }
         case RowConflict::StoreAsNew:
             applyGenerator();
             executeWrite(m_insertSql);
@@ -133,6 +165,16 @@ bool EditableSqlDataSet::resolvedRowConflict(const fb::Statement &modify)
     }
 }
 
+QList<const Field *> EditableSqlDataSet::fieldsOf(const QList<int> &columns) const
+{
+    QList<const Field *> fields;
+    for (int i : columns) {
+        if (const Field *field = findField(fieldDefs().at(i).name))
+            fields << field;
+    }
+    return fields;
+}
+
 int EditableSqlDataSet::executeWrite(const QString &sql)
 {
     fb::Statement statement;
@@ -141,14 +183,13 @@ int EditableSqlDataSet::executeWrite(const QString &sql)
     return statement.rowsAffected();
 }
 
-EditableSqlDataSet::RowConflict EditableSqlDataSet::resolveRowConflict(bool, bool *)
+EditableSqlDataSet::RowConflict EditableSqlDataSet::resolveRowConflict(bool, const QList<const Field *> &, bool *)
 {
     return RowConflict::Drop;
 }
 
 bool EditableSqlDataSet::storedAsRead(const fb::Statement &modify, const RecordValues &stored) const
 {
-    const auto isNull = [](const QVariant &v) { return !v.isValid() || v.isNull(); };
     for (const QString &name : modify.paramNames()) {
         if (!name.startsWith(oldPrefix, Qt::CaseInsensitive))
             continue;
@@ -158,9 +199,7 @@ bool EditableSqlDataSet::storedAsRead(const fb::Statement &modify, const RecordV
         for (int i = 0; i < fieldDefs().size(); ++i) {
             if (fieldDefs()[i].name.compare(field->fieldName(), Qt::CaseInsensitive) != 0)
                 continue;
-            const QVariant &now = stored.at(i);
-            const QVariant read = field->oldValue();
-            if (isNull(now) || isNull(read) ? isNull(now) != isNull(read) : now != read)
+            if (!sameValue(stored.at(i), field->oldValue()))
                 return false;
         }
     }

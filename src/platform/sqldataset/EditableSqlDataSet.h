@@ -60,7 +60,8 @@ public:
     // What a post does with the typed values of a row another user changed
     // or deleted since this dataset read it.
     enum class RowConflict {
-        StoreOver,  // written over the other user's change (a deleted row inserted again)
+        StoreOver,  // the fields this user changed written over the row as stored now,
+                    // the other user's changes of the rest kept (a deleted row inserted again)
         StoreAsNew, // inserted as a new record with a new key from the generator
         Drop,       // the typed values go and the row is read again (or dropped)
         KeepTyping, // nothing written, the record stays in edit with the typed values
@@ -79,10 +80,12 @@ protected:
     std::optional<RecordValues> readRecord() override;
 
     // Asked once a modify met another user's change: by default the typing
-    // is dropped and RowChanged tells so. Answering StoreAsNew needs a
-    // generator field. An override that asked the user returns Drop with
-    // *told set, so that RowChanged says nothing more.
-    virtual RowConflict resolveRowConflict(bool deleted, bool *told);
+    // is dropped and RowChanged tells so. changedByBoth: the fields that this
+    // user and the other both changed, each to a value of their own (none for
+    // a deleted row). Answering StoreAsNew needs a generator field. An
+    // override that asked the user returns Drop with *told set, so that
+    // RowChanged says nothing more.
+    virtual RowConflict resolveRowConflict(bool deleted, const QList<const Field *> &changedByBoth, bool *told);
 
     void doBeforePost() override;
     void doOnNewRecord() override;
@@ -108,6 +111,8 @@ private:
     // Runs a write statement over the record being posted; the rows it wrote.
     int executeWrite(const QString &sql);
     bool storedAsRead(const fb::Statement &modify, const RecordValues &stored) const;
+    // The fields of the columns given, as far as the dataset has them.
+    QList<const Field *> fieldsOf(const QList<int> &columns) const;
 
     QString m_insertSql;
     QString m_modifySql;

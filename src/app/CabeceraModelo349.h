@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The update of a Modelo 349 header: every column the window edits is
+// written where the row still holds what the window read, as every table's
+// update is, but the counts and totals of the lines are no part of that
+// comparison, nor the user's to set: they are counted and added up from the
+// lines stored, in the writing transaction, whatever the window holds of
+// them (typed into boxes 01 to 04, or read before another user's lines
+// changed them). So a header stored over another user's change never
+// brings back totals that the other user's lines changed, and the filing
+// file finds them as the lines are.
+QString ModificacionCabecera349();
