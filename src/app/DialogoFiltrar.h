@@ -102,8 +102,10 @@ private:
     // there is none or it cannot open.
     TqvIBDataSet *filtrosAbiertos();
     // The save dialog over the filterable fields' column entries.
-    int mostrarDialogoGuardar(TFormInsertarFiltro &dialogo, const QStringList &orden, const QStringList &columnas,
-                              bool nuevo);
+    void prepararDialogoGuardar(TFormInsertarFiltro &dialogo, const QStringList &orden, const QStringList &columnas,
+                                bool nuevo);
+    // Shows it as it is: shown again, it keeps what was typed in it.
+    int mostrarDialogoGuardar(TFormInsertarFiltro &dialogo);
     QStringList entradasColumnas() const;
     // The dialog's filter with what the save dialog chose.
     FiltroGuardado filtroGuardado(const TFormInsertarFiltro &dialogo);

@@ -24,6 +24,10 @@
 namespace {
 
 const QString kNoGuardado = QStringLiteral("\t\n\t\nNo se guard\u00F3 el filtro de busqueda.");
+const QString kSigueEditando =
+    QStringLiteral("\t\n\t\nEl filtro no se ha guardado todav\u00EDa, porque otro usuario lo cambi\u00F3 "
+                   "despu\u00E9s de leerlo esta ventana: siga edit\u00E1ndolo y pulse \u00ABAceptar\u00BB para "
+                   "guardarlo.");
 
 QString campoDe(const QString &entrada)
 {
@@ -83,10 +87,14 @@ QStringList TFormDialogoFiltrar::entradasColumnas() const
     return entradas;
 }
 
-int TFormDialogoFiltrar::mostrarDialogoGuardar(TFormInsertarFiltro &dialogo, const QStringList &orden,
-                                               const QStringList &columnas, bool nuevo)
+void TFormDialogoFiltrar::prepararDialogoGuardar(TFormInsertarFiltro &dialogo, const QStringList &orden,
+                                                 const QStringList &columnas, bool nuevo)
 {
     dialogo.IntroducirColumnasDisonibles(entradasColumnas(), orden, columnas, nuevo);
+}
+
+int TFormDialogoFiltrar::mostrarDialogoGuardar(TFormInsertarFiltro &dialogo)
+{
     ui::DialogRequest request;
     request.kind = QStringLiteral("TFormInsertarFiltro");
     request.caption = dialogo.windowTitle();
@@ -123,7 +131,8 @@ bool TFormDialogoFiltrar::GuardarFiltroNuevo()
 {
     TFormInsertarFiltro dialogo(this);
     dialogo.EditNombre->setText(qvDBEditLookupNombreFiltro->text());
-    if (mostrarDialogoGuardar(dialogo, {}, {}, true) != QDialog::Accepted) {
+    prepararDialogoGuardar(dialogo, {}, {}, true);
+    if (mostrarDialogoGuardar(dialogo) != QDialog::Accepted) {
         Aviso(kNoGuardado);
         return false;
     }
@@ -166,14 +175,23 @@ bool TFormDialogoFiltrar::GuardarFiltroActual()
     dialogo.CheckBoxActivo->setChecked(filtros->fieldByName(QStringLiteral("FILTRODEFECTO")).asInteger() == 1);
     const QStringList columnas =
         LineasTexto(filtros->fieldByName(QStringLiteral("COLUMNASGRIDVISUALIZAR")).asString());
-    if (mostrarDialogoGuardar(dialogo, orden, columnas, false) != QDialog::Accepted) {
-        Aviso(kNoGuardado);
-        return false;
+    prepararDialogoGuardar(dialogo, orden, columnas, false);
+    for (;;) {
+        if (mostrarDialogoGuardar(dialogo) != QDialog::Accepted) {
+            Aviso(kNoGuardado);
+            return false;
+        }
+        qvDBEditLookupNombreFiltro->setText(dialogo.EditNombre->text());
+        const FiltroGuardado filtro = filtroGuardado(dialogo);
+        bool sigueEditando = false;
+        if (ModificacionFiltroBusqueda(*filtros, filtro, &sigueEditando)) {
+            filtros->refresh();
+            return true;
+        }
+        if (!sigueEditando)
+            return false;
+        // Another user changed the filter meanwhile and the user goes on
+        // editing it: the save dialog comes back with what was typed.
+        Aviso(kSigueEditando);
     }
-    qvDBEditLookupNombreFiltro->setText(dialogo.EditNombre->text());
-    const FiltroGuardado filtro = filtroGuardado(dialogo);
-    if (!ModificacionFiltroBusqueda(*filtros, filtro))
-        return false;
-    filtros->refresh();
-    return true;
 }

@@ -5,6 +5,7 @@
 #include "app/Varios.h"
 #include "components/qvIBDataSet.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/RowChanged.h"
 #include "platform/firebird/Error.h"
 #include "platform/ui/SilentAbort.h"
 
@@ -35,7 +36,7 @@ void deshacer(TqvIBDataSet &t)
         t.Rollback(false);
 }
 
-bool escribir(TqvIBDataSet &t, const FiltroGuardado &f, bool nuevo)
+bool escribir(TqvIBDataSet &t, const FiltroGuardado &f, bool nuevo, bool *sigueEditando)
 {
     const QString errorPropio =
         nuevo ? QStringLiteral("\t\n\t\nError al insertar el Filtro") : QStringLiteral("\t\n\t\nError al modificar el Filtro");
@@ -71,6 +72,25 @@ bool escribir(TqvIBDataSet &t, const FiltroGuardado &f, bool nuevo)
         return false;
     } catch (const ui::SilentAbort &) {
         deshacer(t);
+        return false;
+    } catch (const ds::RowChanged &e) {
+        // Another user's change, the typing dropped as the user chose: the
+        // dataset shows the filter as stored.
+        deshacer(t);
+        try {
+            ErrorNoBaseDatos(e);
+        } catch (const ui::SilentAbort &) {
+        }
+        return false;
+    } catch (const ds::DataSetError &e) {
+        deshacer(t);
+        // Asked over another user's change, the user goes on editing: what
+        // was typed stays with the caller, nothing is stored.
+        if (e.isAbort() && sigueEditando) {
+            *sigueEditando = true;
+            return false;
+        }
+        Aviso(errorPropio + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
         return false;
     } catch (const std::exception &e) {
         deshacer(t);
@@ -128,10 +148,12 @@ int FiltroPorDefecto(ds::DataSet &Filtros, int Usuario)
 
 bool InsercionFiltroBusqueda(TqvIBDataSet &Filtros, const FiltroGuardado &Filtro)
 {
-    return escribir(Filtros, Filtro, true);
+    return escribir(Filtros, Filtro, true, nullptr);
 }
 
-bool ModificacionFiltroBusqueda(TqvIBDataSet &Filtros, const FiltroGuardado &Filtro)
+bool ModificacionFiltroBusqueda(TqvIBDataSet &Filtros, const FiltroGuardado &Filtro, bool *SigueEditando)
 {
-    return escribir(Filtros, Filtro, false);
+    if (SigueEditando)
+        *SigueEditando = false;
+    return escribir(Filtros, Filtro, false, SigueEditando);
 }

@@ -47,5 +47,8 @@ int FiltroPorDefecto(ds::DataSet &Filtros, int Usuario);
 // dataset holds nothing half-written.
 bool InsercionFiltroBusqueda(TqvIBDataSet &Filtros, const FiltroGuardado &Filtro);
 // Changes the dataset's current row the same way (only its creator can:
-// the statement says so).
-bool ModificacionFiltroBusqueda(TqvIBDataSet &Filtros, const FiltroGuardado &Filtro);
+// the statement says so). Asked over another user's change of the row, the
+// user may go on editing: nothing is stored, nothing told, and
+// *SigueEditando (when given) says so, for the caller to show the typing
+// again; without it that answer is told as a failed change.
+bool ModificacionFiltroBusqueda(TqvIBDataSet &Filtros, const FiltroGuardado &Filtro, bool *SigueEditando = nullptr);

@@ -493,6 +493,119 @@ TEST_F(FiltrosGuardadosTest, AChangeMeetingAnotherUsersLockStoresNothing)
     EXPECT_TRUE(filas.front().value(11).isNull());
 }
 
+// The same user in another program stores a change of a filter after this
+// one read it; this one then changes it in the save dialog. Each answer to
+// the question: stored over (what this user changed, the other's change of
+// the rest kept), dropped, or gone on editing: the save dialog comes back
+// with what was typed, told in Spanish, to store or cancel. After every
+// answer the other program stores the filter at once.
+TEST_F(FiltrosGuardadosTest, AStaleChangeOfALoadedFilterIsStoredDroppedOrEditedAsTheUserChooses)
+{
+    using R = TqvIBDataSet::RespuestaRegistroCambiado;
+    struct Caso {
+        const char *nombre;
+        const char *campoOtro; // what the other program changed
+        QList<int> respuestas;  // to the question, one per "&Aceptar"
+        bool cancelaAlFinal;    // the save dialog shown again is cancelled
+        bool guardado;
+        const char *nombreGuardado;
+        const char *notasGuardadas;
+        const char *enLaPregunta; // the field both changed, by its caption
+    };
+    const Caso casos[] = {
+        {"otro campo, encima", "OBSERVACIONES", {R::GuardarEncima}, false, true, "Mio", "nota del otro", nullptr},
+        {"mismo campo, encima", "NOMBREFILTRO", {R::GuardarEncima}, false, true, "Mio", "nota del otro", "«Nombre»"},
+        {"descartar", "OBSERVACIONES", {R::Descartar}, false, false, "Compartido", "nota del otro", nullptr},
+        {"seguir y encima", "OBSERVACIONES", {R::SeguirEditando, R::GuardarEncima}, false, true, "Mio",
+         "nota de B", "«Observaciones»"},
+        {"seguir y cancelar", "OBSERVACIONES", {R::SeguirEditando}, true, false, "Compartido", "nota del otro",
+         "«Observaciones»"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const bool tecleaNotas = QList<int>(c.respuestas).contains(R::SeguirEditando);
+        company.run(QStringLiteral("DELETE FROM FILTROSBUSQUEDAS;"), TempDatabase::adminName());
+        const int id = guardarComo(*n7user, QStringLiteral("Compartido"), false, false);
+        auto d = dialogo();
+        d->NuevoFiltro = false;
+        d->NumeroFiltro = id;
+        const QString escribe = QStringLiteral("UPDATE FILTROSBUSQUEDAS SET %1 = '%2' WHERE IDFILTROSBUSQUEDAS = %3;");
+        company.run(escribe.arg(QLatin1String(c.campoOtro),
+                                QLatin1String(c.campoOtro) == QLatin1String("NOMBREFILTRO")
+                                    ? QStringLiteral("Suyo")
+                                    : QStringLiteral("nota del otro"))
+                        .arg(id));
+        if (QLatin1String(c.campoOtro) == QLatin1String("NOMBREFILTRO"))
+            company.run(escribe.arg(QStringLiteral("OBSERVACIONES"), QStringLiteral("nota del otro")).arg(id));
+
+        dialogs.clear();
+        QStringList preguntas, avisos;
+        // The first save dialog: the name and, when the user goes on editing
+        // later, the notes typed.
+        aceptarGuardado([&](TFormInsertarFiltro &g) {
+            g.EditNombre->selectAll();
+            QTest::keyClicks(g.EditNombre, QStringLiteral("Mio"));
+            if (tecleaNotas)
+                QTest::keyClicks(g.MemoObservaciones, QStringLiteral("nota de B"));
+        });
+        for (int i = 0; i < c.respuestas.size(); ++i) {
+            const int respuesta = c.respuestas.at(i);
+            dialogs.queueAction([&, respuesta](const ui::DialogRequest &r) {
+                EXPECT_EQ(r.kind, QStringLiteral("RegistroCambiado"));
+                preguntas << r.text;
+                return respuesta;
+            });
+            if (respuesta != R::SeguirEditando)
+                continue;
+            dialogs.queueAction([&](const ui::DialogRequest &r) {
+                avisos << r.kind + QLatin1Char(':') + r.text + r.details;
+                return 1;
+            });
+            const bool cancela = c.cancelaAlFinal && i == c.respuestas.size() - 1;
+            dialogs.queueAction([&, cancela](const ui::DialogRequest &r) {
+                auto *g = qobject_cast<TFormInsertarFiltro *>(r.dialog);
+                if (!g) {
+                    ADD_FAILURE() << "expected the save dialog again, got " << r.kind.toStdString();
+                    return int(QDialog::Rejected);
+                }
+                EXPECT_EQ(g->EditNombre->text(), QStringLiteral("Mio"));
+                EXPECT_EQ(g->MemoObservaciones->toPlainText(), QStringLiteral("nota de B"));
+                (cancela ? g->BotonCancelar : g->BotonAceptar)->click();
+                return g->result();
+            });
+        }
+        EXPECT_EQ(d->Guardar(), c.guardado);
+
+        ASSERT_EQ(preguntas.size(), c.respuestas.size()) << dialogs.kinds().join(',').toStdString();
+        for (const QString &p : preguntas) {
+            if (c.enLaPregunta)
+                EXPECT_TRUE(p.contains(QString::fromUtf8(c.enLaPregunta))) << p.toStdString();
+            else
+                EXPECT_FALSE(p.contains(QStringLiteral("Los dos han cambiado"))) << p.toStdString();
+        }
+        for (const QString &a : avisos) {
+            EXPECT_TRUE(a.contains(QStringLiteral("siga editándolo"))) << a.toStdString();
+            EXPECT_FALSE(a.contains(QStringLiteral("Operation aborted"))) << a.toStdString();
+        }
+        QStringList textos;
+        for (const ui::DialogRequest &r : dialogs.shown())
+            textos << r.text + r.details;
+        EXPECT_FALSE(textos.join(QLatin1Char('|')).contains(QStringLiteral("Error al modificar")))
+            << textos.join(QLatin1Char('|')).toStdString();
+        // "Guardar lo mío encima" is the answer to store: no second question.
+        EXPECT_FALSE(dialogs.kinds().contains(QStringLiteral("ConfirmarProceso")))
+            << dialogs.kinds().join(',').toStdString();
+        EXPECT_EQ(n7user->datos.tFiltrosBusquedas.state(), ds::DataSetState::Browse);
+
+        const QList<fb::Row> filas = guardados();
+        ASSERT_EQ(filas.size(), 1);
+        EXPECT_EQ(filas.front().value(1).toString(), QString::fromUtf8(c.nombreGuardado));
+        EXPECT_EQ(filas.front().value(11).toString(), QString::fromUtf8(c.notasGuardadas));
+        // Nothing of this program holds the row.
+        company.run(escribe.arg(QStringLiteral("OBSERVACIONES"), QStringLiteral("otra vez")).arg(id));
+    }
+}
+
 TEST_F(FiltrosGuardadosTest, Captura)
 {
     TFormInsertarFiltro g;

@@ -1269,6 +1269,17 @@ TEST_F(MantenimientoPlantillasTest, NuevoOpensNothingWhileTheTemplateShownIsRefu
 // dropped (the template read again), or kept typing (the designer stays; a
 // second "Guardar" then stores it). Forms and listings alike; after each,
 // another connection writes the row at once.
+// Work run from the event loop: a failure is the test's, not Qt's.
+template <typename Trabajo>
+void SinExcepcion(Trabajo &&trabajo)
+{
+    try {
+        trabajo();
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << e.what();
+    }
+}
+
 TEST_F(MantenimientoPlantillasTest, AStaleDesignerSaveKeepsTheDocumentUntilTheUserChooses)
 {
     using R = TqvIBDataSet::RespuestaRegistroCambiado;
@@ -1314,6 +1325,10 @@ TEST_F(MantenimientoPlantillasTest, AStaleDesignerSaveKeepsTheDocumentUntilTheUs
                 dialogs.clear();
                 QStringList preguntas;
                 bool siempreAbierto = true;
+                // A listing of a type other than the free one is told first
+                // what its datasets are not.
+                if (!k.formularios)
+                    dialogs.queueAnswer(1);
                 // The designer: B's line typed at its end, A's change stored
                 // meanwhile, then "Guardar" until it closes or the answers end.
                 dialogs.queueAction([&](const ui::DialogRequest &request) {
@@ -1327,11 +1342,10 @@ TEST_F(MantenimientoPlantillasTest, AStaleDesignerSaveKeepsTheDocumentUntilTheUs
                                         .arg(sqlTabla, sqlClave)
                                         .arg(aaa));
                         if (documentoDeA)
-                            company.run(QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE %4 = %5")
+                            SinExcepcion([&] { company.run(QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE %4 = %5")
                                             .arg(sqlTabla, QLatin1String(k.documento),
                                                  QString::fromUtf8(documento + lineaDeA).replace(QLatin1Char('\''), QStringLiteral("''")),
-                                                 sqlClave)
-                                            .arg(aaa));
+                                                 sqlClave, QString::number(aaa))); });
                         for (int i = 0; i < c.respuestas.size() && w->isVisible(); ++i)
                             QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Guardar")), Qt::LeftButton);
                         if (w->isVisible())
