@@ -8,6 +8,7 @@
 #include "components/qvIBDataSet.h"
 #include "components/qvIBQuery.h"
 #include "platform/dataset/DataSource.h"
+#include "platform/dataset/Field.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -34,6 +35,16 @@ public:
                                     QStringLiteral("WHERE (CUENTASAUXILIARES.IDCUENTASAUXILIARES_CTA > 0)"),
                                     QStringLiteral("ORDER BY CUENTASAUXILIARES.CODIGO_CTA ASC")});
         qCuentas.setReadOnly(true);
+        // The list shows, sorts and asks by these titles, as the program's own lists do.
+        qCuentas.addField(Clave, ds::FieldType::Integer).setDisplayLabel(QStringLiteral("Identificador"));
+        qCuentas.addField(QStringLiteral("CODIGO_CTA"), ds::FieldType::String, 12)
+            .setDisplayLabel(QStringLiteral("C\u00F3digo"));
+        qCuentas.addField(QStringLiteral("NOMBRE_CTA"), ds::FieldType::String, 50)
+            .setDisplayLabel(QStringLiteral("Nombre"));
+        qCuentas.addField(QStringLiteral("INICIALDEBE_CTA"), ds::FieldType::Float)
+            .setDisplayLabel(QStringLiteral("Inicial Debe"));
+        qCuentas.addField(QStringLiteral("INICIALHABER_CTA"), ds::FieldType::Float)
+            .setDisplayLabel(QStringLiteral("Inicial Haber"));
 
         tCuentas.setDatabase(&db);
         tCuentas.setTransaction(&tr);

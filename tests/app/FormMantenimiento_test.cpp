@@ -171,7 +171,7 @@ TEST_F(FormMantenimientoTest, OpensOnItsListPageSortedAsTheQuerySays)
     EXPECT_EQ(form->qvDBGridLista->DataSource(), &form->dsCuentasQuery);
     EXPECT_EQ(form->qvDBGridLista->model()->rowCount(), 3);
     EXPECT_EQ(form->qCuentas.fieldByName(QStringLiteral("CODIGO_CTA")).asString(), QStringLiteral("430000001"));
-    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("CODIGO_CTA Ascendente"));
+    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("C\u00F3digo Ascendente"));
     EXPECT_TRUE(form->wwDBNavegadorExportacionExcell->isEnabled());
     EXPECT_EQ(form->property("AlineamientoFormulario").toInt(), int(fcfaClient));
     EXPECT_EQ(form->PageControl->tabText(0), QStringLiteral("   &Lista"));
@@ -410,13 +410,13 @@ TEST_F(FormMantenimientoTest, SortCornerButtonChoosesTheSortColumnsAndAsksTheDir
     const int antes = claveLista();
     struct {
         const char *nombre;
-        QStringList campos; // chosen in the sort chooser; none cancels it
+        QStringList campos; // chosen in the sort chooser by their titles; none cancels it
         int respuesta;      // to the direction question: 1 ascending
         QStringList esperado;
         QString etiqueta;
     } casos[] = {
-        {"cancelled: nothing changes", {}, 1, {"Primero", "Segundo", "Tercero"}, "CODIGO_CTA Ascendente"},
-        {"one column, descending", {"NOMBRE_CTA"}, 0, {"Tercero", "Segundo", "Primero"}, "NOMBRE_CTA Descendente"},
+        {"cancelled: nothing changes", {}, 1, {"Primero", "Segundo", "Tercero"}, "C\u00F3digo Ascendente"},
+        {"one column, descending", {"NOMBRE_CTA"}, 0, {"Tercero", "Segundo", "Primero"}, "Nombre Descendente"},
         {"two columns: no label", {"INICIALDEBE_CTA", "CODIGO_CTA"}, 1, {"Primero", "Segundo", "Tercero"}, ""},
     };
     for (const auto &caso : casos) {
@@ -429,7 +429,8 @@ TEST_F(FormMantenimientoTest, SortCornerButtonChoosesTheSortColumnsAndAsksTheDir
             EXPECT_EQ(request.caption, QStringLiteral("Seleccione Orden de Columnas"));
             for (const QString &campo : caso.campos) {
                 const QStringList titulos = dialogo->Listas->listas().titulos(dialogo->Listas->listas().disponibles());
-                dialogo->Listas->listas().seleccionarDisponible(titulos.indexOf(campo));
+                dialogo->Listas->listas().seleccionarDisponible(
+                    titulos.indexOf(form->qCuentas.fieldByName(campo).displayLabel()));
                 dialogo->Listas->listas().llevar();
             }
             return 1;
@@ -525,7 +526,7 @@ TEST_F(FormMantenimientoFiltrosTest, APublicDefaultFilterOfAnotherUserAppliesOnE
         << "the other user's private filter and another list's stay out";
     EXPECT_EQ(form->qvDBLookupComboFiltro->currentText(), QStringLiteral("Sin Segundo"));
     EXPECT_EQ(nombres(), (QStringList{QStringLiteral("Primero"), QStringLiteral("Tercero")}));
-    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("NOMBRE_CTA Ascendente"));
+    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("Nombre Ascendente"));
     EXPECT_TRUE(columnasAlMenos(form->qvDBGridLista->Selected(), LineasTexto(kColumnasFiltro)));
     EXPECT_FALSE(form->qCuentas.controlsDisabled());
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
@@ -555,7 +556,7 @@ TEST_F(FormMantenimientoFiltrosTest, ChooserBuscarAndInicialWorkOnTheSavedFilter
     EXPECT_EQ(nombres(), QStringList{QStringLiteral("Segundo")});
     EXPECT_TRUE(columnasAlMenos(form->qvDBGridLista->Selected(), *form->qvDBGridLista->ListaInicialColumnas()))
         << "saved without columns: the initial ones";
-    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("NOMBRE_CTA Ascendente"))
+    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("Nombre Ascendente"))
         << "saved without sort: the list keeps the sort it had";
 
     // "Buscar" with the condition of a saved filter finds it and applies it whole.
@@ -580,7 +581,7 @@ TEST_F(FormMantenimientoFiltrosTest, ChooserBuscarAndInicialWorkOnTheSavedFilter
     form->qvDBLookupComboFiltro->showPopup();
     form->qvDBLookupComboFiltro->hidePopup();
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("NOMBRE_CTA Ascendente"));
+    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("Nombre Ascendente"));
 
     // "Inicial" takes the filter away and clears the chooser; the filter's
     // id stays, so entering the list applies it again.
@@ -688,15 +689,15 @@ TEST_F(FormMantenimientoTest, SearchFiltersInitialClearsAndSortingFollowsTheLabe
     form->BitBtnOrdenDescendente->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(nombres(), (QStringList{QStringLiteral("Tercero"), QStringLiteral("Primero")}));
-    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("NOMBRE_CTA Descendente"));
+    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("Nombre Descendente"));
     form->BitBtnOrdenAscendente->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(nombres(), (QStringList{QStringLiteral("Primero"), QStringLiteral("Tercero")}));
-    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("NOMBRE_CTA Ascendente"));
+    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("Nombre Ascendente"));
     dialogs.queueAnswer(1);
     form->qvDBGridLista->horizontalHeader()->sectionClicked(1);
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("CODIGO_CTA Ascendente"));
+    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("C\u00F3digo Ascendente"));
     EXPECT_EQ(nombres(), (QStringList{QStringLiteral("Primero"), QStringLiteral("Tercero")}));
 
     // "Inicial" takes the filter away and keeps the sort.
@@ -731,9 +732,9 @@ TEST_F(FormMantenimientoTest, TitleClickAsksBeforeSortingAndARefusalChangesNothi
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown().front().caption, QStringLiteral("Confirmar Ordenaci\u00F3n"));
     EXPECT_EQ(dialogs.shown().front().text,
-              QStringLiteral("\n\r\u00BF Desea Ordenar por el campo: NOMBRE_CTA Ascendentemente ?"));
+              QStringLiteral("\n\r\u00BF Desea Ordenar por el campo: Nombre Ascendentemente ?"));
     EXPECT_EQ(form->qvDBGridLista->SelectedIndex(), 2);
-    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("CODIGO_CTA Ascendente"));
+    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("C\u00F3digo Ascendente"));
 }
 
 // Clicked with the mouse, as the user does: the press on a title selects
@@ -764,7 +765,7 @@ TEST_F(FormMantenimientoTest, TitleClickedWithTheMouseKeepsTheCurrentRecordWheth
     EXPECT_EQ(claveLista(), 1);
     EXPECT_EQ(grid->currentIndex().row(), 2);
     EXPECT_EQ(grid->SelectedIndex(), 2);
-    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("CODIGO_CTA Ascendente"));
+    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("C\u00F3digo Ascendente"));
     QTest::mouseClick(form->BitBtnDetalles, Qt::LeftButton);
     QTest::qWait(10);
     ASSERT_TRUE(enFicha());
@@ -780,7 +781,7 @@ TEST_F(FormMantenimientoTest, TitleClickedWithTheMouseKeepsTheCurrentRecordWheth
     dialogs.clear();
     clicTitulo(0, 1);
     ASSERT_EQ(dialogs.kinds(), QStringList{QStringLiteral("ConfirmarProceso")});
-    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("IDCUENTASAUXILIARES_CTA Ascendente"));
+    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("Identificador Ascendente"));
     EXPECT_EQ(claveLista(), 3);
     EXPECT_EQ(grid->currentIndex().row(), 2);
     EXPECT_EQ(grid->SelectedIndex(), 0);
@@ -792,9 +793,9 @@ TEST_F(FormMantenimientoTest, SortLabelReadsTheLastLineOfTheListQuery)
         const char *linea;
         const char *etiqueta;
     } casos[] = {
-        {"ORDER BY CUENTASAUXILIARES.NOMBRE_CTA DESC;", "NOMBRE_CTA Descendente"},
-        {"ORDER BY cuentasauxiliares.codigo_cta ASC", "CODIGO_CTA Ascendente"},
-        {"ORDER BY CUENTASAUXILIARES.CODIGO_CTA", "CODIGO_CTA"},
+        {"ORDER BY CUENTASAUXILIARES.NOMBRE_CTA DESC;", "Nombre Descendente"},
+        {"ORDER BY cuentasauxiliares.codigo_cta ASC", "C\u00F3digo Ascendente"},
+        {"ORDER BY CUENTASAUXILIARES.CODIGO_CTA", "C\u00F3digo"},
         {"ORDER BY CUENTASAUXILIARES.CODIGO_CTA, CUENTASAUXILIARES.NOMBRE_CTA", ""},
         {"ORDER BY NOMBRE_CTA ASC", ""},
         {" AND 1 = 1", "Informaci\u00F3n no Disponible"},
@@ -1067,8 +1068,7 @@ TEST_F(FormMantenimientoTest, ColumnChooserThenInicialGivesBackTheColumnsOfTheFi
     });
     form->BitBtnSeleccionColumnas->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(ofrecidos, (QStringList{Cuentas::Clave, "CODIGO_CTA", "NOMBRE_CTA", "INICIALDEBE_CTA",
-                                      "INICIALHABER_CTA"}));
+    EXPECT_EQ(ofrecidos, (QStringList{"Identificador", "C\u00F3digo", "Nombre", "Inicial Debe", "Inicial Haber"}));
     EXPECT_EQ(form->qvDBGridLista->Selected(), QStringList{primeras.at(2)});
 
     form->BitBtnIniciales->click();
@@ -1091,7 +1091,7 @@ TEST_F(FormMantenimientoTest, ExportButtonOffersTheListsColumnsOnlyOnTheListPage
     pulsar(form->wwDBNavegadorExportacionExcell);
     EXPECT_EQ(dialogs.kinds(), QStringList{"TFormExportacionExcell"});
     EXPECT_EQ(ofrecidos.size(), 5);
-    EXPECT_EQ(ofrecidos.value(1), QStringLiteral("CODIGO_CTA"));
+    EXPECT_EQ(ofrecidos.value(1), QStringLiteral("C\u00F3digo"));
 
     irAFichaConTab();
     EXPECT_FALSE(form->wwDBNavegadorExportacionExcell->isEnabled());
