@@ -10,6 +10,7 @@
 // "Guardarlo de nuevo". Whatever the answer, nothing is stored, nothing of
 // the refused write holds the return for the first program, and the
 // company's returns stay whole.
+#include "borrador_1t_349.h"
 #include "empresa_modelo349.h"
 #include "otro_programa_349.h"
 #include "support/Invariantes349.h"
@@ -29,28 +30,6 @@ namespace {
 
 using empresa349::EmpresaModelo349;
 using empresa349::OtroPrograma;
-
-// A draft 1T return of 2016 (key 1) with two operator lines (keys 1 and 2)
-// and one rectification (key 1), its header holding their counts and totals.
-const char *const filas[] = {
-    "INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, NOMBRE_RAZONSOCIAL_349, "
-    "PERIODO_349, FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349, NUM_TOTAL_OPER_INTRA_349, "
-    "IMPORTE_OPER_INTRA_349, NUM_TOTAL_OPER_INTRA_RECT_349, IMPORTE_RECTIFICACIONES_349) VALUES (1, 2016, 'B', "
-    "'B22222222', 'EMPRESA DE PRUEBAS SL', '1T', '2016-04-10', '2016-04-10', 7, 2, 32100, 1, 250)",
-    "INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, ID_MODELO_349, EJERCICIO_349, "
-    "NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, BASE_IMPONIBLE_349, "
-    "CODIGO_PAIS_349, FECHAALTA_349, USUARIOALTA_349) VALUES (1, 1, 2016, 'IT33333333333', 'GAMMA SRL', 'E', "
-    "32000, 'IT', '2016-04-10', 7)",
-    "INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, ID_MODELO_349, EJERCICIO_349, "
-    "NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, BASE_IMPONIBLE_349, "
-    "CODIGO_PAIS_349, FECHAALTA_349, USUARIOALTA_349) VALUES (2, 1, 2016, 'PT444444444', 'ZETA LDA', 'E', "
-    "100, 'PT', '2016-04-10', 7)",
-    "INSERT INTO RECTIFICA_PERI_ANTE_MOD_349 (IDRECTIFICA_PERI_ANTE_MOD_349, ID_MODELO_349, EJERCICIO_349, "
-    "NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, RECT_EJERCICIO_349, "
-    "RECT_PERIODO_349, RECT_BASEIMPONIBLE_RECTIFIC_349, RECT_BASEIMPONIBLE_ANTERIOR_349, CODIGO_PAIS_349, "
-    "FECHAALTA_349, USUARIOALTA_349) VALUES (1, 1, 2016, 'FR11111111111', 'ALPHA SARL', 'A', '2015', '4T', 250, "
-    "1000, 'FR', '2016-04-10', 7)",
-};
 
 enum class Borrado { Fila, Padre };
 
@@ -97,7 +76,7 @@ class DosProgramas349 : public testing::Test {
 protected:
     DosProgramas349() : empresa(std::vector<empresa349::Factura>{})
     {
-        for (const char *fila : filas)
+        for (const char *fila : empresa349::FilasBorrador1T)
             empresa.ejecutar(QString::fromUtf8(fila));
         InstalarGuardaEventos();
     }

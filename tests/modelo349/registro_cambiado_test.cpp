@@ -5,6 +5,7 @@
 // dropped, the other program then showing the row as stored, so that its
 // next post goes through. Over every editable table
 // kind: the 349 header and both kinds of line, a template and a saved filter.
+#include "borrador_1t_349.h"
 #include "empresa_modelo349.h"
 #include "support/Invariantes349.h"
 
@@ -29,28 +30,10 @@ namespace {
 
 using empresa349::EmpresaModelo349;
 
-// A draft 1T return of 2016 (key 1) with two operator lines, IT (key 1,
-// base 32000) before ZZ (key 2), and one rectification (key 1); a template
-// with a document and no remarks (key 50), a listing template alike (key
-// 51); a public saved filter of the user (key 60).
+// Beside the draft 1T return: a template with a document and no remarks
+// (key 50), a listing template alike (key 51); a public saved filter of the
+// user (key 60).
 const char *const filas[] = {
-    "INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, NOMBRE_RAZONSOCIAL_349, "
-    "PERIODO_349, FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349, NUM_TOTAL_OPER_INTRA_349, "
-    "IMPORTE_OPER_INTRA_349, NUM_TOTAL_OPER_INTRA_RECT_349, IMPORTE_RECTIFICACIONES_349) VALUES (1, 2016, 'B', "
-    "'B22222222', 'EMPRESA DE PRUEBAS SL', '1T', '2016-04-10', '2016-04-10', 7, 2, 32100, 1, 250)",
-    "INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, ID_MODELO_349, EJERCICIO_349, "
-    "NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, BASE_IMPONIBLE_349, "
-    "CODIGO_PAIS_349, FECHAALTA_349, USUARIOALTA_349) VALUES (1, 1, 2016, 'IT33333333333', 'GAMMA SRL', 'E', "
-    "32000, 'IT', '2016-04-10', 7)",
-    "INSERT INTO OPE_INTRACOMUNITARIAS_MOD_349 (IDOPE_INTRACOMUNITARIAS_MOD_349, ID_MODELO_349, EJERCICIO_349, "
-    "NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, BASE_IMPONIBLE_349, "
-    "CODIGO_PAIS_349, FECHAALTA_349, USUARIOALTA_349) VALUES (2, 1, 2016, 'PT444444444', 'ZETA LDA', 'E', "
-    "100, 'PT', '2016-04-10', 7)",
-    "INSERT INTO RECTIFICA_PERI_ANTE_MOD_349 (IDRECTIFICA_PERI_ANTE_MOD_349, ID_MODELO_349, EJERCICIO_349, "
-    "NIF_OPE_INTRACOMUNITARTIO_349, NOMBRE_RAZONSOC_OPE_INTRA_349, CLAVE_OPERACION_349, RECT_EJERCICIO_349, "
-    "RECT_PERIODO_349, RECT_BASEIMPONIBLE_RECTIFIC_349, RECT_BASEIMPONIBLE_ANTERIOR_349, CODIGO_PAIS_349, "
-    "FECHAALTA_349, USUARIOALTA_349) VALUES (1, 1, 2016, 'FR11111111111', 'ALPHA SARL', 'A', '2015', '4T', 250, "
-    "1000, 'FR', '2016-04-10', 7)",
     "INSERT INTO FORMULARIOS (IDFORMULARIOS, NOMBRE, FORMULARIO, GENERADOR, TIPOFORMULARIO, FECHAALTA, "
     "ID_USUARIOALTA) VALUES (50, 'FACTURA', 'documento de la plantilla', 1, 2, '2016-04-10 10:20:30', 7)",
     "INSERT INTO LISTADOS (IDLISTADOS, NOMBRE, LISTADO, GENERADOR, TIPOLISTADO, FECHAALTA, ID_USUARIOALTA) "
@@ -162,6 +145,8 @@ class DosProgramas : public testing::Test {
 protected:
     DosProgramas() : empresa(std::vector<empresa349::Factura>{})
     {
+        for (const char *fila : empresa349::FilasBorrador1T)
+            empresa.ejecutar(QString::fromUtf8(fila));
         for (const char *fila : filas)
             empresa.ejecutar(QString::fromUtf8(fila));
         UsuarioActivo = 7;
