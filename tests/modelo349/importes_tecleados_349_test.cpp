@@ -22,13 +22,13 @@ namespace {
 
 using ventana349::VentanaLineas349;
 
-// Where an amount is typed: a box of the summary sheet or a column of a
-// line grid; its field in the filing file (record "1349" the declarant's,
+// Where an amount is typed: a column of a line grid (the summary sheet's
+// amounts are the lines' own, counted, not typed); its field in the filing file (record "1349" the declarant's,
 // "2349" a line's) at 1-based Posicion and Ancho wide.
 struct Destino {
     const char *campo;
     const char *nombre; // as a notice names it
-    enum Donde { Cabecera, Operaciones, Rectificaciones } donde;
+    enum Donde { Operaciones, Rectificaciones } donde;
     const char *tabla;
     const char *clave;
     const char *registro;
@@ -37,9 +37,6 @@ struct Destino {
 };
 
 const Destino destinos[] = {
-    {"IMPORTE_OPER_INTRA_349", "La casilla 02", Destino::Cabecera, "MODELO_349", "IDMODELO_349", "1349", 147, 15},
-    {"IMPORTE_RECTIFICACIONES_349", "La casilla 04", Destino::Cabecera, "MODELO_349", "IDMODELO_349", "1349", 171,
-     15},
     {"BASE_IMPONIBLE_349", "La columna \"Base Imponible\"", Destino::Operaciones, "OPE_INTRACOMUNITARIAS_MOD_349",
      "IDOPE_INTRACOMUNITARIAS_MOD_349", "2349", 134, 13},
     {"RECT_BASEIMPONIBLE_RECTIFIC_349", "La columna \"Base Imponible Rectificada\"", Destino::Rectificaciones,
@@ -92,23 +89,8 @@ class ImportesTecleados349 : public VentanaLineas349 {
 protected:
     TqvIBDataSet &dataSet(const Destino &d)
     {
-        switch (d.donde) {
-        case Destino::Cabecera:
-            return empresa.datos.tModelo349;
-        case Destino::Operaciones:
-            return empresa.datos.tOpeIntracomunitarias349;
-        case Destino::Rectificaciones:
-            break;
-        }
-        return empresa.datos.tRectificacionesAnteriores349;
-    }
-
-    TqvDBEdit *casilla(const Destino &d) const
-    {
-        for (TqvDBEdit *e : ventana->findChildren<TqvDBEdit *>())
-            if (e->DataField() == QLatin1String(d.campo))
-                return e;
-        return nullptr;
+        return d.donde == Destino::Operaciones ? empresa.datos.tOpeIntracomunitarias349
+                                               : empresa.datos.tRectificacionesAnteriores349;
     }
 
     TqvDBGrid *rejillaDe(const Destino &d) const
@@ -131,18 +113,7 @@ protected:
     {
         QApplication::clipboard()->setText(Texto);
         QLineEdit *edit = nullptr;
-        if (d.donde == Destino::Cabecera) {
-            edit = casilla(d);
-            ASSERT_NE(edit, nullptr);
-            mostrar(edit);
-            QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
-            ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
-            control(edit, Qt::Key_A);
-            if (Pegado)
-                control(edit, Qt::Key_V);
-            else
-                QTest::keyClicks(edit, Texto);
-        } else {
+        {
             TqvDBGrid *grid = rejillaDe(d);
             mostrar(grid);
             ASSERT_GT(grid->model()->rowCount(), 0);
@@ -167,13 +138,9 @@ protected:
     // What the box or the grid's cell shows now, read as an amount.
     std::optional<double> mostrado(const Destino &d)
     {
-        QString texto;
-        if (d.donde == Destino::Cabecera) {
-            texto = casilla(d)->text();
-        } else {
-            TqvDBGrid *grid = rejillaDe(d);
-            texto = grid->model()->index(0, empresa349::columna(*grid, QLatin1String(d.campo))).data().toString();
-        }
+        TqvDBGrid *grid = rejillaDe(d);
+        const QString texto =
+            grid->model()->index(0, empresa349::columna(*grid, QLatin1String(d.campo))).data().toString();
         return texto.isEmpty() ? std::optional<double>(0.0) : LeerImporte(texto);
     }
 
@@ -239,3 +206,25 @@ TEST_F(ImportesTecleados349, EveryAmountBoxAndCellIsOneNumberFromTheKeyToTheFile
 }
 
 } // namespace
+
+// The summary sheet's counts and amounts are those of the stored lines,
+// counted whenever the return is stored: they show them and take no key
+// nor paste, so that no figure typed there is shown and not filed.
+TEST_F(ImportesTecleados349, TheSummaryBoxesShowTheLinesFiguresAndTakeNoTyping)
+{
+    QApplication::clipboard()->setText(QStringLiteral("50.000,00"));
+    for (const char *nombre : {"qvDBEditCasilla01", "qvDBEditCasilla02", "qvDBEditCasilla03", "qvDBEditCasilla04"}) {
+        SCOPED_TRACE(nombre);
+        auto *edit = ventana->findChild<TqvDBEdit *>(QLatin1String(nombre));
+        ASSERT_NE(edit, nullptr);
+        mostrar(edit);
+        const QString antes = edit->text();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        QTest::keyClicks(edit, QStringLiteral("123"));
+        control(edit, Qt::Key_V);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_TRUE(edit->isReadOnly());
+        EXPECT_EQ(edit->text(), antes);
+        EXPECT_EQ(empresa.datos.tModelo349.state(), ds::DataSetState::Browse);
+    }
+}

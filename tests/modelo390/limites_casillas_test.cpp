@@ -405,13 +405,16 @@ TEST(LimitesCasillas, ACompanyTelephoneIsCopiedAsItsNineDigitsOrNotAtAll)
         w.empresa.empresa.close();
         w.empresa.empresa.open();
         w.empresa.dialogos.clear();
+        // The return made before, never confirmed, is dropped knowingly.
+        w.empresa.dialogos.queueAnswer(QDialog::Accepted);
         w.pulsar("qvBotonNuevaLiquidacion");
         EXPECT_EQ(w.ventana.EditCasilla(firmante)->text(), QString::fromLatin1(c.copiado));
         EXPECT_EQ(w.campo(firmante).asString(), QString::fromLatin1(c.copiado));
         EXPECT_EQ(w.campo(QStringLiteral("P1_1_TELEFONO_390")).asString(), QString::fromLatin1(c.copiado));
         QStringList avisos, esperados;
         for (const ui::DialogRequest &r : w.empresa.dialogos.shown())
-            avisos << r.text;
+            if (r.kind != QLatin1String("ConfirmarProceso"))
+                avisos << r.text;
         if (!*c.copiado)
             for (const char *casilla : {"Teléfono del sujeto pasivo", "Teléfono del firmante"})
                 esperados << QStringLiteral("El teléfono \"96345\" de la ficha de la empresa no es un número de "

@@ -159,6 +159,8 @@ void telefonosDeLaEmpresa(const Capa &c)
         i.empresa.empresa.close();
         i.empresa.empresa.open();
         i.empresa.dialogos.clear();
+        // The return made before, never confirmed, is dropped knowingly.
+        i.empresa.dialogos.queueAnswer(QDialog::Accepted);
         QTest::mouseClick(ventana->control<TqvBoton>(QStringLiteral("qvBotonNuevaLiquidacion")), Qt::LeftButton);
         EXPECT_EQ(telefono->text(), QString::fromLatin1(caso.copiado));
         QStringList esperados;
@@ -166,8 +168,11 @@ void telefonosDeLaEmpresa(const Capa &c)
             esperados << QStringLiteral("El teléfono \"96345\" de la ficha de la empresa no es un número de nueve "
                                         "cifras: la casilla \"Teléfono\" (Representante de persona física) de la "
                                         "página 1 queda vacía.");
-        EXPECT_EQ(textosMostrados(i.empresa.dialogos).join(QLatin1Char('|')).toStdString(),
-                  esperados.join(QLatin1Char('|')).toStdString());
+        QStringList avisos;
+        for (const ui::DialogRequest &r : i.empresa.dialogos.shown())
+            if (r.kind != QLatin1String("ConfirmarProceso"))
+                avisos << r.text;
+        EXPECT_EQ(avisos.join(QLatin1Char('|')).toStdString(), esperados.join(QLatin1Char('|')).toStdString());
     }
 
     // An entity's own telephone, with its prefix, filed as its nine digits.
@@ -175,8 +180,10 @@ void telefonosDeLaEmpresa(const Capa &c)
     i.empresa.empresa.close();
     i.empresa.empresa.open();
     i.empresa.dialogos.clear();
+    i.empresa.dialogos.queueAnswer(QDialog::Accepted);
     QTest::mouseClick(ventana->control<TqvBoton>(QStringLiteral("qvBotonNuevaLiquidacion")), Qt::LeftButton);
-    EXPECT_TRUE(textosMostrados(i.empresa.dialogos).isEmpty()) << textosMostrados(i.empresa.dialogos).join(' ').toStdString();
+    EXPECT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("ConfirmarProceso")})
+        << textosMostrados(i.empresa.dialogos).join(' ').toStdString();
     anterior390::confirmar(i, c, *ventana);
     EXPECT_EQ(elemento(empresa390::leerFichero(i.copia()), "<DatIdent>", "Telefono"), QStringLiteral("961234567"));
 }
