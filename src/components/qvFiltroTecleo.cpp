@@ -149,7 +149,13 @@ void TqvFiltroTecleo::menuContextual(const QPoint &Posicion)
         if (!EsAccionPegar(a))
             continue;
         disconnect(a, &QAction::triggered, nullptr, nullptr);
-        connect(a, &QAction::triggered, this, [this] { pegar(QApplication::clipboard()->text()); });
+        // Pasted once the menu has closed: a refusal's notice runs its own
+        // event loop, in which a grid may delete its cell editor and, with
+        // it, this menu while it is still handling the click.
+        connect(a, &QAction::triggered, this, [this] {
+            const QString texto = QApplication::clipboard()->text();
+            QMetaObject::invokeMethod(this, [this, texto] { pegar(texto); }, Qt::QueuedConnection);
+        });
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(Posicion);
