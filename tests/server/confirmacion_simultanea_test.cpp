@@ -36,6 +36,7 @@
 
 #include <csignal>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -134,7 +135,8 @@ TEST_F(ConfirmacionSimultaneaTest, OneReturnIsStoredAndTheOtherProgramIsToldAndK
 {
     Programa primero(server(), m_base);
     Programa segundo(server(), m_base);
-    segundo.datos.tModelo390_P2.fieldByName(QStringLiteral("P2_01_390")).setAsFloat(77.0);
+    // Typed, so that the totals that add it follow.
+    segundo.teclear(QStringLiteral("P2_01_390"), QStringLiteral("77"));
     ASSERT_TRUE(dialogos.shown().empty()) << dialogos.kinds().join(QLatin1Char(' ')).toStdString();
 
     // The second confirms while the first has written its pages and not yet
@@ -326,8 +328,13 @@ TEST_F(ConfirmacionSimultaneaTest, The2012WindowsConfirmOneAtATime)
     primera.pulsar("qvBotonNuevaLiquidacion");
     empresa_servidor::Ventana2012 segunda(server(), m_base);
     segunda.pulsar("qvBotonNuevaLiquidacion");
-    primera.ventana->tcModelo390_2012().fieldByName(QStringLiteral("Tipo21_BI3")).setAsFloat(111.0);
-    segunda.ventana->tcModelo390_2012().fieldByName(QStringLiteral("Tipo21_BI4")).setAsFloat(777.0);
+    // Typed, so that the totals that add them follow.
+    for (auto [ventana, campo, texto] : {std::tuple{primera.ventana.get(), "Tipo21_BI3", "111"},
+                                         std::tuple{segunda.ventana.get(), "Tipo21_BI4", "777"}}) {
+        ventana->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+        TeclearCasilla(*ventana, QLatin1String(campo), QLatin1String(texto));
+    }
     const QByteArray plantilla = Leer(guardada);
 
     // The second confirms once the first's file is whole, before it is named.
