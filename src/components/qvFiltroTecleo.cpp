@@ -149,14 +149,12 @@ void TqvFiltroTecleo::menuContextual(const QPoint &Posicion)
         if (!EsAccionPegar(a))
             continue;
         disconnect(a, &QAction::triggered, nullptr, nullptr);
-        // Pasted once the menu has closed: a refusal's notice runs its own
-        // event loop, in which a grid may delete its cell editor and, with
-        // it, this menu while it is still handling the click.
-        connect(a, &QAction::triggered, this, [this] {
-            const QString texto = QApplication::clipboard()->text();
-            QMetaObject::invokeMethod(this, [this, texto] { pegar(texto); }, Qt::QueuedConnection);
-        });
+        connect(a, &QAction::triggered, this, [this] { pegar(QApplication::clipboard()->text()); });
     }
+    // Not the edit's child: a refusal's notice runs its own event loop, in
+    // which a grid may delete its cell editor, and the menu must outlive it
+    // while it is still handling the click.
+    menu->setParent(nullptr, menu->windowFlags());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(Posicion);
 }

@@ -266,8 +266,6 @@ void pegarConMenu(QLineEdit *Edit)
     ASSERT_NE(pegar, nullptr);
     QTest::mouseClick(abierto, Qt::LeftButton, {}, abierto->actionGeometry(pegar).center());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }));
-    // The paste comes once the menu has closed.
-    QCoreApplication::processEvents();
 }
 
 // Each character as a key typed, one beyond ASCII ("€") as the keyboard
