@@ -18,6 +18,7 @@
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/LimitesCasillas.h"
+#include "modelo390/engine/ProrratasModelo390_2012.h"
 #include "modelo390/engine/RotulosModelo390.h"
 #include "modelo390/engine/RepartoTerritorioModelo390Anterior.h"
 #include "modelo390/engine/ValoresCasillas.h"
@@ -246,8 +247,12 @@ QString TFormModelo390Anterior::nombreCasillaCambiada(const QWidget *Control) co
                     return nombreEdit(w, i + 1, campo);
             }
     }
-    if (!qobject_cast<const QLineEdit *>(Control))
+    const auto *edit = qobject_cast<const QLineEdit *>(Control);
+    if (!edit)
         return QString();
+    // A pro-rata row's box by its number, as its notices name it.
+    if (CasillaProrrataModelo390_2012(Control->objectName()).pagina != 0)
+        return NombreDeEdit(edit);
     return nombreEdit(Control, 0, Control->objectName());
 }
 

@@ -17,10 +17,12 @@
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/DisenoModelo390_2011.h"
 #include "modelo390/engine/DocumentoModelo390_2011.h"
+#include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/FicheroXmlModelo390_2011.h"
 #include "modelo390/engine/ImportesModelo390_2011.h"
 #include "modelo390/engine/MarcasModelo390_2012.h"
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
+#include "modelo390/engine/ProrratasModelo390_2011.h"
 #include "modelo390/engine/RecalculoModelo390_2011.h"
 #include "modelo390/engine/RegistroModelo390_2011.h"
 #include "modelo390/engine/RegistroModelo390_2012.h"
@@ -233,6 +235,43 @@ void TFormModelo390_2011::abrirDeclaracion()
     }
     ponerPrimerPoder();
     mostrarMesFirma();
+    leerProrratas();
+}
+
+void TFormModelo390_2011::leerProrratas()
+{
+    TextosProrratasModelo390_2011 filas;
+    try {
+        filas = LeerProrratasModelo390_2011(m_registro.fieldByName(QStringLiteral("Pro")).asString());
+    } catch (const ErrorModelo390 &e) {
+        // Rows the window cannot show whole are never filed over.
+        avisarLecturaFallida(QString::fromUtf8(e.what()));
+        return;
+    }
+    for (int fila = 1; fila <= 5; ++fila) {
+        for (const QString &control : ControlesProrrataModelo390_2011(fila))
+            mostrarTextoGuardado(this->control<QLineEdit>(control), filas.value(control));
+    }
+}
+
+TextosProrratasModelo390_2011 TFormModelo390_2011::textosProrratas() const
+{
+    TextosProrratasModelo390_2011 textos;
+    for (int fila = 1; fila <= 5; ++fila) {
+        for (const QString &control : ControlesProrrataModelo390_2011(fila))
+            textos.insert(control, this->control<QLineEdit>(control)->text());
+    }
+    return textos;
+}
+
+void TFormModelo390_2011::guardarProrratas()
+{
+    const TextosProrratasModelo390_2011 textos = textosProrratas();
+    ComprobarProrratasModelo390_2011(textos);
+    const QString pro = ProrratasXmlModelo390_2011(textos);
+    ds::Field &campo = m_registro.fieldByName(QStringLiteral("Pro"));
+    if (campo.asString() != pro)
+        campo.setAsString(pro);
 }
 
 void TFormModelo390_2011::abrirGrupo()
@@ -314,8 +353,10 @@ ClaseCasilla TFormModelo390_2011::claseLibre(const QString &Clave) const
 
 int TFormModelo390_2011::anchoLibre(const QString &Control) const
 {
-    // Of the unbound edits only the "Por poder," rows are filed.
-    return AnchoPorPoderModelo390(Control);
+    // Of the unbound edits the "Por poder," rows and the pro-rata rows are
+    // filed.
+    const int poder = AnchoPorPoderModelo390(Control);
+    return poder > 0 ? poder : AnchoProrrataModelo390_2011(Control);
 }
 
 QVariant TFormModelo390_2011::valorCampo(const Casilla &c, const QVariant &Valor) const
@@ -341,6 +382,9 @@ void TFormModelo390_2011::qvBotonConfirmarDeclaracionClick()
         // box 108 is checked as it is filed, added up.
         sumarVolumen();
         comprobarImportes();
+        // The pro-rata rows into the record's rows, or refused naming the
+        // box that keeps a row from being filed whole.
+        guardarProrratas();
         // The filing takes the amounts with a point on a copy of the record:
         // the record keeps its commas whatever happens after.
         const struct {

@@ -63,9 +63,9 @@ protected:
 
 private:
     void formatoImportes();
-    // The amount and percentage boxes kept outside the record (boxes 111
-    // and 113, the pro-rata rows) are checked as they are left, and given
-    // back what they held when refused.
+    // The amount and percentage boxes kept outside the record (the pro-rata
+    // rows) are checked as they are left, and given back what they held
+    // when refused.
     void vigilarImportesLibres();
     // The last confirmation as the files show it before the return is read.
     // The agency copy takes its name before the stored file: with both
@@ -75,6 +75,13 @@ private:
     // stored, so it cannot be made again from the stored return: it goes.
     ConfirmacionSinTerminar revisarUltimaConfirmacion();
     void abrirDeclaracion();
+    // Page 7's pro-rata rows: shown from the record's "Pro" rows when a
+    // stored return opens (rows it cannot show whole keep the return from
+    // being confirmed), and written into them by the confirmation, which a
+    // row with anything typed but its CNAE stops, naming the box.
+    void leerProrratas();
+    QHash<QString, QString> textosProrratas() const;
+    void guardarProrratas();
     void cargarImportes();
     // The group regime's controls open while the record marks it, and the
     // dominant entity's tax id while the entity is dependent.

@@ -1,7 +1,7 @@
 // Page 1 of the 2011 return window: the yes/no boxes, the group number and
 // the main activity are fields of the record; the other activities' rows
-// and the three "Por poder," blocks are not kept. Page 7's boxes 111 and 113
-// and its five prorrata rows are not kept either.
+// and the three "Por poder," blocks are not kept. Page 7's five prorrata
+// rows are kept in the record's "Pro" rows.
 #include "modelo390/Modelo390_2011.h"
 
 #include "app/Mayusculas.h"
@@ -10,6 +10,8 @@
 #include "modelo390/PaginasModelo390.h"
 #include "modelo390/engine/LimitesCasillas.h"
 #include "modelo390/engine/MarcasModelo390_2012.h"
+#include "modelo390/engine/ProrratasModelo390_2011.h"
+#include "modelo390/engine/ProrratasModelo390_2012.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
 
@@ -130,32 +132,9 @@ QWidget *TFormModelo390_2011::construirPagina1()
 
 QWidget *TFormModelo390_2011::construirProrratas()
 {
-    auto *marco = new QWidget;
-    auto *columna = new QVBoxLayout(marco);
-    columna->setContentsMargins(0, 0, 0, 0);
-    {
-        auto *g = new QGroupBox(QStringLiteral("Otras operaciones específicas"), marco);
-        auto *l = new QGridLayout(g);
-        const struct {
-            const char *casilla;
-            const char *rotulo;
-        } filas[] = {{"111", "Operaciones sujetas y no exentas que originan el derecho a la devolución mensual"},
-                     {"113", "Entregas interiores de bienes devengadas por inversión del sujeto pasivo"}};
-        int f = 0;
-        for (const auto &fila : filas) {
-            auto *rotulo = new QLabel(QString::fromUtf8(fila.rotulo), g);
-            rotulo->setWordWrap(true);
-            l->addWidget(rotulo, f, 0);
-            l->addWidget(new QLabel(QString::fromLatin1(fila.casilla), g), f, 1);
-            QLineEdit *e = editLibre(g, QStringLiteral("Casilla_%1").arg(QString::fromLatin1(fila.casilla)), 110);
-            e->setObjectName(QStringLiteral("qvDBEdit_Casilla%1").arg(QString::fromLatin1(fila.casilla)));
-            e->setAlignment(Qt::AlignRight);
-            l->addWidget(e, f++, 2);
-        }
-        l->setColumnStretch(0, 1);
-        columna->addWidget(g);
-    }
-    auto *g = new QGroupBox(QStringLiteral("Prorratas"), marco);
+    // Boxes 111 and 113 are bound boxes of the page, above; the rows are
+    // kept in the record's "Pro" rows (leerProrratas, guardarProrratas).
+    auto *g = new QGroupBox(QStringLiteral("Prorratas"));
     auto *l = new QGridLayout(g);
     int c = 0;
     for (const char *t : {"Actividad", "CNAE", "Importe total", "Con derecho a deducción", "Tipo", "% prorrata"}) {
@@ -164,12 +143,12 @@ QWidget *TFormModelo390_2011::construirProrratas()
     }
     for (int fila = 1; fila <= 5; ++fila) {
         c = 0;
-        for (auto [clave, ancho] : {std::pair{"Pro_Actividad_", 250}, std::pair{"Pro_CNAE_", 60},
-                                   std::pair{"Pro_ImporteTotal_", 110}, std::pair{"Pro_ImporteDeucc_", 110},
-                                   std::pair{"Pro_Tipo_", 40}, std::pair{"Pro_PocProrrata_", 60}}) {
-            const QString nombre = QString::fromLatin1(clave) + QString::number(fila);
-            QLineEdit *e = editLibre(g, nombre, ancho);
-            e->setObjectName(QStringLiteral("qvDBEdit_") + nombre);
+        const QStringList controles = ControlesProrrataModelo390_2011(fila);
+        for (const QString &nombre : controles) {
+            const QString clave = nombre.mid(QStringLiteral("qvDBEdit_").size());
+            static constexpr int Anchos[] = {250, 60, 110, 110, 40, 60};
+            QLineEdit *e = editLibre(g, clave, Anchos[c]);
+            e->setObjectName(nombre);
             if (c > 0)
                 l->addWidget(NumeroCasillaProrrata(g, fila, c - 1), fila, 2 * c - 1);
             l->addWidget(e, fila, c == 0 ? 0 : 2 * c);
@@ -177,9 +156,8 @@ QWidget *TFormModelo390_2011::construirProrratas()
         }
     }
     l->setColumnStretch(11, 1);
-    columna->addWidget(g);
     vigilarImportesLibres();
-    return marco;
+    return g;
 }
 
 void TFormModelo390_2011::qvDBComboBoxClaveCloseUp(QComboBox *Lista)
@@ -230,7 +208,11 @@ bool TFormModelo390_2011::eventFilter(QObject *watched, QEvent *event)
             } else {
                 ui::guardEvent([&] {
                     try {
-                        ComprobarImporteLibreModelo390Anterior(NombreDeEdit(edit), claseLibre(clave), edit->text());
+                        // A pro-rata box by its box's limits, as in 2012.
+                        if (CasillaProrrataModelo390_2012(edit->objectName()).pagina != 0)
+                            ComprobarImporteProrrataModelo390_2012(edit->objectName(), edit->text());
+                        else
+                            ComprobarImporteLibreModelo390Anterior(NombreDeEdit(edit), claseLibre(clave), edit->text());
                     } catch (...) {
                         edit->setText(m_importeAlEntrar.value(edit));
                         throw;

@@ -116,6 +116,8 @@ TEST(ClasesCasillas, EveryBoxOfTheThreeLayoutsBoundOrKeptDeclaresItsKind)
         {CatalogoModelo390_2012(), {6, "88"}, ClaseCasilla::Porcentaje},
         {CatalogoModelo390_2011(), {1, "NIFEntidadDominante"}, ClaseCasilla::Nif},
         {CatalogoModelo390_2011(), {6, "91"}, ClaseCasilla::Porcentaje},
+        {CatalogoModelo390_2011(), {7, "111"}, ClaseCasilla::Importe},
+        {CatalogoModelo390_2011(), {7, "113"}, ClaseCasilla::Importe},
     };
     for (const auto &d : declaradas)
         EXPECT_EQ(d.catalogo.casilla(d.clave).clase, d.clase) << d.clave.casilla.toStdString();
@@ -129,7 +131,7 @@ TEST(ClasesCasillas, EveryBoxOfTheThreeLayoutsBoundOrKeptDeclaresItsKind)
         {"Pro_PocProrrata_5", ClaseCasilla::Porcentaje, ClaseCasilla::Porcentaje},
         {"Pro_Tipo_4", ClaseCasilla::TipoProrrata, ClaseCasilla::TipoProrrata},
         {"CNAE_3", ClaseCasilla::Texto, ClaseCasilla::SinDeclarar},
-        {"Casilla_111", ClaseCasilla::SinDeclarar, ClaseCasilla::Importe},
+        {"Casilla_111", ClaseCasilla::SinDeclarar, ClaseCasilla::SinDeclarar},
         {"DecSustitutiva", ClaseCasilla::Marca, ClaseCasilla::Marca},
         {"NoEsUnaCasilla", ClaseCasilla::SinDeclarar, ClaseCasilla::SinDeclarar},
     };

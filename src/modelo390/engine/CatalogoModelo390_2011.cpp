@@ -15,7 +15,8 @@ constexpr TipoCasilla Marca = TipoCasilla::Marca;
 // As the 2012 layout, with the rates 4, 7, 8, 16 and 18 %, the yes/no answers
 // of page 1 as fields, four surcharge rows and one rectification box (62).
 // Only the rate rows recompute (the reverse-charge and modification boxes
-// have no handler). Page 7's boxes 111 and 113 are not bound to their fields.
+// have no handler). Page 7's boxes 111 and 113 are bound to their fields, as
+// in 2012, so that what is typed into them is kept and filed.
 // The kinds of the text fields: the shared ones and this layout's.
 std::vector<ClaseCampo> ClasesTextos()
 {
@@ -165,8 +166,8 @@ std::vector<FilaCampo> Filas()
         },
         FilasVolumenOperacionesAnterior(),
         {
-            {7, nullptr, "OpSujetas", Importe, 0, SinRegla, false, false},
-            {7, nullptr, "EntregasInteriores", Importe, 0, SinRegla, false, false},
+            {7, "111", "OpSujetas", Importe},
+            {7, "113", "EntregasInteriores", Importe},
             {7, "523", "ServInversionSP", Importe},
         },
         FilasDeduccionesAnterior({{

@@ -46,10 +46,9 @@ const std::vector<ClaseLibre> Libres2012 = {
 };
 
 // The 2011 window's other activities are three boxes a row numbered from
-// 22 on (description, key, heading), and boxes 111 and 113 are amounts.
+// 22 on (description, key, heading).
 const std::vector<ClaseLibre> Libres2011 = {
     {"qvDBEdit", ClaseCasilla::Texto},
-    {"Casilla_", ClaseCasilla::Importe},
     {"Pro_CNAE_", ClaseCasilla::Texto},
 };
 

@@ -2,6 +2,7 @@
 
 #include "modelo390/engine/DocumentoXml.h"
 #include "modelo390/engine/ErrorModelo390.h"
+#include "modelo390/engine/ProrratasModelo390_2011.h"
 #include "modelo390/engine/RegistroModelo390_2011.h"
 #include "platform/xmldataset/XmlRecordLayout.h"
 
@@ -621,6 +622,15 @@ private:
 
     void cola()
     {
+        // The pro-rata rows, filed from the record's rows: the group's
+        // lines of the full document are passed over.
+        if (contiene("<Prorratas>")) {
+            s << LineasAgenciaProrratasModelo390_2011(campo(QStringLiteral("Pro")));
+            while (c < e.size() - 1 && !contiene("</Prorratas>"))
+                ++c;
+            ++c;
+            return;
+        }
         if (contiene("<Sello>")) {
             if (!vacio("Sello"))
                 copiar();

@@ -35,7 +35,8 @@ using PoderesModelo390_2011 = std::array<PoderModelo390_2011, 3>;
 // the yes/no marks into empty elements, writes the legal representatives
 // (values escaped) when there is no natural-person representative, and
 // drops the intra-group operations, the simplified regime and whatever
-// follows the specific operations but the seal. The lines of the filing
+// follows the specific operations but the pro-rata rows with their CNAE
+// (LineasAgenciaProrratasModelo390_2011) and the seal. The lines of the filing
 // file, the XML declaration first. ErrorModelo390 for a representative's
 // value that ISO-8859-1 cannot hold.
 QStringList FiltrarXmlModelo390_2011(const QStringList &Lineas, const ds::RecordValues &Registro,

@@ -50,7 +50,7 @@ bool conValor(const QString &Texto, int Parte)
 
 ClaveCasilla CasillaProrrataModelo390_2012(const QString &Control)
 {
-    static const QRegularExpression nombre(QStringLiteral("^qvDBEdit_Pro_([A-Za-z]+)_([2-5])$"));
+    static const QRegularExpression nombre(QStringLiteral("^qvDBEdit_Pro_([A-Za-z]+)_([1-5])$"));
     const QRegularExpressionMatch m = nombre.match(Control);
     if (!m.hasMatch())
         return {};

@@ -11,10 +11,11 @@
 // "qvDBEdit_Pro_" + part + "_" + row.
 
 // The box an edit of rows 2 to 5 stands for ("qvDBEdit_Pro_PocProrrata_2"
-// is box 123 of page 7); page 0 for any other edit.
+// is box 123 of page 7; the 2011 window keeps row 1 in edits named alike,
+// "qvDBEdit_Pro_CNAE_1" box 114); page 0 for any other edit.
 ClaveCasilla CasillaProrrataModelo390_2012(const QString &Control);
 
-// What an amount edit of rows 2 to 5 (total, with the right to deduct,
+// What an amount edit of rows 2 to 5 (of 1 to 5 in 2011) (total, with the right to deduct,
 // percentage) admits, as it is left: an empty text, or an amount that
 // LimiteImporteModelo390Anterior of its box admits. RechazoModelo390 naming
 // the box otherwise; nothing for any other edit.

@@ -65,8 +65,8 @@ const Fila otras[] = {
     {7, "109", "", "Adquisiciones intracomunitarias exentas"},
     {7, "231", "", "Importaciones exentas"},
     {7, "232", "", "Bases imponibles del IVA soportado no deducible"},
-    {7, "111", "", "Operaciones sujetas y no exentas que originan el derecho a la devolución mensual", Capa2012},
-    {7, "113", "", "Entregas interiores de bienes devengadas por inversión del sujeto pasivo", Capa2012},
+    {7, "111", "", "Operaciones sujetas y no exentas que originan el derecho a la devolución mensual"},
+    {7, "113", "", "Entregas interiores de bienes devengadas por inversión del sujeto pasivo"},
     {7, "523", "", "Servicios localizados en el territorio de aplicación del impuesto por inversión del sujeto pasivo"},
     {7, "114", "Prorratas", "Actividad 1: CNAE, importe total de operaciones, con derecho a deducción, tipo y porcentaje", Capa2012},
 };
