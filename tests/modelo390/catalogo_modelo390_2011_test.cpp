@@ -48,7 +48,9 @@ TEST(CatalogoModelo390_2011, BoxesAreTheFieldsOfTheForm)
         {6, "104", "ExportacionesExentasConDrchoDe", TipoCasilla::Importe, 2, ReglaPagina6},
         {6, "110", "OpNoSujetas", TipoCasilla::Importe, 0, SinRegla},
         {1, "Art.6.5_SI", "Art.6.5_SI", TipoCasilla::Marca, 0, SinRegla},
-        {7, "OpSujetas", "OpSujetas", TipoCasilla::Importe, 0, SinRegla},
+        // Boxes 111 and 113 are bound to their fields, as in 2012.
+        {7, "111", "OpSujetas", TipoCasilla::Importe, 0, SinRegla},
+        {7, "113", "EntregasInteriores", TipoCasilla::Importe, 0, SinRegla},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.campo);
@@ -63,7 +65,8 @@ TEST(CatalogoModelo390_2011, BoxesAreTheFieldsOfTheForm)
     for (const char *casilla : {"599", "601", "603", "605", "639"})
         EXPECT_EQ(catalogo().buscar(3, QString::fromLatin1(casilla)), nullptr);
     EXPECT_EQ(catalogo().buscar(2, QStringLiteral("599")), nullptr);
-    EXPECT_FALSE(catalogo().buscar(7, QStringLiteral("OpSujetas"))->visible);
+    EXPECT_TRUE(catalogo().buscar(7, QStringLiteral("111"))->visible);
+    EXPECT_TRUE(catalogo().buscar(7, QStringLiteral("113"))->visible);
 }
 
 TEST(CatalogoModelo390_2011, SectionTotalsAddFiveRates)

@@ -23,6 +23,8 @@
 #include "platform/xmldataset/XmlRecordLayout.h"
 #include "platform/xmldataset/XmlRecordReader.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -346,7 +348,19 @@ TEST(Prorratas2011, UnconfirmedBoxesAreAskedAboutAndARowWithoutItsCnaeIsNotFiled
     EXPECT_EQ(empresa390::leerFichero(i.guardada()), guardada);
     EXPECT_EQ(empresa390::leerFichero(i.copia()), copia);
 
+    // A copy that cannot be written: only its error, nothing stored, the
+    // rows still shown; once it can, they are filed.
     teclear(*v.ventana, edit("qvDBEdit_Pro_CNAE_1"), QStringLiteral("4711"));
+    ASSERT_TRUE(QFile::remove(i.copia()));
+    ASSERT_TRUE(QDir().mkpath(i.copia() + QStringLiteral("/ocupado")));
+    i.empresa.dialogos.clear();
+    QTest::mouseClick(v.ventana->control<TqvBoton>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
+    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("ShowMessage")});
+    EXPECT_EQ(empresa390::leerFichero(i.guardada()), guardada);
+    EXPECT_EQ(edit("qvDBEdit_Pro_CNAE_1")->text(), QStringLiteral("4711"));
+    ASSERT_TRUE(QDir(i.copia()).removeRecursively());
+    // The record is being edited again only once a box changes.
+    teclear(*v.ventana, edit("qvDBEdit_OpSujetas"), QStringLiteral("1.500,25"));
     anterior390::confirmar(i, v.capa, *v.ventana);
     const QByteArray filtrada = empresa390::leerFichero(i.copia());
     EXPECT_EQ(anterior390::elemento(filtrada, "<OpEspecificas>", "OpSujetas"), QStringLiteral("1500.25"));
@@ -354,6 +368,36 @@ TEST(Prorratas2011, UnconfirmedBoxesAreAskedAboutAndARowWithoutItsCnaeIsNotFiled
     EXPECT_EQ(anterior390::elemento(filtrada, "<Prorratas>", "ImpOperConDrchoDed"), QStringLiteral("1000.5"));
     EXPECT_EQ(anterior390::elemento(empresa390::leerFichero(i.guardada()), "<OpEspecificas>", "OpSujetas"),
               QStringLiteral("1500.25"));
+}
+
+// Stored rows the window cannot show whole are told as the window opens,
+// and no confirmation replaces them by what it could show.
+TEST(Prorratas2011, StoredRowsThatCannotBeShownWholeAreNeverFiledOver)
+{
+    anterior390::Instalacion i(anterior390::capa2011());
+    guardarDeclaracion(i);
+    ds::RecordValues v = xmlds::readXmlRecordFile(registro(), i.guardada());
+    v[registro().indexOf(QStringLiteral("Pro"))] = QStringLiteral("<Pro>\r\n      <Modulo>1</Modulo>\r\n    </Pro>");
+    const QByteArray guardada = VolcadoXmlModelo390_2011(v);
+    {
+        QFile f(i.guardada());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(guardada), guardada.size());
+    }
+    const QByteArray copia = empresa390::leerFichero(i.copia());
+
+    Ventana2011 ventana(i);
+    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    const QString aviso = i.empresa.dialogos.shown().front().text;
+    EXPECT_TRUE(aviso.contains(QStringLiteral("El grupo Prorratas de la declaración guardada"))) << aviso.toStdString();
+    teclear(*ventana.ventana, ventana.ventana->control<QLineEdit>(QStringLiteral("qvDBEdit_Pro_CNAE_1")),
+            QStringLiteral("4711"));
+    i.empresa.dialogos.clear();
+    QTest::mouseClick(ventana.ventana->control<TqvBoton>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
+    ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
+    EXPECT_EQ(i.empresa.dialogos.shown().front().text, aviso);
+    EXPECT_EQ(empresa390::leerFichero(i.guardada()), guardada);
+    EXPECT_EQ(empresa390::leerFichero(i.copia()), copia);
 }
 
 } // namespace
