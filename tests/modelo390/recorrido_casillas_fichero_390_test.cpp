@@ -6,7 +6,9 @@
 // a page shows without a place in the file fails the walk, and so does an
 // edit bound to a column its layout does not declare. One year of each
 // file: the fixed-width one from 2015, the XML one of 2013 and 2014, and the
-// 2012 and 2011 ones.
+// 2012 and 2011 ones. A total that a typed box enters and that its rule
+// does not add up again is added up as the refusal asks, by typing again a
+// rated base of it; the totals themselves are not checked here.
 #include "capas_anterior.h"
 #include "empresa_modelo390.h"
 #include "posiciones_importes_fichero.h"
@@ -146,6 +148,14 @@ void teclear(QTabWidget *Paginas, QLineEdit *Edit, const QString &Texto)
         QTest::keyClick(Edit, Qt::Key_Tab);
 }
 
+bool esTotal(const CatalogoCasillas &Catalogo, const ClaveCasilla &Clave)
+{
+    for (const SumaCasillas &s : Catalogo.sumas())
+        if (s.destino == Clave)
+            return true;
+    return false;
+}
+
 QString avisos(const ScriptedDialogs &Dialogos)
 {
     QStringList t;
@@ -177,11 +187,16 @@ bool sumarOtraVez(const Recorrido &r, const CasillaVentana &Tecleada)
         return false;
     const std::vector<Casilla> &todas = r.catalogo->casillas();
     for (const SumaCasillas::Termino &t : suma->terminos) {
-        const Casilla *base = r.catalogo->buscar(t.casilla);
-        if (!base || base->tipo != TipoCasilla::Base || base->tag == 0 || base->clave == Tecleada.clave)
+        // The part, or the rated base before a quota part.
+        auto i = std::find_if(todas.begin(), todas.end(), [&](const Casilla &c) { return c.clave == t.casilla; });
+        if (i == todas.end())
+            continue;
+        if (i->tipo == TipoCasilla::Cuota && i != todas.begin())
+            --i;
+        const Casilla *base = &*i;
+        if (base->tipo != TipoCasilla::Base || base->tag == 0 || base->clave == Tecleada.clave)
             continue;
         // Its quota is the box after it.
-        const auto i = std::find_if(todas.begin(), todas.end(), [&](const Casilla &c) { return c.clave == base->clave; });
         if (i + 1 != todas.end() && (i + 1)->clave == Tecleada.clave)
             continue;
         QLineEdit *e = r.edit(base->columna);
@@ -225,8 +240,13 @@ Cuenta recorrer(const Recorrido &r)
         EXPECT_TRUE(mostrado.has_value()) << e->text().toStdString() << " " << avisos(*r.dialogos).toStdString();
         if (!mostrado)
             continue;
-        EXPECT_TRUE(mismo(*mostrado, valor)) << "typed " << textoEspanol(valor).toStdString() << ", shown "
-                                             << e->text().toStdString() << " " << avisos(*r.dialogos).toStdString();
+        // A total added up again as it is left shows its sum, which is then
+        // what is filed.
+        const Casilla *declarada = r.catalogo->buscar(c.clave);
+        const bool total = esTotal(*r.catalogo, c.clave) || (declarada && declarada->tipo == TipoCasilla::Total);
+        if (!mismo(*mostrado, valor) && !total)
+            ADD_FAILURE() << "typed " << textoEspanol(valor).toStdString() << ", shown " << e->text().toStdString()
+                          << " " << avisos(*r.dialogos).toStdString();
         r.dialogos->clear();
         r.confirmar();
         // A total the box enters but its rule does not add up again is
