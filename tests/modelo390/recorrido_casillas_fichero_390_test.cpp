@@ -260,9 +260,12 @@ Cuenta recorrer(const Recorrido &r)
             ++cuenta.filadas;
             const std::vector<double> filados = r.filado(c);
             EXPECT_FALSE(filados.empty()) << "the file gives the box no field";
+            // What the box shows once confirmed (a total the confirmation
+            // adds up again shows its sum).
+            const double ahora = leerEspanol(e->text()).value_or(*mostrado);
             bool esta = false;
             for (double f : filados)
-                esta = esta || mismo(f, *mostrado);
+                esta = esta || mismo(f, ahora);
             EXPECT_TRUE(esta) << "shown " << e->text().toStdString() << ", filed "
                               << (filados.empty() ? std::string("nothing") : std::to_string(filados.front()));
             continue;
