@@ -43,6 +43,7 @@
 #include "modelo390/PaginasModelo390.h"
 #include "modelo390/PaginaXmlModelo390.h"
 #include "modelo390/engine/RotulosModelo390.h"
+#include "modelo390/engine/SitioCasillas.h"
 #include "modelo390/engine/ValidadorXmlModelo390.h"
 #include "modelo390/engine/ValoresCasillas.h"
 #include "platform/dataset/Field.h"
@@ -86,6 +87,11 @@ bool AnioXml()
 }
 
 } // namespace
+
+FicheroCasilla TFormModelo390::ficheroDelAnio()
+{
+    return AnioXml() ? FicheroXml : FicheroAnchoFijo;
+}
 
 TFormModelo390::TFormModelo390(QWidget *parent) : TFormModelo390(*Datos, DisenoModelo390Actual(), parent) {}
 
@@ -201,7 +207,7 @@ QWidget *TFormModelo390::construirPaginaCasillas(int Pagina)
     columna->addWidget(cabecera(contenido));
     auto *casillas = new QWidget(contenido);
     const auto edits = ConstruirPaginaCasillas(casillas, m_diseno.catalogo, Pagina, m_diseno.rotulos,
-                                               &m_datos.FuentePaginaModelo390(Pagina));
+                                               &m_datos.FuentePaginaModelo390(Pagina), ficheroDelAnio());
     for (auto it = edits.begin(); it != edits.end(); ++it) {
         m_editsCasillas.insert(it.key(), it.value());
         conectarCasilla(it.value(), *m_diseno.catalogo.buscarColumna(it.key()));
@@ -441,6 +447,12 @@ QString TFormModelo390::textoColocado(const QString &Columna, const QString &Tex
 
 void TFormModelo390::comprobarFilas(const DatosFicheroModelo390 &Filas) const
 {
+    // A figure in a box the year's file has no place for, stored before the
+    // window closed it, is not left out without a word; a new return, which
+    // that refusal asks for, mends the totals it entered too.
+    ComprobarSitioCasillas(
+        m_diseno.catalogo, ficheroDelAnio(), [&](const Casilla &c) { return Filas.Valor(m_diseno.catalogo, c.clave); },
+        [](const Casilla &c) { return NombreCasillaModelo390(c.clave); });
     ComprobarImportesModelo390(m_diseno, Filas);
     // A total is filed only as the sum of the boxes it adds, as shown.
     ComprobarTotalesModelo390(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modelo390/VentanaModelo390.h"
+#include "modelo390/engine/Casilla.h"
 #include "modelo390/engine/DatosFicheroModelo390.h"
 
 #include <QByteArray>
@@ -165,6 +166,8 @@ private:
 
     // Box editing: the editing model decides each box's rules; the window
     // hands it the boxes entered and left and shows what it answers.
+    // The year's filing file, whose places say which boxes are offered.
+    static FicheroCasilla ficheroDelAnio();
     void conectarCasilla(TqvDBEdit *Edit, const Casilla &c);
     void entrarCasilla(TqvDBEdit *Edit);
     void salirCasilla(TqvDBEdit *Edit);

@@ -279,7 +279,7 @@ QWidget *TFormModelo390Anterior::construirPaginaCasillas(int Pagina)
     columna->addWidget(tiraIdentificacion(Pagina));
     auto *casillas = new QWidget(contenido);
     const QHash<QString, TqvDBEdit *> edits =
-        ConstruirPaginaCasillas(casillas, m_diseno.catalogo, Pagina, m_diseno.rotulos, &m_fuente);
+        ConstruirPaginaCasillas(casillas, m_diseno.catalogo, Pagina, m_diseno.rotulos, &m_fuente, FicheroXml);
     for (const Casilla &c : m_diseno.catalogo.casillas()) {
         TqvDBEdit *e = edits.value(c.columna);
         if (!e)
@@ -287,7 +287,7 @@ QWidget *TFormModelo390Anterior::construirPaginaCasillas(int Pagina)
         // The form's boxes: bold maroon Tahoma.
         e->setFont(QFont(QStringLiteral("Tahoma"), 8, QFont::Bold));
         PintarEnRojo(e, false);
-        PintarDisponible(e, !c.soloLectura);
+        PintarDisponible(e, c.abierta(FicheroXml));
         conectarCasilla(e, c);
     }
     // Box 84 is printed twice: the territories' sum of results too.

@@ -21,6 +21,7 @@
 #include "modelo390/engine/ProrratasModelo390_2012.h"
 #include "modelo390/engine/RotulosModelo390.h"
 #include "modelo390/engine/RepartoTerritorioModelo390Anterior.h"
+#include "modelo390/engine/SitioCasillas.h"
 #include "modelo390/engine/ValoresCasillas.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
@@ -93,7 +94,8 @@ void TFormModelo390Anterior::salirCasilla(TqvDBEdit *Edit, const QString &Texto)
 
 void TFormModelo390Anterior::mostrarAspecto(const AspectoCasillas &Aspecto)
 {
-    MostrarAspectoCasillas(Aspecto, m_diseno.catalogo, m_editsCasillas);
+    // The layout files only its XML document.
+    MostrarAspectoCasillas(Aspecto, m_diseno.catalogo, m_editsCasillas, FicheroXml);
 }
 
 ValoresCasillas TFormModelo390Anterior::leerValores() const
@@ -151,6 +153,11 @@ void TFormModelo390Anterior::liquidacionCargada(const ResultadoPagina6 &Resultad
 void TFormModelo390Anterior::comprobarImportes() const
 {
     const ValoresCasillas valores = leerValores();
+    // A figure in a box the file has no place for, stored before the window
+    // closed it.
+    ComprobarSitioCasillas(
+        m_diseno.catalogo, FicheroXml, [&](const Casilla &c) { return valores.valor(c.clave); },
+        [this](const Casilla &c) { return nombreCampo(c.columna); });
     ComprobarImportesModelo390Anterior(m_diseno.catalogo, valores);
     // The totals of pages 2 to 4 and, without a territory split, the annual
     // settlement: the sums of the boxes filed.

@@ -57,7 +57,7 @@ void TFormModelo390::salirCasilla(TqvDBEdit *Edit)
 
 void TFormModelo390::mostrarAspecto(const AspectoCasillas &Aspecto)
 {
-    MostrarAspectoCasillas(Aspecto, m_diseno.catalogo, m_editsCasillas);
+    MostrarAspectoCasillas(Aspecto, m_diseno.catalogo, m_editsCasillas, ficheroDelAnio());
 }
 
 ValoresCasillas TFormModelo390::leerValores() const

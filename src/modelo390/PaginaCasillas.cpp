@@ -35,7 +35,7 @@ constexpr std::size_t MaxCasillasEnColumnas = 2;
 
 QHash<QString, TqvDBEdit *> ConstruirPaginaCasillas(QWidget *Contenedor, const CatalogoCasillas &Catalogo,
                                                     int Pagina, const std::vector<RotuloFila> &Rotulos,
-                                                    ds::DataSource *Fuente)
+                                                    ds::DataSource *Fuente, FicheroCasilla Fichero)
 {
     QHash<QString, const RotuloFila *> inicios;
     for (const RotuloFila &r : Rotulos) {
@@ -75,7 +75,7 @@ QHash<QString, TqvDBEdit *> ConstruirPaginaCasillas(QWidget *Contenedor, const C
         if (c.tipo != TipoCasilla::Texto)
             edit->setAlignment(Qt::AlignRight);
         edit->setEtiqueta1(numero);
-        PintarDisponible(edit, !c.soloLectura);
+        PintarDisponible(edit, c.abierta(Fichero));
         colocar(numero, edit);
         edits.insert(c.columna, edit);
     };
@@ -122,15 +122,16 @@ QHash<QString, TqvDBEdit *> ConstruirPaginaCasillas(QWidget *Contenedor, const C
 }
 
 void MostrarAspectoCasillas(const AspectoCasillas &Aspecto, const CatalogoCasillas &Catalogo,
-                            const QHash<QString, TqvDBEdit *> &Edits)
+                            const QHash<QString, TqvDBEdit *> &Edits, FicheroCasilla Fichero)
 {
     const auto edit = [&](const ClaveCasilla &Clave) -> TqvDBEdit * {
         const Casilla *c = Catalogo.buscar(Clave);
         return c ? Edits.value(c->columna) : nullptr;
     };
     for (const auto &[clave, disponible] : Aspecto.disponibles) {
+        const Casilla *c = Catalogo.buscar(clave);
         if (TqvDBEdit *e = edit(clave))
-            PintarDisponible(e, disponible);
+            PintarDisponible(e, disponible && c->tieneSitio(Fichero));
     }
     for (const auto &[clave, rojo] : Aspecto.enRojo) {
         if (TqvDBEdit *e = edit(clave))

@@ -1,5 +1,8 @@
 // The box catalogue of the current layout against the stored return's
 // tables and the editing rules, and the box-value map's column conversion.
+#include "modelo390/engine/ArbolXml.h"
+#include "modelo390/engine/ArbolXmlModelo390.h"
+#include "modelo390/engine/CampoFichero.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/CatalogoModelo390.h"
 #include "modelo390/engine/DisenoFicheroModelo390.h"
@@ -252,6 +255,47 @@ TEST(CatalogoModelo390, FiledBoxesAndTheFileLayoutAgree)
             }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+void clavesArbol(const std::vector<NodoXml> &Nodos, std::set<ClaveCasilla> &Claves)
+{
+    for (const NodoXml &n : Nodos) {
+        if (n.tieneCampo())
+            Claves.insert(n.campo);
+        clavesArbol(n.hijos, Claves);
+    }
+}
+
+// Where the catalogue says a shown figure of pages 2 to 7 has a place, each
+// file has a field for it, and where it says none, none: the fixed-width
+// record design from 2015 and the XML tree of 2013 and 2014. The window
+// offers a box and the confirmation refuses it by what the catalogue says.
+TEST(CatalogoModelo390, TheFilesHaveAPlaceForEveryShownFigureTheCatalogueSaysTheyHave)
+{
+    std::set<ClaveCasilla> anchoFijo, xml;
+    for (const RegistroFichero &r : DisenoFicheroModelo390())
+        for (const CampoFichero &c : r.Campos) {
+            anchoFijo.insert(c.Casilla);
+            anchoFijo.insert(c.Casilla2);
+        }
+    clavesArbol(ArbolXmlModelo390(QStringLiteral("2014")), xml);
+    QStringList sinSitioXml;
+    for (const Casilla &c : catalogo().casillas()) {
+        if (!c.visible || c.clave.pagina < 2 || !LlevaImporte(c.tipo))
+            continue;
+        const std::string caja = c.columna.toStdString();
+        EXPECT_EQ(c.tieneSitio(FicheroAnchoFijo), anchoFijo.count(c.clave) > 0) << caja;
+        EXPECT_EQ(c.tieneSitio(FicheroXml), xml.count(c.clave) > 0) << caja;
+        if (!c.tieneSitio(FicheroXml))
+            sinSitioXml << c.columna;
+    }
+    EXPECT_EQ(sinSitioXml, (QStringList{QStringLiteral("P4_660_390"), QStringLiteral("P4_661_390"),
+                                        QStringLiteral("P6_658_390"), QStringLiteral("P6_659_390"),
+                                        QStringLiteral("P6_662_390")}));
 }
 
 } // namespace

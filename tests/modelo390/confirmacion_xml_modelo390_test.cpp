@@ -704,3 +704,77 @@ TEST(ConfirmacionXmlModelo390, EveryTotalFiledIsTheSumOfItsFiledBoxes)
 }
 
 } // namespace
+
+namespace {
+
+// Boxes 660 and 661 of page 4 have no element in the file of the years
+// before 2015: the window shows them closed, and a figure stored in one
+// earlier is refused at the confirmation naming it, nothing stored and no
+// file written. A new return, which the notice asks for, leaves them empty,
+// and box 64 is filed as the sum of its filed parts.
+TEST(ConfirmacionXmlModelo390, AFigureStoredInABoxTheFileHasNoPlaceForIsRefusedNamingIt)
+{
+    const struct {
+        const char *columna;
+        const char *refusal;
+    } casos[] = {
+        {"P4_660_390", "La casilla 660 de la página 4 guarda 500,00, pero el fichero de este ejercicio no tiene sitio "
+                       "para ella: pulse \"Nueva Liquidación\" para hacer de nuevo la declaración sin esa casilla."},
+        {"P4_661_390", "La casilla 661 de la página 4 guarda 100,00, pero el fichero de este ejercicio no tiene sitio "
+                       "para ella: pulse \"Nueva Liquidación\" para hacer de nuevo la declaración sin esa casilla."},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.columna);
+        QTemporaryDir aeat;
+        Instalacion instalacion(aeat.path());
+        EmpresaModelo390 empresa(opciones());
+        QDir(empresa.carpeta.path()).mkpath(QStringLiteral("Mod_Oficiales/Modelo390"));
+        empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P1 (P1_1_NIF_390, P1_2_EJERCICIO_390) VALUES "
+                                        "('B00000000', 2014)"));
+        // Box 64 adds 661, box 65 is 47 less 64: the totals as stored agree.
+        const double importe = QString::fromLatin1(caso.columna) == QLatin1String("P4_661_390") ? 100 : 500;
+        const double deducciones = importe == 100 ? 100 : 0;
+        empresa.ejecutar(QStringLiteral("INSERT INTO MODELO390_P4 (%1, P4_64_390, P4_65_390) VALUES (%2, %3, %4)")
+                             .arg(QString::fromLatin1(caso.columna))
+                             .arg(importe)
+                             .arg(deducciones)
+                             .arg(-deducciones));
+        TFormModelo390 ventana(empresa.datos);
+        ventana.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        // Shown as stored, and closed: neither box is offered this year.
+        for (const char *columna : {"P4_660_390", "P4_661_390"})
+            EXPECT_FALSE(ventana.EditCasilla(QString::fromLatin1(columna))->isEnabled()) << columna;
+        EXPECT_EQ(ventana.EditCasilla(QString::fromLatin1(caso.columna))->text(),
+                  importe == 100 ? QStringLiteral("100,00") : QStringLiteral("500,00"));
+
+        empresa.dialogos.clear();
+        QTest::mouseClick(ventana.findChild<QWidget *>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
+        QStringList mensajes, avisos;
+        for (const ui::DialogRequest &r : empresa.dialogos.shown())
+            (r.kind == QLatin1String("Aviso") ? avisos : mensajes) << r.text;
+        EXPECT_EQ(mensajes, QStringList{QString::fromUtf8(caso.refusal)});
+        EXPECT_TRUE(avisos.isEmpty());
+        EXPECT_TRUE(QDir(aeat.path()).isEmpty());
+        EXPECT_TRUE(QDir(empresa.carpeta.path() + QStringLiteral("/Mod_Oficiales/Modelo390")).isEmpty());
+        EXPECT_EQ(empresa.filas(QStringLiteral("SELECT P1_1_NIF_390 FROM MODELO390_P1")).value(0).value(0).toString(),
+                  QStringLiteral("B00000000"));
+
+        // The step the notice names.
+        empresa.dialogos.clear();
+        QTest::mouseClick(ventana.findChild<QWidget *>(QStringLiteral("qvBotonNuevaLiquidacion")), Qt::LeftButton);
+        EXPECT_TRUE(ventana.EditCasilla(QString::fromLatin1(caso.columna))->text().isEmpty());
+        empresa.dialogos.clear();
+        QTest::mouseClick(ventana.findChild<QWidget *>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
+        ASSERT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")})
+            << empresa.dialogos.shown().front().text.toStdString();
+        const QString nif = empresa.empresa.fieldByName(QStringLiteral("DNI_EMP")).asString();
+        const QString copia = aeat.path() + QStringLiteral("/MOD390_") + nif + QStringLiteral("_2014.xml");
+        const QString sumDeducciones = xmllint({QStringLiteral("--xpath"), QStringLiteral("string(//SumDeducciones)"), copia});
+        const QString casilla64 = ventana.EditCasilla(QStringLiteral("P4_64_390"))->text();
+        EXPECT_DOUBLE_EQ(sumDeducciones.isEmpty() ? 0.0 : sumDeducciones.toDouble(),
+                         casilla64.isEmpty() ? 0.0 : QString(casilla64).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+    }
+}
+
+} // namespace

@@ -64,6 +64,14 @@ enum ReglaCasilla : unsigned {
     ReglaPagina6 = 1u << 2,
 };
 
+// The filing files of the layouts: the fixed-width one (the current layout
+// from 2015) and the XML ones (the current layout before 2015, the 2012 and
+// 2011 layouts). A set of them.
+enum FicheroCasilla : unsigned {
+    FicheroAnchoFijo = 1u << 0,
+    FicheroXml = 1u << 1,
+};
+
 // One box of a layout's form: where it is stored and how it behaves.
 struct Casilla {
     ClaveCasilla clave;
@@ -75,11 +83,24 @@ struct Casilla {
     unsigned reglas = SinRegla;
     bool soloLectura = false; // shown grey; the user cannot type into it
     bool visible = true;      // shown on the form (and filed in the fixed-width file)
+    // The filing files that have a place for the box. A shown box that its
+    // year's file has none for is closed to the user, and a figure stored in
+    // it is refused at the confirmation naming it (ComprobarSitioCasillas).
+    unsigned ficheros = FicheroAnchoFijo | FicheroXml;
+    // Filled by the loaders of a new return, shown for the record: a figure
+    // in it that its year's file has no place for is the loaders', not the
+    // user's, and is not refused.
+    bool cargada = false;
     // Totals whose sum this box enters (filled from the layout's sums).
     std::vector<ClaveCasilla> entraEn;
     // Filled by the catalogue from the type, or from the layout's table of
     // texts.
     ClaseCasilla clase = ClaseCasilla::SinDeclarar;
+
+    bool tieneSitio(FicheroCasilla Fichero) const { return (ficheros & Fichero) != 0; }
+    // Shown on the form in a year filed by that file and open to typing
+    // there (the editing rules may still close it for a while).
+    bool abierta(FicheroCasilla Fichero) const { return visible && !soloLectura && tieneSitio(Fichero); }
 
     // The surcharge codes of the tag as the per cent they stand for.
     double porcentaje() const

@@ -619,6 +619,22 @@ std::map<ClaveCasilla, ClaseCasilla> clasesTextos()
     return clases;
 }
 
+// Boxes of the form that only the fixed-width file of the years from 2015
+// has a place for: the XML file of the years before has no element for
+// them, and the window of those years does not offer them. The settlement's
+// 658, 659 and 662 are filled by the loaders and shown for the record.
+const struct {
+    int pagina;
+    const char *casilla;
+    bool cargada;
+} SinSitioXml[] = {
+    {4, "660", false},
+    {4, "661", false},
+    {6, "658", true},
+    {6, "659", true},
+    {6, "662", true},
+};
+
 CatalogoCasillas construir()
 {
     std::vector<Casilla> casillas;
@@ -632,6 +648,11 @@ CatalogoCasillas construir()
         c.reglas = f.reglas;
         c.soloLectura = f.soloLectura;
         c.visible = f.visible;
+        for (const auto &k : SinSitioXml)
+            if (k.pagina == c.clave.pagina && c.clave.casilla == QLatin1String(k.casilla)) {
+                c.ficheros = FicheroAnchoFijo;
+                c.cargada = k.cargada;
+            }
         casillas.push_back(std::move(c));
     }
     std::vector<SumaCasillas> sumas;
