@@ -101,7 +101,9 @@ void anioSetText(ds::Field &Sender, const QString &Text, Anio349 Anio)
     const std::optional<int> anio = Anio349Admitido(Text);
     if (!anio) {
         const bool cabecera = Sender.dataSet() && Sender.dataSet()->objectName() == QLatin1String("tModelo349");
-        const QString nombre = Sender.displayLabel().isEmpty() ? QStringLiteral("Ejercicio") : Sender.displayLabel();
+        // A line's year has no label of its own: its grids title it "Ejercicio".
+        const QString nombre =
+            Sender.displayLabel() == Sender.fieldName() ? QStringLiteral("Ejercicio") : Sender.displayLabel();
         throw ds::ValorNoAdmitido(MensajeAnio349(
             (cabecera ? QStringLiteral("La casilla \"%1\"") : QStringLiteral("La columna \"%1\"")).arg(nombre), Text));
     }
