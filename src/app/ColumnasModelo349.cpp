@@ -13,7 +13,7 @@ using T = ds::FieldType;
 
 const ColumnaModelo349 cabecera[] = {
     {"IDMODELO_349", T::Integer, 0, "", true},
-    {"EJERCICIO_349", T::Integer, 0, "Ejercicio", false},
+    {"EJERCICIO_349", T::Integer, 0, "Ejercicio", false, Anio349::Obligatorio},
     {"ESTADO_349", T::String, 1, "Estado", false},
     {"NIF_349", T::String, 20, "Nif", true},
     {"NOMBRE_RAZONSOCIAL_349", T::String, 50, "Apellidos y Nombre o Razón Social del Declarante", false},
@@ -47,7 +47,7 @@ const ColumnaModelo349 cabecera[] = {
 const ColumnaModelo349 operadores[] = {
     {"IDOPE_INTRACOMUNITARIAS_MOD_349", T::Integer, 0, "", true},
     {"ID_MODELO_349", T::Integer, 0, "", true},
-    {"EJERCICIO_349", T::Integer, 0, "", false},
+    {"EJERCICIO_349", T::Integer, 0, "", false, Anio349::Obligatorio},
     {"NIF_DECLARANTE_349", T::String, 20, "NIF Declarante", false},
     {"NIF_OPE_INTRACOMUNITARTIO_349", T::String, 20, "NIF Comunitario", false},
     {"NOMBRE_RAZONSOC_OPE_INTRA_349", T::String, 50, "Apellidos y Nombre, denominación o Razón Social", false},
@@ -64,12 +64,12 @@ const ColumnaModelo349 operadores[] = {
 const ColumnaModelo349 rectificaciones[] = {
     {"IDRECTIFICA_PERI_ANTE_MOD_349", T::Integer, 0, "", true},
     {"ID_MODELO_349", T::Integer, 0, "", true},
-    {"EJERCICIO_349", T::Integer, 0, "", false},
+    {"EJERCICIO_349", T::Integer, 0, "", false, Anio349::Obligatorio},
     {"NIF_DECLARANTE_349", T::String, 20, "NIF Declarante", false},
     {"NIF_OPE_INTRACOMUNITARTIO_349", T::String, 20, "NIF Comunitario", false},
     {"NOMBRE_RAZONSOC_OPE_INTRA_349", T::String, 50, "Apellidos y Nombre, denominación o Razón Social", false},
     {"CLAVE_OPERACION_349", T::String, 1, "Clave", false},
-    {"RECT_EJERCICIO_349", T::String, 4, "Ejercicio Rectificación", false},
+    {"RECT_EJERCICIO_349", T::String, 4, "Ejercicio Rectificación", false, Anio349::Opcional},
     {"RECT_PERIODO_349", T::String, 3, "Período Rectificación", false},
     {"RECT_BASEIMPONIBLE_RECTIFIC_349", T::Float, 0, "Base Imponible Rectificada", false},
     {"RECT_BASEIMPONIBLE_ANTERIOR_349", T::Float, 0, "Base Imponible declarada anteriormente", false},
@@ -157,4 +157,32 @@ QString MensajeEntero349(const QString &Sujeto, const QString &Texto)
         .arg(Sujeto, tecleado.isEmpty() ? Texto.trimmed() : tecleado)
         .arg(std::numeric_limits<int>::min())
         .arg(std::numeric_limits<int>::max());
+}
+
+std::optional<int> Anio349Admitido(const QString &Texto)
+{
+    const QString t = Texto.trimmed();
+    if (t.size() != 4)
+        return std::nullopt;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    const int anio = t.toInt();
+    if (anio < PrimerAnio349 || anio > UltimoAnio349)
+        return std::nullopt;
+    return anio;
+}
+
+QString MensajeAnio349(const QString &Sujeto, const QString &Texto)
+{
+    const QString tecleado = ds::textoTecleado().trimmed().isEmpty() ? Texto.trimmed() : ds::textoTecleado().trimmed();
+    if (tecleado.isEmpty())
+        return QStringLiteral("%1 no puede quedar vacía: escriba el ejercicio con sus cuatro cifras, de %2 a %3.")
+            .arg(Sujeto)
+            .arg(PrimerAnio349)
+            .arg(UltimoAnio349);
+    return QStringLiteral("%1 no admite \"%2\": el ejercicio se escribe con sus cuatro cifras, de %3 a %4.")
+        .arg(Sujeto, tecleado)
+        .arg(PrimerAnio349)
+        .arg(UltimoAnio349);
 }

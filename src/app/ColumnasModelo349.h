@@ -4,17 +4,26 @@
 
 #include <QString>
 
+#include <optional>
+
 #include <span>
 
+// Whether a column holds a year: four digits from PrimerAnio349 to
+// UltimoAnio349, typed or left empty where the column may be.
+enum class Anio349 { No, Obligatorio, Opcional };
+inline constexpr int PrimerAnio349 = 2000;
+inline constexpr int UltimoAnio349 = 2099;
+
 // A column of one of the Modelo 349 tables as its dataset declares it: type,
-// width of a text, the label the grids and templates show (empty for none)
-// and whether a post needs a value.
+// width of a text, the label the grids and templates show (empty for none),
+// whether a post needs a value and whether it holds a year.
 struct ColumnaModelo349 {
     const char *nombre;
     ds::FieldType tipo;
     int longitud;
     const char *etiqueta;
     bool requerida;
+    Anio349 anio = Anio349::No;
 };
 
 // MODELO_349, the return's header, in table order.
@@ -42,3 +51,9 @@ QString MensajeImporte349(const QString &Sujeto, double Importe, int Posiciones)
 // The refusal of a text that is no whole number an integer column keeps,
 // quoting it as typed.
 QString MensajeEntero349(const QString &Sujeto, const QString &Texto);
+// The year the text gives, when it is four digits in the years a year
+// column admits (surrounding spaces aside); none otherwise.
+std::optional<int> Anio349Admitido(const QString &Texto);
+// The refusal of a text that is no year a year column admits, naming the
+// box or column and quoting it as typed.
+QString MensajeAnio349(const QString &Sujeto, const QString &Texto);

@@ -88,6 +88,31 @@ void enteroSetText(ds::Field &Sender, const QString &Text)
     }
 }
 
+// A year of the return or of a line: four digits in the years a return
+// may be of, refused on leaving naming the box or column (the header's
+// summary sheet shows a box, the line grids a column), and the field keeps
+// its value.
+void anioSetText(ds::Field &Sender, const QString &Text, Anio349 Anio)
+{
+    if (Text.trimmed().isEmpty() && Anio == Anio349::Opcional) {
+        Sender.clear();
+        return;
+    }
+    const std::optional<int> anio = Anio349Admitido(Text);
+    if (!anio) {
+        const bool cabecera = Sender.dataSet() && Sender.dataSet()->objectName() == QLatin1String("tModelo349");
+        // A line's year has no label of its own: its grids title it "Ejercicio".
+        const QString nombre =
+            Sender.displayLabel() == Sender.fieldName() ? QStringLiteral("Ejercicio") : Sender.displayLabel();
+        throw ds::ValorNoAdmitido(MensajeAnio349(
+            (cabecera ? QStringLiteral("La casilla \"%1\"") : QStringLiteral("La columna \"%1\"")).arg(nombre), Text));
+    }
+    if (Sender.dataType() == ds::FieldType::String)
+        Sender.setAsString(QString::number(*anio));
+    else
+        Sender.setAsInteger(*anio);
+}
+
 QStringList nombres(std::span<const ColumnaModelo349> columnas)
 {
     QStringList result;
@@ -245,6 +270,17 @@ void TDatosModelo349::SetqvCamposModelo349(TqvIBDataSet &DataSet, int Decimales)
     } else if (DataSet.objectName() == QLatin1String("tRectificacionesAnteriores349")) {
         importes = {QStringLiteral("RECT_BASEIMPONIBLE_RECTIFIC_349"),
                     QStringLiteral("RECT_BASEIMPONIBLE_ANTERIOR_349")};
+    }
+    // Every column declared a year takes the year's rule.
+    for (std::span<const ColumnaModelo349> columnas :
+         {ColumnasModelo349, ColumnasOperadores349, ColumnasRectificaciones349}) {
+        for (const ColumnaModelo349 &c : columnas) {
+            ds::Field *campo = c.anio == Anio349::No ? nullptr : DataSet.findField(QString::fromLatin1(c.nombre));
+            if (campo && campo->dataType() == c.tipo)
+                campo->onSetText = [anio = c.anio](ds::Field &Sender, const QString &Text) {
+                    anioSetText(Sender, Text, anio);
+                };
+        }
     }
     for (const QString &nombre : importes) {
         ds::Field &campo = DataSet.fieldByName(nombre);

@@ -44,11 +44,24 @@ bool teclaQueEscribe(const QKeyEvent &Tecla)
     return puntos.size() == 1 && puntos.front() >= 0x20 && puntos.front() != 0x7f;
 }
 
+// Keeps the edit from hearing that a refusal's notice took the focus: the
+// box is not left, and a grid does not close its cell editor under it.
+class SinSalidaAviso : public QObject {
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::FocusOut; }
+};
+
 } // namespace
 
 void TqvFiltroTecleo::InstalarTextoGuardable(QLineEdit *Edit)
 {
-    Instalar(Edit, [Edit](const QString &Insertado) { return TextoGuardable(Edit, Insertado); });
+    Instalar(
+        Edit, [Edit](const QString &Insertado) { return TextoGuardable(Edit, Insertado); },
+        [Edit] {
+            const auto *control = dynamic_cast<const TqvControlDatos *>(Edit);
+            const ds::Field *campo = control ? control->Field() : nullptr;
+            return campo && ds::isIntegerType(campo->dataType());
+        });
 }
 
 QString TqvFiltroTecleo::TextoGuardable(const QWidget *Caja, const QString &Insertado)
@@ -83,28 +96,67 @@ bool TqvFiltroTecleo::EsAccionPegar(const QAction *Accion)
            || (!atajo.isEmpty() && Accion->text().endsWith(QLatin1Char('\t') + atajo));
 }
 
-TqvFiltroTecleo::TqvFiltroTecleo(QLineEdit *Edit, Filtro F) : QObject(Edit), m_edit(Edit), m_filtro(std::move(F))
+TqvFiltroTecleo::TqvFiltroTecleo(QLineEdit *Edit, Filtro F, EsEntero Entero)
+    : QObject(Edit), m_edit(Edit), m_filtro(std::move(F)), m_entero(std::move(Entero)), m_antes(Edit->text())
 {
     setObjectName(QString::fromLatin1(NombreFiltro));
 }
 
-void TqvFiltroTecleo::Instalar(QLineEdit *Edit, Filtro F)
+void TqvFiltroTecleo::Instalar(QLineEdit *Edit, Filtro F, EsEntero Entero)
 {
     if (auto *anterior = Edit->findChild<TqvFiltroTecleo *>(QString::fromLatin1(NombreFiltro), Qt::FindDirectChildrenOnly)) {
         Edit->removeEventFilter(anterior);
         delete anterior;
     }
-    auto *filtro = new TqvFiltroTecleo(Edit, std::move(F));
+    auto *filtro = new TqvFiltroTecleo(Edit, std::move(F), std::move(Entero));
     Edit->installEventFilter(filtro);
     // Drops come through the filter too.
     Edit->setAcceptDrops(true);
 }
 
-bool TqvFiltroTecleo::filtrar(const QString &Texto, QString &Admitido) const
+bool TqvFiltroTecleo::filtrar(const QString &Texto, QString &Admitido)
 {
+    const bool entero = m_entero && m_entero();
+    if (!entero) {
+        const unsigned long fallos = ui::failedEvents();
+        ui::guardEvent([&] { Admitido = m_filtro(Texto); });
+        return ui::failedEvents() == fallos;
+    }
+    // A whole number: the notice does not leave the box, and once it is
+    // answered the box is as it was before this typing (a key typed while
+    // the notice was up lands nowhere).
+    anotarAntes();
+    const QPointer<QLineEdit> edit = m_edit;
+    SinSalidaAviso sinSalida;
+    m_edit->installEventFilter(&sinSalida);
+    m_avisando = true;
     const unsigned long fallos = ui::failedEvents();
     ui::guardEvent([&] { Admitido = m_filtro(Texto); });
-    return ui::failedEvents() == fallos;
+    const bool admitido = ui::failedEvents() == fallos;
+    if (!edit)
+        return admitido;
+    m_edit->removeEventFilter(&sinSalida);
+    m_avisando = false;
+    if (!admitido)
+        restaurar();
+    return admitido;
+}
+
+void TqvFiltroTecleo::anotarAntes()
+{
+    if (!m_avisando && !m_edit->isModified())
+        m_antes = m_edit->text();
+}
+
+void TqvFiltroTecleo::restaurar()
+{
+    // A data-aware edit writes its field only when it is left: the field
+    // holds what the box showed before the typing.
+    if (auto *db = qobject_cast<TqvDBEdit *>(m_edit); db && db->Field())
+        ui::guardEvent([db] { db->Descartar(); });
+    else if (m_edit->text() != m_antes)
+        m_edit->setText(m_antes);
+    m_edit->selectAll();
 }
 
 void TqvFiltroTecleo::pegar(const QString &Texto)
@@ -164,6 +216,10 @@ bool TqvFiltroTecleo::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_edit)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::FocusIn:
+        if (!m_avisando)
+            m_antes = m_edit->text();
+        return false;
     case QEvent::KeyPress: {
         auto *tecla = static_cast<QKeyEvent *>(event);
         if (tecla->matches(QKeySequence::Paste)) {

@@ -477,9 +477,12 @@ void TFormModelo390::filtrarTecleo()
         }
         // Amounts are typed as they show, with their thousands points.
         e->setPuntoDeMiles(c->clase == ClaseCasilla::Importe || c->clase == ClaseCasilla::Porcentaje);
-        TqvFiltroTecleo::Instalar(e, [clase = c->clase, clave = c->clave](const QString &Insertado) {
-            return TecleoAdmitido(clase, NombreCasillaModelo390(clave), Insertado);
-        });
+        TqvFiltroTecleo::Instalar(
+            e,
+            [clase = c->clase, clave = c->clave](const QString &Insertado) {
+                return TecleoAdmitido(clase, NombreCasillaModelo390(clave), Insertado);
+            },
+            [clase = c->clase] { return clase == ClaseCasilla::Entero; });
     }
 }
 

@@ -174,9 +174,9 @@ void TFormModelo390Anterior::filtrarTecleo()
             const ClaseCasilla clase = ClaseDeEdit(e);
             db->setPuntoDeMiles(clase == ClaseCasilla::Importe || clase == ClaseCasilla::Porcentaje);
         }
-        TqvFiltroTecleo::Instalar(e, [this, e](const QString &Insertado) {
-            return TecleoAdmitido(ClaseDeEdit(e), NombreDeEdit(e), Insertado);
-        });
+        TqvFiltroTecleo::Instalar(
+            e, [this, e](const QString &Insertado) { return TecleoAdmitido(ClaseDeEdit(e), NombreDeEdit(e), Insertado); },
+            [this, e] { return ClaseDeEdit(e) == ClaseCasilla::Entero; });
     }
 }
 

@@ -746,7 +746,9 @@ TEST_F(VentanaModelo349, AValueItsFieldCannotTakeIsToldNamingTheBoxOrColumn)
         {"qvDBEditCasilla01", "NUM_TOTAL_OPER_INTRA_349", "99999999999", "La casilla 01"},
         {"qvDBEditCasilla03", "NUM_TOTAL_OPER_INTRA_RECT_349", "99999999999", "La casilla 03"},
     };
-    // A letter is refused where it is typed, naming the box; the digits stay.
+    // A letter is refused where it is typed, naming the box; the box goes
+    // back to what it held before that typing, the digits typed before the
+    // letter with it.
     for (const auto &c : casillas) {
         if (QLatin1String(c.edit) == QLatin1String("qvDBEditNumeroDeclaracion"))
             continue;
@@ -755,12 +757,13 @@ TEST_F(VentanaModelo349, AValueItsFieldCannotTakeIsToldNamingTheBoxOrColumn)
         auto *casilla = ventana.findChild<TqvDBEdit *>(QLatin1String(c.edit));
         ASSERT_NE(casilla, nullptr);
         casilla->setFocus();
+        const QString antes = casilla->text();
         casilla->selectAll();
         QTest::keyClicks(casilla, QStringLiteral("3x"));
         ASSERT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
         EXPECT_EQ(empresa.dialogos.shown().at(0).text,
                   QString::fromUtf8(c.sujeto) + QStringLiteral(" solo admite un n\u00FAmero entero: no admite \"x\"."));
-        EXPECT_EQ(casilla->text(), QStringLiteral("3"));
+        EXPECT_EQ(casilla->text(), antes);
         casilla->selectAll();
         QTest::keyClick(casilla, Qt::Key_Delete);
     }

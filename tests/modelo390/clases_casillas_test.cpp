@@ -26,6 +26,7 @@
 #include "modelo390/engine/ReglasClaseCasilla.h"
 #include "platform/dataset/Field.h"
 #include "support/AvisosMostrados.h"
+#include "support/TecleoConAviso.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,7 +161,10 @@ TEST(ClasesCasillas, EachKindTakesWhatItsRuleAdmitsOrRefusesItNamingTheBox)
         {ClaseCasilla::Nif, QStringLiteral(" b-4691 2341€ "), QStringLiteral("B46912341"), {}},
         {ClaseCasilla::Telefono, QStringLiteral("963-45-67-89"), QStringLiteral("963456789"), {}},
         {ClaseCasilla::Telefono, QStringLiteral("(+34) 96 511"), QStringLiteral("3496511"), {}},
-        {ClaseCasilla::Entero, QStringLiteral("-1.2a3"), QStringLiteral("123"), {}},
+        {ClaseCasilla::Entero, QStringLiteral(" 12 3"), QStringLiteral("123"), {}},
+        {ClaseCasilla::Entero, QStringLiteral("-1.2a3"), {},
+         nombre + QStringLiteral(" solo admite un número entero: no admite \"-1.2a3\".")},
+        {ClaseCasilla::Entero, QStringLiteral("a"), {}, nombre + QStringLiteral(" solo admite un número entero: no admite \"a\".")},
         {ClaseCasilla::TipoProrrata, QStringLiteral("x"), QString(), {}},
         {ClaseCasilla::TipoProrrata, QStringLiteral("g"), QStringLiteral("G"), {}},
         {ClaseCasilla::TipoProrrata, QStringLiteral("Xe"), QStringLiteral("E"), {}},
@@ -236,7 +240,7 @@ const Tecleo *tecleoDe(ClaseCasilla Clase)
 {
     static const Tecleo nif{"b-46.912.341", "B46912341"};
     static const Tecleo telefono{"963-45-67-89", "963456789"};
-    static const Tecleo entero{"1-2", "12"};
+    static const Tecleo entero{"20a6", nullptr};
     static const Tecleo tipo{"xg", "G"};
     static const Tecleo texto{"A\u20ac", nullptr};
     switch (Clase) {
@@ -313,7 +317,15 @@ void probarCasillas(QTabWidget *Paginas, const std::vector<EditDeCasilla> &Edits
         SCOPED_TRACE(e.edit->objectName().toStdString() + " " + nombreClase(e.clase));
         ++probadas;
         // Pasted by each way into the first box of its kind.
-        std::vector<std::function<void()>> formas = {[&] { teclearTexto(e.edit, QString::fromUtf8(t->tecleado)); }};
+        // A whole number's key is refused as the program's notice takes the
+        // focus, and the keys typed after it land in the notice.
+        const bool entero = e.clase == ClaseCasilla::Entero;
+        std::vector<std::function<void()>> formas = {[&] {
+            if (entero)
+                TeclearConAviso(e.edit, Dialogos, QString::fromUtf8(t->tecleado));
+            else
+                teclearTexto(e.edit, QString::fromUtf8(t->tecleado));
+        }};
         const bool primera = pegadas.insert(e.clase).second;
         if (primera && e.clase == ClaseCasilla::Texto) {
             // A character beyond the first plane comes as one key with both
@@ -344,9 +356,25 @@ void probarCasillas(QTabWidget *Paginas, const std::vector<EditDeCasilla> &Edits
                 e.edit->clear();
             Dialogos.clear();
             formas[f]();
+            auto *db = qobject_cast<TqvDBEdit *>(e.edit);
+            const QVariant valorAntes = db && db->Field() ? db->Field()->value() : QVariant();
             if (t->muestra) {
                 EXPECT_EQ(e.edit->text(), QString::fromUtf8(t->muestra));
                 EXPECT_TRUE(Dialogos.shown().empty()) << Dialogos.kinds().join(' ').toStdString();
+            } else if (entero) {
+                // The box is as it was before that typing, and leaving it
+                // writes nothing.
+                EXPECT_EQ(e.edit->text(), antes);
+                ASSERT_EQ(Dialogos.shown().size(), 1u) << Dialogos.kinds().join(' ').toStdString();
+                EXPECT_EQ(Dialogos.shown()[0].text, QStringLiteral("%1 solo admite un número entero: no admite \"%2\".")
+                                                        .arg(Nombre(e.edit), f == 0 ? QStringLiteral("a")
+                                                                                    : QString::fromUtf8(t->tecleado)));
+                Dialogos.clear();
+                QTest::keyClick(e.edit, Qt::Key_Tab);
+                EXPECT_TRUE(Dialogos.shown().empty()) << Dialogos.kinds().join(' ').toStdString();
+                if (db && db->Field()) {
+                    EXPECT_EQ(db->Field()->value(), valorAntes);
+                }
             } else {
                 // Typed, the "A" over what the box held stays and the "€"
                 // alone is refused; pasted, the whole text is.

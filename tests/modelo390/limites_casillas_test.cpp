@@ -681,8 +681,12 @@ TEST(LimitesCasillas, WhatTheFileCannotHoldIsRefusedWhereTypedOrFiledAsShown)
         {"P1_1_NIF_390", "b-46912341", QStringLiteral("B46912341"), {}},
         {"P1_3_NIF_SUJ_PAS_390", "B.469.123-41", QStringLiteral("B46912341"), {}},
         {"P1_4_PF_REPRE_NIF_390", "12.345.678-z", QStringLiteral("12345678Z"), {}},
-        {"P1_4_PF_REPRE_PISO_390", "-123", QStringLiteral("12"), {}},
-        {"P1_4_PF_REPRE_NUMERO_390", "-32768", {}, numero + QStringLiteral("32768: debe estar entre 0 y 32767.")},
+        // A sign is no part of a whole number: refused where it is typed.
+        {"P1_4_PF_REPRE_PISO_390", "-", {},
+         QStringLiteral("La casilla \"Piso del firmante\" de la página 1 solo admite un número entero: no admite "
+                        "\"-\".")},
+        {"P1_4_PF_REPRE_PISO_390", "123", QStringLiteral("12"), {}},
+        {"P1_4_PF_REPRE_NUMERO_390", "32768", {}, numero + QStringLiteral("32768: debe estar entre 0 y 32767.")},
         {"P1_4_PF_REPRE_NUMERO_390", "99999", {}, numero + QStringLiteral("99999: debe estar entre 0 y 32767.")},
         {"P1_4_PF_REPRE_NUMERO_390", "32767", QStringLiteral("32767"), {}},
         {"P7_117_390", "X", QString(), {}},
@@ -923,14 +927,21 @@ TEST(LimitesCasillas, The2012ConfirmationRefusesAKeptAdditionalTextLongerThanIts
 namespace {
 
 // Before 2015 the XML file's elements do not limit the whole numbers: the
-// signer's floor takes 123, and the street number what its column keeps,
-// a larger one refused in one notice naming the box (it was refused twice,
-// the second time in English with the column's name).
+// signer's floor takes 123 (a sign is refused where it is typed, naming
+// the box), and the street number what its column keeps, a larger one
+// refused in one notice naming the box (it was refused twice, the second
+// time in English with the column's name).
 TEST(LimitesCasillas, BeforeTwoThousandFifteenAWholeNumberIsLimitedByItsColumn)
 {
     Ventana w(true, 2014);
     w.nueva();
-    TeclearCasilla(w.ventana, QStringLiteral("P1_4_PF_REPRE_PISO_390"), QStringLiteral("-123"));
+    TeclearCasilla(w.ventana, QStringLiteral("P1_4_PF_REPRE_PISO_390"), QStringLiteral("-"));
+    ASSERT_EQ(w.empresa.dialogos.shown().size(), 1u) << w.empresa.dialogos.kinds().join(' ').toStdString();
+    EXPECT_EQ(w.empresa.dialogos.shown()[0].text,
+              QStringLiteral("La casilla \"Piso del firmante\" de la página 1 solo admite un número entero: no "
+                             "admite \"-\"."));
+    w.empresa.dialogos.clear();
+    TeclearCasilla(w.ventana, QStringLiteral("P1_4_PF_REPRE_PISO_390"), QStringLiteral("123"));
     EXPECT_EQ(w.campo(QStringLiteral("P1_4_PF_REPRE_PISO_390")).asInteger(), 123);
     EXPECT_TRUE(w.empresa.dialogos.kinds().isEmpty()) << w.empresa.dialogos.kinds().join(' ').toStdString();
     TeclearCasilla(w.ventana, QStringLiteral("P1_4_PF_REPRE_NUMERO_390"), QStringLiteral("99999"));

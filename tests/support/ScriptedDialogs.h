@@ -24,6 +24,8 @@ public:
     void queueAnswer(int answer);
     void queueAction(Action action) { m_answers.push_back(std::move(action)); }
     void setDefaultAnswer(int answer) { m_defaultAnswer = answer; }
+    // Drops the answers not asked for yet.
+    void clearAnswers() { m_answers.clear(); }
 
     const std::vector<ui::DialogRequest> &shown() const { return m_shown; }
     QStringList kinds() const;

@@ -70,7 +70,16 @@ QString TecleoAdmitido(ClaseCasilla Clase, const QString &Nombre, const QString 
     case ClaseCasilla::Nif:
         return filtrar(Insertado, letraOCifra);
     case ClaseCasilla::Telefono:
+        return filtrar(Insertado, cifra);
     case ClaseCasilla::Entero:
+        // A sign, a point or a letter is no part of a whole number: refused,
+        // so that the box goes back to what it held (spaces are dropped).
+        for (QChar c : Insertado) {
+            if (!cifra(c) && !c.isSpace())
+                throw RechazoModelo390(QStringLiteral("%1 solo admite un número entero: no admite \"%2\".")
+                                           .arg(Nombre, Insertado.trimmed())
+                                           .toStdString());
+        }
         return filtrar(Insertado, cifra);
     case ClaseCasilla::TipoProrrata:
         return filtrar(Insertado, tipoProrrata);

@@ -16,12 +16,14 @@
 bool CaracterGuardable(QChar Caracter);
 
 // What a box of the kind takes of a text typed or pasted into it: a tax id
-// its letters and digits, small letters as capitals; a telephone and a
-// whole number their digits; a pro-rata type its "G" and "E", small
-// letters as capitals; an amount, a percentage, an answer and a date all
-// of it (the box checks what it holds when it is left). A text keeps what
-// was typed, but one with a character CaracterGuardable refuses is
-// refused whole: RechazoModelo390 naming the box and the character.
+// its letters and digits, small letters as capitals; a telephone its
+// digits; a whole number its digits, refusing whole (RechazoModelo390
+// naming the box) a text with anything but digits and spaces; a pro-rata
+// type its "G" and "E", small letters as capitals; an amount, a
+// percentage, an answer and a date all of it (the box checks what it holds
+// when it is left). A text keeps what was typed, but one with a character
+// CaracterGuardable refuses is refused whole: RechazoModelo390 naming the
+// box and the character.
 QString TecleoAdmitido(ClaseCasilla Clase, const QString &Nombre, const QString &Insertado);
 
 // The check of what a box holds as it is left and at the confirmation, for
