@@ -6,11 +6,14 @@
 #include "platform/dataset/Tecleo.h"
 #include "platform/ui/EventGuard.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,13 +21,33 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
 
 namespace {
 
 constexpr const char *NombreFiltro = "qvFiltroTecleo";
+constexpr const char *TextoLibre = "qvTextoLibre";
 
-// The most characters a paste may add to the edit's text.
+// The widget that holds the filter of a box: an editable combo box's line edit.
+QWidget *portadora(QWidget *Caja)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(Caja))
+        return combo->lineEdit();
+    return Caja;
+}
+
+TqvFiltroTecleo *filtroDe(const QWidget *Caja)
+{
+    const QWidget *w = portadora(const_cast<QWidget *>(Caja));
+    return w ? w->findChild<TqvFiltroTecleo *>(QString::fromLatin1(NombreFiltro), Qt::FindDirectChildrenOnly)
+             : nullptr;
+}
+
+// The most characters a paste may add to a line edit's text.
 int sitio(const QLineEdit &Edit)
 {
     int limite = Edit.maxLength();
@@ -44,11 +67,18 @@ bool teclaQueEscribe(const QKeyEvent &Tecla)
     return puntos.size() == 1 && puntos.front() >= 0x20 && puntos.front() != 0x7f;
 }
 
+// The viewport of a multi-line text, which its mouse, menu and drop events reach.
+QWidget *vista(QWidget *Caja)
+{
+    auto *area = qobject_cast<QAbstractScrollArea *>(Caja);
+    return area ? area->viewport() : nullptr;
+}
+
 } // namespace
 
-void TqvFiltroTecleo::InstalarTextoGuardable(QLineEdit *Edit)
+void TqvFiltroTecleo::InstalarTextoGuardable(QWidget *Caja)
 {
-    Instalar(Edit, [Edit](const QString &Insertado) { return TextoGuardable(Edit, Insertado); });
+    Instalar(Caja, [Caja](const QString &Insertado) { return TextoGuardable(Caja, Insertado); });
 }
 
 QString TqvFiltroTecleo::TextoGuardable(const QWidget *Caja, const QString &Insertado)
@@ -83,21 +113,132 @@ bool TqvFiltroTecleo::EsAccionPegar(const QAction *Accion)
            || (!atajo.isEmpty() && Accion->text().endsWith(QLatin1Char('\t') + atajo));
 }
 
-TqvFiltroTecleo::TqvFiltroTecleo(QLineEdit *Edit, Filtro F) : QObject(Edit), m_edit(Edit), m_filtro(std::move(F))
+TqvFiltroTecleo::TqvFiltroTecleo(QWidget *Caja, Filtro F) : QObject(Caja), m_caja(Caja), m_filtro(std::move(F))
 {
     setObjectName(QString::fromLatin1(NombreFiltro));
 }
 
-void TqvFiltroTecleo::Instalar(QLineEdit *Edit, Filtro F)
+void TqvFiltroTecleo::Instalar(QWidget *Caja, Filtro F)
 {
-    if (auto *anterior = Edit->findChild<TqvFiltroTecleo *>(QString::fromLatin1(NombreFiltro), Qt::FindDirectChildrenOnly)) {
-        Edit->removeEventFilter(anterior);
+    QWidget *portador = portadora(Caja);
+    if (!portador)
+        return; // a combo box that takes no typing
+    if (auto *anterior = filtroDe(portador)) {
+        portador->removeEventFilter(anterior);
+        if (QWidget *v = vista(portador))
+            v->removeEventFilter(anterior);
         delete anterior;
     }
-    auto *filtro = new TqvFiltroTecleo(Edit, std::move(F));
-    Edit->installEventFilter(filtro);
+    auto *filtro = new TqvFiltroTecleo(portador, std::move(F));
+    portador->installEventFilter(filtro);
+    // A multi-line text hears the mouse, its menu and drops in its viewport.
     // Drops come through the filter too.
-    Edit->setAcceptDrops(true);
+    portador->setAcceptDrops(true);
+    if (QWidget *v = vista(portador)) {
+        v->installEventFilter(filtro);
+        v->setAcceptDrops(true);
+    }
+}
+
+bool TqvFiltroTecleo::Filtrada(const QWidget *Caja)
+{
+    return filtroDe(Caja) != nullptr;
+}
+
+QList<QWidget *> TqvFiltroTecleo::CajasDeTexto(const QWidget *Raiz)
+{
+    QList<QWidget *> cajas;
+    if (!Raiz || qobject_cast<const QFileDialog *>(Raiz))
+        return cajas;
+    QList<QWidget *> todos = Raiz->findChildren<QWidget *>();
+    todos.prepend(const_cast<QWidget *>(Raiz));
+    for (QWidget *w : todos) {
+        // The platform's file chooser names files, which the database does
+        // not keep.
+        bool enArchivo = false;
+        for (QWidget *p = w->parentWidget(); p && p != Raiz && !enArchivo; p = p->parentWidget())
+            enArchivo = qobject_cast<QFileDialog *>(p) != nullptr;
+        if (enArchivo)
+            continue;
+        if (auto *linea = qobject_cast<QLineEdit *>(w)) {
+            QWidget *padre = linea->parentWidget();
+            if (qobject_cast<QAbstractSpinBox *>(padre) || qobject_cast<QComboBox *>(padre) || linea->isReadOnly())
+                continue;
+            cajas << w;
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            if (combo->isEditable() && combo->lineEdit() && !combo->lineEdit()->isReadOnly())
+                cajas << w;
+        } else if (auto *plano = qobject_cast<QPlainTextEdit *>(w)) {
+            if (!plano->isReadOnly())
+                cajas << w;
+        } else if (auto *rico = qobject_cast<QTextEdit *>(w)) {
+            if (!rico->isReadOnly())
+                cajas << w;
+        }
+    }
+    return cajas;
+}
+
+void TqvFiltroTecleo::MarcarTextoLibre(QWidget *Caja)
+{
+    Caja->setProperty(TextoLibre, true);
+}
+
+QList<QWidget *> TqvFiltroTecleo::CajasSinFiltro(const QWidget *Raiz)
+{
+    QList<QWidget *> sin;
+    for (QWidget *caja : CajasDeTexto(Raiz))
+        if (!Filtrada(caja) && !caja->property(TextoLibre).toBool())
+            sin << caja;
+    return sin;
+}
+
+bool TqvFiltroTecleo::ComprobarTextos(QWidget *Raiz)
+{
+    for (QWidget *caja : CajasDeTexto(Raiz)) {
+        const TqvFiltroTecleo *filtro = filtroDe(caja);
+        if (!filtro)
+            continue;
+        const QString contenido = filtro->texto();
+        QString admitido;
+        if (contenido.isEmpty() || filtro->filtrar(contenido, admitido))
+            continue;
+        // The box refused, shown where the user can mend it: its tab page
+        // current, the focus in it.
+        for (QWidget *w = caja; w && w != Raiz; w = w->parentWidget()) {
+            QWidget *padre = w->parentWidget();
+            auto *pila = qobject_cast<QStackedWidget *>(padre);
+            if (pila && qobject_cast<QTabWidget *>(pila->parentWidget()))
+                qobject_cast<QTabWidget *>(pila->parentWidget())->setCurrentWidget(w);
+            else if (pila)
+                pila->setCurrentWidget(w);
+        }
+        caja->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+bool TqvFiltroTecleo::soloLectura() const
+{
+    if (auto *linea = qobject_cast<QLineEdit *>(m_caja))
+        return linea->isReadOnly();
+    if (auto *plano = qobject_cast<QPlainTextEdit *>(m_caja))
+        return plano->isReadOnly();
+    if (auto *rico = qobject_cast<QTextEdit *>(m_caja))
+        return rico->isReadOnly();
+    return true;
+}
+
+QString TqvFiltroTecleo::texto() const
+{
+    if (auto *linea = qobject_cast<QLineEdit *>(m_caja))
+        return linea->text();
+    if (auto *plano = qobject_cast<QPlainTextEdit *>(m_caja))
+        return plano->toPlainText();
+    if (auto *rico = qobject_cast<QTextEdit *>(m_caja))
+        return rico->toPlainText();
+    return {};
 }
 
 bool TqvFiltroTecleo::filtrar(const QString &Texto, QString &Admitido) const
@@ -109,14 +250,21 @@ bool TqvFiltroTecleo::filtrar(const QString &Texto, QString &Admitido) const
 
 void TqvFiltroTecleo::pegar(const QString &Texto)
 {
-    if (m_edit->isReadOnly() || Texto.isEmpty())
+    if (soloLectura() || Texto.isEmpty())
         return;
     QString admitido;
-    if (!filtrar(Texto, admitido))
+    if (!filtrar(Texto, admitido) || admitido.isEmpty())
         return;
-    const int cabe = sitio(*m_edit);
-    if (cabe > 0 && !admitido.isEmpty())
-        m_edit->insert(admitido.left(cabe));
+    if (auto *linea = qobject_cast<QLineEdit *>(m_caja)) {
+        // A line keeps one line.
+        const int cabe = sitio(*linea);
+        if (cabe > 0)
+            linea->insert(admitido.left(cabe));
+    } else if (auto *plano = qobject_cast<QPlainTextEdit *>(m_caja)) {
+        plano->insertPlainText(admitido);
+    } else if (auto *rico = qobject_cast<QTextEdit *>(m_caja)) {
+        rico->insertPlainText(admitido);
+    }
 }
 
 bool TqvFiltroTecleo::metodoEntrada(QEvent *event)
@@ -125,33 +273,42 @@ bool TqvFiltroTecleo::metodoEntrada(QEvent *event)
     // its window) is typing too.
     auto *entrada = static_cast<QInputMethodEvent *>(event);
     const QString texto = entrada->commitString();
-    if (texto.isEmpty() || m_edit->isReadOnly())
+    if (texto.isEmpty() || soloLectura())
         return false;
     QString admitido;
     if (!filtrar(texto, admitido)) {
         QInputMethodEvent vacio;
-        QCoreApplication::sendEvent(m_edit, &vacio);
+        QCoreApplication::sendEvent(m_caja, &vacio);
         return true;
     }
     if (admitido == texto)
         return false;
     QInputMethodEvent otra(entrada->preeditString(), entrada->attributes());
     otra.setCommitString(admitido, entrada->replacementStart(), entrada->replacementLength());
-    QCoreApplication::sendEvent(m_edit, &otra);
+    QCoreApplication::sendEvent(m_caja, &otra);
     return true;
 }
 
 void TqvFiltroTecleo::menuContextual(const QPoint &Posicion)
 {
-    // The edit's own menu, its "Pegar" through the filter.
-    QPointer<QMenu> menu = m_edit->createStandardContextMenu();
+    // The box's own menu, its "Pegar" through the filter.
+    QMenu *propio = nullptr;
+    if (auto *linea = qobject_cast<QLineEdit *>(m_caja))
+        propio = linea->createStandardContextMenu();
+    else if (auto *plano = qobject_cast<QPlainTextEdit *>(m_caja))
+        propio = plano->createStandardContextMenu(plano->viewport()->mapFromGlobal(Posicion));
+    else if (auto *rico = qobject_cast<QTextEdit *>(m_caja))
+        propio = rico->createStandardContextMenu(rico->viewport()->mapFromGlobal(Posicion));
+    if (!propio)
+        return;
+    QPointer<QMenu> menu = propio;
     for (QAction *a : menu->actions()) {
         if (!EsAccionPegar(a))
             continue;
         disconnect(a, &QAction::triggered, nullptr, nullptr);
         connect(a, &QAction::triggered, this, [this] { pegar(QApplication::clipboard()->text()); });
     }
-    // Not the edit's child: a refusal's notice runs its own event loop, in
+    // Not the box's child: a refusal's notice runs its own event loop, in
     // which a grid may delete its cell editor, and the menu must outlive it
     // while it is still handling the click.
     menu->setParent(nullptr, menu->windowFlags());
@@ -161,7 +318,7 @@ void TqvFiltroTecleo::menuContextual(const QPoint &Posicion)
 
 bool TqvFiltroTecleo::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_edit)
+    if (watched != m_caja && watched != vista(m_caja))
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
@@ -173,7 +330,7 @@ bool TqvFiltroTecleo::eventFilter(QObject *watched, QEvent *event)
         if (!teclaQueEscribe(*tecla))
             return false;
         const QString texto = tecla->text();
-        if (m_edit->isReadOnly())
+        if (soloLectura())
             return false;
         QString admitido;
         if (!filtrar(texto, admitido) || admitido.isEmpty())
@@ -182,7 +339,7 @@ bool TqvFiltroTecleo::eventFilter(QObject *watched, QEvent *event)
             return false;
         // The key as the box takes it (a capital for a small letter).
         QKeyEvent otra(tecla->type(), tecla->key(), tecla->modifiers(), admitido, tecla->isAutoRepeat(), tecla->count());
-        QCoreApplication::sendEvent(m_edit, &otra);
+        QCoreApplication::sendEvent(m_caja, &otra);
         return true;
     }
     case QEvent::InputMethod:
