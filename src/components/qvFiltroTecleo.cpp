@@ -125,12 +125,20 @@ void TqvFiltroTecleo::Instalar(QWidget *Caja, Filtro F)
         return; // a combo box that takes no typing
     if (auto *anterior = filtroDe(portador)) {
         portador->removeEventFilter(anterior);
+        if (anterior->m_combo)
+            anterior->m_combo->removeEventFilter(anterior);
         if (QWidget *v = vista(portador))
             v->removeEventFilter(anterior);
         delete anterior;
     }
     auto *filtro = new TqvFiltroTecleo(portador, std::move(F));
     portador->installEventFilter(filtro);
+    // A combo box hands its keys to its line edit by a direct call, past
+    // the line edit's filters: they are taken where they arrive.
+    if (auto *combo = qobject_cast<QComboBox *>(Caja)) {
+        combo->installEventFilter(filtro);
+        filtro->m_combo = combo;
+    }
     // A multi-line text hears the mouse, its menu and drops in its viewport.
     // Drops come through the filter too.
     portador->setAcceptDrops(true);
@@ -267,7 +275,7 @@ void TqvFiltroTecleo::pegar(const QString &Texto)
     }
 }
 
-bool TqvFiltroTecleo::metodoEntrada(QEvent *event)
+bool TqvFiltroTecleo::metodoEntrada(QObject *Destino, QEvent *event)
 {
     // An input method's text (a composed character, an emoji picked from
     // its window) is typing too.
@@ -278,14 +286,14 @@ bool TqvFiltroTecleo::metodoEntrada(QEvent *event)
     QString admitido;
     if (!filtrar(texto, admitido)) {
         QInputMethodEvent vacio;
-        QCoreApplication::sendEvent(m_caja, &vacio);
+        QCoreApplication::sendEvent(Destino, &vacio);
         return true;
     }
     if (admitido == texto)
         return false;
     QInputMethodEvent otra(entrada->preeditString(), entrada->attributes());
     otra.setCommitString(admitido, entrada->replacementStart(), entrada->replacementLength());
-    QCoreApplication::sendEvent(m_caja, &otra);
+    QCoreApplication::sendEvent(Destino, &otra);
     return true;
 }
 
@@ -318,8 +326,11 @@ void TqvFiltroTecleo::menuContextual(const QPoint &Posicion)
 
 bool TqvFiltroTecleo::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_caja && watched != vista(m_caja))
+    if (watched != m_caja && watched != vista(m_caja) && (!m_combo || watched != m_combo))
         return QObject::eventFilter(watched, event);
+    // A combo box's own mouse and menu are not its text's.
+    if (watched == m_combo && event->type() != QEvent::KeyPress && event->type() != QEvent::InputMethod)
+        return false;
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *tecla = static_cast<QKeyEvent *>(event);
@@ -339,11 +350,11 @@ bool TqvFiltroTecleo::eventFilter(QObject *watched, QEvent *event)
             return false;
         // The key as the box takes it (a capital for a small letter).
         QKeyEvent otra(tecla->type(), tecla->key(), tecla->modifiers(), admitido, tecla->isAutoRepeat(), tecla->count());
-        QCoreApplication::sendEvent(m_caja, &otra);
+        QCoreApplication::sendEvent(watched, &otra);
         return true;
     }
     case QEvent::InputMethod:
-        return metodoEntrada(event);
+        return metodoEntrada(watched, event);
     case QEvent::ContextMenu:
         menuContextual(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;

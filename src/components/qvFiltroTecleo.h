@@ -62,11 +62,12 @@ private:
     // What the filter takes of the text; false when it refused it.
     bool filtrar(const QString &Texto, QString &Admitido) const;
     void pegar(const QString &Texto);
-    bool metodoEntrada(QEvent *event);
+    bool metodoEntrada(QObject *Destino, QEvent *event);
     void menuContextual(const QPoint &Posicion);
     bool soloLectura() const;
     QString texto() const;
 
     QWidget *m_caja;
+    QWidget *m_combo = nullptr; // the combo box whose line edit m_caja is
     Filtro m_filtro;
 };

@@ -44,19 +44,21 @@ QString rechazo(const QString &sujeto, const QString &caracter)
         .arg(sujeto, caracter);
 }
 
-// Where typing and the mouse reach a box.
+// Where typing reaches a box: the focused widget (a combo box has the focus
+// itself and hands its keys on to its line edit).
 QWidget *teclado(QWidget *caja)
 {
-    if (auto *combo = qobject_cast<QComboBox *>(caja))
-        return combo->lineEdit();
     return caja;
 }
 
+// Where the mouse, its menu and drops reach a box.
 QWidget *raton(QWidget *caja)
 {
     if (auto *area = qobject_cast<QAbstractScrollArea *>(caja))
         return area->viewport();
-    return teclado(caja);
+    if (auto *combo = qobject_cast<QComboBox *>(caja))
+        return combo->lineEdit();
+    return caja;
 }
 
 QString texto(QWidget *caja)

@@ -552,9 +552,10 @@ TEST_F(FormMantenimientoFiltrosTest, TheChooserAndEveryBoxRefuseWhatTheDatabaseC
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
     dialogs.clear();
     QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, emoji);
-    QApplication::sendEvent(linea, &tecla);
+    // Keys reach the chooser, which has the focus.
+    QApplication::sendEvent(form->qvDBLookupComboFiltro, &tecla);
     QApplication::clipboard()->setText(QStringLiteral("5 \u20AC"));
-    QTest::keyClick(linea, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(form->qvDBLookupComboFiltro, Qt::Key_V, Qt::ControlModifier);
     ui::setExceptionReporter({});
     QStringList avisos;
     for (const ui::DialogRequest &r : dialogs.shown())
