@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 TFormDialogoAviso::TFormDialogoAviso(QWidget *parent)
-    : QDialog(parent)
+    : TqvDialogo(parent)
 {
     setFixedSize(434, 206);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "components/qvDialogo.h"
 
 class QLabel;
 class QPushButton;
@@ -8,7 +8,7 @@ class QTextEdit;
 
 // The program's notice: a picture, the text (its line breaks make lines)
 // and "&Aceptar".
-class TFormDialogoAviso : public QDialog {
+class TFormDialogoAviso : public TqvDialogo {
     Q_OBJECT
 public:
     explicit TFormDialogoAviso(QWidget *parent = nullptr);

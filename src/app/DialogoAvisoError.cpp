@@ -23,7 +23,7 @@ constexpr int kAlturaSinDetalles = 140;
 } // namespace
 
 TFormDialogoAvisoError::TFormDialogoAvisoError(QWidget *parent)
-    : QDialog(parent)
+    : TqvDialogo(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(kAncho, kAlturaConDetalles - kAlturaTitulo);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "components/qvDialogo.h"
 
 class QLabel;
 class QPushButton;
@@ -8,7 +8,7 @@ class QTextEdit;
 
 // The error notice: a short text, the details that a button shows and
 // hides, "&Aceptar" and "&Cancelar".
-class TFormDialogoAvisoError : public QDialog {
+class TFormDialogoAvisoError : public TqvDialogo {
     Q_OBJECT
 public:
     explicit TFormDialogoAvisoError(QWidget *parent = nullptr);

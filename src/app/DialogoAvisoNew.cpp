@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 TFormDialogoAvisoNew::TFormDialogoAvisoNew(QWidget *parent)
-    : QDialog(parent)
+    : TqvDialogo(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(447, 233);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "components/qvDialogo.h"
 
 class QLabel;
 class QPushButton;
 class QWidget;
 
 // A notice, or an OK/Cancel question, with a large picture on white.
-class TFormDialogoAvisoNew : public QDialog {
+class TFormDialogoAvisoNew : public TqvDialogo {
     Q_OBJECT
 public:
     explicit TFormDialogoAvisoNew(QWidget *parent = nullptr);

@@ -18,7 +18,7 @@ constexpr int kAlturaTitulo = 19;
 } // namespace
 
 TFormConfirmarProceso::TFormConfirmarProceso(QWidget *parent)
-    : QDialog(parent)
+    : TqvDialogo(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(446, 173);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "components/qvDialogo.h"
 #include <QStyle>
 
 class QLabel;
@@ -9,7 +9,7 @@ class QTextEdit;
 
 // An OK/Cancel question with a system picture, an optional explanation
 // above it and buttons whose captions the caller chooses.
-class TFormConfirmarProceso : public QDialog {
+class TFormConfirmarProceso : public TqvDialogo {
     Q_OBJECT
 public:
     explicit TFormConfirmarProceso(QWidget *parent = nullptr);

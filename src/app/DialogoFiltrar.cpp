@@ -41,27 +41,33 @@ namespace {
 // A memo dialog over some lines; the lines as left when it closes.
 QStringList editarLineas(QWidget *parent, const QString &titulo, const QStringList &lineas)
 {
-    QStringList resultado = lineas;
+    TqvDialogo memo(parent);
+    memo.setWindowTitle(titulo);
+    memo.resize(600, 400);
+    auto *rotulo = new QLabel(QStringLiteral("Cl\u00E1usula Where"), &memo);
+    auto *texto = new QPlainTextEdit(&memo);
+    texto->setObjectName(QStringLiteral("MemoWhere"));
+    rotulo->setBuddy(texto);
+    // The lines are stored with the saved filter.
+    TqvFiltroTecleo::InstalarTextoGuardable(texto);
+    texto->setPlainText(lineas.join(QLatin1Char('\n')));
+    auto *cerrar = new QPushButton(QStringLiteral("&Aceptar"), &memo);
+    QObject::connect(cerrar, &QPushButton::clicked, &memo, &QDialog::accept);
+    auto *layout = new QVBoxLayout(&memo);
+    layout->addWidget(rotulo);
+    layout->addWidget(texto);
+    layout->addWidget(cerrar, 0, Qt::AlignRight);
     ui::DialogRequest request;
     request.kind = QStringLiteral("Memo");
     request.caption = titulo;
     request.text = lineas.join(QLatin1Char('\n'));
-    request.run = [&]() {
-        QDialog memo(parent);
-        memo.setWindowTitle(titulo);
-        memo.resize(600, 400);
-        auto *texto = new QPlainTextEdit(&memo);
-        texto->setPlainText(lineas.join(QLatin1Char('\n')));
-        auto *cerrar = new QPushButton(QStringLiteral("&Aceptar"), &memo);
-        QObject::connect(cerrar, &QPushButton::clicked, &memo, &QDialog::accept);
-        auto *layout = new QVBoxLayout(&memo);
-        layout->addWidget(texto);
-        layout->addWidget(cerrar, 0, Qt::AlignRight);
-        const int r = memo.exec();
+    request.dialog = &memo;
+    request.run = [&]() { return memo.exec(); };
+    // Closed by "Aceptar" the lines are the ones left; otherwise they stay
+    // as they were.
+    QStringList resultado = lineas;
+    if (ui::showDialog(request) == QDialog::Accepted)
         resultado = LineasTexto(texto->toPlainText());
-        return r;
-    };
-    ui::showDialog(request);
     return resultado;
 }
 
@@ -76,6 +82,9 @@ public:
     {
         setValidator(new QRegularExpressionValidator(
             QRegularExpression(QStringLiteral("[-+]?\\(?[0-9.,]*([eE][-+]?[0-9]*)?\\)?")), this));
+        // Typing and pasting go through the one text filter; what is no
+        // number the picture drops, a euro sign or an emoji as a letter.
+        TqvFiltroTecleo::Instalar(this, [](const QString &Insertado) { return Insertado; });
     }
 
 protected:
@@ -122,7 +131,7 @@ QPushButton *boton(const QString &texto, QWidget *parent, const char *nombre, co
 } // namespace
 
 TFormDialogoFiltrar::TFormDialogoFiltrar(QWidget *parent)
-    : QDialog(parent)
+    : TqvDialogo(parent)
 {
     setObjectName(QStringLiteral("FormDialogoFiltrar"));
     setWindowTitle(QStringLiteral("Filtrar Información"));
@@ -333,8 +342,12 @@ void TFormDialogoFiltrar::enlazarBusquedaFiltros()
 
 void TFormDialogoFiltrar::aceptar()
 {
-    if (!AlAceptar || AlAceptar(m_filtro.ClausulaWhere))
-        accept();
+    accept();
+}
+
+bool TFormDialogoFiltrar::Aceptable()
+{
+    return !AlAceptar || AlAceptar(m_filtro.ClausulaWhere);
 }
 
 void TFormDialogoFiltrar::activarColumna(const QString &Nombre)

@@ -3,7 +3,7 @@
 #include "app/ConstructorFiltro.h"
 #include "app/FiltrosGuardados.h"
 
-#include <QDialog>
+#include "components/qvDialogo.h"
 #include <QStringList>
 
 #include <functional>
@@ -28,7 +28,7 @@ class Field;
 // value by the field's type, and the condition it makes added to the
 // filter; a saved filter of the list can be loaded from its name, and the
 // WHERE lines edited as text in expert mode.
-class TFormDialogoFiltrar : public QDialog {
+class TFormDialogoFiltrar : public TqvDialogo {
     Q_OBJECT
 public:
     explicit TFormDialogoFiltrar(QWidget *parent = nullptr);
@@ -80,6 +80,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool Aceptable() override;
 
 private:
     enum Pagina { Texto = 0, Numericos = 1, Fechas = 2, Logico = 3 };
@@ -107,6 +108,11 @@ private:
     // Shows it as it is: shown again, it keeps what was typed in it.
     int mostrarDialogoGuardar(TFormInsertarFiltro &dialogo);
     QStringList entradasColumnas() const;
+    // "Filtro Actual", the lines, sort and columns of the saved filter
+    // NumeroFiltro as the shared dataset holds it.
+    void mostrarGuardado(TqvIBDataSet &filtros);
+    // "Filtro Actual" alone, read from the database now.
+    void mostrarNombreGuardado(TqvIBDataSet &filtros);
     // The dialog's filter with what the save dialog chose.
     FiltroGuardado filtroGuardado(const TFormInsertarFiltro &dialogo);
     void borrarSeleccionado();

@@ -13,6 +13,7 @@
 #include "components/qvIBDataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Error.h"
+#include "platform/firebird/Statement.h"
 #include "platform/ui/DialogSeam.h"
 #include "platform/ui/SilentAbort.h"
 
@@ -143,11 +144,40 @@ bool TFormDialogoFiltrar::GuardarFiltroNuevo()
     if (!InsercionFiltroBusqueda(*filtros, filtro))
         return false;
     // What was just stored is the loaded filter from now on.
-    qvDBEditLookupNombreFiltro->setText(filtro.Nombre);
     NumeroFiltro = filtros->fieldByName(QStringLiteral("IDFILTROSBUSQUEDAS")).asInteger();
     NuevoFiltro = false;
     BotonGuardar->setText(QStringLiteral("Cambiar"));
+    mostrarGuardado(*filtros);
     return true;
+}
+
+void TFormDialogoFiltrar::mostrarNombreGuardado(TqvIBDataSet &filtros)
+{
+    try {
+        fb::Statement leer(filtros.database(), filtros.transaction());
+        leer.setSql(QStringLiteral("SELECT NOMBREFILTRO FROM FILTROSBUSQUEDAS WHERE IDFILTROSBUSQUEDAS = :ID"));
+        leer.setParam(QStringLiteral("ID"), NumeroFiltro);
+        leer.execute();
+        if (!leer.rows().empty())
+            qvDBEditLookupNombreFiltro->setText(leer.rows().front().value(0).toString());
+    } catch (const fb::Error &) {
+        // Unread, it keeps the name this window read.
+    }
+}
+
+void TFormDialogoFiltrar::mostrarGuardado(TqvIBDataSet &filtros)
+{
+    // The row as the shared dataset read it back after the write: what the
+    // next save compares with, so that only what the user changes then is
+    // written.
+    if (!filtros.active() || !filtros.locate(QStringLiteral("IDFILTROSBUSQUEDAS"), NumeroFiltro))
+        return;
+    qvDBEditLookupNombreFiltro->setText(filtros.fieldByName(QStringLiteral("NOMBREFILTRO")).asString());
+    m_filtro.Entradas = LineasTexto(filtros.fieldByName(QStringLiteral("CAMPOSSELECCIONADOS")).asString());
+    m_filtro.ClausulaWhere = LineasTexto(filtros.fieldByName(QStringLiteral("CLAUSULAWHERE")).asString());
+    CamposOrdenacion = LineasTexto(filtros.fieldByName(QStringLiteral("CAMPOSORDENACION")).asString());
+    ColumnasGrid = LineasTexto(filtros.fieldByName(QStringLiteral("COLUMNASGRIDVISUALIZAR")).asString());
+    mostrarLista();
 }
 
 bool TFormDialogoFiltrar::GuardarFiltroActual()
@@ -176,22 +206,35 @@ bool TFormDialogoFiltrar::GuardarFiltroActual()
     const QStringList columnas =
         LineasTexto(filtros->fieldByName(QStringLiteral("COLUMNASGRIDVISUALIZAR")).asString());
     prepararDialogoGuardar(dialogo, orden, columnas, false);
+    bool huboCambioAjeno = false;
     for (;;) {
         if (mostrarDialogoGuardar(dialogo) != QDialog::Accepted) {
+            // Cancelled once told of another user's change: nothing of this
+            // user's is stored, and "Filtro Actual" names the filter as it
+            // is stored now. The dataset keeps the row as this window read
+            // it, so the next save meets that change again and asks.
+            if (huboCambioAjeno)
+                mostrarNombreGuardado(*filtros);
             Aviso(kNoGuardado);
             return false;
         }
-        qvDBEditLookupNombreFiltro->setText(dialogo.EditNombre->text());
         const FiltroGuardado filtro = filtroGuardado(dialogo);
-        bool sigueEditando = false;
-        if (ModificacionFiltroBusqueda(*filtros, filtro, &sigueEditando)) {
+        bool sigueEditando = false, descartado = false;
+        if (ModificacionFiltroBusqueda(*filtros, filtro, &sigueEditando, &descartado)) {
+            // Stored (over another user's change, only what this user
+            // changed): "Filtro Actual" and the lines show it as stored.
             filtros->refresh();
+            mostrarGuardado(*filtros);
             return true;
         }
+        // Dropped for another user's change: the filter as stored now.
+        if (descartado)
+            mostrarGuardado(*filtros);
         if (!sigueEditando)
             return false;
         // Another user changed the filter meanwhile and the user goes on
         // editing it: the save dialog comes back with what was typed.
+        huboCambioAjeno = true;
         Aviso(kSigueEditando);
     }
 }

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 TFormEntradaDatos::TFormEntradaDatos(QWidget *parent)
-    : QDialog(parent)
+    : TqvDialogo(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(409, 139);

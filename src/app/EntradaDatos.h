@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "components/qvDialogo.h"
 
 class QLabel;
 class QPushButton;
@@ -8,7 +8,7 @@ class TqvDBEdit;
 
 // A one-line input whose characters show as "*": the edit has the focus
 // when the window opens, Enter moves on from it, and Esc accepts.
-class TFormEntradaDatos : public QDialog {
+class TFormEntradaDatos : public TqvDialogo {
     Q_OBJECT
 public:
     explicit TFormEntradaDatos(QWidget *parent = nullptr);

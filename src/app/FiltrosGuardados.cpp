@@ -36,7 +36,7 @@ void deshacer(TqvIBDataSet &t)
         t.Rollback(false);
 }
 
-bool escribir(TqvIBDataSet &t, const FiltroGuardado &f, bool nuevo, bool *sigueEditando)
+bool escribir(TqvIBDataSet &t, const FiltroGuardado &f, bool nuevo, bool *sigueEditando, bool *descartado)
 {
     const QString errorPropio =
         nuevo ? QStringLiteral("\t\n\t\nError al insertar el Filtro") : QStringLiteral("\t\n\t\nError al modificar el Filtro");
@@ -77,6 +77,8 @@ bool escribir(TqvIBDataSet &t, const FiltroGuardado &f, bool nuevo, bool *sigueE
         // Another user's change, the typing dropped as the user chose: the
         // dataset shows the filter as stored.
         deshacer(t);
+        if (descartado)
+            *descartado = true;
         try {
             ErrorNoBaseDatos(e);
         } catch (const ui::SilentAbort &) {
@@ -148,12 +150,15 @@ int FiltroPorDefecto(ds::DataSet &Filtros, int Usuario)
 
 bool InsercionFiltroBusqueda(TqvIBDataSet &Filtros, const FiltroGuardado &Filtro)
 {
-    return escribir(Filtros, Filtro, true, nullptr);
+    return escribir(Filtros, Filtro, true, nullptr, nullptr);
 }
 
-bool ModificacionFiltroBusqueda(TqvIBDataSet &Filtros, const FiltroGuardado &Filtro, bool *SigueEditando)
+bool ModificacionFiltroBusqueda(TqvIBDataSet &Filtros, const FiltroGuardado &Filtro, bool *SigueEditando,
+                                bool *Descartado)
 {
     if (SigueEditando)
         *SigueEditando = false;
-    return escribir(Filtros, Filtro, false, SigueEditando);
+    if (Descartado)
+        *Descartado = false;
+    return escribir(Filtros, Filtro, false, SigueEditando, Descartado);
 }

@@ -50,5 +50,8 @@ bool InsercionFiltroBusqueda(TqvIBDataSet &Filtros, const FiltroGuardado &Filtro
 // the statement says so). Asked over another user's change of the row, the
 // user may go on editing: nothing is stored, nothing told, and
 // *SigueEditando (when given) says so, for the caller to show the typing
-// again; without it that answer is told as a failed change.
-bool ModificacionFiltroBusqueda(TqvIBDataSet &Filtros, const FiltroGuardado &Filtro, bool *SigueEditando = nullptr);
+// again; without it that answer is told as a failed change. *Descartado
+// (when given) says the user dropped the change: the dataset's row then
+// holds the filter as stored now.
+bool ModificacionFiltroBusqueda(TqvIBDataSet &Filtros, const FiltroGuardado &Filtro, bool *SigueEditando = nullptr,
+                                bool *Descartado = nullptr);

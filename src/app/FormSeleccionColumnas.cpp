@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormSeleccionColumnas::TFormSeleccionColumnas(QWidget *parent) : QDialog(parent)
+TFormSeleccionColumnas::TFormSeleccionColumnas(QWidget *parent) : TqvDialogo(parent)
 {
     setObjectName(QStringLiteral("FormSeleccionColumnas"));
     setToolTip(QStringLiteral("Ponga en la lista de la derecha,\r\naquellas columnas que desee visualizar."));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "components/qvDialogo.h"
 
 class PanelListasEmparejadas;
 class QLabel;
@@ -11,7 +11,7 @@ class QVBoxLayout;
 // titles with their moves, "Aceptar", "Cancelar" and "Valores Por Defecto"
 // (which closes it with ListasEmparejadas::ValoresPorDefecto). The caller
 // sets the caption and the title of the chosen list and loads the entries.
-class TFormSeleccionColumnas : public QDialog {
+class TFormSeleccionColumnas : public TqvDialogo {
     Q_OBJECT
 public:
     explicit TFormSeleccionColumnas(QWidget *parent = nullptr);

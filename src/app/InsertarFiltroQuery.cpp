@@ -29,7 +29,7 @@ QString campoDe(const QString &entrada)
 
 } // namespace
 
-TFormInsertarFiltro::TFormInsertarFiltro(QWidget *parent) : QDialog(parent)
+TFormInsertarFiltro::TFormInsertarFiltro(QWidget *parent) : TqvDialogo(parent)
 {
     setObjectName(QStringLiteral("FormInsertarFiltro"));
     setWindowTitle(QStringLiteral("Insertar Filtro Actual"));
@@ -43,6 +43,7 @@ TFormInsertarFiltro::TFormInsertarFiltro(QWidget *parent) : QDialog(parent)
     TqvFiltroTecleo::InstalarTextoGuardable(EditNombre);
     MemoObservaciones = new QPlainTextEdit(datos);
     MemoObservaciones->setObjectName(QStringLiteral("MemoObservaciones"));
+    TqvFiltroTecleo::InstalarTextoGuardable(MemoObservaciones);
     CheckBoxPrivado = new QCheckBox(QStringLiteral(" Filtro Privado"), datos);
     CheckBoxPrivado->setObjectName(QStringLiteral("CheckBoxPrivado"));
     CheckBoxActivo = new QCheckBox(QStringLiteral(" Filtro Activo"), datos);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "components/qvDialogo.h"
 #include <QStringList>
 
 class PanelListasEmparejadas;
@@ -13,7 +13,7 @@ class QTabWidget;
 // The dialog in which a user names a saved filter and chooses what it
 // keeps: notes, private and default ("Filtro Activo") marks, the grid
 // columns it shows and the columns it sorts by.
-class TFormInsertarFiltro : public QDialog {
+class TFormInsertarFiltro : public TqvDialogo {
     Q_OBJECT
 public:
     explicit TFormInsertarFiltro(QWidget *parent = nullptr);

@@ -11,6 +11,7 @@
 #include "app/RechazoAlPulsar.h"
 #include "app/SeleccionColumnas.h"
 #include "app/Varios.h"
+#include "components/qvFiltroTecleo.h"
 #include "components/qvBoton.h"
 #include "components/qvControlDatos.h"
 #include "components/qvDBGrid.h"
@@ -378,6 +379,9 @@ QWidget *TFormMantenimiento::construirLista()
     qvDBLookupComboFiltro->setEditable(true);
     qvDBLookupComboFiltro->setInsertPolicy(QComboBox::NoInsert);
     qvDBLookupComboFiltro->lineEdit()->installEventFilter(this);
+    // A typed name is looked up among the stored ones: what the database
+    // cannot hold is refused where it is typed.
+    TqvFiltroTecleo::InstalarTextoGuardable(qvDBLookupComboFiltro);
     qFiltros = new TqvIBQuery(this);
     qFiltros->setObjectName(QStringLiteral("qFiltros"));
     qFiltros->setSql(SqlFiltrosVisibles());

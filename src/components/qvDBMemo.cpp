@@ -2,12 +2,15 @@
 
 #include "components/qvEnlaceCampo_p.h"
 #include "components/qvEtiquetas_p.h"
+#include "components/qvFiltroTecleo.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
 
 TqvDBMemo::TqvDBMemo(QWidget *parent) : QPlainTextEdit(parent), TqvControlDatos(this)
 {
     m_enterToTab = false;
+    // What is typed or pasted is what the database can hold.
+    TqvFiltroTecleo::InstalarTextoGuardable(this);
     m_link->onStateChange = [this]() {
         if (m_link->dataSource())
             setReadOnly(!m_link->canModify());

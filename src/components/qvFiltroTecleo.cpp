@@ -6,11 +6,14 @@
 #include "platform/dataset/Tecleo.h"
 #include "platform/ui/EventGuard.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,13 +21,33 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
 
 namespace {
 
 constexpr const char *NombreFiltro = "qvFiltroTecleo";
+constexpr const char *TextoLibre = "qvTextoLibre";
 
-// The most characters a paste may add to the edit's text.
+// The widget that holds the filter of a box: an editable combo box's line edit.
+QWidget *portadora(QWidget *Caja)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(Caja))
+        return combo->lineEdit();
+    return Caja;
+}
+
+TqvFiltroTecleo *filtroDe(const QWidget *Caja)
+{
+    const QWidget *w = portadora(const_cast<QWidget *>(Caja));
+    return w ? w->findChild<TqvFiltroTecleo *>(QString::fromLatin1(NombreFiltro), Qt::FindDirectChildrenOnly)
+             : nullptr;
+}
+
+// The most characters a paste may add to a line edit's text.
 int sitio(const QLineEdit &Edit)
 {
     int limite = Edit.maxLength();
@@ -44,6 +67,13 @@ bool teclaQueEscribe(const QKeyEvent &Tecla)
     return puntos.size() == 1 && puntos.front() >= 0x20 && puntos.front() != 0x7f;
 }
 
+// The viewport of a multi-line text, which its mouse, menu and drop events reach.
+QWidget *vista(QWidget *Caja)
+{
+    auto *area = qobject_cast<QAbstractScrollArea *>(Caja);
+    return area ? area->viewport() : nullptr;
+}
+
 // Keeps the edit from hearing that a refusal's notice took the focus: the
 // box is not left, and a grid does not close its cell editor under it.
 class SinSalidaAviso : public QObject {
@@ -53,12 +83,12 @@ protected:
 
 } // namespace
 
-void TqvFiltroTecleo::InstalarTextoGuardable(QLineEdit *Edit)
+void TqvFiltroTecleo::InstalarTextoGuardable(QWidget *Caja)
 {
     Instalar(
-        Edit, [Edit](const QString &Insertado) { return TextoGuardable(Edit, Insertado); },
-        [Edit] {
-            const auto *control = dynamic_cast<const TqvControlDatos *>(Edit);
+        Caja, [Caja](const QString &Insertado) { return TextoGuardable(Caja, Insertado); },
+        [Caja] {
+            const auto *control = dynamic_cast<const TqvControlDatos *>(Caja);
             const ds::Field *campo = control ? control->Field() : nullptr;
             return campo && ds::isIntegerType(campo->dataType());
         });
@@ -96,46 +126,168 @@ bool TqvFiltroTecleo::EsAccionPegar(const QAction *Accion)
            || (!atajo.isEmpty() && Accion->text().endsWith(QLatin1Char('\t') + atajo));
 }
 
-TqvFiltroTecleo::TqvFiltroTecleo(QLineEdit *Edit, Filtro F, EsEntero Entero)
-    : QObject(Edit), m_edit(Edit), m_filtro(std::move(F)), m_entero(std::move(Entero)), m_antes(Edit->text())
+TqvFiltroTecleo::TqvFiltroTecleo(QWidget *Caja, Filtro F, EsEntero Entero)
+    : QObject(Caja), m_caja(Caja), m_filtro(std::move(F)), m_entero(std::move(Entero))
 {
     setObjectName(QString::fromLatin1(NombreFiltro));
+    m_antes = texto();
 }
 
-void TqvFiltroTecleo::Instalar(QLineEdit *Edit, Filtro F, EsEntero Entero)
+void TqvFiltroTecleo::Instalar(QWidget *Caja, Filtro F, EsEntero Entero)
 {
-    if (auto *anterior = Edit->findChild<TqvFiltroTecleo *>(QString::fromLatin1(NombreFiltro), Qt::FindDirectChildrenOnly)) {
-        Edit->removeEventFilter(anterior);
+    QWidget *portador = portadora(Caja);
+    if (!portador)
+        return; // a combo box that takes no typing
+    if (auto *anterior = filtroDe(portador)) {
+        portador->removeEventFilter(anterior);
+        if (anterior->m_combo)
+            anterior->m_combo->removeEventFilter(anterior);
+        if (QWidget *v = vista(portador))
+            v->removeEventFilter(anterior);
         delete anterior;
     }
-    auto *filtro = new TqvFiltroTecleo(Edit, std::move(F), std::move(Entero));
-    Edit->installEventFilter(filtro);
+    auto *filtro = new TqvFiltroTecleo(portador, std::move(F), std::move(Entero));
+    portador->installEventFilter(filtro);
+    // A combo box hands its keys to its line edit by a direct call, past
+    // the line edit's filters: they are taken where they arrive.
+    if (auto *combo = qobject_cast<QComboBox *>(Caja)) {
+        combo->installEventFilter(filtro);
+        filtro->m_combo = combo;
+    }
+    // A multi-line text hears the mouse, its menu and drops in its viewport.
     // Drops come through the filter too.
-    Edit->setAcceptDrops(true);
+    portador->setAcceptDrops(true);
+    if (QWidget *v = vista(portador)) {
+        v->installEventFilter(filtro);
+        v->setAcceptDrops(true);
+    }
 }
 
-bool TqvFiltroTecleo::filtrar(const QString &Texto, QString &Admitido)
+bool TqvFiltroTecleo::Filtrada(const QWidget *Caja)
 {
-    const bool entero = m_entero && m_entero();
-    if (!entero) {
-        const unsigned long fallos = ui::failedEvents();
-        ui::guardEvent([&] { Admitido = m_filtro(Texto); });
-        return ui::failedEvents() == fallos;
+    return filtroDe(Caja) != nullptr;
+}
+
+QList<QWidget *> TqvFiltroTecleo::CajasDeTexto(const QWidget *Raiz)
+{
+    QList<QWidget *> cajas;
+    if (!Raiz || qobject_cast<const QFileDialog *>(Raiz))
+        return cajas;
+    QList<QWidget *> todos = Raiz->findChildren<QWidget *>();
+    todos.prepend(const_cast<QWidget *>(Raiz));
+    for (QWidget *w : todos) {
+        // The platform's file chooser names files, which the database does
+        // not keep.
+        bool enArchivo = false;
+        for (QWidget *p = w->parentWidget(); p && p != Raiz && !enArchivo; p = p->parentWidget())
+            enArchivo = qobject_cast<QFileDialog *>(p) != nullptr;
+        if (enArchivo)
+            continue;
+        if (auto *linea = qobject_cast<QLineEdit *>(w)) {
+            QWidget *padre = linea->parentWidget();
+            if (qobject_cast<QAbstractSpinBox *>(padre) || qobject_cast<QComboBox *>(padre) || linea->isReadOnly())
+                continue;
+            cajas << w;
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            if (combo->isEditable() && combo->lineEdit() && !combo->lineEdit()->isReadOnly())
+                cajas << w;
+        } else if (auto *plano = qobject_cast<QPlainTextEdit *>(w)) {
+            if (!plano->isReadOnly())
+                cajas << w;
+        } else if (auto *rico = qobject_cast<QTextEdit *>(w)) {
+            if (!rico->isReadOnly())
+                cajas << w;
+        }
     }
+    return cajas;
+}
+
+void TqvFiltroTecleo::MarcarTextoLibre(QWidget *Caja)
+{
+    Caja->setProperty(TextoLibre, true);
+}
+
+QList<QWidget *> TqvFiltroTecleo::CajasSinFiltro(const QWidget *Raiz)
+{
+    QList<QWidget *> sin;
+    for (QWidget *caja : CajasDeTexto(Raiz))
+        if (!Filtrada(caja) && !caja->property(TextoLibre).toBool())
+            sin << caja;
+    return sin;
+}
+
+bool TqvFiltroTecleo::ComprobarTextos(QWidget *Raiz)
+{
+    for (QWidget *caja : CajasDeTexto(Raiz)) {
+        const TqvFiltroTecleo *filtro = filtroDe(caja);
+        if (!filtro)
+            continue;
+        const QString contenido = filtro->texto();
+        QString admitido;
+        if (contenido.isEmpty() || filtro->filtrar(contenido, admitido))
+            continue;
+        // The box refused, shown where the user can mend it: its tab page
+        // current, the focus in it.
+        for (QWidget *w = caja; w && w != Raiz; w = w->parentWidget()) {
+            QWidget *padre = w->parentWidget();
+            auto *pila = qobject_cast<QStackedWidget *>(padre);
+            if (pila && qobject_cast<QTabWidget *>(pila->parentWidget()))
+                qobject_cast<QTabWidget *>(pila->parentWidget())->setCurrentWidget(w);
+            else if (pila)
+                pila->setCurrentWidget(w);
+        }
+        caja->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+bool TqvFiltroTecleo::soloLectura() const
+{
+    if (auto *linea = qobject_cast<QLineEdit *>(m_caja))
+        return linea->isReadOnly();
+    if (auto *plano = qobject_cast<QPlainTextEdit *>(m_caja))
+        return plano->isReadOnly();
+    if (auto *rico = qobject_cast<QTextEdit *>(m_caja))
+        return rico->isReadOnly();
+    return true;
+}
+
+QString TqvFiltroTecleo::texto() const
+{
+    if (auto *linea = qobject_cast<QLineEdit *>(m_caja))
+        return linea->text();
+    if (auto *plano = qobject_cast<QPlainTextEdit *>(m_caja))
+        return plano->toPlainText();
+    if (auto *rico = qobject_cast<QTextEdit *>(m_caja))
+        return rico->toPlainText();
+    return {};
+}
+
+bool TqvFiltroTecleo::filtrar(const QString &Texto, QString &Admitido) const
+{
+    const unsigned long fallos = ui::failedEvents();
+    ui::guardEvent([&] { Admitido = m_filtro(Texto); });
+    return ui::failedEvents() == fallos;
+}
+
+bool TqvFiltroTecleo::filtrarTecleo(const QString &Texto, QString &Admitido)
+{
+    auto *linea = qobject_cast<QLineEdit *>(m_caja);
+    if (!linea || !m_entero || !m_entero())
+        return filtrar(Texto, Admitido);
     // A whole number: the notice does not leave the box, and once it is
     // answered the box is as it was before this typing (a key typed while
     // the notice was up lands nowhere).
     anotarAntes();
-    const QPointer<QLineEdit> edit = m_edit;
+    const QPointer<QLineEdit> edit = linea;
     SinSalidaAviso sinSalida;
-    m_edit->installEventFilter(&sinSalida);
+    linea->installEventFilter(&sinSalida);
     m_avisando = true;
-    const unsigned long fallos = ui::failedEvents();
-    ui::guardEvent([&] { Admitido = m_filtro(Texto); });
-    const bool admitido = ui::failedEvents() == fallos;
+    const bool admitido = filtrar(Texto, Admitido);
     if (!edit)
         return admitido;
-    m_edit->removeEventFilter(&sinSalida);
+    linea->removeEventFilter(&sinSalida);
     m_avisando = false;
     if (!admitido)
         restaurar();
@@ -144,66 +296,86 @@ bool TqvFiltroTecleo::filtrar(const QString &Texto, QString &Admitido)
 
 void TqvFiltroTecleo::anotarAntes()
 {
-    if (!m_avisando && !m_edit->isModified())
-        m_antes = m_edit->text();
+    auto *linea = qobject_cast<QLineEdit *>(m_caja);
+    if (linea && !m_avisando && !linea->isModified())
+        m_antes = linea->text();
 }
 
 void TqvFiltroTecleo::restaurar()
 {
+    auto *linea = qobject_cast<QLineEdit *>(m_caja);
+    if (!linea)
+        return;
     // A data-aware edit writes its field only when it is left: the field
     // holds what the box showed before the typing.
-    if (auto *db = qobject_cast<TqvDBEdit *>(m_edit); db && db->Field())
+    if (auto *db = qobject_cast<TqvDBEdit *>(linea); db && db->Field())
         ui::guardEvent([db] { db->Descartar(); });
-    else if (m_edit->text() != m_antes)
-        m_edit->setText(m_antes);
-    m_edit->selectAll();
+    else if (linea->text() != m_antes)
+        linea->setText(m_antes);
+    linea->selectAll();
 }
 
 void TqvFiltroTecleo::pegar(const QString &Texto)
 {
-    if (m_edit->isReadOnly() || Texto.isEmpty())
+    if (soloLectura() || Texto.isEmpty())
         return;
     QString admitido;
-    if (!filtrar(Texto, admitido))
+    if (!filtrarTecleo(Texto, admitido) || admitido.isEmpty())
         return;
-    const int cabe = sitio(*m_edit);
-    if (cabe > 0 && !admitido.isEmpty())
-        m_edit->insert(admitido.left(cabe));
+    if (auto *linea = qobject_cast<QLineEdit *>(m_caja)) {
+        // A line keeps one line.
+        const int cabe = sitio(*linea);
+        if (cabe > 0)
+            linea->insert(admitido.left(cabe));
+    } else if (auto *plano = qobject_cast<QPlainTextEdit *>(m_caja)) {
+        plano->insertPlainText(admitido);
+    } else if (auto *rico = qobject_cast<QTextEdit *>(m_caja)) {
+        rico->insertPlainText(admitido);
+    }
 }
 
-bool TqvFiltroTecleo::metodoEntrada(QEvent *event)
+bool TqvFiltroTecleo::metodoEntrada(QObject *Destino, QEvent *event)
 {
     // An input method's text (a composed character, an emoji picked from
     // its window) is typing too.
     auto *entrada = static_cast<QInputMethodEvent *>(event);
     const QString texto = entrada->commitString();
-    if (texto.isEmpty() || m_edit->isReadOnly())
+    if (texto.isEmpty() || soloLectura())
         return false;
     QString admitido;
-    if (!filtrar(texto, admitido)) {
+    if (!filtrarTecleo(texto, admitido)) {
         QInputMethodEvent vacio;
-        QCoreApplication::sendEvent(m_edit, &vacio);
+        QCoreApplication::sendEvent(Destino, &vacio);
         return true;
     }
     if (admitido == texto)
         return false;
     QInputMethodEvent otra(entrada->preeditString(), entrada->attributes());
     otra.setCommitString(admitido, entrada->replacementStart(), entrada->replacementLength());
-    QCoreApplication::sendEvent(m_edit, &otra);
+    QCoreApplication::sendEvent(Destino, &otra);
     return true;
 }
 
 void TqvFiltroTecleo::menuContextual(const QPoint &Posicion)
 {
-    // The edit's own menu, its "Pegar" through the filter.
-    QPointer<QMenu> menu = m_edit->createStandardContextMenu();
+    // The box's own menu, its "Pegar" through the filter.
+    QMenu *propio = nullptr;
+    if (auto *linea = qobject_cast<QLineEdit *>(m_caja))
+        propio = linea->createStandardContextMenu();
+    else if (auto *plano = qobject_cast<QPlainTextEdit *>(m_caja))
+        propio = plano->createStandardContextMenu(plano->viewport()->mapFromGlobal(Posicion));
+    else if (auto *rico = qobject_cast<QTextEdit *>(m_caja))
+        propio = rico->createStandardContextMenu(rico->viewport()->mapFromGlobal(Posicion));
+    if (!propio)
+        return;
+    QPointer<QMenu> menu = propio;
     for (QAction *a : menu->actions()) {
         if (!EsAccionPegar(a))
             continue;
         disconnect(a, &QAction::triggered, nullptr, nullptr);
         connect(a, &QAction::triggered, this, [this] { pegar(QApplication::clipboard()->text()); });
     }
-    // Not the edit's child: a refusal's notice runs its own event loop, in
+    // Not the box's child: a refusal's notice runs its own event loop, in
     // which a grid may delete its cell editor, and the menu must outlive it
     // while it is still handling the click.
     menu->setParent(nullptr, menu->windowFlags());
@@ -213,12 +385,15 @@ void TqvFiltroTecleo::menuContextual(const QPoint &Posicion)
 
 bool TqvFiltroTecleo::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_edit)
+    if (watched != m_caja && watched != vista(m_caja) && (!m_combo || watched != m_combo))
         return QObject::eventFilter(watched, event);
+    // A combo box's own mouse and menu are not its text's.
+    if (watched == m_combo && event->type() != QEvent::KeyPress && event->type() != QEvent::InputMethod)
+        return false;
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (!m_avisando)
-            m_antes = m_edit->text();
+        if (watched == m_caja && !m_avisando)
+            m_antes = texto();
         return false;
     case QEvent::KeyPress: {
         auto *tecla = static_cast<QKeyEvent *>(event);
@@ -229,20 +404,20 @@ bool TqvFiltroTecleo::eventFilter(QObject *watched, QEvent *event)
         if (!teclaQueEscribe(*tecla))
             return false;
         const QString texto = tecla->text();
-        if (m_edit->isReadOnly())
+        if (soloLectura())
             return false;
         QString admitido;
-        if (!filtrar(texto, admitido) || admitido.isEmpty())
+        if (!filtrarTecleo(texto, admitido) || admitido.isEmpty())
             return true;
         if (admitido == texto)
             return false;
         // The key as the box takes it (a capital for a small letter).
         QKeyEvent otra(tecla->type(), tecla->key(), tecla->modifiers(), admitido, tecla->isAutoRepeat(), tecla->count());
-        QCoreApplication::sendEvent(m_edit, &otra);
+        QCoreApplication::sendEvent(watched, &otra);
         return true;
     }
     case QEvent::InputMethod:
-        return metodoEntrada(event);
+        return metodoEntrada(watched, event);
     case QEvent::ContextMenu:
         menuContextual(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;

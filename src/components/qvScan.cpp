@@ -94,7 +94,7 @@ QString tituloDe(const QString &columna)
 } // namespace
 
 TqvScan::TqvScan(QWidget *parent)
-    : QDialog(parent),
+    : TqvDialogo(parent),
       m_query(std::make_unique<TqvIBQuery>()),
       m_count(std::make_unique<TqvIBQuery>()),
       m_source(std::make_unique<ds::DataSource>()),

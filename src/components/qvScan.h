@@ -2,7 +2,7 @@
 
 #include "components/qvScanSql.h"
 
-#include <QDialog>
+#include "components/qvDialogo.h"
 #include <QStringList>
 
 #include <functional>
@@ -63,7 +63,7 @@ struct TqvScanParametros {
 // statement that match the typed text by code (F2), name prefix (F4) or name
 // anywhere (F5), counts them, sorts by a column title, and closes with OK on
 // the chosen row, which the caller reads from ResultQuery().
-class TqvScan : public QDialog {
+class TqvScan : public TqvDialogo {
     Q_OBJECT
 public:
     using F6Event = std::function<void(QObject *sender, const QString &codigo)>;

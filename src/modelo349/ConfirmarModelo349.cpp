@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 TFormConfirmarModelo349::TFormConfirmarModelo349(TDatosModelo349 &Datos, QWidget *parent)
-    : QDialog(parent), m_datos(Datos)
+    : TqvDialogo(parent), m_datos(Datos)
 {
     setWindowTitle(QStringLiteral(" Confirmar Modelo"));
     auto *layout = new QVBoxLayout(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "components/qvDialogo.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -10,7 +10,7 @@ class TDatosModelo349;
 // confirmed return only "  DESCONFIRMAR" is enabled, which takes the return
 // back to draft at once and leaves the dialog open. Only "&Aceptar"
 // confirms: "&Cancelar", Escape and the title bar's close cancel the edit.
-class TFormConfirmarModelo349 : public QDialog {
+class TFormConfirmarModelo349 : public TqvDialogo {
     Q_OBJECT
 public:
     explicit TFormConfirmarModelo349(TDatosModelo349 &Datos, QWidget *parent = nullptr);

@@ -48,7 +48,7 @@ QLineEdit *soloLectura(QWidget *parent, const QString &nombre)
 } // namespace
 
 TFormElegirFecha::TFormElegirFecha(TDatosModelo349 &Datos, const QString &Tipo, int Numero, QWidget *parent)
-    : QDialog(parent), m_datos(Datos), m_carga(Datos)
+    : TqvDialogo(parent), m_datos(Datos), m_carga(Datos)
 {
     setWindowTitle(QStringLiteral("  Elegir Fechas"));
     auto *principal = new QVBoxLayout(this);

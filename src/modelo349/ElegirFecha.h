@@ -2,7 +2,7 @@
 
 #include "modelo349/CargaModelo349.h"
 
-#include <QDialog>
+#include "components/qvDialogo.h"
 
 class QComboBox;
 class QDateEdit;
@@ -18,7 +18,7 @@ class TDatosModelo349;
 // change of periodicity; a date changed by hand only recomputes the bases.
 // It edits the data module's work state; the loading runs once it closes
 // with "&Aceptar".
-class TFormElegirFecha : public QDialog {
+class TFormElegirFecha : public TqvDialogo {
     Q_OBJECT
 public:
     // Tipo and Numero: the period proposed for the new return ("T" or "M"),

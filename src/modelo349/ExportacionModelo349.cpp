@@ -197,7 +197,7 @@ ResultadoExportacion349 ExportarModelo349(TDatosModelo349 &Datos, bool Telematic
 }
 
 TFormExportacionModelo349::TFormExportacionModelo349(TDatosModelo349 &Datos, QWidget *parent)
-    : QDialog(parent), m_datos(Datos)
+    : TqvDialogo(parent), m_datos(Datos)
 {
     setWindowTitle(QStringLiteral(" Exportar Modelo 349"));
     auto *layout = new QVBoxLayout(this);

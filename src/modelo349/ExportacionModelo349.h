@@ -2,7 +2,7 @@
 
 #include "modelo349/FicheroModelo349.h"
 
-#include <QDialog>
+#include "components/qvDialogo.h"
 #include <QString>
 #include <QStringList>
 
@@ -50,7 +50,7 @@ QString TextoDeclaracionBorradaSinGenerar349();
 QString RutaFichero349(TDatosModelo349 &Datos);
 
 // " Exportar Modelo 349": the way of filing, then the file and its checks.
-class TFormExportacionModelo349 : public QDialog {
+class TFormExportacionModelo349 : public TqvDialogo {
     Q_OBJECT
 public:
     explicit TFormExportacionModelo349(TDatosModelo349 &Datos, QWidget *parent = nullptr);

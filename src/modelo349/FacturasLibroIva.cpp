@@ -36,7 +36,7 @@ const QString kPorDefecto = QStringLiteral("LIBROIVA.SERIE_LIVA, LIBROIVA.NUMERO
 } // namespace
 
 TFormFacturasLibroIva::TFormFacturasLibroIva(TDatosModelo349 &Datos, QWidget *parent)
-    : QDialog(parent), m_datos(Datos)
+    : TqvDialogo(parent), m_datos(Datos)
 {
     setObjectName(QStringLiteral("TFormFacturasLibroIva"));
     setWindowTitle(QStringLiteral(" Facturas del Libro del Iva"));

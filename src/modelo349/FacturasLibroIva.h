@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "components/qvDialogo.h"
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +18,7 @@ class TqvDBGrid;
 // ("REPERCUTIDO") or received ("SOPORTADO"), with their sums in the footer.
 // The list sorts by any column; its context menu takes one invoice out of
 // the return, which clears only the invoice's link.
-class TFormFacturasLibroIva : public QDialog {
+class TFormFacturasLibroIva : public TqvDialogo {
     Q_OBJECT
 public:
     explicit TFormFacturasLibroIva(TDatosModelo349 &Datos, QWidget *parent = nullptr);

@@ -16,7 +16,7 @@
 
 TFormCopiarPlantilla::TFormCopiarPlantilla(bool EsFormulario, fb::Database *BaseDatos, fb::Transaction *Transaccion,
                                            QWidget *parent)
-    : QDialog(parent), m_esFormulario(EsFormulario), m_plantillas(new TqvDBEditLookup(this))
+    : TqvDialogo(parent), m_esFormulario(EsFormulario), m_plantillas(new TqvDBEditLookup(this))
 {
     setObjectName(EsFormulario ? QStringLiteral("TFormCopiarPlantilla") : QStringLiteral("TFormCopiarPlantillaListado"));
     setWindowTitle(QStringLiteral("Copiar Plantilla"));

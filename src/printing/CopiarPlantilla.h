@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "components/qvDialogo.h"
 
 class TqvDBEditLookup;
 
@@ -13,7 +13,7 @@ class Transaction;
 // the current one, among the templates of the same type other than it.
 // Formulario holds the current template's key on entry and the chosen key
 // on exit (unchanged when no row is chosen).
-class TFormCopiarPlantilla : public QDialog {
+class TFormCopiarPlantilla : public TqvDialogo {
     Q_OBJECT
 public:
     TFormCopiarPlantilla(bool EsFormulario, fb::Database *BaseDatos, fb::Transaction *Transaccion,

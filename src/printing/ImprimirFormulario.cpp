@@ -86,7 +86,7 @@ int IndiceImpresora(const QString &Nombre, const QStringList &Impresoras)
 }
 
 TFormImprimirFormulario::TFormImprimirFormulario(TDatos &Datos, TDatosInformes &Informes, QWidget *parent)
-    : QDialog(parent)
+    : TqvDialogo(parent)
     , qvDBLookupComboFormulario(new QComboBox(this))
     , LabelFormulario(new QLabel(QStringLiteral("Formulario"), this))
     , RadioGroupSalida(new TqvRadioGroup(this))

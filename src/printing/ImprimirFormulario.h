@@ -3,7 +3,7 @@
 #include "components/qvIBQuery.h"
 #include "platform/system/IniBesideProgram.h"
 
-#include <QDialog>
+#include "components/qvDialogo.h"
 #include <QStringList>
 
 #include <functional>
@@ -27,7 +27,7 @@ class DataSource;
 // and writes the hand-off file "ListaDireccionesEMail.ini" the preview and
 // the e-mail sender read. The printer chosen is this program's own: no
 // system default is changed.
-class TFormImprimirFormulario : public QDialog {
+class TFormImprimirFormulario : public TqvDialogo {
     Q_OBJECT
 public:
     TFormImprimirFormulario(TDatos &Datos, TDatosInformes &Informes, QWidget *parent = nullptr);

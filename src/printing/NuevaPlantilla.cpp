@@ -17,7 +17,7 @@
 
 TFormNuevo::TFormNuevo(bool EsFormulario, TDatos &Datos, ds::DataSource *TiposSource, const QString &CampoEtiqueta,
                        Accion Operacion, QWidget *parent)
-    : QDialog(parent), qvDBEditTipo(new TqvDBEdit(this)), qvDBEditNombre(new TqvDBEdit(this)),
+    : TqvDialogo(parent), qvDBEditTipo(new TqvDBEdit(this)), qvDBEditNombre(new TqvDBEdit(this)),
       qvDBEditObservaciones(new TqvDBEdit(this)), m_esFormulario(EsFormulario),
       m_tabla(EsFormulario ? &Datos.dsFormularios : &Datos.dsListados), m_tipos(TiposSource),
       m_campoEtiqueta(CampoEtiqueta), m_accion(std::move(Operacion))
@@ -106,12 +106,19 @@ bool TFormNuevo::conNombre()
 
 void TFormNuevo::ejecutar(int Operacion)
 {
-    if (!conNombre())
-        return;
+    // The acceptance runs the operation once the boxes and the name pass.
+    m_operacion = Operacion;
+    accept();
+}
+
+bool TFormNuevo::Aceptable()
+{
+    if (m_operacion == 0 || !conNombre())
+        return false;
     const ds::Field *tipo =
         m_tabla->dataSet()->findField(m_esFormulario ? QStringLiteral("TIPOFORMULARIO") : QStringLiteral("TIPOLISTADO"));
-    m_accion(Operacion, tipo && !tipo->isNull() ? tipo->asInteger() : 0);
-    accept();
+    m_accion(m_operacion, tipo && !tipo->isNull() ? tipo->asInteger() : 0);
+    return true;
 }
 
 void TFormNuevo::CopiarDesdeOtro()

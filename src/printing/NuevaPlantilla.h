@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "components/qvDialogo.h"
 
 #include <functional>
 
@@ -18,7 +18,7 @@ class DataSource;
 // from another template of the type ("Copiar desde otro ") or from a file
 // ("Crear desde fichero externo"). Closes with OK after either, with cancel
 // on "Cerrar". The row stays pending: the caller posts or cancels it.
-class TFormNuevo : public QDialog {
+class TFormNuevo : public TqvDialogo {
     Q_OBJECT
 public:
     // Runs an operation of the maintenance window (7 copy, 1 create) on the
@@ -46,6 +46,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The name given, the operation (copy or create) done: the dialog
+    // closes with OK.
+    bool Aceptable() override;
 
 private:
     // The row has a name: otherwise the notice, and the focus on the name.
@@ -57,6 +60,7 @@ private:
     ds::DataSource *m_tipos;
     QString m_campoEtiqueta;
     Accion m_accion;
+    int m_operacion = 0; // the operation of the button pressed
 };
 
 // Runs the dialog through the dialog seam; true when it closed with OK.

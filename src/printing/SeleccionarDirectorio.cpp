@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 TFormSeleccionarDirectorio::TFormSeleccionarDirectorio(QWidget *parent)
-    : QDialog(parent), Direccion(new QTreeView(this)), Listados(new QLineEdit(this)),
+    : TqvDialogo(parent), Direccion(new QTreeView(this)), Listados(new QLineEdit(this)),
       m_modelo(new QFileSystemModel(this))
 {
     setObjectName(QStringLiteral("TFormSeleccionarDirectorio"));

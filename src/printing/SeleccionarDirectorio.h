@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "components/qvDialogo.h"
 
 class QFileSystemModel;
 class QLineEdit;
@@ -9,7 +9,7 @@ class QTreeView;
 // "Seleccionar Directorio": a folder tree that opens on the user's folder;
 // the selected folder's path shows in the edit below it. "&Aceptar" closes
 // with OK, "&Salir" and Escape with cancel.
-class TFormSeleccionarDirectorio : public QDialog {
+class TFormSeleccionarDirectorio : public TqvDialogo {
     Q_OBJECT
 public:
     explicit TFormSeleccionarDirectorio(QWidget *parent = nullptr);

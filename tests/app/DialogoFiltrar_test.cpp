@@ -2,11 +2,13 @@
 // it the grid's active column, and the numeric bounds take the decimal
 // separator however it is typed, and its dates drop Spanish calendars.
 #include "app/DialogoFiltrar.h"
+#include "app/GuardaEventos.h"
 #include "components/qvDBGrid.h"
 #include "components/qvRxMemoryData.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "support/Calendario.h"
+#include "platform/ui/EventGuard.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCalendarWidget>
@@ -14,6 +16,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -157,6 +161,50 @@ TEST_F(DialogoFiltrarTest, TheDateBoundsDropCalendarsInSpanish)
         EXPECT_EQ(r.dias, calendario::DiasEnEspanol());
     }
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// The WHERE lines edited in expert mode are stored with a saved filter: a
+// character the database cannot hold is refused where it is typed, and a
+// text holding one at "Aceptar" keeps the editor open with its typing; the
+// lines mended are the filter's.
+TEST_F(DialogoFiltrarTest, TheExpertLinesRefuseWhatTheDatabaseCannotHoldAndKeepTheEditorOpen)
+{
+    InstalarGuardaEventos();
+    const QString euro(QChar(0x20AC));
+    QStringList avisos;
+    bool abiertaTrasRechazo = false;
+    dialogs.queueAction([&](const ui::DialogRequest &r) {
+        EXPECT_EQ(r.kind, QStringLiteral("Memo"));
+        auto *memo = qobject_cast<QDialog *>(r.dialog);
+        auto *lineas = memo ? memo->findChild<QPlainTextEdit *>() : nullptr;
+        auto *aceptar = memo ? memo->findChild<QPushButton *>() : nullptr;
+        if (!lineas || !aceptar) {
+            ADD_FAILURE() << "expected the editor of the lines";
+            return int(QDialog::Rejected);
+        }
+        memo->show();
+        QTest::keyClicks(lineas, QStringLiteral(" AND (T.NOMBRE = '5 "));
+        QTest::sendKeyEvent(QTest::Click, lineas, Qt::Key_unknown, euro, Qt::NoModifier);
+        EXPECT_EQ(lineas->toPlainText(), QStringLiteral(" AND (T.NOMBRE = '5 ")) << "refused where typed";
+        // A text that came in otherwise meets the rule at "Aceptar".
+        lineas->setPlainText(QStringLiteral(" AND (T.NOMBRE = '5 ") + euro + QStringLiteral("')"));
+        aceptar->click();
+        abiertaTrasRechazo = memo->isVisible() && memo->result() != QDialog::Accepted;
+        EXPECT_EQ(lineas->toPlainText(), QStringLiteral(" AND (T.NOMBRE = '5 ") + euro + QStringLiteral("')"));
+        for (const ui::DialogRequest &a : dialogs.shown())
+            if (a.kind != QStringLiteral("Memo"))
+                avisos << a.text + a.details;
+        lineas->setPlainText(QStringLiteral(" AND (T.NOMBRE = '5 EUR')"));
+        aceptar->click();
+        return memo->result();
+    });
+    dialogo.BotonModoExperto->click();
+    ui::setExceptionReporter({});
+    EXPECT_TRUE(abiertaTrasRechazo);
+    const QString rechazo = QStringLiteral("La casilla \"Cláusula Where\" no admite el carácter \"") + euro
+                            + QStringLiteral("\", que la base de datos no puede guardar: escríbalo sin él.");
+    EXPECT_EQ(avisos.join(QLatin1Char('|')).toStdString(), (rechazo + QLatin1Char('|') + rechazo).toStdString());
+    EXPECT_EQ(dialogo.ClausulaWhere(), QStringList{QStringLiteral(" AND (T.NOMBRE = '5 EUR')")});
 }
 
 TEST_F(DialogoFiltrarTest, Captura)

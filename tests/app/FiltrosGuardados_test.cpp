@@ -3,6 +3,7 @@
 // save fails (nothing stored, no success), the default-filter choice, and
 // two users on one database, each on a connection of their own.
 #include "app/DialogoFiltrar.h"
+#include "app/GuardaEventos.h"
 #include "app/FiltrosGuardados.h"
 #include "app/InsertarFiltroQuery.h"
 #include "app/ModuloDatos.h"
@@ -18,6 +19,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/MemoryDataSet.h"
 #include "platform/firebird/Statement.h"
+#include "platform/ui/EventGuard.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDatabase.h"
 
@@ -604,6 +606,117 @@ TEST_F(FiltrosGuardadosTest, AStaleChangeOfALoadedFilterIsStoredDroppedOrEditedA
         // Nothing of this program holds the row.
         company.run(escribe.arg(QStringLiteral("OBSERVACIONES"), QStringLiteral("otra vez")).arg(id));
     }
+}
+
+// The same user in another program renames a filter after this one loaded
+// it; this one changes only the notes, and answers the question each way.
+// After every answer "Filtro Actual" and the save dialog show the filter as
+// stored, and the next change of the notes alone writes the notes alone:
+// the rename stays, asked about no more once this window has read it.
+TEST_F(FiltrosGuardadosTest, AfterEveryAnswerFiltroActualShowsTheFilterAsStoredAndTheNextSaveWritesOnlyWhatChanges)
+{
+    using R = TqvIBDataSet::RespuestaRegistroCambiado;
+    struct Caso {
+        const char *nombre;
+        int respuesta;
+        const char *notasGuardadas; // after the first save
+        bool preguntaOtraVez;       // the next save meets the rename again
+    };
+    const Caso casos[] = {
+        {"guardar encima", R::GuardarEncima, "nota mia", false},
+        {"descartar", R::Descartar, "", false},
+        // Nothing stored, the window keeps the row as it read it: asked again.
+        {"seguir editando y cancelar", R::SeguirEditando, "", true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        company.run(QStringLiteral("DELETE FROM FILTROSBUSQUEDAS;"), TempDatabase::adminName());
+        const int id = guardarComo(*n7user, QStringLiteral("Mayo"), false, false);
+        auto d = dialogo(false);
+        d->qvDBEditLookupNombreFiltro->CargarDataSetResultadoSinVentana(QStringLiteral("Mayo"), true);
+        ASSERT_FALSE(d->NuevoFiltro);
+        const QStringList lineas = d->ClausulaWhere();
+        // The other program's rename, committed.
+        company.run(QStringLiteral("UPDATE FILTROSBUSQUEDAS SET NOMBREFILTRO = 'Solo mayo' WHERE IDFILTROSBUSQUEDAS = %1;")
+                        .arg(id));
+
+        dialogs.clear();
+        aceptarGuardado([](TFormInsertarFiltro &g) {
+            EXPECT_EQ(g.EditNombre->text(), QStringLiteral("Mayo")) << "as this window read it";
+            QTest::keyClicks(g.MemoObservaciones, QStringLiteral("nota mia"));
+        });
+        dialogs.queueAction([&](const ui::DialogRequest &r) {
+            EXPECT_EQ(r.kind, QStringLiteral("RegistroCambiado"));
+            return c.respuesta;
+        });
+        if (c.respuesta == R::SeguirEditando) {
+            dialogs.queueAnswer(1); // told to go on editing
+            dialogs.queueAction([](const ui::DialogRequest &r) {
+                auto *g = qobject_cast<TFormInsertarFiltro *>(r.dialog);
+                if (!g) {
+                    ADD_FAILURE() << "expected the save dialog again, got " << r.kind.toStdString();
+                    return int(QDialog::Rejected);
+                }
+                EXPECT_EQ(g->MemoObservaciones->toPlainText(), QStringLiteral("nota mia")) << "the typing kept";
+                g->BotonCancelar->click();
+                return g->result();
+            });
+        }
+        EXPECT_EQ(d->Guardar(), c.respuesta == R::GuardarEncima);
+        QList<fb::Row> filas = guardados();
+        ASSERT_EQ(filas.size(), 1);
+        EXPECT_EQ(filas.front().value(1).toString(), QStringLiteral("Solo mayo"));
+        EXPECT_EQ(filas.front().value(11).toString(), QString::fromLatin1(c.notasGuardadas));
+        EXPECT_EQ(d->qvDBEditLookupNombreFiltro->text(), QStringLiteral("Solo mayo")) << "Filtro Actual as stored";
+        EXPECT_EQ(d->ClausulaWhere(), lineas);
+
+        // The next "Cambiar" changes the notes alone.
+        dialogs.clear();
+        aceptarGuardado([](TFormInsertarFiltro &g) {
+            EXPECT_EQ(g.EditNombre->text(), QStringLiteral("Solo mayo"));
+            g.MemoObservaciones->selectAll();
+            QTest::keyClicks(g.MemoObservaciones, QStringLiteral("nota final"));
+        });
+        if (c.preguntaOtraVez)
+            dialogs.queueAnswer(R::GuardarEncima);
+        EXPECT_TRUE(d->Guardar());
+        EXPECT_EQ(dialogs.kinds().contains(QStringLiteral("RegistroCambiado")), c.preguntaOtraVez)
+            << dialogs.kinds().join(',').toStdString();
+        filas = guardados();
+        ASSERT_EQ(filas.size(), 1);
+        EXPECT_EQ(filas.front().value(1).toString(), QStringLiteral("Solo mayo")) << "the rename stays";
+        EXPECT_EQ(filas.front().value(11).toString(), QStringLiteral("nota final"));
+        EXPECT_EQ(d->qvDBEditLookupNombreFiltro->text(), QStringLiteral("Solo mayo"));
+    }
+}
+
+// Typed in the notes of the save dialog, "€" is refused where it is typed,
+// naming the box; the rest of the typing is saved.
+TEST_F(FiltrosGuardadosTest, ACharacterTheDatabaseCannotHoldIsRefusedInTheNotesAsItIsTyped)
+{
+    InstalarGuardaEventos();
+    auto d = dialogo();
+    QStringList avisos;
+    aceptarGuardado([&](TFormInsertarFiltro &g) {
+        g.EditNombre->selectAll();
+        QTest::keyClicks(g.EditNombre, QStringLiteral("Filtro euro"));
+        QTest::keyClicks(g.MemoObservaciones, QStringLiteral("coste 5 "));
+        QTest::sendKeyEvent(QTest::Click, g.MemoObservaciones, Qt::Key_unknown, QString(QChar(0x20AC)), Qt::NoModifier);
+        QTest::keyClicks(g.MemoObservaciones, QStringLiteral(" mes"));
+        for (const ui::DialogRequest &r : dialogs.shown())
+            if (r.kind != QStringLiteral("TFormInsertarFiltro"))
+                avisos << r.text + r.details;
+    });
+    EXPECT_TRUE(d->Guardar());
+    ui::setExceptionReporter({});
+    EXPECT_EQ(avisos.join(QLatin1Char('|')).toStdString(),
+              QStringLiteral("La casilla \"Observaciones\" no admite el carácter \"\u20AC\", que la base de datos no "
+                             "puede guardar: escríbalo sin él.")
+                  .toStdString());
+    const QList<fb::Row> filas = guardados();
+    ASSERT_EQ(filas.size(), 1);
+    EXPECT_EQ(filas.front().value(1).toString(), QStringLiteral("Filtro euro"));
+    EXPECT_EQ(filas.front().value(11).toString(), QStringLiteral("coste 5  mes"));
 }
 
 TEST_F(FiltrosGuardadosTest, Captura)

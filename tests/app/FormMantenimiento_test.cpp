@@ -9,21 +9,26 @@
 #include "app/ExportacionExcell.h"
 #include "app/FiltrosGuardados.h"
 #include "app/FormSeleccionColumnas.h"
+#include "app/GuardaEventos.h"
 #include "app/PanelListasEmparejadas.h"
 #include "app/Varios.h"
 #include "components/qvBoton.h"
 #include "components/qvDBGrid.h"
 #include "components/qvDBLookupCombo.h"
+#include "components/qvFiltroTecleo.h"
 #include "components/qvFormContainer.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
+#include "platform/ui/EventGuard.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDatabase.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
@@ -530,6 +535,36 @@ TEST_F(FormMantenimientoFiltrosTest, APublicDefaultFilterOfAnotherUserAppliesOnE
     EXPECT_TRUE(columnasAlMenos(form->qvDBGridLista->Selected(), LineasTexto(kColumnasFiltro)));
     EXPECT_FALSE(form->qCuentas.controlsDisabled());
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(',')).toStdString();
+}
+
+// Every box of the maintenance window takes typing through the one text
+// filter; in the saved-filter chooser a character the database cannot hold
+// is refused where it is typed or pasted, naming the chooser.
+TEST_F(FormMantenimientoFiltrosTest, TheChooserAndEveryBoxRefuseWhatTheDatabaseCannotHold)
+{
+    InstalarGuardaEventos();
+    volverALista();
+    for (const QWidget *caja : TqvFiltroTecleo::CajasSinFiltro(principal.get()))
+        ADD_FAILURE() << caja->metaObject()->className() << " " << caja->objectName().toStdString()
+                      << " takes typing without the text filter";
+    QLineEdit *linea = form->qvDBLookupComboFiltro->lineEdit();
+    const QString antes = linea->text();
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    dialogs.clear();
+    QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, emoji);
+    // Keys reach the chooser, which has the focus.
+    QApplication::sendEvent(form->qvDBLookupComboFiltro, &tecla);
+    QApplication::clipboard()->setText(QStringLiteral("5 \u20AC"));
+    QTest::keyClick(form->qvDBLookupComboFiltro, Qt::Key_V, Qt::ControlModifier);
+    ui::setExceptionReporter({});
+    QStringList avisos;
+    for (const ui::DialogRequest &r : dialogs.shown())
+        avisos << r.text;
+    const QString rechazo = QStringLiteral("La casilla \"Filtrado Por\" no admite el carácter \"%1\", que la base de "
+                                           "datos no puede guardar: escríbalo sin él.");
+    EXPECT_EQ(avisos.join(QLatin1Char('|')).toStdString(),
+              (rechazo.arg(emoji) + QLatin1Char('|') + rechazo.arg(QStringLiteral("\u20AC"))).toStdString());
+    EXPECT_EQ(linea->text(), antes);
 }
 
 TEST_F(FormMantenimientoFiltrosTest, Captura)

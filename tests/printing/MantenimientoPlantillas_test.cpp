@@ -11,6 +11,7 @@
 #include "components/qvDBEdit.h"
 #include "components/qvDBGrid.h"
 #include "components/qvDBMemo.h"
+#include "components/qvFiltroTecleo.h"
 #include "platform/report/ReportDesignerWindow.h"
 #include "app/DBNavegador.h"
 #include "platform/system/Places.h"
@@ -963,6 +964,42 @@ TEST_F(MantenimientoPlantillasTest, NotesTypedPutTheRowInEditingAndAreStoredWith
     EXPECT_EQ(company.rows(QStringLiteral("SELECT OBSERVACIONES FROM FORMULARIOS WHERE IDFORMULARIOS = %1").arg(alfa))[0][0],
               QStringLiteral("Primera línea\nsegunda"));
     EXPECT_EQ(v.qvDBMemoObservaciones->toPlainText(), QStringLiteral("Primera línea\nsegunda"));
+}
+
+// Every box of the template windows takes typing through the one text
+// filter: in the notes a character the database cannot hold is refused
+// where it is typed or pasted, naming the box, and the rest stays.
+TEST_F(MantenimientoPlantillasTest, TheNotesRefuseWhereTypedOrPastedWhatTheDatabaseCannotHold)
+{
+    TFormMantenimientoFormularios &v = formularios();
+    for (const QWidget *caja : TqvFiltroTecleo::CajasSinFiltro(&v))
+        ADD_FAILURE() << caja->metaObject()->className() << " " << caja->objectName().toStdString()
+                      << " takes typing without the text filter";
+    auto listados = std::make_unique<TFormMantenimientoListados>(datos, informes);
+    for (const QWidget *caja : TqvFiltroTecleo::CajasSinFiltro(listados.get()))
+        ADD_FAILURE() << caja->metaObject()->className() << " " << caja->objectName().toStdString()
+                      << " of the listings takes typing without the text filter";
+    listados.reset();
+
+    v.qvDBMemoObservaciones->setFocus();
+    QTest::keyClicks(v.qvDBMemoObservaciones, QStringLiteral("coste 5 "));
+    dialogs.clear();
+    QTest::sendKeyEvent(QTest::Click, v.qvDBMemoObservaciones, Qt::Key_unknown, QString(QChar(0x20AC)),
+                        Qt::NoModifier);
+    QApplication::clipboard()->setText(QStringLiteral("mes \u20AC"));
+    QTest::keyClick(v.qvDBMemoObservaciones, Qt::Key_V, Qt::ControlModifier);
+    const QString rechazo = QStringLiteral("La casilla \"Observaciones\" no admite el carácter \"\u20AC\", que la base "
+                                           "de datos no puede guardar: escríbalo sin él.");
+    QStringList avisos;
+    for (const ui::DialogRequest &r : dialogs.shown())
+        avisos << r.text;
+    EXPECT_EQ(avisos.join(QLatin1Char('|')).toStdString(), (rechazo + QLatin1Char('|') + rechazo).toStdString());
+    QTest::keyClicks(v.qvDBMemoObservaciones, QStringLiteral("mes"));
+    EXPECT_EQ(v.qvDBMemoObservaciones->toPlainText(), QStringLiteral("coste 5 mes"));
+    dialogs.clear();
+    v.qvBotonAceptar->click();
+    EXPECT_EQ(company.rows(QStringLiteral("SELECT OBSERVACIONES FROM FORMULARIOS WHERE IDFORMULARIOS = %1").arg(alfa))[0][0],
+              QStringLiteral("coste 5 mes"));
 }
 
 // "&Aceptar" clicked while the name or the notes are still being typed in:

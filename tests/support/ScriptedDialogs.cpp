@@ -2,6 +2,13 @@
 
 #include "AvisosMostrados.h"
 
+#include "components/qvDialogo.h"
+#include "components/qvFiltroTecleo.h"
+
+#include <QAbstractButton>
+
+#include <gtest/gtest.h>
+
 ScriptedDialogs::ScriptedDialogs()
 {
     ui::setDialogSeam(this);
@@ -17,8 +24,26 @@ void ScriptedDialogs::queueAnswer(int answer)
     m_answers.push_back([answer](const ui::DialogRequest &) { return answer; });
 }
 
+void ScriptedDialogs::comprobarDialogo(const QWidget *Dialogo)
+{
+    // Every box that takes typing goes through the one text filter, or is
+    // marked as free text (a file's name).
+    for (const QWidget *caja : TqvFiltroTecleo::CajasSinFiltro(Dialogo))
+        ADD_FAILURE() << "The box " << caja->metaObject()->className() << " \""
+                      << caja->objectName().toStdString() << "\" of " << Dialogo->metaObject()->className()
+                      << " takes typing without the text filter";
+    // A dialog that closes with "Aceptar" refuses through the one rule.
+    for (const QAbstractButton *boton : Dialogo->findChildren<QAbstractButton *>()) {
+        if (QString(boton->text()).remove(QLatin1Char('&')) == QLatin1String("Aceptar")
+            && !qobject_cast<const TqvDialogo *>(Dialogo))
+            ADD_FAILURE() << Dialogo->metaObject()->className() << " has \"Aceptar\" but is no TqvDialogo";
+    }
+}
+
 int ScriptedDialogs::show(const ui::DialogRequest &request)
 {
+    if (request.dialog)
+        comprobarDialogo(request.dialog);
     ui::DialogRequest recorded = request;
     recorded.run = nullptr;
     recorded.dialog = nullptr; // it does not outlive the request

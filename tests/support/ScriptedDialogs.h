@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+class QWidget;
+
 #include <deque>
 #include <functional>
 #include <vector>
@@ -30,6 +32,11 @@ public:
     const std::vector<ui::DialogRequest> &shown() const { return m_shown; }
     QStringList kinds() const;
     void clear() { m_shown.clear(); }
+
+    // The rules every dialog of the program keeps, checked on each one asked
+    // through the seam: its text boxes filtered, its "Aceptar" the one
+    // acceptance rule's. A failure of the running test otherwise.
+    static void comprobarDialogo(const QWidget *Dialogo);
 
 private:
     std::deque<Action> m_answers;
