@@ -4,6 +4,8 @@
 #include <QString>
 
 class CatalogoCasillas;
+struct ClaveCasilla;
+class QTabWidget;
 struct AspectoCasillas;
 class QWidget;
 class TqvDBEdit;
@@ -28,3 +30,8 @@ QHash<QString, TqvDBEdit *> ConstruirPaginaCasillas(QWidget *Contenedor, const C
 // their own colour; Edits gives the box's edit by column name.
 void MostrarAspectoCasillas(const AspectoCasillas &Aspecto, const CatalogoCasillas &Catalogo,
                             const QHash<QString, TqvDBEdit *> &Edits);
+
+// Whether the user can type into the box in the window: its edit (Edits, by
+// column name) is open and on a page the tabs reach (Paginas).
+bool CasillaAbiertaEnVentana(const ClaveCasilla &Clave, const CatalogoCasillas &Catalogo,
+                             const QHash<QString, TqvDBEdit *> &Edits, const QTabWidget *Paginas);
