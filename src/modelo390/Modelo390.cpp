@@ -456,7 +456,10 @@ void TFormModelo390::comprobarFilas(const DatosFicheroModelo390 &Filas) const
     ComprobarImportesModelo390(m_diseno, Filas);
     // A total is filed only as the sum of the boxes it adds, as shown.
     ComprobarTotalesModelo390(
-        m_diseno, [&](const ClaveCasilla &c) { return Filas.Importe(m_diseno.catalogo, c); }, Decimales);
+        m_diseno, [&](const ClaveCasilla &c) { return Filas.Importe(m_diseno.catalogo, c); }, Decimales,
+        [this](const ClaveCasilla &c) {
+            return CasillaAbiertaEnVentana(c, m_diseno.catalogo, m_editsCasillas, PageControl1());
+        });
     const auto limites = limitesTextos(Filas.Entidad());
     ComprobarCasillasModelo390(
         m_diseno, Filas, [&](const ClaveCasilla &Clave) { return limites(m_diseno.catalogo.casilla(Clave).columna); },

@@ -164,10 +164,9 @@ void TFormModelo390Anterior::comprobarImportes() const
     const bool reparto = HayRepartoTerritorioAnterior(valores, m_edicion->Trabajo().ComCuotasEjercicioAnteriorTC);
     ComprobarTotalesCasillas(
         m_diseno.catalogo, [&](const ClaveCasilla &c) { return valores.importe(c); }, Decimales,
-        [&](const SumaCasillas &s) {
-            const ClaveCasilla &d = s.destino;
-            return (d.pagina >= 2 && d.pagina <= 4)
-                   || (!reparto && d.pagina == 6 && (d.casilla == QLatin1String("84") || d.casilla == QLatin1String("86")));
+        [&](const SumaCasillas &s) { return TotalComprobadoModelo390Anterior(s, reparto); },
+        [this](const ClaveCasilla &c) {
+            return CasillaAbiertaEnVentana(c, m_diseno.catalogo, m_editsCasillas, m_pageControl);
         });
     ComprobarTextosModelo390Anterior(
         m_diseno.catalogo, m_registro.layout(), [this](int Campo) { return m_registro.fields().at(Campo)->value(); },

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTabWidget>
 
 #include <vector>
 
@@ -137,4 +138,18 @@ void MostrarAspectoCasillas(const AspectoCasillas &Aspecto, const CatalogoCasill
         if (TqvDBEdit *e = edit(clave))
             PintarEnRojo(e, rojo);
     }
+}
+
+bool CasillaAbiertaEnVentana(const ClaveCasilla &Clave, const CatalogoCasillas &Catalogo,
+                             const QHash<QString, TqvDBEdit *> &Edits, const QTabWidget *Paginas)
+{
+    const Casilla *c = Catalogo.buscar(Clave);
+    const TqvDBEdit *e = c ? Edits.value(c->columna) : nullptr;
+    if (!e || !e->isEnabled() || e->isReadOnly())
+        return false;
+    for (int i = 0; i < Paginas->count(); ++i) {
+        if (Paginas->widget(i)->isAncestorOf(e))
+            return Paginas->isTabVisible(i) && Paginas->isTabEnabled(i);
+    }
+    return false;
 }

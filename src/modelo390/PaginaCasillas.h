@@ -6,6 +6,8 @@
 #include <QString>
 
 class CatalogoCasillas;
+struct ClaveCasilla;
+class QTabWidget;
 struct AspectoCasillas;
 class QWidget;
 class TqvDBEdit;
@@ -32,3 +34,8 @@ QHash<QString, TqvDBEdit *> ConstruirPaginaCasillas(QWidget *Contenedor, const C
 // Fichero has no place for stays closed whatever the event says.
 void MostrarAspectoCasillas(const AspectoCasillas &Aspecto, const CatalogoCasillas &Catalogo,
                             const QHash<QString, TqvDBEdit *> &Edits, FicheroCasilla Fichero);
+
+// Whether the user can type into the box in the window: its edit (Edits, by
+// column name) is open and on a page the tabs reach (Paginas).
+bool CasillaAbiertaEnVentana(const ClaveCasilla &Clave, const CatalogoCasillas &Catalogo,
+                             const QHash<QString, TqvDBEdit *> &Edits, const QTabWidget *Paginas);

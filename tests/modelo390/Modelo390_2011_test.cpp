@@ -436,10 +436,12 @@ TEST(EdicionCasillas2011, ARateRowBaseBringsItsQuotaAndTotalsKeptAsTexts)
     EXPECT_EQ(texto(ventana, "ResRegGeneral"), QStringLiteral("160,08"));
     EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_TipoX_Cuota4"))->text(), QStringLiteral("160,08"));
 
-    // Boxes without a rate have no handler in this layout; box 110 has no
-    // rule of its own, but the volume it counts in follows it.
+    // Boxes without a rate have no rule of their own in this layout, but
+    // the totals they count in follow them (33, and the results after it);
+    // so does the volume that box 110 counts in.
     TeclearCasilla(ventana, QStringLiteral("TipoX_BI1"), QStringLiteral("500"));
-    EXPECT_EQ(texto(ventana, "TipoX_BI4"), QStringLiteral("1040,5"));
+    EXPECT_EQ(texto(ventana, "TipoX_BI4"), QStringLiteral("1500,5"));
+    EXPECT_EQ(texto(ventana, "ResRegGeneral"), QStringLiteral("160,08"));
     TeclearCasilla(ventana, QStringLiteral("OpNoSujetas"), QStringLiteral("70"));
     EXPECT_EQ(texto(ventana, "OpNoSujetas"), QStringLiteral("70"));
     EXPECT_EQ(texto(ventana, "TotalVolOp"), QStringLiteral("70"));

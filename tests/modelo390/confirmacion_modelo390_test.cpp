@@ -368,8 +368,10 @@ TEST(ConfirmacionModelo390, EveryTotalFiledIsTheSumOfItsFiledBoxes)
 
 // A stored return whose total is not the sum of its boxes (box 33 at 900
 // over a box 01 of 1000) is refused at the confirmation naming the box, what
-// it holds and what its boxes give: nothing stored, no file. A box typed
-// again adds the totals up, and the return is filed.
+// it holds and what its boxes give, and the step that adds it up again:
+// nothing stored, no file. The step taken (the box it names typed with
+// another figure, then the one before) adds the totals up, and the return
+// is filed.
 TEST(ConfirmacionModelo390, AStoredTotalThatIsNotTheSumOfItsBoxesIsRefusedUntilABoxIsTypedAgain)
 {
     QTemporaryDir carpeta;
@@ -384,15 +386,17 @@ TEST(ConfirmacionModelo390, AStoredTotalThatIsNotTheSumOfItsBoxesIsRefusedUntilA
     QTest::mouseClick(ventana.findChild<QWidget *>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
     EXPECT_EQ(textos(empresa.dialogos, QStringLiteral("ShowMessage")),
               QStringList{QStringLiteral("La casilla 33 de la página 2 tiene 900,00, pero las casillas que la forman dan "
-                                         "1.000,00: vuelva a teclear una de ellas para calcularla antes de confirmar "
-                                         "la declaración.")});
+                                         "1.000,00: teclee otro importe en la casilla 27 de la página 2 y salga de "
+                                         "ella para que se sume de nuevo (después puede volver a teclear el que "
+                                         "tenía) antes de confirmar la declaración.")});
     EXPECT_TRUE(textos(empresa.dialogos, QStringLiteral("Aviso")).isEmpty());
     EXPECT_TRUE(QDir(carpeta.path()).isEmpty());
     EXPECT_EQ(empresa.filas(QStringLiteral("SELECT COUNT(*), MAX(P2_33_390) FROM MODELO390_P2")).value(0),
               (fb::Row{1, 900.0}));
 
-    TeclearCasilla(ventana, QStringLiteral("P2_01_390"), QStringLiteral("1.000,01"));
-    TeclearCasilla(ventana, QStringLiteral("P2_01_390"), QStringLiteral("1.000"));
+    // Box 27 holds nothing: another amount, then emptied again.
+    TeclearCasilla(ventana, QStringLiteral("P2_27_390"), QStringLiteral("0,01"));
+    VaciarEdit(ventana.PageControl1(), ventana.EditCasilla(QStringLiteral("P2_27_390")), Qt::Key_Delete);
     EXPECT_EQ(ventana.EditCasilla(QStringLiteral("P2_33_390"))->text(), QStringLiteral("1.000,00"));
     empresa.dialogos.clear();
     QTest::mouseClick(ventana.findChild<QWidget *>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);

@@ -606,39 +606,57 @@ TEST(ConfirmacionXmlModelo390, ComputedBoxesAreStoredShownAndFiledToTheCent)
 
 // A return whose box 92 holds more decimals than an amount does (as one
 // kept before the territory's share was held to the cent) is refused at the
-// confirmation naming it: nothing stored, no file. The percentage typed
-// again with another figure computes it to the cent, and it is filed so.
-TEST(ConfirmacionXmlModelo390, ABox92WithMoreDecimalsIsRefusedUntilItsPercentageIsTypedAgain)
+// confirmation naming it: nothing stored, no file. The refusal names a quota
+// of page 2, open whatever box 93 holds (the percentages and box 93 are
+// closed while it holds an amount in a stored return); the step it names,
+// taken with real keys (another figure, then the one before), computes the
+// share to the cent, and it is filed so.
+TEST(ConfirmacionXmlModelo390, ABox92WithMoreDecimalsIsRefusedNamingAStepThatComputesItAgain)
 {
-    QTemporaryDir aeat;
-    Instalacion instalacion(aeat.path());
-    Ventana v;
-    TeclearCasilla(v.ventana, QStringLiteral("P6_87_390"), QStringLiteral("33,33"));
-    ds::Field &c92 = v.empresa.datos.tModelo390_P6.fieldByName(QStringLiteral("P6_92_390"));
-    const double alCentimo = c92.asFloat();
-    ASSERT_NE(alCentimo, 0.0);
-    c92.setAsFloat(alCentimo + 0.0031537);
-    v.empresa.dialogos.clear();
-    QTest::mouseClick(v.ventana.findChild<QWidget *>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
-    const QStringList errores = v.textos(QStringLiteral("ShowMessage"));
-    ASSERT_EQ(errores.size(), 1) << v.todosLosTextos().join(' ').toStdString();
-    EXPECT_EQ(errores[0], QStringLiteral("La casilla 92 de la página 6 tiene %1, con más decimales de los 2 que lleva "
-                                         "un importe: vuelva a teclear una de las casillas que la calculan antes de "
-                                         "confirmar la declaración.")
-                              .arg(FormatearNumero(QStringLiteral("#,##0.0000000"), alCentimo + 0.0031537)));
-    EXPECT_EQ(v.filasGuardadas(), 0);
-    EXPECT_FALSE(QFile::exists(v.principal()));
-    EXPECT_TRUE(QDir(aeat.path()).entryList(QDir::Files).isEmpty());
+    for (const bool conCasilla93 : {false, true}) {
+        SCOPED_TRACE(conCasilla93 ? "con la casilla 93" : "sin la casilla 93");
+        QTemporaryDir aeat;
+        Instalacion instalacion(aeat.path());
+        Ventana v;
+        TeclearCasilla(v.ventana, QStringLiteral("P6_87_390"), QStringLiteral("33,33"));
+        if (conCasilla93)
+            TeclearCasilla(v.ventana, QStringLiteral("P6_93_390"), QStringLiteral("12,34"));
+        ds::Field &c92 = v.empresa.datos.tModelo390_P6.fieldByName(QStringLiteral("P6_92_390"));
+        const double alCentimo = c92.asFloat();
+        ASSERT_NE(alCentimo, 0.0);
+        c92.setAsFloat(alCentimo + 0.0031537);
+        v.empresa.dialogos.clear();
+        QTest::mouseClick(v.ventana.findChild<QWidget *>(QStringLiteral("qvBotonConfirmarDeclaracion")),
+                          Qt::LeftButton);
+        const QStringList errores = v.textos(QStringLiteral("ShowMessage"));
+        ASSERT_EQ(errores.size(), 1) << v.todosLosTextos().join(' ').toStdString();
+        EXPECT_EQ(errores[0],
+                  QStringLiteral("La casilla 92 de la página 6 tiene %1, con más decimales de los 2 que lleva un "
+                                 "importe: teclee otro importe en la casilla 02 de la página 2 y salga de ella para "
+                                 "que se calcule de nuevo (después puede volver a teclear el que tenía) antes de "
+                                 "confirmar la declaración.")
+                      .arg(FormatearNumero(QStringLiteral("#,##0.0000000"), alCentimo + 0.0031537)));
+        EXPECT_EQ(v.filasGuardadas(), 0);
+        EXPECT_FALSE(QFile::exists(v.principal()));
+        EXPECT_TRUE(QDir(aeat.path()).entryList(QDir::Files).isEmpty());
 
-    TeclearCasilla(v.ventana, QStringLiteral("P6_87_390"), QStringLiteral("33,34"));
-    TeclearCasilla(v.ventana, QStringLiteral("P6_87_390"), QStringLiteral("33,33"));
-    EXPECT_EQ(c92.asFloat(), alCentimo);
-    v.empresa.dialogos.clear();
-    QTest::mouseClick(v.ventana.findChild<QWidget *>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
-    ASSERT_EQ(v.textos(QStringLiteral("Aviso")).size(), 1) << v.todosLosTextos().join(' ').toStdString();
-    EXPECT_TRUE(leer(v.principal()).contains(
-        ("<ResTerrComun>" + QString::number(alCentimo, 'g', 15) + "</ResTerrComun>").toLatin1()))
-        << leer(v.principal()).toStdString();
+        TqvDBEdit *cuota = v.ventana.EditCasilla(QStringLiteral("P2_02_390"));
+        ASSERT_TRUE(cuota->isEnabled());
+        const QString antes = cuota->text();
+        TeclearCasilla(v.ventana, QStringLiteral("P2_02_390"), QStringLiteral("1,23"));
+        if (antes.isEmpty())
+            VaciarEdit(v.ventana.PageControl1(), cuota, Qt::Key_Delete);
+        else
+            TeclearCasilla(v.ventana, QStringLiteral("P2_02_390"), antes);
+        EXPECT_EQ(c92.asFloat(), alCentimo);
+        v.empresa.dialogos.clear();
+        QTest::mouseClick(v.ventana.findChild<QWidget *>(QStringLiteral("qvBotonConfirmarDeclaracion")),
+                          Qt::LeftButton);
+        ASSERT_EQ(v.textos(QStringLiteral("Aviso")).size(), 1) << v.todosLosTextos().join(' ').toStdString();
+        EXPECT_TRUE(leer(v.principal()).contains(
+            ("<ResTerrComun>" + QString::number(alCentimo, 'g', 15) + "</ResTerrComun>").toLatin1()))
+            << leer(v.principal()).toStdString();
+    }
 }
 
 // The column each element of the tree carries, by the path of element

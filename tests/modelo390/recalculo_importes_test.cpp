@@ -22,6 +22,7 @@
 #include "platform/xmldataset/XmlRecordFile.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QTest>
 
@@ -197,7 +198,8 @@ TEST(RecalculoImportes, ARefusedRecalculationChangesNoBox)
 
 // A stored return whose result is not 47 - 64 (a stale 65, as a refusal
 // half-way left it) is not filed: the confirmation names box 65, what it
-// holds and what its boxes give, and writes nothing.
+// holds and what its boxes give, and an open box whose change adds it up
+// again, and writes nothing; the step taken as named, the return is filed.
 TEST(RecalculoImportes, TheConfirmationRefusesATotalThatIsNotTheSumOfItsBoxes)
 {
     for (const Capa &c : {anterior390::capa2011(), anterior390::capa2012()}) {
@@ -219,16 +221,29 @@ TEST(RecalculoImportes, TheConfirmationRefusesATotalThatIsNotTheSumOfItsBoxes)
         i.empresa.dialogos.clear();
         QTest::mouseClick(ventana->control<TqvBoton>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
         ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u) << i.empresa.dialogos.kinds().join(' ').toStdString();
-        EXPECT_EQ(i.empresa.dialogos.shown()[0].text,
-                  QStringLiteral("La casilla 65 de la página 4 tiene -5.253,10, pero las casillas que la forman dan "
-                                 "175,10: vuelva a teclear una de ellas para calcularla antes de confirmar la "
-                                 "declaración."));
+        // The refusal names an open box that adds up to 65, and the step.
+        const QRegularExpressionMatch paso =
+            QRegularExpression(QStringLiteral("^La casilla 65 de la página 4 tiene -5\\.253,10, pero las casillas que "
+                                              "la forman dan 175,10: teclee otro importe en la casilla (\\w+) de la "
+                                              "página (\\d) y salga de ella para que se sume de nuevo \\(después "
+                                              "puede volver a teclear el que tenía\\) antes de confirmar la "
+                                              "declaración\\.$"))
+                .match(i.empresa.dialogos.shown()[0].text);
+        ASSERT_TRUE(paso.hasMatch()) << i.empresa.dialogos.shown()[0].text.toStdString();
         EXPECT_EQ(empresa390::leerFichero(i.guardada()), guardada);
         EXPECT_TRUE(QDir(i.aeat.path()).entryList(QDir::Files).isEmpty());
 
-        // A base typed again adds everything up, and the return is filed.
-        TeclearCasilla(*ventana, QStringLiteral("Tipo4_BI1"), QStringLiteral("449093,26"));
-        TeclearCasilla(*ventana, QStringLiteral("Tipo4_BI1"), QStringLiteral("449093,25"));
+        // The step taken as named: another amount, then the one before.
+        const Casilla *nombrada = catalogo(c).buscar({paso.captured(2).toInt(), paso.captured(1)});
+        ASSERT_NE(nombrada, nullptr);
+        auto *edit = ventana->control<TqvDBEdit>(QStringLiteral("qvDBEdit_") + nombrada->columna);
+        ASSERT_TRUE(edit && edit->isEnabled());
+        const QString antes = edit->text();
+        TeclearCasilla(*ventana, nombrada->columna, QStringLiteral("1,23"));
+        if (antes.isEmpty())
+            VaciarCasilla(*ventana, nombrada->columna, Qt::Key_Delete);
+        else
+            TeclearCasilla(*ventana, nombrada->columna, antes);
         anterior390::confirmar(i, c, *ventana);
         const ds::RecordValues documento = xmlds::readXmlRecordFile(registro(c), i.guardada());
         EXPECT_EQ(filado(documento, c, QStringLiteral("ResRegGeneral")), 175.1);

@@ -19,6 +19,13 @@ void CalcularTotales(const DisenoModelo390 &Diseno, ValoresCasillas &Valores, in
         if (suma.destino.pagina >= 2 && suma.destino.pagina < l.pagina)
             CalcularSuma(suma, Valores, Decimales);
     }
+    CalcularResultadosLiquidacion(Diseno, Valores, Decimales, ACompensar, ComCuotasEjercicioAnteriorTC);
+}
+
+void CalcularResultadosLiquidacion(const DisenoModelo390 &Diseno, ValoresCasillas &Valores, int Decimales,
+                                   double ACompensar, double ComCuotasEjercicioAnteriorTC)
+{
+    const CasillasLiquidacion &l = Diseno.liquidacion;
     const bool reparto = HayRepartoTerritorio(Diseno, Valores, ComCuotasEjercicioAnteriorTC);
     if (!reparto)
         Valores.asignar(l.clave(l.compensacion), Redondear(ACompensar, Decimales));

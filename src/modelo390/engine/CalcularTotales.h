@@ -13,5 +13,9 @@ class ValoresCasillas;
 void CalcularTotales(const DisenoModelo390 &Diseno, ValoresCasillas &Valores, int Decimales, double ACompensar,
                      double ComCuotasEjercicioAnteriorTC);
 
+// What follows the totals in CalcularTotales: the settlement, 227 and 108.
+void CalcularResultadosLiquidacion(const DisenoModelo390 &Diseno, ValoresCasillas &Valores, int Decimales,
+                                   double ACompensar, double ComCuotasEjercicioAnteriorTC);
+
 // The volume total 108, stored as summed: after any box it sums changes.
 void CargarTotalesPagina6(const DisenoModelo390 &Diseno, ValoresCasillas &Valores);

@@ -4,11 +4,13 @@
 #include "modelo390/engine/CargaPagina6.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/ComprobacionCasillasModelo390.h"
+#include "modelo390/engine/ComprobacionTotales.h"
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/LimitesCasillas.h"
 #include "modelo390/engine/ReglaCuota.h"
 #include "modelo390/engine/RepartoTerritorio.h"
+#include "modelo390/engine/TotalesCasillas.h"
 #include "modelo390/engine/ValoresCasillas.h"
 
 #include <algorithm>
@@ -83,7 +85,18 @@ AspectoCasillas EdicionModelo390::Salir(const ClaveCasilla &Clave, ValoresCasill
         AspectoCasillas aspecto;
         {
             const DecimalesRetenidos retenidos(Valores, m_diseno.catalogo, m_decimales);
+            ValoresCasillas alEntrar = Valores;
+            if (m_entrada == Clave)
+                alEntrar.asignar(Clave, m_valorEntrada);
             aspecto = salirRegla(Clave, Valores, EnEdicion);
+            // Whatever the box's own rule, the totals follow every box they
+            // add, and the settlement follows them.
+            if (EnEdicion
+                && SumarTotalesCambiados(
+                    m_diseno.catalogo, alEntrar, Valores, m_decimales,
+                    [this](const SumaCasillas &s) { return TotalComprobadoModelo390(m_diseno, s); }, Clave))
+                ::CalcularResultadosLiquidacion(m_diseno, Valores, m_decimales, m_aCompensar(),
+                                                m_comCuotasEjercicioAnteriorTC);
         }
         comprobarCalculadas(Clave, inicio, Valores);
         return aspecto;

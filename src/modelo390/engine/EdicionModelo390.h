@@ -50,7 +50,11 @@ public:
     // box takes back the value it was entered with, and ErrorModelo390 says
     // which box and what it admits. So does a box the rules computed from
     // it that its column or its fields cannot hold, naming both; the other
-    // boxes keep what they held.
+    // boxes keep what they held. Whatever the box's own rule, while its page
+    // is being edited every total the confirmation checks that adds a box
+    // the exit changed, or a total so re-added, is added up again from the
+    // layout's sums table (SumarTotalesCambiados), the settlement after
+    // them; a total typed into keeps what was typed.
     AspectoCasillas Salir(const ClaveCasilla &Clave, ValoresCasillas &Valores, bool EnEdicion);
 
     // The totals, the result and the settlement, as leaving a changed base

@@ -4,12 +4,14 @@
 #include "modelo390/engine/CargaPagina6.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/ComprobacionCasillasModelo390.h"
+#include "modelo390/engine/ComprobacionTotales.h"
 #include "modelo390/engine/DisenoModelo390Actual.h"
 #include "modelo390/engine/ErrorModelo390.h"
 #include "modelo390/engine/LimitesCasillas.h"
 #include "modelo390/engine/RecalculoModelo390Anterior.h"
 #include "modelo390/engine/ReglasModelo390Anterior.h"
 #include "modelo390/engine/RepartoTerritorioModelo390Anterior.h"
+#include "modelo390/engine/TotalesCasillas.h"
 #include "modelo390/engine/ValoresCasillas.h"
 #include "modelo390/engine/ValorXml.h"
 
@@ -124,7 +126,15 @@ AspectoCasillas EdicionModelo390Anterior::Salir(const ClaveCasilla &Clave, const
         {
             const DecimalesRetenidos retenidos(Valores, m_reglas.catalogo, m_decimales);
             const std::vector<std::optional<QVariant>> antes = terminosVolumen(Clave, Valores);
+            ValoresCasillas alEntrar = Valores;
+            if (m_entrada == Clave)
+                alEntrar.asignar(Clave, m_valorEntrada);
             aspecto = salirRegla(Clave, Texto, Valores, EnEdicion);
+            // Whatever the box's own rule, the totals of pages 2 to 4 follow
+            // every box they add, and the results follow them.
+            if (EnEdicion && SumarTotalesCambiados(m_reglas.catalogo, alEntrar, Valores, m_decimales, TotalDePaginasAnterior,
+                                      Clave))
+                RecalcularResultadosModelo390Anterior(m_reglas, Valores, m_trabajo, m_decimales);
             const std::vector<std::optional<QVariant>> despues = terminosVolumen({}, Valores);
             for (size_t i = 0; i < antes.size(); ++i) {
                 if (!antes[i] || !mismoImporte(*antes[i], *despues[i])) {

@@ -69,7 +69,11 @@ public:
     // return's 14 characters) refuses the box left, naming both. Any
     // refusal or failure leaves Valores and the working values as they
     // were, the box left back at the value it was entered with.
-    // Whatever the box's own rule, box 108 is added up again when a box it
+    // Whatever the box's own rule, while the record is being edited every
+    // total of pages 2 to 4 that adds a box the exit changed (the box left,
+    // or one its rule set), or a total so re-added, is added up again from
+    // the layout's sums table (SumarTotalesCambiados), the results after
+    // them; a total typed into keeps what was typed. Box 108 is added up again when a box it
     // adds was changed by the exit: the box left (typed or emptied) or one
     // that its rule set (99 after a base of page 2).
     AspectoCasillas Salir(const ClaveCasilla &Clave, const QString &Texto, ValoresCasillas &Valores, bool EnEdicion);

@@ -151,6 +151,13 @@ void SumarDeduccionesModelo390Anterior(const ReglasModelo390Anterior &Reglas, Va
     resultados(Reglas, Valores, Trabajo, Decimales);
 }
 
+void RecalcularResultadosModelo390Anterior(const ReglasModelo390Anterior &Reglas, ValoresCasillas &Valores,
+                                           const ValoresTrabajoModelo390Anterior &Trabajo, int Decimales)
+{
+    const DecimalesRetenidos retenidos(Valores, Reglas.catalogo, Decimales);
+    resultados(Reglas, Valores, Trabajo, Decimales);
+}
+
 void CargarTotalesPagina6Anterior(const ReglasModelo390Anterior &Reglas, ValoresCasillas &Valores,
                                   const ValoresTrabajoModelo390Anterior &Trabajo)
 {

@@ -39,6 +39,12 @@ void RecalcularCasillaModelo390Anterior(const ReglasModelo390Anterior &Reglas, V
 void SumarDeduccionesModelo390Anterior(const ReglasModelo390Anterior &Reglas, ValoresCasillas &Valores,
                                        const ValoresTrabajoModelo390Anterior &Trabajo, int Decimales);
 
+// After totals of pages 2 to 4 were re-added (a box they add changed): 64,
+// 65, the settlement and 99 where the layout keeps it, as after a section's
+// totals above, then the zero recalculated boxes emptied.
+void RecalcularResultadosModelo390Anterior(const ReglasModelo390Anterior &Reglas, ValoresCasillas &Valores,
+                                           const ValoresTrabajoModelo390Anterior &Trabajo, int Decimales);
+
 // Box 108, the volume of operations, as summed: 99 + 103 + 104 + 105 + 110 +
 // 112 + 100 + 101 + 102 + 227 + 228 - 106 - 107, with the working values
 // in place of boxes 103, 104 and 112.
