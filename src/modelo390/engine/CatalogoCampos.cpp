@@ -7,17 +7,19 @@
 
 namespace {
 
-Casilla casilla(int pagina, const char *numero, const QString &campo, TipoCasilla tipo, int tag, unsigned reglas,
-                bool soloLectura, bool visible)
+Casilla casilla(const FilaCampo &f, const char *numero, const QString &campo, TipoCasilla tipo, int tag,
+                unsigned reglas)
 {
     Casilla c;
-    c.clave = {pagina, numero ? QString::fromLatin1(numero) : campo};
+    c.clave = {f.pagina, numero ? QString::fromLatin1(numero) : campo};
     c.columna = campo;
     c.tipo = tipo;
     c.tag = tag;
     c.reglas = reglas;
-    c.soloLectura = soloLectura;
-    c.visible = visible;
+    c.soloLectura = f.soloLectura;
+    c.visible = f.visible;
+    c.ficheros = f.ficheros;
+    c.cargada = f.cargada;
     return c;
 }
 
@@ -30,7 +32,7 @@ CatalogoCasillas CatalogoDeCampos(const std::vector<FilaCampo> &filas, const std
     std::vector<Casilla> casillas;
     for (const FilaCampo &f : filas) {
         const QString campo = QString::fromLatin1(f.campo);
-        casillas.push_back(casilla(f.pagina, f.casilla, campo, f.tipo, f.tag, f.reglas, f.soloLectura, f.visible));
+        casillas.push_back(casilla(f, f.casilla, campo, f.tipo, f.tag, f.reglas));
         for (const ClaseCampo &t : Textos) {
             if (campo == QLatin1String(t.campo))
                 clases.emplace(casillas.back().clave, t.clase);
@@ -42,7 +44,7 @@ CatalogoCasillas CatalogoDeCampos(const std::vector<FilaCampo> &filas, const std
         QString cuota = campo;
         cuota.replace(QLatin1String("BI"), QLatin1String("Cuota"));
         casillas.push_back(
-            casilla(f.pagina, f.casillaCuota, cuota, tipoCuota, 0, reglasCuota, f.soloLectura, f.visible));
+            casilla(f, f.casillaCuota, cuota, tipoCuota, 0, reglasCuota));
     }
     std::vector<SumaCasillas> resultado;
     for (const FilaSuma &s : sumas)

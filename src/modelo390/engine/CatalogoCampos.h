@@ -22,6 +22,10 @@ struct FilaCampo {
     bool soloLectura = false;
     bool visible = true;
     const char *casillaCuota = nullptr;
+    // The filing files with a place for the row's boxes, and whether the
+    // loaders fill them (Casilla::ficheros, Casilla::cargada).
+    unsigned ficheros = FicheroAnchoFijo | FicheroXml;
+    bool cargada = false;
 };
 
 // The kinds of a layout's text fields, by field name (all on page 1 but

@@ -10,6 +10,10 @@ constexpr TipoCasilla Total = TipoCasilla::Total;
 constexpr TipoCasilla Importe = TipoCasilla::Importe;
 constexpr TipoCasilla Porcentaje = TipoCasilla::Porcentaje;
 constexpr TipoCasilla Texto = TipoCasilla::Texto;
+// The 16 % rows: the loaders fill them from invoices at the former rate and
+// their totals count them, but the filing document has no element for them,
+// so the window does not offer them for typing.
+constexpr unsigned SinSitio = 0;
 
 // Page 1 is the identification; pages 2 to 4 the VAT sections, whose base
 // boxes carry their rate and recompute their quota; page 5 (simplified
@@ -110,7 +114,7 @@ std::vector<FilaCampo> Filas()
             {3, "192", "Tipo7_BI1", Base, 7, ReglaBase, false, true, "193"},
             {3, "555", "Tipo8_BI6", Base, 8, ReglaBase, false, true, "556"},
             {3, "603", "Tipo10_BI6", Base, 10, ReglaBase, false, true, "604"},
-            {3, "194", "Tipo16_BI1", Base, 16, ReglaBase, false, true, "195"},
+            {3, "194", "Tipo16_BI1", Base, 16, ReglaBase, false, true, "195", SinSitio, true},
             {3, "557", "Tipo18_BI7", Base, 18, ReglaBase, false, true, "558"},
             {3, "605", "Tipo21_BI7", Base, 21, ReglaBase, false, true, "606"},
             {3, "48", "Total_BI1", Total, 0, SinRegla, true, true, "49"},
@@ -118,7 +122,7 @@ std::vector<FilaCampo> Filas()
             {3, "508", "Tipo7_BI2", Base, 7, ReglaBase, true, true, "509"},
             {3, "559", "Tipo8_BI7", Base, 8, ReglaBase, true, true, "560"},
             {3, "607", "Tipo10_BI7", Base, 10, ReglaBase, true, true, "608"},
-            {3, "510", "Tipo16_BI2", Base, 16, ReglaBase, true, true, "511"},
+            {3, "510", "Tipo16_BI2", Base, 16, ReglaBase, true, true, "511", SinSitio, true},
             {3, "561", "Tipo18_BI8", Base, 18, ReglaBase, true, true, "562"},
             {3, "609", "Tipo21_BI8", Base, 21, ReglaBase, true, true, "610"},
             {3, "512", "Total_BI2", Total, 0, SinRegla, true, true, "513"},
@@ -126,7 +130,7 @@ std::vector<FilaCampo> Filas()
             {3, "198", "Tipo7_BI3", Base, 7, ReglaBase, false, true, "199"},
             {3, "563", "Tipo8_BI8", Base, 8, ReglaBase, false, true, "564"},
             {3, "611", "Tipo10_BI8", Base, 10, ReglaBase, false, true, "612"},
-            {3, "200", "Tipo16_BI3", Base, 16, ReglaBase, false, true, "201"},
+            {3, "200", "Tipo16_BI3", Base, 16, ReglaBase, false, true, "201", SinSitio, true},
             {3, "565", "Tipo18_BI9", Base, 18, ReglaBase, false, true, "566"},
             {3, "613", "Tipo21_BI9", Base, 21, ReglaBase, false, true, "614"},
             {3, "50", "Total_BI3", Total, 0, SinRegla, true, true, "51"},
@@ -134,7 +138,7 @@ std::vector<FilaCampo> Filas()
             {3, "516", "Tipo7_BI4", Base, 7, ReglaBase, true, true, "517"},
             {3, "567", "Tipo8_BI9", Base, 8, ReglaBase, true, true, "568"},
             {3, "615", "Tipo10_BI9", Base, 10, ReglaBase, true, true, "616"},
-            {3, "518", "Tipo16_BI4", Base, 16, ReglaBase, true, true, "519"},
+            {3, "518", "Tipo16_BI4", Base, 16, ReglaBase, true, true, "519", SinSitio, true},
             {3, "569", "Tipo18_BI10", Base, 18, ReglaBase, true, true, "570"},
             {3, "617", "Tipo21_BI10", Base, 21, ReglaBase, true, true, "618"},
             {3, "520", "Total_BI4", Total, 0, SinRegla, true, true, "521"},
@@ -142,7 +146,7 @@ std::vector<FilaCampo> Filas()
             {3, "204", "Tipo7_BI5", Base, 7, ReglaBase, false, true, "205"},
             {3, "571", "Tipo8_BI10", Base, 8, ReglaBase, false, true, "572"},
             {3, "619", "Tipo10_BI10", Base, 10, ReglaBase, false, true, "620"},
-            {3, "206", "Tipo16_BI5", Base, 16, ReglaBase, false, true, "207"},
+            {3, "206", "Tipo16_BI5", Base, 16, ReglaBase, false, true, "207", SinSitio, true},
             {3, "573", "Tipo18_BI11", Base, 18, ReglaBase, false, true, "574"},
             {3, "621", "Tipo21_BI11", Base, 21, ReglaBase, false, true, "622"},
             {3, "52", "Total_BI5", Total, 0, SinRegla, true, true, "53"},
@@ -150,7 +154,7 @@ std::vector<FilaCampo> Filas()
             {3, "210", "Tipo7_BI6", Base, 7, ReglaBase, false, true, "211"},
             {3, "575", "Tipo8_BI11", Base, 8, ReglaBase, false, true, "576"},
             {3, "623", "Tipo10_BI11", Base, 10, ReglaBase, false, true, "624"},
-            {3, "212", "Tipo16_BI6", Base, 16, ReglaBase, false, true, "213"},
+            {3, "212", "Tipo16_BI6", Base, 16, ReglaBase, false, true, "213", SinSitio, true},
             {3, "577", "Tipo18_BI12", Base, 18, ReglaBase, false, true, "578"},
             {3, "625", "Tipo21_BI12", Base, 21, ReglaBase, false, true, "626"},
             {3, "54", "Total_BI6", Total, 0, SinRegla, true, true, "55"},
@@ -158,7 +162,7 @@ std::vector<FilaCampo> Filas()
             {4, "216", "Tipo7_BI7", Base, 7, ReglaBase, false, true, "217"},
             {4, "579", "Tipo8_BI12", Base, 8, ReglaBase, false, true, "580"},
             {4, "627", "Tipo10_BI12", Base, 10, ReglaBase, false, true, "628"},
-            {4, "218", "Tipo16_BI7", Base, 16, ReglaBase, false, true, "219"},
+            {4, "218", "Tipo16_BI7", Base, 16, ReglaBase, false, true, "219", SinSitio, true},
             {4, "581", "Tipo18_BI13", Base, 18, ReglaBase, false, true, "582"},
             {4, "629", "Tipo21_BI13", Base, 21, ReglaBase, false, true, "630"},
             {4, "56", "Total_BI7", Total, 0, SinRegla, true, true, "57"},
@@ -166,7 +170,7 @@ std::vector<FilaCampo> Filas()
             {4, "222", "Tipo7_BI8", Base, 7, ReglaBase, false, true, "223"},
             {4, "583", "Tipo8_BI13", Base, 8, ReglaBase, false, true, "584"},
             {4, "631", "Tipo10_BI13", Base, 10, ReglaBase, false, true, "632"},
-            {4, "224", "Tipo16_BI8", Base, 16, ReglaBase, false, true, "225"},
+            {4, "224", "Tipo16_BI8", Base, 16, ReglaBase, false, true, "225", SinSitio, true},
             {4, "585", "Tipo18_BI14", Base, 18, ReglaBase, false, true, "586"},
             {4, "633", "Tipo21_BI14", Base, 21, ReglaBase, false, true, "634"},
             {4, "58", "Total_BI8", Total, 0, SinRegla, true, true, "59"},
@@ -174,7 +178,7 @@ std::vector<FilaCampo> Filas()
             {4, "589", "Tipo7_BI9", Base, 7, ReglaBase, false, true, "590"},
             {4, "591", "Tipo8_BI14", Base, 8, ReglaBase, false, true, "592"},
             {4, "635", "Tipo10_BI14", Base, 10, ReglaBase, false, true, "636"},
-            {4, "593", "Tipo16_BI9", Base, 16, ReglaBase, false, true, "594"},
+            {4, "593", "Tipo16_BI9", Base, 16, ReglaBase, false, true, "594", SinSitio, true},
             {4, "595", "Tipo18_BI15", Base, 18, ReglaBase, false, true, "596"},
             {4, "637", "Tipo21_BI15", Base, 21, ReglaBase, false, true, "638"},
             {4, "597", "Total_BI9", Total, 0, SinRegla, true, true, "598"},
