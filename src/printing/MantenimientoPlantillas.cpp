@@ -95,7 +95,7 @@ TFormMantenimientoPlantillas::TFormMantenimientoPlantillas(const DescripcionPlan
     qPlantillas.setObjectName(m_d.EsFormulario ? QStringLiteral("qFormularios") : QStringLiteral("qListados"));
     qPlantillas.setSql(m_d.SqlPlantillas);
     qPlantillas.onAfterScroll = [this](ds::DataSet &) {
-        if (m_volviendoALista)
+        if (m_volviendoALista || ListaSiguiendoRegistro())
             return;
         // Another template picked: the one being typed is left first, or
         // stays picked.
@@ -429,6 +429,22 @@ void TFormMantenimientoPlantillas::seguirLista()
     t.setAutoCalcFields(true);
 }
 
+bool TFormMantenimientoPlantillas::ListaEnRegistro(const QVariant &Clave)
+{
+    if (qPlantillas.active() && qPlantillas.locate(m_d.Clave, Clave))
+        return true;
+    const int tipo = tipoActual();
+    ActualizarQueryTipos(pestanaDeTipo(tipo));
+    if (qTipos.active() && !qTipos.isEmpty() && qTipos.fieldByName(m_d.CampoTipo).asInteger() != tipo) {
+        m_actualizandoTipos = true;
+        const bool hay = qTipos.locate(m_d.CampoTipo, tipo);
+        m_actualizandoTipos = false;
+        if (hay)
+            CambiarQuery(tipo);
+    }
+    return qPlantillas.active() && qPlantillas.locate(m_d.Clave, Clave);
+}
+
 bool TFormMantenimientoPlantillas::EsUltimo(int Tipo)
 {
     qUltimo.close();
@@ -624,9 +640,14 @@ void TFormMantenimientoPlantillas::Nuevo()
 
 void TFormMantenimientoPlantillas::Borrar()
 {
-    if (!ConfirmarProceso(QStringLiteral("Eliminar formulario"), QStringLiteral("¿Desea eliminar el formulario?")))
-        return;
+    // The template deleted is the one shown, which the list marks; the
+    // question names it.
     ds::DataSet &t = tabla();
+    const QString nombre = t.active() && !t.isEmpty() ? t.fieldByName(QStringLiteral("NOMBRE")).asString().trimmed()
+                                                      : QString();
+    if (!ConfirmarProceso(QStringLiteral("Eliminar formulario"),
+                          QStringLiteral("¿Desea eliminar el formulario \"%1\"?").arg(nombre)))
+        return;
     const int tipo = qTipos.active() && !qTipos.isEmpty() ? qTipos.fieldByName(m_d.CampoTipo).asInteger() : 0;
     if (m_d.EsFormulario && EsUltimo(tipo)) {
         Aviso(QStringLiteral("Aviso"),
