@@ -921,10 +921,11 @@ QString TFormMantenimiento::NombreRegistro(ds::DataSet &Set) const
 {
     if (!Set.active() || Set.isEmpty())
         return {};
-    const QString primera = qvDBGridLista->Selected().value(0).section(QLatin1Char('\t'), 0, 0);
-    if (const ds::Field *campo = primera.isEmpty() ? nullptr : Set.findField(primera);
-        campo && !campo->displayText().trimmed().isEmpty())
-        return campo->displayText().trimmed();
+    for (const QString &columna : qvDBGridLista->Selected()) {
+        const ds::Field *campo = Set.findField(columna.section(QLatin1Char('\t'), 0, 0));
+        if (campo && campo->dataType() == ds::FieldType::String && !campo->displayText().trimmed().isEmpty())
+            return campo->displayText().trimmed();
+    }
     const ds::Field *clave = Set.findField(IdPrincipal);
     return clave ? clave->displayText() : QString();
 }

@@ -118,7 +118,7 @@ public:
     // record being typed (or a new one) is left where it is.
     void SeguirRegistro();
     // How a delete question names the current record of Set: by default the
-    // text the list grid's first column shows for it, else its key.
+    // text of the list grid's first text column, else its key.
     virtual QString NombreRegistro(ds::DataSet &Set) const;
     void qvBotonAyudaClick(QObject *Sender);
     void qvDBGridListaTitleButtonClick(TqvDBGrid *Grid, int Columna);
