@@ -884,7 +884,8 @@ void TFormMantenimiento::SeguirRegistro()
 {
     ds::DataSet *lista = dataSetLista();
     ds::DataSet *ficha = dataSetFicha();
-    if (m_listaSiguiendo || !lista || !ficha || lista == ficha || !lista->active() || !ficha->active()
+    // On the list page the list leads: the record follows it there (IrAFicha).
+    if (m_listaSiguiendo || RegistroPorLaVentana > 0 || PageControl->currentWidget() != TabSheetFicha || !lista || !ficha || lista == ficha || !lista->active() || !ficha->active()
         || ficha->isEmpty() || editando(ficha) || editando(lista) || !ficha->findField(IdPrincipal)
         || !lista->findField(IdPrincipal))
         return;
@@ -893,22 +894,16 @@ void TFormMantenimiento::SeguirRegistro()
     const QVariant clave = ficha->fieldByName(IdPrincipal).value();
     if (clave.isNull() || (!lista->isEmpty() && lista->fieldByName(IdPrincipal).value() == clave))
         return;
+    // A record the list does not hold yet (one just stored) is found there
+    // when the list is read again.
     m_listaSiguiendo = true;
-    bool encontrado = false;
     try {
-        encontrado = ListaEnRegistro(clave);
+        ListaEnRegistro(clave);
     } catch (...) {
         m_listaSiguiendo = false;
         throw;
     }
     m_listaSiguiendo = false;
-    // A record the list cannot show (a row it never offers): the record
-    // goes back to the row the list marks, so that what is shown, changed
-    // or deleted is what the list marks.
-    if (!encontrado && !lista->isEmpty()) {
-        const QVariant marcada = lista->fieldByName(IdPrincipal).value();
-        ds::withControlsDisabled(ficha, [&]() { ficha->locate(IdPrincipal, marcada); });
-    }
 }
 
 bool TFormMantenimiento::ListaEnRegistro(const QVariant &Clave)

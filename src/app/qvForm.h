@@ -115,7 +115,8 @@ public:
     // (the navigator on the record page, a refresh, a reopen, a delete): the
     // record's key is located in the list. Run by itself on every move of
     // the record while the window shows, and when it is shown again; a
-    // record being typed (or a new one) is left where it is.
+    // record being typed (or a new one) is left where it is. On the list
+    // page the list leads, and the record follows it to the record page.
     void SeguirRegistro();
     // How a delete question names the current record of Set: by default the
     // text of the list grid's first text column, else its key.
@@ -178,6 +179,9 @@ protected:
     // While the list is being put on the record's row: a subclass's own
     // follow-up of the list (the record moved to the list's row) waits.
     bool ListaSiguiendoRegistro() const { return m_listaSiguiendo; }
+    // While above 0 the record is moved by the window's own work (a new
+    // record made and settled), which puts list and record together itself.
+    int RegistroPorLaVentana = 0;
 
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

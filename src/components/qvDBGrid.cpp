@@ -292,7 +292,10 @@ void TqvDBGrid::followDataSet()
         setCurrentIndex(m_model->index(row, column));
         m_applying = false;
     }
-    marcarFilaActual();
+    // A move the grid's own click or key makes is marked once the view has
+    // applied its selection (a refused one right after it).
+    if (!m_moviendoDesdeRejilla)
+        marcarFilaActual();
 }
 
 void TqvDBGrid::marcarFilaActual()
@@ -354,7 +357,9 @@ void TqvDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &pr
     if (m_applying || !set || !set->active() || !current.isValid() || current.row() == m_model->currentRow())
         return;
     m_model->setMoviendoCursor(true);
+    m_moviendoDesdeRejilla = true;
     ui::guardEvent([&]() { set->setRecNo(current.row() + 1); });
+    m_moviendoDesdeRejilla = false;
     m_model->setMoviendoCursor(false);
     // A record that could not be left keeps the cursor, and the mark.
     if (m_model->currentRow() != current.row()) {

@@ -159,6 +159,7 @@ private:
     bool m_focoDentro = false;
     bool m_applying = false;
     bool m_movimientoRechazado = false; // a move to another row the dataset refused
+    bool m_moviendoDesdeRejilla = false; // the dataset is being moved to the grid's current row
     bool m_columnasDadas = false; // a column list was given, even an empty one
     int m_visor = 0;
     int m_columna = 0; // the selected column, kept when the rows are read again

@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -629,6 +630,10 @@ void TFormMantenimientoPlantillas::Nuevo()
     // The type of the list; an empty list gives the first type of its tab.
     const int tipo = qTipos.active() && !qTipos.isEmpty() ? qTipos.fieldByName(m_d.CampoTipo).asInteger()
                                                           : m_d.Pestanas.at(size_t(pestanaActiva())).Desde;
+    // The new template, stored or dropped, is put in the list and the
+    // record by "&Aceptar" or "&Cancelar" themselves.
+    ++RegistroPorLaVentana;
+    const auto propio = qScopeGuard([this] { --RegistroPorLaVentana; });
     TFormNuevo dialogo(m_d.EsFormulario, m_datos, &dsTipos, m_d.NombreTipo,
                        [this](int Operacion, int Tipo) { Accion(Operacion, Tipo); }, this);
     dialogo.Tipo = tipo;
