@@ -64,9 +64,10 @@ TqvBotonRapido *nuevoBoton(QWidget *parent, const QString &nombre, const QString
     return boton;
 }
 
-bool confirmarBorrado()
+bool confirmarBorrado(const QString &nombre)
 {
-    const QString texto = QStringLiteral("\u00BFEliminar el registro?");
+    const QString texto = nombre.isEmpty() ? QStringLiteral("\u00BFEliminar el registro?")
+                                           : QStringLiteral("\u00BFEliminar el registro \"%1\"?").arg(nombre);
     ui::DialogRequest request;
     request.kind = QStringLiteral("MessageDlg");
     request.caption = QStringLiteral("Confirmar");
@@ -173,7 +174,7 @@ void TDBNavegador::accion(Boton b)
         set->insert();
         break;
     case nbDelete:
-        if (!ConfirmDelete || confirmarBorrado())
+        if (!ConfirmDelete || confirmarBorrado(NombreRegistro ? NombreRegistro(*set) : QString()))
             set->remove();
         break;
     case nbEdit:

@@ -9,6 +9,7 @@ class QIcon;
 class QToolButton;
 
 namespace ds {
+class DataSet;
 class DataSource;
 }
 
@@ -31,6 +32,9 @@ public:
 
     // Ask before a delete (on by default).
     bool ConfirmDelete = true;
+    // The name the delete question gives the record it deletes (the
+    // dataset's current one); without it, or empty, the question names none.
+    std::function<QString(ds::DataSet &)> NombreRegistro;
 
     QToolButton *boton(Boton b) const { return m_botones[b]; }
     // A button of the window's own, after the others; its click is the

@@ -18,6 +18,7 @@
 #include "components/qvDBLookupCombo.h"
 #include "components/qvIBDataSet.h"
 #include "components/qvIBQuery.h"
+#include "platform/dataset/DataLink.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
@@ -161,7 +162,28 @@ QWidget *panelTitulo(QWidget *parent, QLabel *&titulo, TqvBoton *&ayuda, const Q
 
 } // namespace
 
-TFormMantenimiento::TFormMantenimiento(QWidget *parent) : QWidget(parent)
+// Tells the window of every move of its record's dataset.
+class TFormMantenimiento::EnlaceRegistro : public ds::DataLink {
+public:
+    explicit EnlaceRegistro(TFormMantenimiento &Ventana) : m_ventana(Ventana) {}
+
+protected:
+    void activeChanged() override { movido(); }
+    void dataSetChanged() override { movido(); }
+    void dataSetScrolled(int) override { movido(); }
+
+private:
+    void movido()
+    {
+        // A window not shown follows when it shows again.
+        if (dataSource() && m_ventana.isVisible())
+            ui::guardEvent([this]() { m_ventana.SeguirRegistro(); });
+    }
+    TFormMantenimiento &m_ventana;
+};
+
+TFormMantenimiento::TFormMantenimiento(QWidget *parent)
+    : QWidget(parent), m_enlaceRegistro(std::make_unique<EnlaceRegistro>(*this))
 {
     setWindowFlags(Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Mantenimiento"));
@@ -178,6 +200,7 @@ TFormMantenimiento::TFormMantenimiento(QWidget *parent) : QWidget(parent)
 
 TFormMantenimiento::~TFormMantenimiento()
 {
+    m_enlaceRegistro->setDataSource(nullptr);
     ConfirmarCambios(false);
 }
 
@@ -270,6 +293,7 @@ void TFormMantenimiento::construir()
             guardado([this]() { Exportar_a_Excell(DataSourceqvQuery); }));
     connect(wwDBNavegadorCerrarFormulario, &QToolButton::clicked, this,
             guardado([this]() { wwDBNavegadorCerrarFormularioClick(); }));
+    wwDBNavegador->NombreRegistro = [this](ds::DataSet &Set) { return NombreRegistro(Set); };
     wwDBNavegador->BeforeAction = [this](TDBNavegador::Boton boton) {
         // A button that makes another record current first stores what is
         // being typed, or stays.
@@ -529,6 +553,7 @@ void TFormMantenimiento::FormShow()
         // none before, and the initial list would be empty.
         qvDBGridLista->setDataSource(DataSourceqvQuery);
         qvDBGridLista->CargarListaInicial();
+        m_enlaceRegistro->setDataSource(DataSourceqvTable);
         m_visualizado = true;
     } catch (const std::exception &e) {
         Aviso(QStringLiteral("Error en Show"), mensajeDe(e));
@@ -559,6 +584,8 @@ void TFormMantenimiento::FormActivate()
             } catch (const std::exception &) {
             }
         }
+        // Whatever moved the record while the window was not shown.
+        SeguirRegistro();
     } catch (const std::exception &e) {
         Aviso(QStringLiteral("Error en Activate"), mensajeDe(e));
     }
@@ -855,6 +882,51 @@ void TFormMantenimiento::RefrescarEnRegistro(ds::DataSet *Set)
     Set->refresh();
     if (!clave.isNull() && !Set->isEmpty())
         Set->locate(IdPrincipal, clave);
+}
+
+void TFormMantenimiento::SeguirRegistro()
+{
+    ds::DataSet *lista = dataSetLista();
+    ds::DataSet *ficha = dataSetFicha();
+    // On the list page the list leads: the record follows it there (IrAFicha).
+    if (m_listaSiguiendo || RegistroPorLaVentana > 0 || PageControl->currentWidget() != TabSheetFicha || !lista || !ficha || lista == ficha || !lista->active() || !ficha->active()
+        || ficha->isEmpty() || editando(ficha) || editando(lista) || !ficha->findField(IdPrincipal)
+        || !lista->findField(IdPrincipal))
+        return;
+    if (DataSourceqvTable && !DataSourceqvTable->enabled())
+        return; // the record pane shows no record
+    const QVariant clave = ficha->fieldByName(IdPrincipal).value();
+    if (clave.isNull() || (!lista->isEmpty() && lista->fieldByName(IdPrincipal).value() == clave))
+        return;
+    // A record the list does not hold yet (one just stored) is found there
+    // when the list is read again.
+    m_listaSiguiendo = true;
+    try {
+        ListaEnRegistro(clave);
+    } catch (...) {
+        m_listaSiguiendo = false;
+        throw;
+    }
+    m_listaSiguiendo = false;
+}
+
+bool TFormMantenimiento::ListaEnRegistro(const QVariant &Clave)
+{
+    ds::DataSet *lista = dataSetLista();
+    return lista && lista->locate(IdPrincipal, Clave);
+}
+
+QString TFormMantenimiento::NombreRegistro(ds::DataSet &Set) const
+{
+    if (!Set.active() || Set.isEmpty())
+        return {};
+    for (const QString &columna : qvDBGridLista->Selected()) {
+        const ds::Field *campo = Set.findField(columna.section(QLatin1Char('\t'), 0, 0));
+        if (campo && campo->dataType() == ds::FieldType::String && !campo->displayText().trimmed().isEmpty())
+            return campo->displayText().trimmed();
+    }
+    const ds::Field *clave = Set.findField(IdPrincipal);
+    return clave ? clave->displayText() : QString();
 }
 
 bool TFormMantenimiento::confirmarRegistroYLineas(bool AlCerrar)

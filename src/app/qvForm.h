@@ -111,6 +111,16 @@ public:
     // shown again), staying on the record it showed when that is still
     // there; nothing being typed in it (DejarRegistro first).
     void RefrescarEnRegistro(ds::DataSet *Set);
+    // The list marks the record's current row, whatever moved the record
+    // (the navigator on the record page, a refresh, a reopen, a delete): the
+    // record's key is located in the list. Run by itself on every move of
+    // the record while the window shows, and when it is shown again; a
+    // record being typed (or a new one) is left where it is. On the list
+    // page the list leads, and the record follows it to the record page.
+    void SeguirRegistro();
+    // How a delete question names the current record of Set: by default the
+    // text of the list grid's first text column, else its key.
+    virtual QString NombreRegistro(ds::DataSet &Set) const;
     void qvBotonAyudaClick(QObject *Sender);
     void qvDBGridListaTitleButtonClick(TqvDBGrid *Grid, int Columna);
     // The active row of the grid shows highlighted while the grid has the
@@ -162,6 +172,17 @@ public:
     static QString StringColumnasDefecto;
 
 protected:
+    // Puts the list on the record of that key; true when the list holds it.
+    // A subclass whose list shows a part of the records (one type of them)
+    // first shows the part the record belongs to.
+    virtual bool ListaEnRegistro(const QVariant &Clave);
+    // While the list is being put on the record's row: a subclass's own
+    // follow-up of the list (the record moved to the list's row) waits.
+    bool ListaSiguiendoRegistro() const { return m_listaSiguiendo; }
+    // While above 0 the record is moved by the window's own work (a new
+    // record made and settled), which puts list and record together itself.
+    int RegistroPorLaVentana = 0;
+
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -213,6 +234,10 @@ private:
 
     // Whether the press on the tab bar met a refusal on its way.
     std::unique_ptr<RechazoAlPulsar> m_rechazoAlPulsar;
+    // Hears every move of the record, for the list to follow it.
+    class EnlaceRegistro;
+    std::unique_ptr<EnlaceRegistro> m_enlaceRegistro;
+    bool m_listaSiguiendo = false;
     bool m_visualizado = false;
     bool m_cambioInterno = false; // the active page is being set by the program
     bool m_filtroElegido = false; // a row was chosen since the chooser dropped down

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QComboBox>
 #include <QStyledItemDelegate>
@@ -291,6 +292,60 @@ void TqvDBGrid::followDataSet()
         setCurrentIndex(m_model->index(row, column));
         m_applying = false;
     }
+    // A move the grid's own click or key makes is marked once the view has
+    // applied its selection (a refused one right after it).
+    if (!m_moviendoDesdeRejilla)
+        marcarFilaActual();
+}
+
+void TqvDBGrid::marcarFilaActual()
+{
+    QItemSelectionModel *seleccion = selectionModel();
+    const int row = m_model->currentRow();
+    if (!seleccion || row < 0 || row >= m_model->rowCount() || m_model->columnCount() == 0)
+        return;
+    if (currentIndex().row() != row) {
+        const int column = std::clamp(m_columna, 0, m_model->columnCount() - 1);
+        m_applying = true;
+        seleccion->setCurrentIndex(m_model->index(row, column), QItemSelectionModel::NoUpdate);
+        m_applying = false;
+    }
+    bool propia = false;
+    bool ajena = false;
+    for (const QModelIndex &indice : seleccion->selectedIndexes())
+        (indice.row() == row ? propia : ajena) = true;
+    const bool varias = selectionMode() == QAbstractItemView::ExtendedSelection
+                        || selectionMode() == QAbstractItemView::MultiSelection;
+    if (propia && !m_movimientoRechazado && (varias || !ajena))
+        return;
+    QItemSelectionModel::SelectionFlags como = QItemSelectionModel::ClearAndSelect;
+    if (selectionBehavior() == QAbstractItemView::SelectRows)
+        como |= QItemSelectionModel::Rows;
+    else if (selectionBehavior() == QAbstractItemView::SelectColumns)
+        como |= QItemSelectionModel::Columns;
+    seleccion->select(currentIndex(), como);
+}
+
+void TqvDBGrid::mousePressEvent(QMouseEvent *event)
+{
+    m_movimientoRechazado = false;
+    QTableView::mousePressEvent(event);
+    marcarFilaActual();
+}
+
+void TqvDBGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    m_movimientoRechazado = false;
+    QTableView::mouseMoveEvent(event);
+    if (event->buttons() != Qt::NoButton)
+        marcarFilaActual();
+}
+
+void TqvDBGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_movimientoRechazado = false;
+    QTableView::mouseReleaseEvent(event);
+    marcarFilaActual();
 }
 
 void TqvDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -302,11 +357,15 @@ void TqvDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &pr
     if (m_applying || !set || !set->active() || !current.isValid() || current.row() == m_model->currentRow())
         return;
     m_model->setMoviendoCursor(true);
+    m_moviendoDesdeRejilla = true;
     ui::guardEvent([&]() { set->setRecNo(current.row() + 1); });
+    m_moviendoDesdeRejilla = false;
     m_model->setMoviendoCursor(false);
-    // A record that could not be left keeps the cursor.
-    if (m_model->currentRow() != current.row())
+    // A record that could not be left keeps the cursor, and the mark.
+    if (m_model->currentRow() != current.row()) {
+        m_movimientoRechazado = true;
         followDataSet();
+    }
 }
 
 bool TqvDBGrid::DescartarFilaIntacta(ds::DataSet &Set)
@@ -532,6 +591,7 @@ void TqvDBGrid::editorKey(QKeyEvent *event)
 
 void TqvDBGrid::keyPressEvent(QKeyEvent *event)
 {
+    m_movimientoRechazado = false;
     int key = event->key();
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const int columns = m_model->columnCount();
@@ -572,6 +632,7 @@ void TqvDBGrid::keyPressEvent(QKeyEvent *event)
         // Enter in the last column goes on as Tab does: to the next row.
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
         QTableView::keyPressEvent(&tab);
+        marcarFilaActual();
         return;
     }
     const QString typed = event->text();
@@ -584,9 +645,11 @@ void TqvDBGrid::keyPressEvent(QKeyEvent *event)
         && floatColumn(selected) && typed.at(0) != separator) {
         QKeyEvent replaced(event->type(), key, event->modifiers(), QString(separator));
         QTableView::keyPressEvent(&replaced);
+        marcarFilaActual();
         return;
     }
     QTableView::keyPressEvent(event);
+    marcarFilaActual();
 }
 
 void TqvDBGrid::setListaDesplegable(const QString &Campo, const QList<EntradaLista> &Entradas)

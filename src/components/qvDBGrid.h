@@ -29,6 +29,11 @@ class DataSource;
 // The column list (Selected) has one entry per column, its parts separated
 // by a Tab: field name, width in characters, title, read-only flag ("T" or
 // "F") and, optionally, a group name.
+//
+// The grid marks its dataset's current record, whatever moved it: its
+// current cell and its selection are on that record's row after every
+// move of the dataset and after every click or key on the grid (a move to
+// another row that the dataset refused leaves the mark where it was).
 class TqvDBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -119,6 +124,9 @@ public:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
@@ -128,6 +136,10 @@ private:
     void entrada();
     void salida();
     void followDataSet();
+    // The current cell and the selection put back on the dataset's current
+    // row: the selection may hold other rows (several picked at once) only
+    // when that row is among them and no move was refused since.
+    void marcarFilaActual();
     void columnResized(int logical, int newSize);
     void columnMoved(int oldVisual, int newVisual);
     int charWidth() const;
@@ -146,6 +158,8 @@ private:
     bool m_iniActivo = false; // the ini support is enabled
     bool m_focoDentro = false;
     bool m_applying = false;
+    bool m_movimientoRechazado = false; // a move to another row the dataset refused
+    bool m_moviendoDesdeRejilla = false; // the dataset is being moved to the grid's current row
     bool m_columnasDadas = false; // a column list was given, even an empty one
     int m_visor = 0;
     int m_columna = 0; // the selected column, kept when the rows are read again

@@ -376,6 +376,15 @@ void TFormMantenimientoModelo349::instalarAvisosConflicto()
     InstalarAvisosConflicto349(m_datos, *this, [this] { ui::guardEvent([this] { LeerDeclaraciones(); }); });
 }
 
+QString TFormMantenimientoModelo349::NombreRegistro(ds::DataSet &Set) const
+{
+    const ds::Field *periodo = Set.findField(QStringLiteral("PERIODO_349"));
+    const ds::Field *ejercicio = Set.findField(QStringLiteral("EJERCICIO_349"));
+    if (!Set.active() || Set.isEmpty() || !periodo || !ejercicio)
+        return TFormMantenimiento::NombreRegistro(Set);
+    return QStringLiteral("Declaración %1 de %2").arg(periodo->asString().trimmed(), ejercicio->asString().trimmed());
+}
+
 TFormMantenimientoModelo349::~TFormMantenimientoModelo349()
 {
     QuitarAvisosConflicto349(m_datos);

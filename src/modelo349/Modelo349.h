@@ -67,6 +67,8 @@ public:
     void CerrarFormulario();
     // The current return changed: its lines, period label, boxes and mark.
     void qvDBEditIDFichaChange();
+    // A return is named by its period and year ("Declaración 01T de 2016").
+    QString NombreRegistro(ds::DataSet &Set) const override;
 
     QTabWidget *PageControlModelo349;
     QScrollArea *ScrollBoxDeclaracion;

@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -95,7 +96,7 @@ TFormMantenimientoPlantillas::TFormMantenimientoPlantillas(const DescripcionPlan
     qPlantillas.setObjectName(m_d.EsFormulario ? QStringLiteral("qFormularios") : QStringLiteral("qListados"));
     qPlantillas.setSql(m_d.SqlPlantillas);
     qPlantillas.onAfterScroll = [this](ds::DataSet &) {
-        if (m_volviendoALista)
+        if (m_volviendoALista || ListaSiguiendoRegistro())
             return;
         // Another template picked: the one being typed is left first, or
         // stays picked.
@@ -429,6 +430,22 @@ void TFormMantenimientoPlantillas::seguirLista()
     t.setAutoCalcFields(true);
 }
 
+bool TFormMantenimientoPlantillas::ListaEnRegistro(const QVariant &Clave)
+{
+    if (qPlantillas.active() && qPlantillas.locate(m_d.Clave, Clave))
+        return true;
+    const int tipo = tipoActual();
+    ActualizarQueryTipos(pestanaDeTipo(tipo));
+    if (qTipos.active() && !qTipos.isEmpty() && qTipos.fieldByName(m_d.CampoTipo).asInteger() != tipo) {
+        m_actualizandoTipos = true;
+        const bool hay = qTipos.locate(m_d.CampoTipo, tipo);
+        m_actualizandoTipos = false;
+        if (hay)
+            CambiarQuery(tipo);
+    }
+    return qPlantillas.active() && qPlantillas.locate(m_d.Clave, Clave);
+}
+
 bool TFormMantenimientoPlantillas::EsUltimo(int Tipo)
 {
     qUltimo.close();
@@ -613,6 +630,10 @@ void TFormMantenimientoPlantillas::Nuevo()
     // The type of the list; an empty list gives the first type of its tab.
     const int tipo = qTipos.active() && !qTipos.isEmpty() ? qTipos.fieldByName(m_d.CampoTipo).asInteger()
                                                           : m_d.Pestanas.at(size_t(pestanaActiva())).Desde;
+    // The new template, stored or dropped, is put in the list and the
+    // record by "&Aceptar" or "&Cancelar" themselves.
+    ++RegistroPorLaVentana;
+    const auto propio = qScopeGuard([this] { --RegistroPorLaVentana; });
     TFormNuevo dialogo(m_d.EsFormulario, m_datos, &dsTipos, m_d.NombreTipo,
                        [this](int Operacion, int Tipo) { Accion(Operacion, Tipo); }, this);
     dialogo.Tipo = tipo;
@@ -624,9 +645,14 @@ void TFormMantenimientoPlantillas::Nuevo()
 
 void TFormMantenimientoPlantillas::Borrar()
 {
-    if (!ConfirmarProceso(QStringLiteral("Eliminar formulario"), QStringLiteral("¿Desea eliminar el formulario?")))
-        return;
+    // The template deleted is the one shown, which the list marks; the
+    // question names it.
     ds::DataSet &t = tabla();
+    const QString nombre = t.active() && !t.isEmpty() ? t.fieldByName(QStringLiteral("NOMBRE")).asString().trimmed()
+                                                      : QString();
+    if (!ConfirmarProceso(QStringLiteral("Eliminar formulario"),
+                          QStringLiteral("¿Desea eliminar el formulario \"%1\"?").arg(nombre)))
+        return;
     const int tipo = qTipos.active() && !qTipos.isEmpty() ? qTipos.fieldByName(m_d.CampoTipo).asInteger() : 0;
     if (m_d.EsFormulario && EsUltimo(tipo)) {
         Aviso(QStringLiteral("Aviso"),

@@ -14,6 +14,7 @@
 #include "modelo390/Modelo390.h"
 #include "modelo390/Modelo390_2011.h"
 #include "modelo390/Modelo390_2012.h"
+#include "platform/dataset/Field.h"
 #include "platform/firebird/Error.h"
 #include "platform/system/Places.h"
 #include "platform/system/Termination.h"
@@ -34,6 +35,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -49,6 +51,17 @@ public:
 bool editando(const ds::DataSet &dataSet)
 {
     return dataSet.state() == ds::DataSetState::Edit || dataSet.state() == ds::DataSetState::Insert;
+}
+
+// A template set read again (another user's templates with it) stays on
+// the template it showed, when that is still there: the window that shows
+// it comes back on the template its list marks.
+void reabrirEnRegistro(ds::DataSet &Set, const QString &Clave, const std::function<void()> &Abrir)
+{
+    const QVariant clave = Set.active() && !Set.isEmpty() ? Set.fieldByName(Clave).value() : QVariant();
+    Abrir();
+    if (!clave.isNull() && Set.active() && !Set.isEmpty())
+        Set.locate(Clave, clave);
 }
 
 const QColor containerColour(126, 167, 228);   // $E4A77E
@@ -334,7 +347,8 @@ void TFormPrincipal::VerMantenimientoFormularios(int TipoFormulario, int Formula
     verEmbebida(qvFormContainer, FormMantenimientoFormularios,
                 [this] {
                     if (!editando(m_datos.tFormularios))
-                        m_datos.AbrirDsFormularios();
+                        reabrirEnRegistro(m_datos.tFormularios, QStringLiteral("IDFORMULARIOS"),
+                                          [this] { m_datos.AbrirDsFormularios(); });
                 },
                 [=](TFormMantenimientoFormularios &form) {
                     form.TipoFormularioAbrir = TipoFormulario;
@@ -347,7 +361,8 @@ void TFormPrincipal::VerMantenimientoListados(int TipoListado, int Listado)
     verEmbebida(qvFormContainer, FormMantenimientoListados,
                 [this] {
                     if (!editando(m_datos.tListados))
-                        m_datos.AbrirDsListados();
+                        reabrirEnRegistro(m_datos.tListados, QStringLiteral("IDLISTADOS"),
+                                          [this] { m_datos.AbrirDsListados(); });
                 },
                 [=](TFormMantenimientoListados &form) {
         form.TipoListadoAbrir = TipoListado;

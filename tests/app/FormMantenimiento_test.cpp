@@ -375,7 +375,8 @@ TEST_P(BorradoConPregunta, DeletesOnlyWhenTheQuestionIsAnsweredYes)
 
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown().front().kind, QStringLiteral("MessageDlg"));
-    EXPECT_EQ(dialogs.shown().front().text, QStringLiteral("\u00BFEliminar el registro?"));
+    // The question names the record by the list's first text column.
+    EXPECT_EQ(dialogs.shown().front().text, QStringLiteral("\u00BFEliminar el registro \"430000002\"?"));
     const bool guardada =
         committed(QStringLiteral("SELECT COUNT(*) FROM CUENTASAUXILIARES WHERE IDCUENTASAUXILIARES_CTA = 3")).toInt()
         == 1;

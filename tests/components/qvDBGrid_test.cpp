@@ -2,6 +2,7 @@
 // "Rejillas.ini" from one run to the next.
 #include "components/qvDBEdit.h"
 #include "components/qvDBGrid.h"
+#include "platform/dataset/DataSetError.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/MemoryDataSet.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -362,5 +364,73 @@ TEST_F(RejillaTest, EnterInTheCellEditorWritesTheFieldAndMovesToTheNextColumn)
     EXPECT_EQ(run.rejilla->currentIndex().column(), 2);
     EXPECT_EQ(QApplication::focusWidget(), run.rejilla);
 }
+
+} // namespace
+
+namespace {
+
+// The grid marks its dataset's current record after every click: a click
+// the dataset accepts marks the clicked row, one it refuses (the record
+// cannot be left) leaves the mark on the record's row, whether the grid
+// takes one row or several, with or without Shift or Ctrl; and a move of
+// the dataset from elsewhere takes the mark along.
+struct MarcaCaso {
+    const char *nombre;
+    QAbstractItemView::SelectionMode modo;
+    Qt::KeyboardModifiers teclas;
+    bool rechazado;
+};
+
+class RejillaMarca : public RejillaTest, public ::testing::WithParamInterface<MarcaCaso> {};
+
+TEST_P(RejillaMarca, TheMarkIsTheDataSetsCurrentRow)
+{
+    const MarcaCaso &c = GetParam();
+    ScriptedDialogs dialogos;
+    Ejecucion e;
+    e.rejilla->setSelectionMode(c.modo);
+    e.datos.onBeforeScroll = [&c](ds::DataSet &) {
+        if (c.rechazado)
+            throw ds::DataSetError(QStringLiteral("no"));
+    };
+    // Rows and cells marked: every selected cell's row, and the current one.
+    auto marcadas = [&e] {
+        QSet<int> filas;
+        for (const QModelIndex &i : e.rejilla->selectionModel()->selectedIndexes())
+            filas << i.row();
+        filas << e.rejilla->currentIndex().row();
+        return filas;
+    };
+    ASSERT_EQ(e.datos.recNo(), 1);
+    const QModelIndex tercera = e.rejilla->model()->index(2, 1);
+    QTest::mouseClick(e.rejilla->viewport(), Qt::LeftButton, c.teclas, e.rejilla->visualRect(tercera).center());
+    const int fila = e.datos.recNo() - 1;
+    EXPECT_EQ(fila, c.rechazado ? 0 : 2);
+    if (c.rechazado || c.modo == QAbstractItemView::SingleSelection || c.teclas == Qt::NoModifier)
+        EXPECT_EQ(marcadas(), QSet<int>{fila});
+    else
+        EXPECT_TRUE(marcadas().contains(fila));
+
+    // A move of the dataset made elsewhere (a navigator) takes the mark.
+    e.datos.onBeforeScroll = nullptr;
+    e.datos.locate(QStringLiteral("CODIGO"), 2);
+    EXPECT_EQ(marcadas(), QSet<int>{1});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RejillaMarca,
+    ::testing::Values(MarcaCaso{"one row, taken", QAbstractItemView::SingleSelection, Qt::NoModifier, false},
+                      MarcaCaso{"one row, refused", QAbstractItemView::SingleSelection, Qt::NoModifier, true},
+                      MarcaCaso{"several rows, taken", QAbstractItemView::ExtendedSelection, Qt::NoModifier, false},
+                      MarcaCaso{"several rows, refused", QAbstractItemView::ExtendedSelection, Qt::NoModifier, true},
+                      MarcaCaso{"several rows, Shift, refused", QAbstractItemView::ExtendedSelection,
+                                Qt::ShiftModifier, true},
+                      MarcaCaso{"several rows, Ctrl, refused", QAbstractItemView::ExtendedSelection,
+                                Qt::ControlModifier, true}),
+    [](const ::testing::TestParamInfo<MarcaCaso> &info) {
+        QString nombre = QString::fromLatin1(info.param.nombre);
+        nombre.remove(QLatin1Char(' ')).remove(QLatin1Char(','));
+        return nombre.toStdString();
+    });
 
 } // namespace

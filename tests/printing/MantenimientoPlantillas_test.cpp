@@ -404,13 +404,15 @@ TEST_F(MantenimientoPlantillasTest, DeletingOneOfTwoWorksAndTheLastOfItsTypeIsRe
 {
     TFormMantenimientoFormularios &v = formularios();
     v.qvBotonBorrar->click();
-    EXPECT_EQ(dialogs.shown().front().text, QStringLiteral("¿Desea eliminar el formulario?"));
+    // The question names the template it deletes, the one the list marks.
+    EXPECT_EQ(dialogs.shown().front().text, QStringLiteral("¿Desea eliminar el formulario \"ALFA 349\"?"));
     EXPECT_EQ(lista(v.qPlantillas, QStringLiteral("NOMBRE")), QStringList{QStringLiteral("ZETA 349")});
     EXPECT_EQ(filas(QStringLiteral("SELECT 1 FROM FORMULARIOS WHERE TIPOFORMULARIO = 349")), 1);
 
     dialogs.clear();
     v.qvBotonBorrar->click();
     ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("¿Desea eliminar el formulario \"ZETA 349\"?"));
     EXPECT_EQ(dialogs.shown()[1].text,
               QStringLiteral("No se puede eliminar el formulario,\r\nporque es el último formulario de su tipo."));
     EXPECT_EQ(filas(QStringLiteral("SELECT 1 FROM FORMULARIOS WHERE TIPOFORMULARIO = 349")), 1);
@@ -696,6 +698,7 @@ TEST_F(MantenimientoPlantillasTest, TheSuitesReservedRowIsNeitherOfferedNorEdite
     dialogs.clear();
     QTest::mouseClick(v.qvBotonBorrar, Qt::LeftButton);
     ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("¿Desea eliminar el formulario \"ZETA 349\"?"));
     EXPECT_EQ(dialogs.shown()[1].text,
               QStringLiteral("No se puede eliminar el formulario,\r\nporque es el último formulario de su tipo."));
     EXPECT_EQ(filas(QStringLiteral("SELECT 1 FROM FORMULARIOS WHERE TIPOFORMULARIO = 349")), 2);
