@@ -158,10 +158,8 @@ protected:
     // Whatever the two programs did, the returns stay whole.
     void TearDown() override { invariantes.Comprobar(consulta()); }
 
-    Invariantes349::Filas consulta() const
-    {
-        return [this](const QString &Sql) { return empresa.filas(Sql); };
-    }
+    // Every select of one check on one connection of its own.
+    Invariantes349::Filas consulta() const { return empresa.db.reader(); }
 
     // A column of a row as another connection reads it.
     QString guardado(const char *tabla, const char *clave, int id, const char *campo) const
