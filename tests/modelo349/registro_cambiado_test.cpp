@@ -143,12 +143,10 @@ const Caso casos[] = {
 
 class DosProgramas : public testing::Test {
 protected:
-    DosProgramas() : empresa(std::vector<empresa349::Factura>{})
+    DosProgramas()
+        : empresa(std::vector<empresa349::Factura>{},
+                  empresa349::conFilas(filas, empresa349::conFilas(empresa349::FilasBorrador1T)))
     {
-        for (const char *fila : empresa349::FilasBorrador1T)
-            empresa.ejecutar(QString::fromUtf8(fila));
-        for (const char *fila : filas)
-            empresa.ejecutar(QString::fromUtf8(fila));
         UsuarioActivo = 7;
         InstalarGuardaEventos();
     }
