@@ -74,10 +74,8 @@ TqvIBDataSet &leer(TDatos &d, const char *nombre, const char *clave)
 
 class DosProgramas349 : public testing::Test {
 protected:
-    DosProgramas349() : empresa(std::vector<empresa349::Factura>{})
+    DosProgramas349() : empresa(std::vector<empresa349::Factura>{}, empresa349::conFilas(empresa349::FilasBorrador1T))
     {
-        for (const char *fila : empresa349::FilasBorrador1T)
-            empresa.ejecutar(QString::fromUtf8(fila));
         InstalarGuardaEventos();
     }
     ~DosProgramas349() override { ui::setExceptionReporter({}); }
@@ -86,10 +84,8 @@ protected:
     // Whatever the two programs did, the returns stay whole.
     void TearDown() override { invariantes.Comprobar(consulta()); }
 
-    Invariantes349::Filas consulta() const
-    {
-        return [this](const QString &Sql) { return empresa.filas(Sql); };
-    }
+    // Every select of one check on one connection of its own.
+    Invariantes349::Filas consulta() const { return empresa.db.reader(); }
 
     int contar(const char *tabla) const
     {

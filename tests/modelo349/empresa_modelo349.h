@@ -84,7 +84,21 @@ struct OpcionesEmpresa {
     QString telefono = QStringLiteral("609 12 34 56");
     int claveSN = 0;
     QString clave;
+    // Rows of the test's own, stored by the administrator after the book as
+    // part of the company made once and copied (one statement each, without
+    // its ";"): a copy holds them where storing them in each test would
+    // start and stop the database for each.
+    QStringList filas;
 };
+
+// Options of the default company and these rows of the test's own.
+template <typename Filas>
+OpcionesEmpresa conFilas(const Filas &filas, OpcionesEmpresa opciones = {})
+{
+    for (const char *fila : filas)
+        opciones.filas << QString::fromUtf8(fila);
+    return opciones;
+}
 
 class EmpresaModelo349 {
 public:
@@ -190,6 +204,8 @@ public:
                           .arg(*f.bienServicio ? QStringLiteral("'%1'").arg(QLatin1String(f.bienServicio))
                                                : QStringLiteral("NULL"));
         }
+        for (const QString &fila : opciones.filas)
+            script += fila + QStringLiteral(";\n");
         return script;
     }
 

@@ -253,10 +253,8 @@ protected:
     void SetUp() override { invariantes.Inicio(consulta()); }
     void TearDown() override { invariantes.Comprobar(consulta()); }
 
-    Invariantes349::Filas consulta() const
-    {
-        return [this](const QString &Sql) { return empresa.filas(Sql); };
-    }
+    // Every select of one check on one connection of its own.
+    Invariantes349::Filas consulta() const { return empresa.db.reader(); }
 
     Invariantes349 invariantes;
 };

@@ -21,11 +21,8 @@ namespace programa349 {
 
 class Programa349 : public testing::Test {
 protected:
-    Programa349() : empresa(ventana349::Libro())
+    Programa349() : empresa(ventana349::Libro(), empresa349::conFilas(ventana349::FilasAnterior))
     {
-        empresa.ejecutar(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, "
-                                        "PERIODO_349, FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) "
-                                        "VALUES (899, 2015, 'C', 'B22222222', '01M', '2000-01-01', '2000-01-01', 1)"));
         run = std::make_unique<ProgramRun>(ProgramRun::arguments(empresa.db.path(), TempDatabase::userName(),
                                                                  QString(), QStringLiteral("2016"), 1));
         run->window->show();

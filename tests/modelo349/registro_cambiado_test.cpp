@@ -143,12 +143,10 @@ const Caso casos[] = {
 
 class DosProgramas : public testing::Test {
 protected:
-    DosProgramas() : empresa(std::vector<empresa349::Factura>{})
+    DosProgramas()
+        : empresa(std::vector<empresa349::Factura>{},
+                  empresa349::conFilas(filas, empresa349::conFilas(empresa349::FilasBorrador1T)))
     {
-        for (const char *fila : empresa349::FilasBorrador1T)
-            empresa.ejecutar(QString::fromUtf8(fila));
-        for (const char *fila : filas)
-            empresa.ejecutar(QString::fromUtf8(fila));
         UsuarioActivo = 7;
         InstalarGuardaEventos();
     }
@@ -158,10 +156,8 @@ protected:
     // Whatever the two programs did, the returns stay whole.
     void TearDown() override { invariantes.Comprobar(consulta()); }
 
-    Invariantes349::Filas consulta() const
-    {
-        return [this](const QString &Sql) { return empresa.filas(Sql); };
-    }
+    // Every select of one check on one connection of its own.
+    Invariantes349::Filas consulta() const { return empresa.db.reader(); }
 
     // A column of a row as another connection reads it.
     QString guardado(const char *tabla, const char *clave, int id, const char *campo) const

@@ -78,15 +78,18 @@ inline const char *nombre(Salida s)
     return "";
 }
 
+// A return of the year before that comes before a new one in the window's
+// order (by period code), so that both arrows leave the new one.
+inline const char *const FilasAnterior[] = {
+    "INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, PERIODO_349, "
+    "FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) "
+    "VALUES (899, 2015, 'C', 'B22222222', '01M', '2000-01-01', '2000-01-01', 1)",
+};
+
 class VentanaLineas349 : public testing::Test {
 protected:
-    VentanaLineas349() : empresa(Libro())
+    VentanaLineas349() : empresa(Libro(), empresa349::conFilas(FilasAnterior))
     {
-        // A return of the year before that comes before the new one in the
-        // window's order (by period code), so that both arrows leave it.
-        empresa.ejecutar(QStringLiteral("INSERT INTO MODELO_349 (IDMODELO_349, EJERCICIO_349, ESTADO_349, NIF_349, "
-                                        "PERIODO_349, FECHAPRESENTACION_349, FECHAALTA_349, USUARIOALTA_349) "
-                                        "VALUES (899, 2015, 'C', 'B22222222', '01M', '2000-01-01', '2000-01-01', 1)"));
         principal.resize(1200, 850);
         auto *layout = new QVBoxLayout(&principal);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -118,10 +121,8 @@ protected:
     // However the window was left, the returns stay whole.
     void TearDown() override { invariantes.Comprobar(consulta()); }
 
-    Invariantes349::Filas consulta() const
-    {
-        return [this](const QString &Sql) { return empresa.filas(Sql); };
-    }
+    // Every select of one check on one connection of its own.
+    Invariantes349::Filas consulta() const { return empresa.db.reader(); }
 
     TqvDBGrid *rejilla(const Rejilla &r) const
     {

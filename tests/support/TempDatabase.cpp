@@ -161,9 +161,20 @@ void TempDatabase::run(const QString &script, const QString &user) const
 QList<fb::Row> TempDatabase::rows(const QString &sql, const QString &user) const
 {
     const std::unique_ptr<fb::Database> database = connect(user);
-    fb::Transaction transaction(database.get());
+    return rowsOn(*database, sql);
+}
+
+TempDatabase::Reader TempDatabase::reader(const QString &user) const
+{
+    const std::shared_ptr<fb::Database> database = connect(user);
+    return [database](const QString &sql) { return rowsOn(*database, sql); };
+}
+
+QList<fb::Row> TempDatabase::rowsOn(fb::Database &database, const QString &sql)
+{
+    fb::Transaction transaction(&database);
     transaction.params() = transactionParams();
-    fb::Statement statement(database.get(), &transaction);
+    fb::Statement statement(&database, &transaction);
     statement.setSql(sql);
     SinErrorBaseDatos([&] { statement.execute(); });
     QList<fb::Row> result(statement.rows().begin(), statement.rows().end());

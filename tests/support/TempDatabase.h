@@ -61,6 +61,13 @@ public:
     void run(const QString &script, const QString &user = userName()) const;
     // The rows of one select, read and committed in a connection of that user.
     QList<fb::Row> rows(const QString &sql, const QString &user = userName()) const;
+    // The rows of each select given, on one connection of that user kept as
+    // long as the function: each select read and committed in a transaction
+    // of its own, so that it sees what is committed when it runs. For checks
+    // that run many selects in a row, where a connection for each would cost
+    // more than the selects.
+    using Reader = std::function<QList<fb::Row>(const QString &sql)>;
+    Reader reader(const QString &user = userName()) const;
 
     // An ordinary user, and the administrator who owns the database.
     static QString userName() { return QStringLiteral("N7USER"); }
@@ -71,6 +78,8 @@ public:
     static QStringList transactionParams();
 
 private:
+    static QList<fb::Row> rowsOn(fb::Database &database, const QString &sql);
+
     // The template of the temporary folder: under /dev/shm when it is there
     // and writable, else under the system's temporary folder.
     static QString carpetaTemporal();
