@@ -20,6 +20,7 @@
 namespace {
 
 using ventana349::VentanaLineas349;
+using ventana349::operaciones;
 
 // How the user leaves the sheet's typing.
 enum class Final { Cancelar, Guardar };

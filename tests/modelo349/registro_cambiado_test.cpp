@@ -275,11 +275,14 @@ TEST_P(RegistroCambiado, TheLaterStalePostWritesNothingIsToldAndTheRowIsReadAgai
     EXPECT_EQ(guardado(c.campoSegundo), c.otroValorSegundo.toString());
     EXPECT_EQ(guardado(c.campoPrimero), c.valorPrimero.toString());
 
-    // Now the first program's copy is the stale one, even to post the value
-    // it already stored.
-    cambiarYDescartar(ta, c.campoPrimero, c.valorPrimero);
-    EXPECT_EQ(avisosRegistroCambiado(), 1);
+    // Now the first program's copy is the stale one: posting the value it
+    // already stored is no change of its user's, so nothing is asked and it
+    // shows the row as stored.
+    cambiar(ta, c.campoPrimero, c.valorPrimero);
+    EXPECT_EQ(avisosRegistroCambiado(), 0);
+    EXPECT_EQ(ta.state(), ds::DataSetState::Browse);
     EXPECT_EQ(guardado(c.campoPrimero), c.valorPrimero.toString());
+    EXPECT_EQ(guardado(c.campoSegundo), c.otroValorSegundo.toString());
     EXPECT_EQ(ta.fieldByName(QLatin1String(c.campoSegundo)).value().toString(), c.otroValorSegundo.toString());
 }
 
