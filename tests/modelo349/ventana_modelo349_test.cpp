@@ -402,8 +402,8 @@ TEST_F(VentanaModelo349, AnAmountTooLongForItsFileFieldIsRefusedOnceWhereItIsTyp
         EXPECT_DOUBLE_EQ(base(), c.guardado);
     }
 
-    // The header's sum on the sheet: fifteen positions, the refusal naming
-    // the form's box.
+    // The header's sum on the sheet is its lines': the box takes no typing,
+    // so nothing is refused and nothing changes.
     ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetDeclaracion);
     auto *casilla = ventana.findChild<TqvDBEdit *>(QStringLiteral("qvDBEditCasilla02"));
     ASSERT_NE(casilla, nullptr);
@@ -412,7 +412,8 @@ TEST_F(VentanaModelo349, AnAmountTooLongForItsFileFieldIsRefusedOnceWhereItIsTyp
     casilla->selectAll();
     QTest::keyClicks(casilla, QStringLiteral("1234567890123456"));
     QTest::keyClick(casilla, Qt::Key_Tab);
-    EXPECT_EQ(avisos(QStringLiteral("La casilla 02"), QStringLiteral("1234567890123456")), 1);
+    EXPECT_EQ(avisos(QStringLiteral("La casilla 02"), QStringLiteral("1234567890123456")), 0);
+    EXPECT_TRUE(casilla->isReadOnly());
     EXPECT_DOUBLE_EQ(empresa.datos.tModelo349.fieldByName(QStringLiteral("IMPORTE_OPER_INTRA_349")).asFloat(), antes);
     EXPECT_EQ(casilla->text(), empresa.datos.tModelo349.fieldByName(QStringLiteral("IMPORTE_OPER_INTRA_349")).text());
 }
