@@ -105,18 +105,10 @@ void EditableSqlDataSet::writeRecord(bool inserting)
     if (m_answer) {
         written = writeAnswer() ? 1 : 0;
     } else {
-        if (asksBeforeWriting() && !m_confirmed) {
-            // The row is compared as read first, so that another user's
-            // change is asked about instead; then the question, with nothing
-            // written and no lock held, and the write after it.
-            if (!inserting && m_checksRowAsRead) {
-                const std::optional<RecordValues> stored = readRecord(Binding::Stored);
-                if ((!stored || !storedAsRead(*stored, Compare::Exact)) && settledRowConflict(stored))
-                    return;
-            }
-            m_pending = Pending::Confirm;
-            throw AskFirst{};
-        }
+        // Where the user is asked before the write, this one is a trial:
+        // what the database refuses (another user's lock, a row this user
+        // may not change, another user's change) is told or asked about
+        // first, and no question comes for a write that cannot be made.
         written = executeWrite(sql);
     }
     if (!inserting && m_checksRowAsRead) {
@@ -132,6 +124,13 @@ void EditableSqlDataSet::writeRecord(bool inserting)
         }
     } else if (!inserting && m_rowRequired && written == 0) {
         throw DataSetError(noRowText);
+    }
+    if (asksBeforeWriting() && !m_confirmed) {
+        // The trial went through: the post ends its transaction, and the
+        // row's lock with it, before the question; a yes writes again,
+        // over the row as read.
+        m_pending = Pending::Confirm;
+        throw AskFirst{};
     }
     if (onWritten)
         onWritten(*this);
