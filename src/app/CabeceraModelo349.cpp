@@ -28,7 +28,30 @@ const Total *totalDe(const QString &columna)
     return nullptr;
 }
 
+QString recuento(const Total &t, const QString &clave)
+{
+    return QStringLiteral("%1 = COALESCE((SELECT %2 FROM %3 L WHERE L.ID_MODELO_349 = MODELO_349.%4), 0)")
+        .arg(QLatin1String(t.columna), QLatin1String(t.valor), QLatin1String(t.tabla), clave);
+}
+
 } // namespace
+
+QStringList TotalesCabecera349()
+{
+    QStringList columnas;
+    for (const Total &t : totales)
+        columnas << QLatin1String(t.columna);
+    return columnas;
+}
+
+QString RecuentoCabecera349()
+{
+    const QString clave = QString::fromLatin1(ColumnasModelo349.front().nombre);
+    QStringList asignaciones;
+    for (const Total &t : totales)
+        asignaciones << recuento(t, clave);
+    return QStringLiteral("UPDATE MODELO_349 SET %1 WHERE %2 = :IDMODELO349").arg(asignaciones.join(QStringLiteral(", ")), clave);
+}
 
 QString ModificacionCabecera349()
 {
@@ -38,9 +61,7 @@ QString ModificacionCabecera349()
     for (const ColumnaModelo349 &c : ColumnasModelo349.subspan(1)) {
         const QString columna = QString::fromLatin1(c.nombre);
         if (const Total *t = totalDe(columna)) {
-            asignaciones << QStringLiteral("%1 = COALESCE((SELECT %2 FROM %3 L WHERE L.ID_MODELO_349 = "
-                                           "MODELO_349.%4), 0)")
-                                .arg(columna, QLatin1String(t->valor), QLatin1String(t->tabla), clave);
+            asignaciones << recuento(*t, clave);
             continue;
         }
         asignaciones << columna + QStringLiteral(" = :") + columna;

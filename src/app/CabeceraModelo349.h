@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The update of a Modelo 349 header: every column the window edits is
 // written where the row still holds what the window read, as every table's
@@ -12,3 +13,11 @@
 // brings back totals that the other user's lines changed, and the filing
 // file finds them as the lines are.
 QString ModificacionCabecera349();
+
+// The count and total columns of the header (boxes 01 to 04).
+QStringList TotalesCabecera349();
+
+// The header of key :IDMODELO349 counted and added up again from its
+// stored lines: run in the transaction of every line written or deleted,
+// so that the header stored is always its lines'.
+QString RecuentoCabecera349();

@@ -193,6 +193,9 @@ TDatosModelo349::TDatosModelo349()
         d->onBeforeInsert = [this](ds::DataSet &) { RechazarSiConfirmado(); };
     }
     for (TqvIBDataSet *d : {&tOpeIntracomunitarias349, &tRectificacionesAnteriores349}) {
+        // Stored with the line, or not at all: whatever the summary sheet
+        // holds, the header stored is counted from its stored lines.
+        d->onWritten = [](ds::DataSet &Linea) { RecontarCabeceraGuardada(static_cast<ds::SqlDataSet &>(Linea)); };
         d->onAfterPost = [this](ds::DataSet &) { RecontarCabecera(); };
         d->onAfterDelete = [this](ds::DataSet &) { RecontarCabecera(); };
     }
@@ -470,24 +473,29 @@ void TDatosModelo349::VerificarRectificativa()
     r.remove();
 }
 
+void TDatosModelo349::RecontarCabeceraGuardada(ds::SqlDataSet &Linea)
+{
+    fb::Statement recuento(Linea.database(), Linea.transaction());
+    recuento.setSql(RecuentoCabecera349());
+    // The line being written, or the one being deleted, as stored.
+    const ds::Field &id = Linea.fieldByName(QStringLiteral("ID_MODELO_349"));
+    recuento.setParam(QStringLiteral("IDMODELO349"), id.isNull() ? id.oldValue() : id.value());
+    recuento.execute();
+}
+
 void TDatosModelo349::RecontarCabecera()
 {
     TqvIBDataSet &t = tModelo349;
-    // A unit of work that holds the commits (the loading) counts its lines
-    // itself, and a header being edited is counted by its own post.
-    if (!t.active() || t.isEmpty() || t.state() != ds::DataSetState::Browse || !t.transaction()
-        || t.transaction()->commitsHeld())
+    if (!t.active() || t.isEmpty())
         return;
-    // Read as stored now, the header's update counts and adds up its lines.
-    t.reloadCurrentRecord();
-    if (t.isEmpty())
-        return;
-    t.edit();
-    try {
-        t.post();
-    } catch (const DeclaracionEnUso349 &) {
-        // The line is stored; another user storing into the return right
-        // now, the header is counted by the next write of either.
-        t.cancel();
+    // The lines' return: the header stored with them shows as stored; an
+    // edit of it keeps its typing and takes the counts, totals and stamp
+    // the recount wrote, so that its own post finds the row as read.
+    if (t.state() == ds::DataSetState::Edit) {
+        QStringList recontadas = TotalesCabecera349();
+        recontadas << QStringLiteral("FECHAMODIFICACION_349");
+        t.takeStoredColumns(recontadas);
+    } else if (t.state() == ds::DataSetState::Browse && Modelo349Guardado()) {
+        t.reloadCurrentRecord();
     }
 }

@@ -44,11 +44,14 @@ public:
     // line of the same operator, when the user agrees (after every post of a
     // rectification line).
     void VerificarRectificativa();
-    // After every line stored or deleted: the current header, read again,
-    // is stored with the counts and totals of its stored lines (see
-    // CabeceraModelo349.h), so that they follow the lines whoever wrote
-    // them and however. Not while the header is being edited, nor inside
-    // the loading, which count for themselves.
+    // In the transaction of every line written or deleted, before it
+    // commits: the line's header is stored with the counts and totals of
+    // its stored lines (see CabeceraModelo349.h), whatever state the window
+    // is in, so that they follow the lines whoever wrote them and however.
+    static void RecontarCabeceraGuardada(ds::SqlDataSet &Linea);
+    // After every line stored or deleted: the summary sheet shows the
+    // header's counts and totals as stored (an edit of it keeps the rest of
+    // its typing).
     void RecontarCabecera();
 
     TqvIBDataSet tModelo349;

@@ -105,7 +105,9 @@ void TqvDBEdit::showField()
 
 void TqvDBEdit::updateReadOnly()
 {
-    if (m_link->dataSource())
+    if (m_soloLectura)
+        setReadOnly(true);
+    else if (m_link->dataSource())
         setReadOnly(!m_link->canModify());
 }
 

@@ -42,6 +42,14 @@ public:
     // refuses it.
     QString Tecleado() const { return m_desviado ? m_tecleado : text(); }
 
+    // A box that shows its field and never takes typing, whatever the
+    // dataset allows (a figure the program counts itself).
+    void setSoloLectura(bool SoloLectura)
+    {
+        m_soloLectura = SoloLectura;
+        updateReadOnly();
+    }
+
 signals:
     // Focus entry and exit, after the edit's own work (the typed text is in
     // the field by the time Exit is told). Texto is the text the box was
@@ -71,6 +79,7 @@ private:
     int m_tag = 0;
     int m_limiteTecleo = 0;
     bool m_puntoDeMiles = false;
+    bool m_soloLectura = false;
     bool m_modified = false;
     bool m_showing = false;
     // The keys as typed, while they differ from the text (m_desviado).

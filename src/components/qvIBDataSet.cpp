@@ -317,7 +317,6 @@ void TqvIBDataSet::doBeforePost()
     ComenzarTransaccion();
     m_modificado = true;
     m_postDescartado = false;
-    m_guardadoElegido = false;
     LimpiarFieldsString();
     if (state() == ds::DataSetState::Insert)
         m_estadoAnterior = 1;
@@ -336,16 +335,36 @@ void TqvIBDataSet::doAfterPost()
     // Kept as a new record: undone, it goes as an insert does.
     if (postedAsNew())
         m_estadoAnterior = 1;
-    if (ControlTransacciones && CommitOnPost) {
+    if (writeDeclined()) {
+        // Answered No before anything was written: the record shows what
+        // the database holds again (an insert goes, an edit is read back).
+        m_postDescartado = true;
+        Rollback(false);
+    } else if (ControlTransacciones && CommitOnPost) {
         // A commit that fails reaches the caller, who reports it; the record
-        // keeps what the user posted and the work stays pending.
+        // keeps what the user posted and the work stays pending. Its
+        // question, if any, was asked before the write.
         std::exception_ptr error;
-        // A user who chose to store over another user's change, or as a new
-        // record, has answered already: one answer is enough.
-        if (commit(AvisoCommit && !m_guardadoElegido, error) == Resultado::Fallido)
+        if (commit(false, error) == Resultado::Fallido)
             std::rethrow_exception(error);
     }
     ds::EditableSqlDataSet::doAfterPost();
+}
+
+bool TqvIBDataSet::asksBeforeWriting() const
+{
+    return AvisoCommit && ControlTransacciones && CommitOnPost && !TextoAvisoCommit.isEmpty();
+}
+
+bool TqvIBDataSet::confirmWrite()
+{
+    ui::resetScreenCursor();
+    return ConfirmarProceso(TextoAvisoCommit);
+}
+
+bool TqvIBDataSet::seenByUser(const ds::Field &Campo) const
+{
+    return !EsSelloAuditoria(Campo);
 }
 
 void TqvIBDataSet::doBeforeCancel()
@@ -428,13 +447,10 @@ ds::EditableSqlDataSet::RowConflict TqvIBDataSet::resolveRowConflict(bool delete
     case GuardarEncima:
         if (!encima)
             return RowConflict::KeepTyping;
-        m_guardadoElegido = true;
         return RowConflict::StoreOver;
     case GuardarComoNuevo:
-        if (!TextoGuardarComoNuevo.isEmpty() && generatorField().enabled()) {
-            m_guardadoElegido = true;
+        if (!TextoGuardarComoNuevo.isEmpty() && generatorField().enabled())
             return RowConflict::StoreAsNew;
-        }
         return RowConflict::KeepTyping;
     case Descartar:
         *told = true;

@@ -101,6 +101,11 @@ protected:
     void deleteRecord() override;
     void doWriteFailed() noexcept override;
     RowConflict resolveRowConflict(bool deleted, const QList<const ds::Field *> &changedByBoth, bool *told) override;
+    // The commit question (AvisoCommit) is asked before the post writes,
+    // with no lock held, never once the row is written.
+    bool asksBeforeWriting() const override;
+    bool confirmWrite() override;
+    bool seenByUser(const ds::Field &Campo) const override;
 
 private:
     enum class Resultado { Hecho, Rechazado, Fallido };
@@ -112,7 +117,6 @@ private:
     int m_estadoAnterior = 0;    // what the last post did: 0 none, 1 insert, 2 edit
     bool m_estoyEnBorrado = false;
     bool m_postDescartado = false;
-    bool m_guardadoElegido = false; // the post stores what the user chose over another user's change
     TqvDescriptoresCampos m_descriptores;
     Reloj m_reloj;
 };

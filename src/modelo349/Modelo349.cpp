@@ -522,6 +522,9 @@ QWidget *TFormMantenimientoModelo349::construirDeclaracion()
         auto *casilla = edit(hoja, QString::fromLatin1(casillas[i][1]),
                              QStringLiteral("qvDBEditCasilla") + QString::fromLatin1(casillas[i][0]));
         casilla->setAlignment(Qt::AlignRight);
+        // Counted from the stored lines whenever the header is stored: a
+        // figure typed here would never be the one stored and filed.
+        casilla->setSoloLectura(true);
         g->addWidget(casilla, i, 2);
     }
     g->setColumnStretch(0, 1);

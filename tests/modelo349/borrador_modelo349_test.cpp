@@ -83,8 +83,11 @@ protected:
                           .arg(2000 + i)
                           .arg(idModelo())
                           .arg(i, 3, 10, QLatin1Char('0'));
-        if (!script.isEmpty())
+        if (!script.isEmpty()) {
             empresa.db.run(script, TempDatabase::adminName());
+            // Made by hand: the test starts from it.
+            empresa.invariantes.Inicio(empresa.consulta());
+        }
         empresa.datos.AbrirLineasModelo349();
     }
 
@@ -257,6 +260,8 @@ TEST_F(BorradorModelo349, WithTheLongestValuesNoTextOverprintsAnotherOrIsCut)
                       .arg(idUe, nombre, importe);
     }
     empresa.db.run(script, TempDatabase::adminName());
+    // Made by hand: the test starts from it.
+    empresa.invariantes.Inicio(empresa.consulta());
     empresa.datos.AbrirLineasModelo349();
     imprimir();
     ASSERT_TRUE(impreso.has_value());

@@ -30,11 +30,13 @@ TEST_P(ClicEnLista, AfterARefusedValueKeepsTheRecordPageOnTheSameReturn)
     if (r) {
         teclearImporte(*r, QStringLiteral("1e"), false);
     } else {
-        auto *casilla = ventana->findChild<TqvDBEdit *>(QStringLiteral("qvDBEditCasilla02"));
+        // The return number: more digits than a whole number holds (the
+        // amounts of the sheet are its lines' and take no typing).
+        auto *casilla = ventana->findChild<TqvDBEdit *>(QStringLiteral("qvDBEditNumeroDeclaracion"));
         ASSERT_NE(casilla, nullptr);
         clic(casilla, casilla->rect().center());
         casilla->selectAll();
-        QTest::keyClicks(casilla, QStringLiteral("1e"));
+        QTest::keyClicks(casilla, QStringLiteral("1234567890123"));
     }
     QWidget *tecleado = QApplication::focusWidget();
     ASSERT_NE(tecleado, nullptr);

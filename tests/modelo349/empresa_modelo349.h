@@ -14,6 +14,7 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/system/Places.h"
+#include "support/Invariantes349.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDatabase.h"
 
@@ -111,6 +112,7 @@ public:
     {
         places::setProgramFolder(carpeta.path());
         conectar();
+        invariantes.Inicio(consulta());
     }
 
     // A generated company of the demo options, upgraded the same way: a copy
@@ -121,12 +123,34 @@ public:
         places::setProgramFolder(carpeta.path());
         opciones.ejercicio = demo.fiscalYear;
         conectar();
+        invariantes.Inicio(consulta());
     }
 
-    ~EmpresaModelo349() { places::setProgramFolder(QString()); }
+    // Whatever the test did, its company's returns stay whole: checked as
+    // another connection reads them once the test's windows are gone.
+    ~EmpresaModelo349()
+    {
+        try {
+            invariantes.Comprobar(consulta());
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "Invariantes349: " << e.what();
+        }
+        places::setProgramFolder(QString());
+    }
 
     // A statement of the test's own, committed, on a connection of its own.
-    void ejecutar(const QString &sql) const { db.run(sql + QLatin1Char(';'), TempDatabase::adminName()); }
+    // It makes the company the test starts from: what it breaks is not the
+    // program's doing.
+    void ejecutar(const QString &sql) const
+    {
+        db.run(sql + QLatin1Char(';'), TempDatabase::adminName());
+        invariantes.Inicio(consulta());
+    }
+
+    Invariantes349::Filas consulta() const
+    {
+        return [this](const QString &Sql) { return db.rows(Sql); };
+    }
 
     QList<fb::Row> filas(const QString &sql) const { return db.rows(sql); }
 
@@ -251,6 +275,7 @@ public:
     TempDatabase db;
     TDatosSesion sesion;
     TDatos datos;
+    mutable Invariantes349 invariantes;
 };
 
 // The column of a line grid that shows Campo; a failure told, and 0, when

@@ -206,3 +206,25 @@ TEST_F(ImportesTecleados349, EveryAmountBoxAndCellIsOneNumberFromTheKeyToTheFile
 }
 
 } // namespace
+
+// The summary sheet's counts and amounts are those of the stored lines,
+// counted whenever a line or the return is stored: they show them and take
+// no key nor paste, so that no figure typed there is shown and not filed.
+TEST_F(ImportesTecleados349, TheSummaryBoxesShowTheLinesFiguresAndTakeNoTyping)
+{
+    QApplication::clipboard()->setText(QStringLiteral("50.000,00"));
+    for (const char *nombre : {"qvDBEditCasilla01", "qvDBEditCasilla02", "qvDBEditCasilla03", "qvDBEditCasilla04"}) {
+        SCOPED_TRACE(nombre);
+        auto *edit = ventana->findChild<TqvDBEdit *>(QLatin1String(nombre));
+        ASSERT_NE(edit, nullptr);
+        mostrar(edit);
+        const QString antes = edit->text();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        QTest::keyClicks(edit, QStringLiteral("123"));
+        control(edit, Qt::Key_V);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_TRUE(edit->isReadOnly());
+        EXPECT_EQ(edit->text(), antes);
+        EXPECT_EQ(empresa.datos.tModelo349.state(), ds::DataSetState::Browse);
+    }
+}

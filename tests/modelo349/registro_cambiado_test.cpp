@@ -18,6 +18,7 @@
 #include "platform/ui/EventGuard.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTabWidget>
 #include <QTest>
 
@@ -270,11 +271,14 @@ TEST_P(RegistroCambiado, TheLaterStalePostWritesNothingIsToldAndTheRowIsReadAgai
     EXPECT_EQ(guardado(c.campoSegundo), c.otroValorSegundo.toString());
     EXPECT_EQ(guardado(c.campoPrimero), c.valorPrimero.toString());
 
-    // Now the first program's copy is the stale one, even to post the value
-    // it already stored.
-    cambiarYDescartar(ta, c.campoPrimero, c.valorPrimero);
-    EXPECT_EQ(avisosRegistroCambiado(), 1);
+    // Now the first program's copy is the stale one: posting the value it
+    // already stored is no change of its user's, so nothing is asked and it
+    // shows the row as stored.
+    cambiar(ta, c.campoPrimero, c.valorPrimero);
+    EXPECT_EQ(avisosRegistroCambiado(), 0);
+    EXPECT_EQ(ta.state(), ds::DataSetState::Browse);
     EXPECT_EQ(guardado(c.campoPrimero), c.valorPrimero.toString());
+    EXPECT_EQ(guardado(c.campoSegundo), c.otroValorSegundo.toString());
     EXPECT_EQ(ta.fieldByName(QLatin1String(c.campoSegundo)).value().toString(), c.otroValorSegundo.toString());
 }
 
@@ -344,6 +348,112 @@ TEST_P(RegistroCambiado, BothChangedTheSameFieldTheQuestionNamesItAndStoringOver
     EXPECT_EQ(avisosRegistroCambiado(), 1);
     EXPECT_EQ(guardado(c.campoSegundo), c.valorSegundo.toString());
     EXPECT_EQ(guardado(c.campoPrimero), c.valorPrimero.toString());
+}
+
+// While one program's question waits for its user (another user's change,
+// or the commit question of a template or filter), nothing of its post is
+// written and no lock is held: the other program stores into the same row
+// at once. The answer is then written over the row as it is stored then,
+// asked again because it changed once more.
+TEST_P(RegistroCambiado, AnotherUserStoresAtOnceWhileAQuestionWaits)
+{
+    const Caso &c = GetParam();
+    Programa a(empresa);
+    Programa b(empresa);
+    TqvIBDataSet &ta = c.tabla(a.datos);
+    TqvIBDataSet &tb = c.tabla(b.datos);
+    const QString primeroAntes = guardado(c.campoPrimero);
+    cambiar(ta, c.campoPrimero, c.valorPrimero);
+    ASSERT_EQ(guardado(c.campoPrimero), c.valorPrimero.toString());
+    empresa.dialogos.clear();
+
+    bool preguntado = false;
+    QStringList dichosAlOtro;
+    empresa.dialogos.queueAction([&](const ui::DialogRequest &r) {
+        preguntado = r.kind == QStringLiteral("RegistroCambiado");
+        // The other program, as the first user, stores again meanwhile.
+        const size_t antes = empresa.dialogos.shown().size();
+        cambiar(ta, c.campoPrimero, primeroAntes);
+        for (size_t i = antes; i < empresa.dialogos.shown().size(); ++i)
+            if (empresa.dialogos.shown()[i].kind != QStringLiteral("ConfirmarProceso"))
+                dichosAlOtro << empresa.dialogos.shown()[i].text + empresa.dialogos.shown()[i].details;
+        EXPECT_EQ(ta.state(), ds::DataSetState::Browse);
+        EXPECT_EQ(guardado(c.campoPrimero), primeroAntes);
+        return int(TqvIBDataSet::GuardarEncima);
+    });
+    cambiar(tb, c.campoSegundo, c.valorSegundo);
+    EXPECT_TRUE(preguntado);
+    EXPECT_TRUE(dichosAlOtro.isEmpty()) << dichosAlOtro.join(QLatin1Char('|')).toStdString();
+    // Stored over the row as the other left it, once asked again.
+    EXPECT_EQ(tb.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(guardado(c.campoSegundo), c.valorSegundo.toString());
+    EXPECT_EQ(guardado(c.campoPrimero), primeroAntes);
+    EXPECT_EQ(avisosRegistroCambiado(), 2);
+}
+
+// The commit question of a template waits with nothing written: the other
+// user's store into the template goes through at once; answered Yes, the
+// write meets that change and asks about it.
+TEST_F(DosProgramas, AnotherUserStoresATemplateAtOnceWhileItsCommitQuestionWaits)
+{
+    Programa a(empresa);
+    Programa b(empresa);
+    abrirEn(a.datos.tFormularios, "IDFORMULARIOS", 50);
+    abrirEn(b.datos.tFormularios, "IDFORMULARIOS", 50);
+    QStringList dichosAlOtro;
+    QString pregunta;
+    empresa.dialogos.queueAction([&](const ui::DialogRequest &r) {
+        pregunta = r.text;
+        const size_t antes = empresa.dialogos.shown().size();
+        cambiar(a.datos.tFormularios, "NOMBRE", QStringLiteral("FACTURA DE A"));
+        for (size_t i = antes; i < empresa.dialogos.shown().size(); ++i)
+            if (empresa.dialogos.shown()[i].kind != QStringLiteral("ConfirmarProceso"))
+                dichosAlOtro << empresa.dialogos.shown()[i].text + empresa.dialogos.shown()[i].details;
+        EXPECT_EQ(guardado("FORMULARIOS", "IDFORMULARIOS", 50, "NOMBRE"), QStringLiteral("FACTURA DE A"));
+        return int(QDialog::Accepted);
+    });
+    cambiar(b.datos.tFormularios, "OBSERVACIONES", QStringLiteral("NOTAS DE B"));
+    EXPECT_EQ(pregunta, QStringLiteral("¿Confirma los cambios para el Formulario?"));
+    EXPECT_TRUE(dichosAlOtro.isEmpty()) << dichosAlOtro.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(avisosRegistroCambiado(), 1);
+    EXPECT_EQ(guardado("FORMULARIOS", "IDFORMULARIOS", 50, "NOMBRE"), QStringLiteral("FACTURA DE A"));
+    EXPECT_EQ(guardado("FORMULARIOS", "IDFORMULARIOS", 50, "OBSERVACIONES"), QStringLiteral("NOTAS DE B"));
+}
+
+// Notes read as an empty text are no notes: a post that stores them as
+// none is no change of them. Another user's notes stay when this user's
+// change of the name goes over them, and the question does not name them;
+// with nothing typed, nothing is asked at all.
+TEST_F(DosProgramas, NotesReadAsAnEmptyTextAreNoChangeOfThisUser)
+{
+    empresa.ejecutar(QStringLiteral("UPDATE FORMULARIOS SET OBSERVACIONES = '' WHERE IDFORMULARIOS = 50"));
+    const struct {
+        const char *caso;
+        const char *nombre; // typed by the second program
+        int preguntas;
+    } casos[] = {{"name changed", "FACTURA DE B", 1}, {"nothing typed", "FACTURA", 0}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        empresa.ejecutar(
+            QStringLiteral("UPDATE FORMULARIOS SET OBSERVACIONES = '', NOMBRE = 'FACTURA' WHERE IDFORMULARIOS = 50"));
+        Programa a(empresa);
+        Programa b(empresa);
+        abrirEn(a.datos.tFormularios, "IDFORMULARIOS", 50);
+        abrirEn(b.datos.tFormularios, "IDFORMULARIOS", 50);
+        ASSERT_EQ(b.datos.tFormularios.fieldByName(QStringLiteral("OBSERVACIONES")).value().toString(), QString());
+        cambiar(a.datos.tFormularios, "OBSERVACIONES", QStringLiteral("NOTAS DE A"));
+        empresa.dialogos.clear();
+
+        cambiar(b.datos.tFormularios, "NOMBRE", QString::fromLatin1(c.nombre));
+        for (const ui::DialogRequest &r : empresa.dialogos.shown())
+            EXPECT_FALSE(r.text.contains(QStringLiteral("«Observaciones»"))) << r.text.toStdString();
+        EXPECT_EQ(avisosRegistroCambiado(), c.preguntas);
+        EXPECT_EQ(b.datos.tFormularios.state(), ds::DataSetState::Browse);
+        EXPECT_EQ(guardado("FORMULARIOS", "IDFORMULARIOS", 50, "OBSERVACIONES"), QStringLiteral("NOTAS DE A"));
+        EXPECT_EQ(guardado("FORMULARIOS", "IDFORMULARIOS", 50, "NOMBRE"), QString::fromLatin1(c.nombre));
+        EXPECT_EQ(b.datos.tFormularios.fieldByName(QStringLiteral("OBSERVACIONES")).asString(),
+                  QStringLiteral("NOTAS DE A"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TablasEditables, RegistroCambiado, testing::ValuesIn(casos),

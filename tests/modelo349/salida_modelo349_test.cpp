@@ -119,11 +119,12 @@ struct Rechazo {
 
 class SalidaRechazada : public SalidaModelo349, public testing::WithParamInterface<Rechazo> {
 protected:
-    // The box of the sheet typed into: the name, or the amount of box 02.
+    // The box of the sheet typed into: the name, or the return number (a
+    // whole number; the amounts of boxes 02 and 04 take no typing).
     TqvDBEdit *casilla(bool retenida) const
     {
         return ventana->findChild<TqvDBEdit *>(retenida ? QStringLiteral("qvDBEditNombre")
-                                                        : QStringLiteral("qvDBEditCasilla02"));
+                                                        : QStringLiteral("qvDBEditNumeroDeclaracion"));
     }
 
     // What another connection reads of what was typed.
@@ -131,7 +132,7 @@ protected:
     {
         if (caso.rejilla)
             return importeGuardado(*caso.rejilla, linea);
-        return guardado(modelo, caso.retenida ? "NOMBRE_RAZONSOCIAL_349" : "IMPORTE_OPER_INTRA_349");
+        return guardado(modelo, caso.retenida ? "NOMBRE_RAZONSOCIAL_349" : "NUMERO_IDENTIFICATIVO_349");
     }
 };
 
@@ -159,7 +160,11 @@ TEST_P(SalidaRechazada, KeepsTheWindowOnTheReturnWithWhatWasTyped)
         bloqueo.execute();
     }
     const QVariant antes = leido(caso, modelo, linea);
-    const QString texto = !caso.retenida ? QStringLiteral("1e") : r ? QStringLiteral("7654") : QStringLiteral("RETENIDO SL");
+    // Refused: no amount for a line, more digits than a whole number holds
+    // for the return number of the sheet.
+    const QString texto = !caso.retenida ? (r ? QStringLiteral("1e") : QStringLiteral("1234567890123"))
+                          : r            ? QStringLiteral("7654")
+                                         : QStringLiteral("RETENIDO SL");
     TqvDBEdit *box = r ? nullptr : casilla(caso.retenida);
     if (r) {
         ASSERT_EQ(teclearImporte(*r, texto, false), linea);
@@ -195,9 +200,12 @@ TEST_P(SalidaRechazada, KeepsTheWindowOnTheReturnWithWhatWasTyped)
         // again, as every refusal does); the focus back on its box or cell.
         EXPECT_EQ(empresa.dialogos.shown().size(), 1u) << empresa.dialogos.kinds().join(' ').toStdString();
         // One sentence in the program's words, naming the box or column.
-        const QString sujeto = r ? QStringLiteral("La columna \"%1\"").arg(lineas(*r).fieldByName(QLatin1String(r->importe)).displayLabel())
-                                 : QStringLiteral("La casilla 02");
-        EXPECT_EQ(empresa.dialogos.shown().front().text, sujeto + QStringLiteral(" no admite \"1e\": no es un importe válido."));
+        const QString aviso =
+            r ? QStringLiteral("La columna \"%1\" no admite \"1e\": no es un importe válido.")
+                    .arg(lineas(*r).fieldByName(QLatin1String(r->importe)).displayLabel())
+              : QStringLiteral("La casilla \"Número identificativo de la declaración\" no admite \"1234567890123\": "
+                               "solo admite un número entero de -2147483648 a 2147483647.");
+        EXPECT_EQ(empresa.dialogos.shown().front().text.toStdString(), aviso.toStdString());
         if (r) {
             EXPECT_EQ(QApplication::focusWidget(), rejilla(*r));
             EXPECT_EQ(rejilla(*r)->currentIndex().row(), 0);

@@ -402,8 +402,8 @@ TEST_F(VentanaModelo349, AnAmountTooLongForItsFileFieldIsRefusedOnceWhereItIsTyp
         EXPECT_DOUBLE_EQ(base(), c.guardado);
     }
 
-    // The header's sum on the sheet: fifteen positions, the refusal naming
-    // the form's box.
+    // The header's sum on the sheet is its lines': the box takes no typing,
+    // so nothing is refused and nothing changes.
     ventana.PageControlModelo349->setCurrentWidget(ventana.TabSheetDeclaracion);
     auto *casilla = ventana.findChild<TqvDBEdit *>(QStringLiteral("qvDBEditCasilla02"));
     ASSERT_NE(casilla, nullptr);
@@ -412,7 +412,8 @@ TEST_F(VentanaModelo349, AnAmountTooLongForItsFileFieldIsRefusedOnceWhereItIsTyp
     casilla->selectAll();
     QTest::keyClicks(casilla, QStringLiteral("1234567890123456"));
     QTest::keyClick(casilla, Qt::Key_Tab);
-    EXPECT_EQ(avisos(QStringLiteral("La casilla 02"), QStringLiteral("1234567890123456")), 1);
+    EXPECT_EQ(avisos(QStringLiteral("La casilla 02"), QStringLiteral("1234567890123456")), 0);
+    EXPECT_TRUE(casilla->isReadOnly());
     EXPECT_DOUBLE_EQ(empresa.datos.tModelo349.fieldByName(QStringLiteral("IMPORTE_OPER_INTRA_349")).asFloat(), antes);
     EXPECT_EQ(casilla->text(), empresa.datos.tModelo349.fieldByName(QStringLiteral("IMPORTE_OPER_INTRA_349")).text());
 }
@@ -733,18 +734,26 @@ TEST_F(VentanaModelo349, AValueItsFieldCannotTakeIsToldNamingTheBoxOrColumn)
     nuevaLiquidacion();
     TqvIBDataSet &t = empresa.datos.tModelo349;
 
-    // The return number and the counts of boxes 01 and 03: thirteen digits
-    // are more than the column holds, a letter is no number.
+    // The return number and the year, the sheet's boxes of whole numbers
+    // that take typing (boxes 01 and 03 are counted from the lines): more
+    // digits than the column holds, a letter is no number. The return
+    // number is refused in the sheet's own sentence, the year as every
+    // number too large for its field.
+    const QString rango = QStringLiteral("-2147483648 a 2147483647.");
     const struct {
         const char *edit;
         const char *columna;
         const char *tecleado;
         const char *sujeto;
+        QString rechazo;
     } casillas[] = {
         {"qvDBEditNumeroDeclaracion", "NUMERO_IDENTIFICATIVO_349", "1234567890123",
-         "La casilla \"N\u00FAmero identificativo de la declaraci\u00F3n\""},
-        {"qvDBEditCasilla01", "NUM_TOTAL_OPER_INTRA_349", "99999999999", "La casilla 01"},
-        {"qvDBEditCasilla03", "NUM_TOTAL_OPER_INTRA_RECT_349", "99999999999", "La casilla 03"},
+         "La casilla \"N\u00FAmero identificativo de la declaraci\u00F3n\"",
+         QStringLiteral("La casilla \"N\u00FAmero identificativo de la declaraci\u00F3n\" no admite \"1234567890123\": "
+                        "solo admite un n\u00FAmero entero de ")
+             + rango},
+        {"qvDBEditEjercicio", "EJERCICIO_349", "99999999999", "La casilla \"Ejercicio\"",
+         QStringLiteral("El n\u00FAmero 99999999999 no cabe en \"Ejercicio\": admite de ") + rango},
     };
     // A letter is refused where it is typed, naming the box; the box goes
     // back to what it held before that typing, the digits typed before the
@@ -779,9 +788,7 @@ TEST_F(VentanaModelo349, AValueItsFieldCannotTakeIsToldNamingTheBoxOrColumn)
         QTest::keyClick(casilla, Qt::Key_Tab);
         QCoreApplication::processEvents();
         ASSERT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
-        EXPECT_EQ(empresa.dialogos.shown().at(0).text,
-                  QString::fromUtf8(c.sujeto) + QStringLiteral(" no admite \"") + QLatin1String(c.tecleado)
-                      + QStringLiteral("\": solo admite un n\u00FAmero entero de -2147483648 a 2147483647."));
+        EXPECT_EQ(empresa.dialogos.shown().at(0).text.toStdString(), c.rechazo.toStdString());
         EXPECT_EQ(t.fieldByName(QLatin1String(c.columna)).value(), antes);
         if (t.state() != ds::DataSetState::Browse)
             t.cancel();

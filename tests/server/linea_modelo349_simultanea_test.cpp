@@ -13,6 +13,7 @@
 #include "platform/ui/EventGuard.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <gtest/gtest.h>
@@ -106,6 +107,50 @@ TEST_F(LineaModelo349Simultanea, TheStaleSecondChangeWritesNothingAndTheFirstSta
     EXPECT_TRUE(dialogos.shown()[0].details.contains(QStringLiteral("Error InterBase: ("))) << detalles().toStdString();
     a.sesion.IBTransaccion.commit();
     EXPECT_EQ(linea("NOMBRE_RAZONSOC_OPE_INTRA_349").toString(), QStringLiteral("ALPHA SARL"));
+}
+
+// While one program asks its user what to do with a line another user
+// changed, nothing of that return is held: the other program stores its
+// lines and its header at once, without a word. The answer is then asked
+// again over the return as stored by then, and stored.
+TEST_F(LineaModelo349Simultanea, WhileOneProgramAsksTheOtherStoresIntoTheReturnAtOnce)
+{
+    Programa a(server(), m_base);
+    Programa b(server(), m_base);
+    a.cambiar("BASE_IMPONIBLE_349", 11111.0);
+    ASSERT_EQ(linea("BASE_IMPONIBLE_349").toDouble(), 11111.0);
+
+    QStringList dichosAlOtro;
+    bool preguntado = false;
+    dialogos.queueAction([&](const ui::DialogRequest &r) {
+        preguntado = r.kind == QStringLiteral("RegistroCambiado");
+        const size_t antes = dialogos.shown().size();
+        QElapsedTimer reloj;
+        reloj.start();
+        a.cambiar("BASE_IMPONIBLE_349", 22222.0);
+        ui::guardEvent([&] {
+            TqvIBDataSet &t = a.datos.tModelo349;
+            t.edit();
+            t.fieldByName(QStringLiteral("TELEFONO_CONTACTO_349")).setAsString(QStringLiteral("609000002"));
+            t.post();
+        });
+        // At once: no engine wait, no "another user is storing" refusal.
+        EXPECT_LT(reloj.elapsed(), 5000);
+        for (size_t i = antes; i < dialogos.shown().size(); ++i)
+            dichosAlOtro << dialogos.shown()[i].text + dialogos.shown()[i].details;
+        EXPECT_EQ(linea("BASE_IMPONIBLE_349").toDouble(), 22222.0);
+        return int(TqvIBDataSet::GuardarEncima);
+    });
+    b.cambiar("NOMBRE_RAZONSOC_OPE_INTRA_349", QStringLiteral("ALPHA FRANCE"));
+    EXPECT_TRUE(preguntado);
+    EXPECT_TRUE(dichosAlOtro.isEmpty()) << dichosAlOtro.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(linea("NOMBRE_RAZONSOC_OPE_INTRA_349").toString(), QStringLiteral("ALPHA FRANCE"));
+    EXPECT_EQ(linea("BASE_IMPONIBLE_349").toDouble(), 22222.0);
+    EXPECT_EQ(filasServidor(QStringLiteral("SELECT TELEFONO_CONTACTO_349 FROM MODELO_349 WHERE IDMODELO_349 = 1"))
+                  .at(0)
+                  .at(0)
+                  .toString(),
+              QStringLiteral("609000002"));
 }
 
 // A program confirms the return while another shows it as a draft: a line

@@ -457,6 +457,25 @@ void DataSet::replaceStoredValues(const RecordValues &values)
     m_rows[size_t(m_current)].calcValid = false;
 }
 
+void DataSet::takeStoredColumns(const RecordValues &values, const QList<int> &columns)
+{
+    if (m_current < 0 || m_current >= recordCount() || m_state == DataSetState::Insert)
+        return;
+    checkWidth(values);
+    Row &row = m_rows[size_t(m_current)];
+    const bool editing = m_state == DataSetState::Edit;
+    for (int i : columns) {
+        row.data[i] = values.at(i);
+        if (editing)
+            m_buffer.data[i] = values.at(i);
+    }
+    row.calcValid = false;
+    m_buffer.calcValid = false;
+    for (int i : columns)
+        if (Field *field = findField(m_defs.at(i).name))
+            notify(DataEvent::RecordChanged, field);
+}
+
 void DataSet::postAsNewRecord(const RecordValues &storedNow)
 {
     if (m_state != DataSetState::Edit)
@@ -991,17 +1010,33 @@ void DataSet::post()
     }
 
     const bool inserting = m_state == DataSetState::Insert;
-    try {
-        doBeforePost();
-        m_postAsNew = false;
-        runStep(onPostError, [this, inserting] {
-            checkRequiredFields();
-            writeRecord(inserting);
-        });
-    } catch (...) {
-        doWriteFailed();
-        throw;
+    // Asked before writing, the post starts again once answered; whatever
+    // ends the post ends the answer with it.
+    struct Again {
+        bool &flag;
+        ~Again() { flag = false; }
+    } again{m_writingAgain};
+    m_writingAgain = false;
+    for (;;) {
+        try {
+            doBeforePost();
+            m_postAsNew = false;
+            runStep(onPostError, [this, inserting] {
+                checkRequiredFields();
+                writeRecord(inserting);
+            });
+            break;
+        } catch (const AskFirst &) {
+            doWriteFailed();
+            m_writingAgain = false;
+            askBeforeWriting();
+            m_writingAgain = true;
+        } catch (...) {
+            doWriteFailed();
+            throw;
+        }
     }
+    m_writingAgain = false;
 
     Row posted = std::move(m_buffer);
     m_buffer = Row();

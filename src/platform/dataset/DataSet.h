@@ -190,8 +190,21 @@ protected:
     virtual void doCalcFields();
     // A post or delete that failed once its before-step had run (refused by
     // a check, by the database or by the user): what it started is ended
-    // here, before the error goes on. Must not throw.
+    // here, before the error goes on. Must not throw. A post that stops to
+    // ask the user ends here too before the question (see AskFirst).
     virtual void doWriteFailed() noexcept {}
+
+    // Thrown by writeRecord when the user must answer a question before
+    // anything is written (another user's change, a confirmation): the post
+    // ends what it started (doWriteFailed: no lock waits on the answer),
+    // asks (askBeforeWriting, which may end the post by throwing) and then
+    // posts again from its before-step, with writingAgain() true, so that
+    // the write after the answer checks again what it writes over. No
+    // error handler sees it.
+    struct AskFirst {};
+    virtual void askBeforeWriting() {}
+    // True while a post is written again after the user answered.
+    bool writingAgain() const { return m_writingAgain; }
 
     // --- What a concrete dataset implements ---
     // Gives the columns and every row (values in column order).
@@ -224,6 +237,11 @@ protected:
     // record is taken to have as stored (its fields' old values), as they
     // are stored now rather than as they were read.
     void replaceStoredValues(const RecordValues &values);
+    // The columns given of the current record take the values given (a
+    // whole record in column order) as shown and as stored, whatever the
+    // state, and their controls are told: figures the store keeps for
+    // itself, read again while the record may be being edited.
+    void takeStoredColumns(const RecordValues &values, const QList<int> &columns);
     // For writeRecord, while an edit is posted: the record goes in as a new
     // one after the current record, which keeps the values given as stored.
     void postAsNewRecord(const RecordValues &storedNow);
@@ -304,6 +322,7 @@ private:
     bool m_eof = true;
     bool m_modified = false;
     bool m_postAsNew = false;
+    bool m_writingAgain = false;
     bool m_readOnly = false;
     bool m_autoCalcFields = true;
 

@@ -6,6 +6,8 @@
 #include "platform/firebird/Generator.h"
 #include "platform/firebird/Statement.h"
 
+#include <utility>
+
 namespace ds {
 
 namespace {
@@ -17,10 +19,30 @@ bool isNull(const QVariant &v)
     return !v.isValid() || v.isNull();
 }
 
+// An empty text is no text: a column read as "" holds what one stored as
+// NULL holds (a post stores every empty text as NULL).
+bool noText(const QVariant &v)
+{
+    if (isNull(v))
+        return true;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().isEmpty();
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray().isEmpty();
+    return false;
+}
+
 bool sameValue(const QVariant &a, const QVariant &b)
 {
     return isNull(a) || isNull(b) ? isNull(a) == isNull(b) : a == b;
 }
+
+// The same to the user's eyes.
+bool sameSeen(const QVariant &a, const QVariant &b)
+{
+    return noText(a) || noText(b) ? noText(a) == noText(b) : a == b;
+}
+
 const QString noRowText =
     QStringLiteral("El registro ya no existe o este usuario no puede cambiarlo: no se ha guardado nada");
 
@@ -67,13 +89,51 @@ void EditableSqlDataSet::writeRecord(bool inserting)
     if (sql.trimmed().isEmpty())
         throw DataSetError(errorText(inserting ? QStringLiteral("No se puede insertar: no hay sentencia de inserción")
                                                : QStringLiteral("No se puede modificar: no hay sentencia de modificación")));
-    fb::Statement statement;
-    prepareStatement(statement, sql, Binding::Posting);
-    statement.execute();
-    // A row written once the user chose what to do with another user's
-    // change needs no more checks.
-    if (!inserting && !resolvedRowConflict(statement))
-        requireRow(statement);
+    // A post starts without answers; one written again after a question
+    // writes what the user answered.
+    if (!writingAgain()) {
+        m_pending = Pending::None;
+        m_conflict.reset();
+        m_answer.reset();
+        m_confirmed = false;
+        m_writeDeclined = false;
+    }
+    if (m_writeDeclined)
+        return;
+
+    int written = -1;
+    if (m_answer) {
+        written = writeAnswer() ? 1 : 0;
+    } else {
+        // Where the user is asked before the write, this one is a trial:
+        // what the database refuses (another user's lock, a row this user
+        // may not change, another user's change) is told or asked about
+        // first, and no question comes for a write that cannot be made.
+        written = executeWrite(sql);
+    }
+    if (!inserting && m_checksRowAsRead) {
+        // Found no row: another user changed or deleted it since it was
+        // read, or another condition of the statement kept it out.
+        while (written == 0) {
+            const std::optional<RecordValues> stored = readRecord(Binding::Stored);
+            if (stored && storedAsRead(*stored, Compare::Exact))
+                throw DataSetError(noRowText); // the user's words: no dataset named
+            if (settledRowConflict(stored))
+                return;
+            written = executeWrite(m_modifySql);
+        }
+    } else if (!inserting && m_rowRequired && written == 0) {
+        throw DataSetError(noRowText);
+    }
+    if (asksBeforeWriting() && !m_confirmed) {
+        // The trial went through: the post ends its transaction, and the
+        // row's lock with it, before the question; a yes writes again,
+        // over the row as read.
+        m_pending = Pending::Confirm;
+        throw AskFirst{};
+    }
+    if (onWritten)
+        onWritten(*this);
 
     if ((m_forcedRefresh || m_checksRowAsRead) && !m_refreshSql.trimmed().isEmpty()) {
         if (std::optional<RecordValues> values = readRecord())
@@ -89,6 +149,8 @@ void EditableSqlDataSet::deleteRecord()
     prepareStatement(statement, m_deleteSql, Binding::Stored);
     statement.execute();
     requireRow(statement);
+    if (onWritten)
+        onWritten(*this);
 }
 
 void EditableSqlDataSet::requireRow(const fb::Statement &statement) const
@@ -97,72 +159,125 @@ void EditableSqlDataSet::requireRow(const fb::Statement &statement) const
         throw DataSetError(noRowText); // the user's words: no dataset named
 }
 
-bool EditableSqlDataSet::resolvedRowConflict(const fb::Statement &modify)
+QList<int> EditableSqlDataSet::changedByUser() const
 {
-    if (!m_checksRowAsRead || modify.rowsAffected() > 0)
-        return false;
-    // What this user changed: the columns typed otherwise than read. Only
-    // those are stored over the other user's row, so that what the other
-    // stored in the rest stays.
     const RecordValues asRead = storedValues(recNo() - 1);
-    const RecordValues typed = recordValues();
+    const RecordValues &typed = recordValues();
     QList<int> changed;
     for (int i = 0; i < typed.size() && i < asRead.size(); ++i) {
-        if (!sameValue(typed.at(i), asRead.at(i)))
+        if (!sameSeen(typed.at(i), asRead.at(i)))
             changed << i;
     }
-    for (;;) {
-        const std::optional<RecordValues> stored = readRecord(Binding::Stored);
-        // Found as read: another condition of the statement kept it out, and
-        // that is no success either.
-        if (stored && storedAsRead(modify, *stored))
-            throw DataSetError(noRowText); // the user's words: no dataset named
-        QList<int> both;
-        if (stored) {
-            for (int i : changed) {
-                if (!sameValue(stored->at(i), asRead.at(i)) && !sameValue(stored->at(i), typed.at(i)))
-                    both << i;
-            }
-        }
-        bool told = false;
-        switch (resolveRowConflict(!stored, fieldsOf(both), &told)) {
-        case RowConflict::StoreOver: {
-            if (!stored) {
-                executeWrite(m_insertSql);
-                return true;
-            }
-            // This user's changes over the row as it is stored now; changed
-            // once more meanwhile, the user is asked again.
-            RecordValues merged = *stored;
-            for (int i : changed)
-                merged[i] = typed.at(i);
-            setRecordValues(merged);
-            replaceStoredValues(*stored);
-            if (executeWrite(m_modifySql) > 0)
-                return true;
-            continue;
-        }
-        case RowConflict::StoreAsNew:
-            applyGenerator();
-            executeWrite(m_insertSql);
-            m_postedAsNew = true;
-            // The other user's row stays beside it, as stored now; a row
-            // deleted gives way to the new one.
-            if (stored)
-                postAsNewRecord(*stored);
-            return true;
-        case RowConflict::KeepTyping:
-            throw DataSetError::aborted();
-        case RowConflict::Drop:
-            break;
-        }
-        cancel();
-        if (stored)
-            refreshRecord();
-        else
-            forgetCurrentRecord();
-        throw RowChanged(!stored, told);
+    return changed;
+}
+
+bool EditableSqlDataSet::settledRowConflict(std::optional<RecordValues> stored)
+{
+    // What this user changed: the columns typed otherwise than read, as the
+    // user sees them. Only those are stored over the other user's row, so
+    // that what the other stored in the rest stays.
+    const RecordValues asRead = storedValues(recNo() - 1);
+    const RecordValues typed = recordValues();
+    const QList<int> changed = changedByUser();
+    QList<int> seen;
+    for (int i : changed) {
+        const Field *field = findField(fieldDefs().at(i).name);
+        if (!field || seenByUser(*field))
+            seen << i;
     }
+    if (!stored && seen.isEmpty()) {
+        // Deleted, and nothing of this user's to keep: it goes, told.
+        cancel();
+        forgetCurrentRecord();
+        throw RowChanged(true, false);
+    }
+    if (stored && (seen.isEmpty() || storedAsRead(*stored, Compare::Seen))) {
+        // The other user changed nothing this user sees (a stamp, an empty
+        // text for none), or this user nothing at all: this user's changes
+        // go over the row as stored now, without a question.
+        RecordValues merged = *stored;
+        for (int i : changed)
+            merged[i] = typed.at(i);
+        setRecordValues(merged);
+        replaceStoredValues(*stored);
+        return changed.isEmpty();
+    }
+    QList<int> both;
+    if (stored) {
+        for (int i : seen) {
+            if (!sameSeen(stored->at(i), asRead.at(i)) && !sameSeen(stored->at(i), typed.at(i)))
+                both << i;
+        }
+    }
+    m_conflict = Conflict{std::move(stored), changed, both};
+    m_pending = Pending::Conflict;
+    throw AskFirst{};
+}
+
+void EditableSqlDataSet::askBeforeWriting()
+{
+    const Pending pending = std::exchange(m_pending, Pending::None);
+    if (pending == Pending::Confirm) {
+        if (confirmWrite())
+            m_confirmed = true;
+        else
+            m_writeDeclined = true;
+        return;
+    }
+    if (pending != Pending::Conflict || !m_conflict)
+        return;
+    const bool deleted = !m_conflict->stored;
+    bool told = false;
+    const RowConflict answer = resolveRowConflict(deleted, fieldsOf(m_conflict->both), &told);
+    switch (answer) {
+    case RowConflict::StoreOver:
+    case RowConflict::StoreAsNew:
+        // Whatever confirmation the dataset asks for is in this answer.
+        m_answer = answer;
+        m_confirmed = true;
+        return;
+    case RowConflict::KeepTyping:
+        m_conflict.reset();
+        throw DataSetError::aborted();
+    case RowConflict::Drop:
+        break;
+    }
+    m_conflict.reset();
+    cancel();
+    if (!deleted)
+        refreshRecord();
+    else
+        forgetCurrentRecord();
+    throw RowChanged(deleted, told);
+}
+
+bool EditableSqlDataSet::writeAnswer()
+{
+    const RowConflict answer = *std::exchange(m_answer, std::nullopt);
+    const Conflict asked = *std::exchange(m_conflict, std::nullopt);
+    if (answer == RowConflict::StoreAsNew) {
+        applyGenerator();
+        executeWrite(m_insertSql);
+        m_postedAsNew = true;
+        // The other user's row stays beside it, as stored then; a row
+        // deleted gives way to the new one.
+        if (asked.stored)
+            postAsNewRecord(*asked.stored);
+        return true;
+    }
+    if (!asked.stored) {
+        executeWrite(m_insertSql);
+        return true;
+    }
+    // This user's changes over the row as it was stored when asked; changed
+    // once more since, the user is asked again.
+    RecordValues merged = *asked.stored;
+    const RecordValues typed = recordValues();
+    for (int i : asked.changed)
+        merged[i] = typed.at(i);
+    setRecordValues(merged);
+    replaceStoredValues(*asked.stored);
+    return executeWrite(m_modifySql) > 0;
 }
 
 QList<const Field *> EditableSqlDataSet::fieldsOf(const QList<int> &columns) const
@@ -188,22 +303,40 @@ EditableSqlDataSet::RowConflict EditableSqlDataSet::resolveRowConflict(bool, con
     return RowConflict::Drop;
 }
 
-bool EditableSqlDataSet::storedAsRead(const fb::Statement &modify, const RecordValues &stored) const
+bool EditableSqlDataSet::storedAsRead(const RecordValues &stored, Compare compare) const
 {
+    fb::Statement modify;
+    modify.setSql(m_modifySql);
     for (const QString &name : modify.paramNames()) {
         if (!name.startsWith(oldPrefix, Qt::CaseInsensitive))
             continue;
         const Field *field = findField(name.mid(oldPrefix.size()));
-        if (!field)
+        if (!field || (compare == Compare::Seen && !seenByUser(*field)))
             continue;
         for (int i = 0; i < fieldDefs().size(); ++i) {
             if (fieldDefs()[i].name.compare(field->fieldName(), Qt::CaseInsensitive) != 0)
                 continue;
-            if (!sameValue(stored.at(i), field->oldValue()))
+            if (compare == Compare::Seen ? !sameSeen(stored.at(i), field->oldValue())
+                                         : !sameValue(stored.at(i), field->oldValue()))
                 return false;
         }
     }
     return true;
+}
+
+void EditableSqlDataSet::takeStoredColumns(const QStringList &columns)
+{
+    if (!active() || isEmpty() || state() == DataSetState::Insert)
+        return;
+    const std::optional<RecordValues> stored = readRecord(Binding::Stored);
+    if (!stored)
+        return;
+    QList<int> indexes;
+    for (int i = 0; i < fieldDefs().size(); ++i)
+        for (const QString &c : columns)
+            if (fieldDefs()[i].name.compare(c, Qt::CaseInsensitive) == 0)
+                indexes << i;
+    DataSet::takeStoredColumns(*stored, indexes);
 }
 
 std::optional<RecordValues> EditableSqlDataSet::readRecord()

@@ -67,25 +67,54 @@ public:
         KeepTyping, // nothing written, the record stays in edit with the typed values
     };
 
+    // Runs in the writing transaction once a post or delete has written its
+    // row, before anything commits: work that must be stored with it or not
+    // at all (what the database keeps counted of the rows). Its failure
+    // fails the post or delete.
+    Event onWritten;
+
     // True after a post that the user chose to store as a new record.
     bool postedAsNew() const { return m_postedAsNew; }
+    // True after a post that wrote nothing because the user answered No to
+    // the question before its write (confirmWrite).
+    bool writeDeclined() const { return m_writeDeclined; }
 
     // Reads the current record again from the database: with the refresh
     // statement when there is one, else by reading every row again.
     void reloadCurrentRecord();
+    // The columns named of the current record take what is stored in them
+    // now, as shown and as read, whatever the state (an edit keeps the rest
+    // of its typing): figures the database keeps for itself.
+    void takeStoredColumns(const QStringList &columns);
 
 protected:
     void writeRecord(bool inserting) override;
     void deleteRecord() override;
     std::optional<RecordValues> readRecord() override;
 
-    // Asked once a modify met another user's change: by default the typing
-    // is dropped and RowChanged tells so. changedByBoth: the fields that this
-    // user and the other both changed, each to a value of their own (none for
-    // a deleted row). Answering StoreAsNew needs a generator field. An
+    // Asked once a modify met another user's change that this user's own
+    // changes meet (a row where this user changed nothing the user sees
+    // takes the stored row without a question): by default the typing is
+    // dropped and RowChanged tells so. changedByBoth: the fields that this
+    // user and the other both changed, each to a value of their own (none
+    // for a deleted row). Answering StoreAsNew needs a generator field. An
     // override that asked the user returns Drop with *told set, so that
-    // RowChanged says nothing more.
+    // RowChanged says nothing more. Asked with nothing of the post written
+    // and its transaction ended (see DataSet::AskFirst); the answer is then
+    // written over the row as read for the question, asked again when it
+    // changed once more meanwhile.
     virtual RowConflict resolveRowConflict(bool deleted, const QList<const Field *> &changedByBoth, bool *told);
+
+    // Whether a post asks the user before writing (confirmWrite); asked
+    // with nothing of the post written, after the row was found as read.
+    virtual bool asksBeforeWriting() const { return false; }
+    // The question before a write: false writes nothing (writeDeclined).
+    virtual bool confirmWrite() { return true; }
+    // Whether the user sees a field as data of the record: the program's own
+    // stamps (who stored it, when) are not, and alone count as no change.
+    virtual bool seenByUser(const Field &) const { return true; }
+
+    void askBeforeWriting() override;
 
     void doBeforePost() override;
     void doOnNewRecord() override;
@@ -105,14 +134,40 @@ private:
     std::optional<RecordValues> readRecord(Binding binding);
     void applyGenerator();
     void requireRow(const fb::Statement &statement) const;
-    // A modify that found no row: when another user changed or deleted it,
-    // does what the user chose; true when the record was then written.
-    bool resolvedRowConflict(const fb::Statement &modify);
+    // A modify that found no row (or a row found otherwise than read before
+    // a question): another user's change that meets this user's is to be
+    // asked about (throws AskFirst); one that does not is written over
+    // here, or the stored row taken; true when the record is then done.
+    bool settledRowConflict(std::optional<RecordValues> stored);
+    // Writes the answer to another user's change; false when the row
+    // changed once more since the question.
+    bool writeAnswer();
     // Runs a write statement over the record being posted; the rows it wrote.
     int executeWrite(const QString &sql);
-    bool storedAsRead(const fb::Statement &modify, const RecordValues &stored) const;
+    // Whether the row stored holds, in every column the modify finds it by,
+    // what this dataset read; Seen: only the columns the user sees, an
+    // empty text as no text.
+    enum class Compare { Exact, Seen };
+    bool storedAsRead(const RecordValues &stored, Compare compare) const;
+    // The columns of the record being posted that this user changed, as the
+    // user sees them.
+    QList<int> changedByUser() const;
     // The fields of the columns given, as far as the dataset has them.
     QList<const Field *> fieldsOf(const QList<int> &columns) const;
+
+    // Another user's change found by a write, asked about once the write
+    // has ended; then the answer, written by the post that follows.
+    struct Conflict {
+        std::optional<RecordValues> stored; // none: deleted
+        QList<int> changed;
+        QList<int> both;
+    };
+    enum class Pending { None, Confirm, Conflict };
+    Pending m_pending = Pending::None;
+    std::optional<Conflict> m_conflict;
+    std::optional<RowConflict> m_answer;
+    bool m_confirmed = false;
+    bool m_writeDeclined = false;
 
     QString m_insertSql;
     QString m_modifySql;
