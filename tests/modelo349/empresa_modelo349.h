@@ -147,10 +147,8 @@ public:
         invariantes.Inicio(consulta());
     }
 
-    Invariantes349::Filas consulta() const
-    {
-        return [this](const QString &Sql) { return db.rows(Sql); };
-    }
+    // One connection for all the selects of a check.
+    Invariantes349::Filas consulta() const { return db.reader(); }
 
     QList<fb::Row> filas(const QString &sql) const { return db.rows(sql); }
 
