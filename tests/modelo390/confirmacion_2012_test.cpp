@@ -4,7 +4,8 @@
 // write nothing however often pressed; a confirmation whose file cannot be
 // written opens nothing, shows only its error and keeps no additional data;
 // a host setting that is not secure stops it before anything is written; a
-// reopened return keeps its four stored amounts, its 16 % boxes and every
+// reopened return keeps its four stored amounts, its 16 % boxes (filled by
+// the loaders, closed to typing) and every
 // other field the filing document has no element for; a 0 typed over an
 // exempt supply is filed, and so is an emptied one or an emptied box 93 as
 // 0; box 65 is filed in the general format, as box 84; the signature's
@@ -20,6 +21,7 @@
 #include "modelo390/engine/SumaCasillas.h"
 #include "components/qvBoton.h"
 #include "components/qvDBEdit.h"
+#include "modelo390/ColoresModelo390.h"
 #include "modelo390/Modelo390_2012.h"
 #include "modelo390/engine/CatalogoCasillas.h"
 #include "modelo390/engine/CatalogoModelo390_2012.h"
@@ -105,6 +107,77 @@ QString elemento(const QByteArray &Documento, const char *Nombre)
     const QRegularExpression re(QStringLiteral("<%1>([^<]*)</%1>").arg(QLatin1String(Nombre)));
     const QRegularExpressionMatch m = re.match(QString::fromLatin1(Documento));
     return m.hasMatch() ? m.captured(1) : QStringLiteral("(no está)");
+}
+
+// A purchase at 16 % written into the company's book: received, deductible,
+// of a VAT type that does not go to box 44; its class, investment mark and
+// goods-or-services mark choose the section whose 16 % row the loaders put
+// it in.
+struct CompraAl16 {
+    int clase;
+    int inversion;
+    const char *bienServicio;
+    double base;
+};
+
+double cuotaAl16(double Base)
+{
+    return std::round(Base * 16) / 100;
+}
+
+void comprarAl16(Instalacion &I, std::initializer_list<CompraAl16> Compras)
+{
+    // The generated company buys nothing at the former rate: each 16 % row
+    // holds only the lines written here.
+    ASSERT_EQ(I.empresa.filas(QStringLiteral("SELECT COUNT(*) FROM BASESLIBROIVA WHERE PORCENTAJEIVA_BIVA = 16"))
+                  .value(0)
+                  .value(0)
+                  .toInt(),
+              0);
+    QString script = QStringLiteral("INSERT INTO TABLAIVA (IDTABLAIVA_IVA, MOD303_CASILLA_44_SN_IVA) VALUES (990000, 0)");
+    int id = 990000;
+    for (const CompraAl16 &c : Compras) {
+        ++id;
+        script += QStringLiteral(";\nINSERT INTO LIBROIVA (IDLIBROIVA_LIVA, SOPOR_REPER_LIVA, TIPOX_LIVA) "
+                                 "VALUES (%1, 'S', 0)")
+                      .arg(id);
+        script += QStringLiteral(";\nINSERT INTO BASESLIBROIVA (IDBASESLIBROIVA_BIVA, ID_LIBROIVA_BIVA, "
+                                 "ID_TABLAIVA_BIVA, BASEIMPONIBLE_BIVA, PORCENTAJEIVA_BIVA, IMPORTEIVA_BIVA, "
+                                 "PORCENTAJERECARGO_BIVA, IMPORTERECARGO_BIVA, CLASEIVA_BIVA, DEDUCIBLESN_BIVA, "
+                                 "INVERSIONSN_BIVA, BIEN_O_SERVICIO_BIVA) "
+                                 "VALUES (%1, %1, 990000, %2, 16, %3, 0, 0, %4, 1, %5, '%6')")
+                      .arg(id)
+                      .arg(c.base, 0, 'f', 2)
+                      .arg(cuotaAl16(c.base), 0, 'f', 2)
+                      .arg(c.clase)
+                      .arg(c.inversion)
+                      .arg(QLatin1String(c.bienServicio));
+    }
+    I.empresa.ejecutar(script);
+}
+
+// A box the window does not offer for typing: shown grey on its page, and
+// real keys typed into it, clicked first as the user would, change neither
+// what it shows nor its field.
+void comprobarCerrada(TFormModelo390_2012 &Ventana, const QString &Campo)
+{
+    SCOPED_TRACE(Campo.toStdString());
+    auto *edit = Ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_") + Campo);
+    ASSERT_NE(edit, nullptr);
+    MostrarPaginaDe(Ventana.PageControl1(), edit);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }));
+    EXPECT_FALSE(edit->isEnabled());
+    EXPECT_EQ(edit->palette().color(QPalette::Disabled, QPalette::Base), ColorNoDisponible);
+    const QString texto = edit->text();
+    const double valor = Ventana.tcModelo390_2012().fieldByName(Campo).asFloat();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClicks(edit, QStringLiteral("7"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, QStringLiteral("25,5"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_FALSE(edit->hasFocus());
+    EXPECT_EQ(edit->text(), texto);
+    EXPECT_EQ(Ventana.tcModelo390_2012().fieldByName(Campo).asFloat(), valor);
 }
 
 TEST(Confirmacion2012, ConfirmWritesTheFileOpensTheValidationAndNamesTheCopy)
@@ -264,14 +337,18 @@ TEST(Confirmacion2012, AZeroTypedOverAnExemptSupplyIsFiled)
 TEST(Confirmacion2012, TheSixteenPerCentBoxesComeBackWhenTheReturnIsReopened)
 {
     Instalacion i;
+    comprarAl16(i, {{1, 0, "B", 1000.5}});
     {
         TFormModelo390_2012 ventana(i.empresa.datos);
         ventana.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
         ventana.qvBotonNuevaLiquidacionClick();
-        TeclearCasilla(ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("1000,5"));
         xmlds::XmlRecordDataSet &r = ventana.tcModelo390_2012();
+        // The loaders fill box 194 from the purchase; the user cannot type it.
+        EXPECT_DOUBLE_EQ(r.fieldByName(QStringLiteral("Tipo16_BI1")).asFloat(), 1000.5);
         EXPECT_DOUBLE_EQ(r.fieldByName(QStringLiteral("Tipo16_Cuota1")).asFloat(), 160.08);
+        comprobarCerrada(ventana, QStringLiteral("Tipo16_BI1"));
+        comprobarCerrada(ventana, QStringLiteral("Tipo16_Cuota1"));
         pulsar(ventana, "qvBotonConfirmarDeclaracion");
         ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
     }
@@ -284,6 +361,7 @@ TEST(Confirmacion2012, TheSixteenPerCentBoxesComeBackWhenTheReturnIsReopened)
     EXPECT_DOUBLE_EQ(r.fieldByName(QStringLiteral("Tipo16_BI1")).asFloat(), 1000.5);
     EXPECT_DOUBLE_EQ(r.fieldByName(QStringLiteral("Tipo16_Cuota1")).asFloat(), 160.08);
     EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo16_BI1"))->text(), QStringLiteral("1.000,50"));
+    comprobarCerrada(ventana, QStringLiteral("Tipo16_BI1"));
     // A change on the page re-adds the totals with them.
     const double total = r.fieldByName(QStringLiteral("Total_Cuota1")).asFloat();
     const double cuota4 = r.fieldByName(QStringLiteral("Tipo4_Cuota7")).asFloat();
@@ -322,13 +400,22 @@ TEST(Confirmacion2012, AConfirmationThatFailsLeavesTheStoredReturnInTheFilingFor
 TEST(Confirmacion2012, EverySixteenPerCentRowComesBackAndCountsInItsTotals)
 {
     Instalacion i;
-    // The 16 % base of each section the user types into (194, 200, 206,
-    // 212, 218, 224, 593) and the section's totals.
+    // The 16 % base of each section the loaders fill (194, 200, 206, 212,
+    // 218, 224, 593) from a purchase of its own, and the section's totals.
+    // An imported investment good counts in both import sections: box 206
+    // holds the purchases of 206 and 212.
     const struct {
         int base;
         int total;
+        CompraAl16 compra;
         double importe;
-    } filas[] = {{1, 1, 1000.5}, {3, 3, 1000}, {5, 5, 1100}, {6, 6, 1200}, {7, 7, 1300}, {8, 8, 1400}, {9, 9, 1500}};
+        double cuota;
+    } filas[] = {{1, 1, {1, 0, "B", 1000.5}, 1000.5, 160.08}, {3, 3, {1, 1, "B", 1000}, 1000, 160},
+                 {5, 5, {2, 0, "B", 1100}, 2300, 368},        {6, 6, {2, 1, "B", 1200}, 1200, 192},
+                 {7, 7, {5, 0, "B", 1300}, 1300, 208},        {8, 8, {5, 1, "B", 1400}, 1400, 224},
+                 {9, 9, {5, 0, "S", 1500}, 1500, 240}};
+    comprarAl16(i, {filas[0].compra, filas[1].compra, filas[2].compra, filas[3].compra, filas[4].compra,
+                    filas[5].compra, filas[6].compra});
     const auto campo = [](const char *Nombre, int Numero) { return QString::fromLatin1(Nombre) + QString::number(Numero); };
     std::map<QString, double> totales;
     {
@@ -336,8 +423,10 @@ TEST(Confirmacion2012, EverySixteenPerCentRowComesBackAndCountsInItsTotals)
         abrir(ventana);
         pulsar(ventana, "qvBotonNuevaLiquidacion");
         for (const auto &f : filas) {
-            TeclearCasilla(ventana, campo("Tipo16_BI", f.base), QString::number(f.importe).replace('.', ','));
-            EXPECT_NEAR(importe(ventana, campo("Tipo16_Cuota", f.base)), std::round(f.importe * 16) / 100, 1e-9);
+            SCOPED_TRACE(f.base);
+            EXPECT_DOUBLE_EQ(importe(ventana, campo("Tipo16_BI", f.base)), f.importe);
+            EXPECT_NEAR(importe(ventana, campo("Tipo16_Cuota", f.base)), f.cuota, 1e-9);
+            comprobarCerrada(ventana, campo("Tipo16_BI", f.base));
         }
         for (const auto &f : filas) {
             for (const char *t : {"Total_BI", "Total_Cuota"})
@@ -355,9 +444,10 @@ TEST(Confirmacion2012, EverySixteenPerCentRowComesBackAndCountsInItsTotals)
     for (const auto &f : filas) {
         SCOPED_TRACE(f.base);
         EXPECT_DOUBLE_EQ(importe(ventana, campo("Tipo16_BI", f.base)), f.importe);
-        EXPECT_NEAR(importe(ventana, campo("Tipo16_Cuota", f.base)), std::round(f.importe * 16) / 100, 1e-9);
+        EXPECT_NEAR(importe(ventana, campo("Tipo16_Cuota", f.base)), f.cuota, 1e-9);
         EXPECT_EQ(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_") + campo("Tipo16_BI", f.base))->text(),
                   FormatearNumero(QStringLiteral("#,##0.00"), f.importe));
+        comprobarCerrada(ventana, campo("Tipo16_BI", f.base));
     }
     for (const auto &[total, valor] : totales)
         EXPECT_DOUBLE_EQ(importe(ventana, total), valor) << total.toStdString();
@@ -680,14 +770,15 @@ TEST(Confirmacion2012, AReturnAnotherUserStoredSinceIsRefusedAndConfirmingAgainR
               otrosIniciales.value(QStringLiteral("FechaPoder_2")));
 }
 
-// A first confirmation with box 194 at 900, which only the additional data
-// keep; the window closed.
+// A first confirmation with box 194 at 900, filled by the loaders from a
+// purchase at 16 %, which only the additional data keep; the window closed.
 void confirmarPrimera(Instalacion &i)
 {
+    comprarAl16(i, {{1, 0, "B", 900}});
     TFormModelo390_2012 ventana(i.empresa.datos);
     abrir(ventana);
     pulsar(ventana, "qvBotonNuevaLiquidacion");
-    TeclearCasilla(ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("900"));
+    ASSERT_DOUBLE_EQ(importe(ventana, QStringLiteral("Tipo16_BI1")), 900.0);
     pulsar(ventana, "qvBotonConfirmarDeclaracion");
     ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
     ventana.close();
@@ -708,7 +799,7 @@ TEST(Confirmacion2012, AdditionalDataThatCannotBeWrittenPutTheDocumentBack)
         TFormModelo390_2012 ventana(i.empresa.datos);
         abrir(ventana);
         TeclearCasilla(ventana, QStringLiteral("Tipo4_BI7"), QStringLiteral("5700"));
-        TeclearCasilla(ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("1900"));
+        TeclearCasilla(ventana, QStringLiteral("Tipo21_BI7"), QStringLiteral("1900"));
         const QString ini = RutaOtrosXml();
         ReplacementFile::setAfterWriteForTests([ini](const QString &Temporal) {
             if (Temporal.startsWith(ini + QLatin1Char('.')))
@@ -773,7 +864,7 @@ TEST(Confirmacion2012, AProgramFolderThatFillsUpAtTheAdditionalDataPutsTheDocume
         {
             TFormModelo390_2012 ventana(i.empresa.datos);
             abrir(ventana);
-            TeclearCasilla(ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("1900"));
+            TeclearCasilla(ventana, QStringLiteral("Tipo21_BI7"), QStringLiteral("1900"));
             const QStringList antes = QDir(disco.ruta()).entryList(QDir::Files | QDir::Hidden);
             ReplacementFile::setAfterWriteForTests([&](const QString &Temporal) {
                 if (Temporal.startsWith(guardada + QLatin1Char('.')))
