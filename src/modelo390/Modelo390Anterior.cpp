@@ -213,6 +213,12 @@ QLineEdit *TFormModelo390Anterior::editLibre(QWidget *Padre, const QString &Clav
     e->setFixedWidth(Ancho);
     PintarDisponible(e, true);
     m_libres.insert(Clave, e);
+    // What is typed in a box kept beside the record is filed by the
+    // confirmation as a bound box's is: the return is being edited.
+    connect(e, &QLineEdit::textEdited, this, [this] {
+        if (!m_registro.isEmpty())
+            ui::guardEvent([this] { editarRegistro(); });
+    });
     return e;
 }
 

@@ -737,8 +737,8 @@ TEST_F(VentanaModelo349, AValueItsFieldCannotTakeIsToldNamingTheBoxOrColumn)
     // The return number and the year, the sheet's boxes of whole numbers
     // that take typing (boxes 01 and 03 are counted from the lines): more
     // digits than the column holds, a letter is no number. The return
-    // number is refused in the sheet's own sentence, the year as every
-    // number too large for its field.
+    // number is refused in the sheet's own sentence, the year by the rule
+    // of years: four digits.
     const QString rango = QStringLiteral("-2147483648 a 2147483647.");
     const struct {
         const char *edit;
@@ -753,7 +753,8 @@ TEST_F(VentanaModelo349, AValueItsFieldCannotTakeIsToldNamingTheBoxOrColumn)
                         "solo admite un n\u00FAmero entero de ")
              + rango},
         {"qvDBEditEjercicio", "EJERCICIO_349", "99999999999", "La casilla \"Ejercicio\"",
-         QStringLiteral("El n\u00FAmero 99999999999 no cabe en \"Ejercicio\": admite de ") + rango},
+         QStringLiteral("La casilla \"Ejercicio\" no admite \"99999999999\": el ejercicio se escribe con sus cuatro "
+                        "cifras, de 2000 a 2099.")},
     };
     // A letter is refused where it is typed, naming the box; the box goes
     // back to what it held before that typing, the digits typed before the
@@ -773,8 +774,6 @@ TEST_F(VentanaModelo349, AValueItsFieldCannotTakeIsToldNamingTheBoxOrColumn)
         EXPECT_EQ(empresa.dialogos.shown().at(0).text,
                   QString::fromUtf8(c.sujeto) + QStringLiteral(" solo admite un n\u00FAmero entero: no admite \"x\"."));
         EXPECT_EQ(casilla->text(), antes);
-        casilla->selectAll();
-        QTest::keyClick(casilla, Qt::Key_Delete);
     }
     for (const auto &c : casillas) {
         SCOPED_TRACE(c.tecleado);

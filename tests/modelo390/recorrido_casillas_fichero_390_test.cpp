@@ -141,6 +141,8 @@ void teclear(QTabWidget *Paginas, QLineEdit *Edit, const QString &Texto)
     Edit->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Edit->hasFocus(); })) << Edit->objectName().toStdString();
     Edit->selectAll();
+    if (Texto.isEmpty())
+        QTest::keyClick(Edit, Qt::Key_Delete);
     QTest::keyClicks(Edit, Texto);
     QTest::keyClick(Edit, Qt::Key_Return);
     // Enter moves on in the bound boxes; a box kept apart is left with Tab.
@@ -281,7 +283,10 @@ Cuenta recorrer(const Recorrido &r)
         // The refused figure taken back: the box typed again with what it
         // showed before, so that the totals it enters add up.
         r.dialogos->clear();
-        teclear(r.paginas, e, antes.isEmpty() ? QStringLiteral("0") : antes);
+        // A box kept beside the record goes back empty: a 0 there is a
+        // figure of its row.
+        const bool enlazada = qobject_cast<TqvDBEdit *>(e) != nullptr;
+        teclear(r.paginas, e, antes.isEmpty() && enlazada ? QStringLiteral("0") : antes);
     }
     EXPECT_GT(cuenta.filadas, 40) << cuenta.rechazadas.join(QLatin1Char(' ')).toStdString();
     return cuenta;
