@@ -1,7 +1,8 @@
 // A program confirming a 2012 return is killed once the filing document has
 // taken its name and before the additional data, which keep the 16 % rows
-// (filled from the purchases at 16 % in the company's book), are written. The next opening tells of it, withdraws the agency copy that
-// was never handed over and shows totals that add up the rows it shows;
+// (filled from the purchases at 16 % in the company's book), are written.
+// The next opening tells of it, withdraws the agency copy that was never
+// handed over and shows totals that add up the rows it shows;
 // confirming again leaves the document, the additional data and the totals
 // in agreement, and the opening after that is silent. Killed once the
 // additional data have taken their name too, the confirmation is stored
