@@ -1,7 +1,8 @@
 // A program confirming a 2012 return is killed once the filing document has
-// taken its name and before the additional data, which keep the 16 % rows,
-// are written. The next opening tells of it, withdraws the agency copy that
-// was never handed over and shows totals that add up the rows it shows;
+// taken its name and before the additional data, which keep the 16 % rows
+// (filled from the purchases at 16 % in the company's book), are written.
+// The next opening tells of it, withdraws the agency copy that was never
+// handed over and shows totals that add up the rows it shows;
 // confirming again leaves the document, the additional data and the totals
 // in agreement, and the opening after that is silent. Killed once the
 // additional data have taken their name too, the confirmation is stored
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <memory>
 
@@ -84,6 +86,14 @@ void comprobarTotales(Ventana2012 &Programa)
     EXPECT_NEAR(Programa.importe(QStringLiteral("Total_Cuota1")), cuotas, 0.001);
 }
 
+// The purchase at 16 % the tests write into the company's book, by its key.
+const int CompraAl16 = 990001;
+
+double cuotaAl16(double Base)
+{
+    return std::round(Base * 16) / 100;
+}
+
 double importeGuardado(const QString &Ruta, const char *Campo)
 {
     const xmlds::XmlRecordLayout &registro = RegistroModelo390_2012();
@@ -115,13 +125,60 @@ protected:
         EmpresaServidorTest::TearDown();
     }
 
-    // A new return with 900 in the 16 % base, confirmed whole before the
+    // A purchase at 16 % written into the company's book: received,
+    // deductible, of class 1, current goods, of a VAT type that does not go
+    // to box 44. The loaders put it in box 194 and its VAT in box 195.
+    void comprarAl16(double Base)
+    {
+        // The company buys nothing else at the former rate: box 194 holds
+        // only this line.
+        ASSERT_EQ(filasServidor(QStringLiteral("SELECT COUNT(*) FROM BASESLIBROIVA WHERE PORCENTAJEIVA_BIVA = 16"))
+                      .at(0)
+                      .value(0)
+                      .toInt(),
+                  0);
+        filasServidor(
+            QStringLiteral("INSERT INTO TABLAIVA (IDTABLAIVA_IVA, MOD303_CASILLA_44_SN_IVA) VALUES (990000, 0)"));
+        filasServidor(QStringLiteral("INSERT INTO LIBROIVA (IDLIBROIVA_LIVA, SOPOR_REPER_LIVA, TIPOX_LIVA) "
+                                     "VALUES (%1, 'S', 0)")
+                          .arg(CompraAl16));
+        filasServidor(QStringLiteral("INSERT INTO BASESLIBROIVA (IDBASESLIBROIVA_BIVA, ID_LIBROIVA_BIVA, "
+                                     "ID_TABLAIVA_BIVA, BASEIMPONIBLE_BIVA, PORCENTAJEIVA_BIVA, IMPORTEIVA_BIVA, "
+                                     "PORCENTAJERECARGO_BIVA, IMPORTERECARGO_BIVA, CLASEIVA_BIVA, DEDUCIBLESN_BIVA, "
+                                     "INVERSIONSN_BIVA, BIEN_O_SERVICIO_BIVA) "
+                                     "VALUES (%1, %1, 990000, %2, 16, %3, 0, 0, 1, 1, 0, 'B')")
+                          .arg(CompraAl16)
+                          .arg(Base, 0, 'f', 2)
+                          .arg(cuotaAl16(Base), 0, 'f', 2));
+    }
+
+    // The purchase at 16 % changed in the book to the base given.
+    void cambiarCompraAl16(double Base)
+    {
+        filasServidor(QStringLiteral("UPDATE BASESLIBROIVA SET BASEIMPONIBLE_BIVA = %2, IMPORTEIVA_BIVA = %3 "
+                                     "WHERE IDBASESLIBROIVA_BIVA = %1")
+                          .arg(CompraAl16)
+                          .arg(Base, 0, 'f', 2)
+                          .arg(cuotaAl16(Base), 0, 'f', 2));
+        ASSERT_EQ(filasServidor(QStringLiteral("SELECT SUM(BASEIMPONIBLE_BIVA) FROM BASESLIBROIVA "
+                                               "WHERE PORCENTAJEIVA_BIVA = 16"))
+                      .at(0)
+                      .value(0)
+                      .toDouble(),
+                  Base);
+    }
+
+    // A new return with 900 in the 16 % base, filled by the loaders from a
+    // purchase at 16 % and closed to typing, confirmed whole before the
     // confirmation that is cut short.
     void confirmarPrimera()
     {
+        ASSERT_NO_FATAL_FAILURE(comprarAl16(900));
         Ventana2012 inicial(server(), m_base);
         inicial.pulsar("qvBotonNuevaLiquidacion");
-        TeclearCasilla(*inicial.ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("900"));
+        ASSERT_DOUBLE_EQ(inicial.importe(QStringLiteral("Tipo16_BI1")), 900.0);
+        ASSERT_DOUBLE_EQ(inicial.importe(QStringLiteral("Tipo16_Cuota1")), 144.0);
+        EXPECT_FALSE(inicial.ventana->control<TqvDBEdit>(QStringLiteral("qvDBEdit_Tipo16_BI1"))->isEnabled());
         inicial.pulsar("qvBotonConfirmarDeclaracion");
         ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
     }
@@ -143,6 +200,9 @@ TEST_F(Confirmacion2012InterrumpidaTest, AProgramKilledBetweenTheDocumentAndTheA
     ASSERT_EQ(LeerHuellaOtrosXml(RutaOtrosXml(), seccion), HuellaOtrosXml(Leer(m_guardada)));
     ASSERT_DOUBLE_EQ(importeGuardado(m_guardada, "Total_BI1"), 900.0);
 
+    // The purchase at 16 % is now of 1.900: the child's new return takes it
+    // in box 194.
+    ASSERT_NO_FATAL_FAILURE(cambiarCompraAl16(1900));
     const QStringList antes = ficheros(m_carpeta.path());
     const FinHijo hijo = EjecutarHijo(
         VariableHijo, {m_base, m_aeat.path(), m_ajustes.path(), m_carpeta.path(), AntesDelNombre},
@@ -215,6 +275,9 @@ TEST_F(Confirmacion2012InterrumpidaTest, AProgramKilledOnceBothFilesAreWrittenIs
     const QString seccion = SeccionOtrosXml(Nif, QStringLiteral("2012"));
     ASSERT_NO_FATAL_FAILURE(confirmarPrimera());
     const QByteArray anterior = Leer(m_guardada);
+    // The purchase at 16 % is now of 1.900: the child's new return takes it
+    // in box 194.
+    ASSERT_NO_FATAL_FAILURE(cambiarCompraAl16(1900));
     const QStringList antes = ficheros(m_carpeta.path());
     const FinHijo hijo = EjecutarHijo(
         VariableHijo, {m_base, m_aeat.path(), m_ajustes.path(), m_carpeta.path(), TrasElNombre},
@@ -272,8 +335,14 @@ TEST(Confirmacion2012Interrumpida, ConfirmsAndIsKilled)
     ScriptedDialogs dialogos;
     RecordedUrls navegador;
 
+    // A new return over the stored one: nothing typed yet, so nothing to
+    // ask; box 194 takes the 1.900 bought at 16 % since.
     Ventana2012 programa(*servidor, datos[0]);
-    TeclearCasilla(*programa.ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("1900"));
+    ASSERT_TRUE(dialogos.kinds().isEmpty()) << dialogos.kinds().join(' ').toStdString();
+    programa.pulsar("qvBotonNuevaLiquidacion");
+    ASSERT_TRUE(dialogos.kinds().isEmpty()) << dialogos.kinds().join(' ').toStdString();
+    ASSERT_DOUBLE_EQ(programa.importe(QStringLiteral("Tipo16_BI1")), 1900.0);
+    ASSERT_DOUBLE_EQ(programa.importe(QStringLiteral("Tipo16_Cuota1")), 304.0);
     TeclearCasilla(*programa.ventana, QStringLiteral("Tipo4_BI7"), QStringLiteral("5700"));
     // The document has taken its name by then.
     const QString ini = RutaOtrosXml();
