@@ -110,7 +110,7 @@ public:
     // The dataset read again (the navigator's "Refrescar Datos", the window
     // shown again), staying on the record it showed when that is still
     // there; nothing being typed in it (DejarRegistro first).
-    void RefrescarEnRegistro(ds::DataSet *Set);
+    virtual void RefrescarEnRegistro(ds::DataSet *Set);
     // The list marks the record's current row, whatever moved the record
     // (the navigator on the record page, a refresh, a reopen, a delete): the
     // record's key is located in the list. Run by itself on every move of

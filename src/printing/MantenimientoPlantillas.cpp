@@ -446,6 +446,21 @@ bool TFormMantenimientoPlantillas::ListaEnRegistro(const QVariant &Clave)
     return qPlantillas.active() && qPlantillas.locate(m_d.Clave, Clave);
 }
 
+void TFormMantenimientoPlantillas::RefrescarEnRegistro(ds::DataSet *Set)
+{
+    TFormMantenimiento::RefrescarEnRegistro(Set);
+    // The type's list beside the record is read again with it: a template
+    // another user added or deleted is shown as stored, and the list marks
+    // the template shown.
+    if (!qPlantillas.active())
+        return;
+    ds::DataSet &t = tabla();
+    const QVariant clave = t.active() && !t.isEmpty() ? t.fieldByName(m_d.Clave).value() : QVariant();
+    qPlantillas.refresh();
+    if (!clave.isNull())
+        qPlantillas.locate(m_d.Clave, clave);
+}
+
 bool TFormMantenimientoPlantillas::EsUltimo(int Tipo)
 {
     qUltimo.close();

@@ -132,6 +132,7 @@ protected:
     // The template's type chosen (its tab, its row of the type list) when
     // the list of the type shown does not hold it.
     bool ListaEnRegistro(const QVariant &Clave) override;
+    void RefrescarEnRegistro(ds::DataSet *Set) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -418,6 +418,28 @@ TEST_F(MantenimientoPlantillasTest, DeletingOneOfTwoWorksAndTheLastOfItsTypeIsRe
     EXPECT_EQ(filas(QStringLiteral("SELECT 1 FROM FORMULARIOS WHERE TIPOFORMULARIO = 349")), 1);
 }
 
+TEST_F(MantenimientoPlantillasTest, ARefreshReadsTheTypesListAgainAndItMarksTheTemplateShown)
+{
+    TFormMantenimientoFormularios &v = formularios();
+    ASSERT_EQ(lista(v.qPlantillas, QStringLiteral("NOMBRE")),
+              (QStringList{QStringLiteral("ALFA 349"), QStringLiteral("ZETA 349")}));
+    // Another user deletes the template the list does not mark, and adds one.
+    company.run(QStringLiteral("DELETE FROM FORMULARIOS WHERE IDFORMULARIOS = %1;"
+                               "INSERT INTO FORMULARIOS (IDFORMULARIOS, NOMBRE, TIPOFORMULARIO)"
+                               " VALUES (700, 'BETA 349', 349);")
+                    .arg(zeta),
+                TempDatabase::adminName());
+    QTest::mouseClick(v.wwDBNavegador->boton(TDBNavegador::nbRefresh), Qt::LeftButton);
+    EXPECT_EQ(lista(v.qPlantillas, QStringLiteral("NOMBRE")),
+              (QStringList{QStringLiteral("ALFA 349"), QStringLiteral("BETA 349")}));
+    EXPECT_EQ(v.qPlantillas.fieldByName(QStringLiteral("NOMBRE")).asString(),
+              datos.tFormularios.fieldByName(QStringLiteral("NOMBRE")).asString());
+    dialogs.clear();
+    v.qvBotonBorrar->click();
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().front().text, QStringLiteral("¿Desea eliminar el formulario \"ALFA 349\"?"));
+}
+
 TEST_F(MantenimientoPlantillasTest, ViewEditAndExportATemplateOfType349)
 {
     TFormMantenimientoFormularios &v = formularios();
