@@ -153,7 +153,10 @@ void TqvDBLookupCombo::focusInEvent(QFocusEvent *event)
 void TqvDBLookupCombo::focusOutEvent(QFocusEvent *event)
 {
     m_etiquetas->restaurar(true);
-    if (event->reason() != Qt::PopupFocusReason)
+    // Another window taking the focus (a notice refusing a key, another
+    // program) or the list's popup is no leaving of the box: what is typed
+    // stays for the user to go on with.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
         ui::guardEvent([this]() { resolveTyped(); });
     QComboBox::focusOutEvent(event);
     emit Exit();

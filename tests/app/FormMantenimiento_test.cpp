@@ -23,6 +23,7 @@
 #include "platform/firebird/Transaction.h"
 #include "platform/ui/EventGuard.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TecleoConAviso.h"
 #include "support/TempDatabase.h"
 
 #include <QAction>
@@ -566,6 +567,26 @@ TEST_F(FormMantenimientoFiltrosTest, TheChooserAndEveryBoxRefuseWhatTheDatabaseC
     EXPECT_EQ(avisos.join(QLatin1Char('|')).toStdString(),
               (rechazo.arg(emoji) + QLatin1Char('|') + rechazo.arg(QStringLiteral("\u20AC"))).toStdString());
     EXPECT_EQ(linea->text(), antes);
+}
+
+TEST_F(FormMantenimientoFiltrosTest, ACharacterRefusedInTheChooserIsOneNoticeAndKeepsWhatWasTyped)
+{
+    InstalarGuardaEventos();
+    volverALista();
+    form->qvDBLookupComboFiltro->setFocus();
+    form->qvDBLookupComboFiltro->lineEdit()->clear();
+    dialogs.clear();
+    // The refusal's notice is a window that takes the focus: no leaving of
+    // the chooser, which keeps the name being typed.
+    EXPECT_TRUE(TeclearConAviso(form->qvDBLookupComboFiltro, dialogs, QStringLiteral("Filtro\u20AC")));
+    ui::setExceptionReporter({});
+    QStringList avisos;
+    for (const ui::DialogRequest &r : dialogs.shown())
+        avisos << r.text;
+    EXPECT_EQ(avisos.join(QLatin1Char('|')).toStdString(),
+              "La casilla \"Filtrado Por\" no admite el carácter \"\u20AC\", que la base de datos no puede guardar: "
+              "escríbalo sin él.");
+    EXPECT_EQ(form->qvDBLookupComboFiltro->lineEdit()->text(), QStringLiteral("Filtro"));
 }
 
 TEST_F(FormMantenimientoFiltrosTest, Captura)

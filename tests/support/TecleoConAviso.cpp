@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -34,7 +35,19 @@ bool TeclearConAviso(QWidget *Caja, ScriptedDialogs &Dialogos, const QString &Te
             }
             return 1;
         });
-        QTest::keyClicks(caja, Texto.mid(i, 1));
+        const QString tecla = Texto.mid(i, 1);
+        if (tecla.front().unicode() < 0x80) {
+            QTest::keyClicks(caja, tecla);
+        } else {
+            // A key beyond ASCII (the euro sign of a Spanish keyboard) as
+            // the platform delivers it: its text, no key code.
+            QKeyEvent pulsada(QEvent::KeyPress, 0, Qt::NoModifier, tecla);
+            QApplication::sendEvent(caja, &pulsada);
+            if (caja) {
+                QKeyEvent soltada(QEvent::KeyRelease, 0, Qt::NoModifier, tecla);
+                QApplication::sendEvent(caja, &soltada);
+            }
+        }
         Dialogos.clearAnswers();
     }
     QApplication::processEvents();
