@@ -356,6 +356,12 @@ bool TqvIBDataSet::asksBeforeWriting() const
     return AvisoCommit && ControlTransacciones && CommitOnPost && !TextoAvisoCommit.isEmpty();
 }
 
+bool TqvIBDataSet::failedWriteUndone() const
+{
+    // As doWriteFailed: a unit of work that holds the commits ends itself.
+    return !(transaccionActiva() && transaction()->commitsHeld());
+}
+
 bool TqvIBDataSet::confirmWrite()
 {
     ui::resetScreenCursor();

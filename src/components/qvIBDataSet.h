@@ -105,6 +105,7 @@ protected:
     // with no lock held, never once the row is written.
     bool asksBeforeWriting() const override;
     bool confirmWrite() override;
+    bool failedWriteUndone() const override;
     bool seenByUser(const ds::Field &Campo) const override;
 
 private:

@@ -193,6 +193,24 @@ TEST_F(qvIBDataSetTest, AnsweringNoAfterAnInsertRollsItBackAndRemovesTheRecord)
     EXPECT_EQ(committedFilters(QStringLiteral("Rechazado")), 0);
 }
 
+TEST_F(qvIBDataSetTest, AskedInsideAUnitOfWorkThatHoldsTheCommitsTheRowIsWrittenOnce)
+{
+    TqvIBDataSet ds;
+    bindFilters(ds);
+    ds.AvisoCommit = true;
+    ds.TextoAvisoCommit = QStringLiteral("¿Guardar los cambios?");
+    ds.open();
+    ds.transaction()->setCommitsHeld(true);
+    dialogs.clear();
+    dialogs.queueAnswer(QDialog::Accepted);
+    addFilter(ds, QStringLiteral("Retenido"));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("¿Guardar los cambios?"));
+    ds.transaction()->setCommitsHeld(false);
+    ds.transaction()->commitRetaining();
+    EXPECT_EQ(committedFilters(QStringLiteral("Retenido")), 1);
+}
+
 TEST_F(qvIBDataSetTest, AnsweringNoAfterAnEditShowsTheStoredRowSoALaterPostCannotWriteIt)
 {
     TqvIBDataSet ds;

@@ -109,6 +109,12 @@ void EditableSqlDataSet::writeRecord(bool inserting)
         // what the database refuses (another user's lock, a row this user
         // may not change, another user's change) is told or asked about
         // first, and no question comes for a write that cannot be made.
+        // A write that a failed post cannot take back (a unit of work holds
+        // the commits) is asked about first, so that it is made once.
+        if (asksBeforeWriting() && !m_confirmed && !failedWriteUndone()) {
+            m_pending = Pending::Confirm;
+            throw AskFirst{};
+        }
         written = executeWrite(sql);
     }
     if (!inserting && m_checksRowAsRead) {

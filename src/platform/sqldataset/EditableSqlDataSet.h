@@ -110,6 +110,9 @@ protected:
     virtual bool asksBeforeWriting() const { return false; }
     // The question before a write: false writes nothing (writeDeclined).
     virtual bool confirmWrite() { return true; }
+    // Whether a post that fails takes back what it wrote (doWriteFailed),
+    // so that a write tried before the question leaves nothing.
+    virtual bool failedWriteUndone() const { return true; }
     // Whether the user sees a field as data of the record: the program's own
     // stamps (who stored it, when) are not, and alone count as no change.
     virtual bool seenByUser(const Field &) const { return true; }
