@@ -81,7 +81,27 @@ const ColumnaModelo349 rectificaciones[] = {
     {"NOMBRECUENTA", T::String, 50, "", false},
 };
 
+// The declarant record's name, telephone, contact, earlier return and
+// period; a line's operator name and rectified period.
+const AnchoTexto349 textosFichero[] = {
+    {"NOMBRE_RAZONSOCIAL_349", 40, false},
+    {"TELEFONO_CONTACTO_349", 9, true},
+    {"PERSONA_CONTACTO_349", 40, false},
+    {"DECL_ANT_NUMIDENTIFICATIVO_349", 13, true},
+    {"PERIODO_349", 2, false},
+    {"NOMBRE_RAZONSOC_OPE_INTRA_349", 40, false},
+    {"RECT_PERIODO_349", 2, false},
+};
+
 } // namespace
+
+const AnchoTexto349 *AnchoTexto349De(const QString &Columna)
+{
+    for (const AnchoTexto349 &t : textosFichero)
+        if (Columna.compare(QLatin1String(t.nombre), Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
 
 const std::span<const ColumnaModelo349> ColumnasModelo349 = cabecera;
 const std::span<const ColumnaModelo349> ColumnasOperadores349 = operadores;

@@ -33,6 +33,17 @@ extern const std::span<const ColumnaModelo349> ColumnasOperadores349;
 // RECTIFICA_PERI_ANTE_MOD_349, one line per rectification.
 extern const std::span<const ColumnaModelo349> ColumnasRectificaciones349;
 
+// A text column the filing file keeps in fewer characters than the column
+// holds, or as digits only: its boxes and cells stop at the file's width,
+// and take only digits where the file keeps only them.
+struct AnchoTexto349 {
+    const char *nombre;
+    int ancho;
+    bool cifras;
+};
+// The column's entry; nullptr for a column filed as it is stored.
+const AnchoTexto349 *AnchoTexto349De(const QString &Columna);
+
 // The positions of the filing file's field that writes an amount column of
 // the return or of its lines (15 for the header's sums, 13 for a line's
 // bases), 0 for any other column.

@@ -155,9 +155,21 @@ bool TqvDBEdit::floatField() const
     return field && field->dataType() == ds::FieldType::Float;
 }
 
+int TqvDBEdit::LimiteCaracteres() const
+{
+    if (m_limiteTecleo < 0)
+        return 0;
+    const ds::Field *field = m_link->field();
+    const int campo = field && field->dataType() == ds::FieldType::String ? field->size() : 0;
+    if (campo <= 0 || (m_limiteTecleo > 0 && m_limiteTecleo < campo))
+        return m_limiteTecleo;
+    return campo;
+}
+
 bool TqvDBEdit::cabe(const QString &insertado) const
 {
-    return m_limiteTecleo <= 0 || text().size() - selectedText().size() + insertado.size() <= m_limiteTecleo;
+    const int limite = LimiteCaracteres();
+    return limite <= 0 || text().size() - selectedText().size() + insertado.size() <= limite;
 }
 
 void TqvDBEdit::anotarTecla(QChar Tecla)
@@ -199,7 +211,7 @@ void TqvDBEdit::keyPressEvent(QKeyEvent *event)
     }
 
     const QString typed = event->text();
-    if (event->matches(QKeySequence::Paste) && m_limiteTecleo > 0) {
+    if (const int limite = LimiteCaracteres(); event->matches(QKeySequence::Paste) && limite > 0) {
         // Pasted text stops at the limit, counted in what the box keeps of
         // it (a validator may drop characters, as a phone's separators).
         QString pegado = QApplication::clipboard()->text();
@@ -207,7 +219,7 @@ void TqvDBEdit::keyPressEvent(QKeyEvent *event)
             int posicion = int(pegado.size());
             v->validate(pegado, posicion);
         }
-        const int sitio = m_limiteTecleo - (text().size() - selectedText().size());
+        const int sitio = limite - (text().size() - selectedText().size());
         if (sitio > 0)
             insert(pegado.left(sitio));
         event->accept();

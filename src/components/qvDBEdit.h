@@ -18,10 +18,15 @@ public:
 
     int Tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
-    // The most characters the user may type or paste (0: no limit). Unlike
-    // setMaxLength, a longer value the field holds is shown whole.
+    // The most characters the user may type or paste (0: as many as a text
+    // field stores; negative: no limit, for a box whose own rule refuses a
+    // longer text on leaving, quoting it). Unlike setMaxLength, a longer
+    // value the field holds is shown whole.
     int LimiteTecleo() const { return m_limiteTecleo; }
     void setLimiteTecleo(int caracteres) { m_limiteTecleo = caracteres; }
+    // The most characters typing and pasting may leave in the box (0: no
+    // limit): the limit above, and never more than a text field stores.
+    int LimiteCaracteres() const;
     // An amount box whose field reads its text as the box shows it, grouped
     // by thousands ("1.000,50"): a "." typed stays the thousands point when
     // the decimal separator is ",", and only the keypad's decimal key

@@ -75,6 +75,8 @@ public:
         editor->setEnterToTab(false);
         editor->setDataSource(m_grid->DataSource());
         editor->setDataField(field->fieldName());
+        if (m_grid->m_preparaEditor)
+            m_grid->m_preparaEditor(*editor);
         return editor;
     }
 

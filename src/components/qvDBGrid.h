@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class TqvDBEdit;
 class TqvDBGridModel;
 class TwwFormGridFilterTypes;
 
@@ -103,6 +104,11 @@ public:
     void setListaDesplegable(const QString &Campo, const QList<EntradaLista> &Entradas);
     const QList<EntradaLista> *ListaDesplegable(const QString &Campo) const;
 
+    // Called with each in-cell editor of a column without a list, bound to
+    // its field, before it takes typing: the window's rules for the field.
+    using PreparaEditor = std::function<void(TqvDBEdit &)>;
+    void setPreparaEditor(PreparaEditor Prepara) { m_preparaEditor = std::move(Prepara); }
+
     // The selected column (0-based), -1 with none.
     int SelectedIndex() const;
     void setSelectedIndex(int column);
@@ -166,4 +172,5 @@ private:
     QString m_nombreFormulario;
     TwwFormGridFilterTypes *m_filtroTitulos = nullptr;
     QHash<QString, QList<EntradaLista>> m_listas; // by upper-case field name
+    PreparaEditor m_preparaEditor;
 };

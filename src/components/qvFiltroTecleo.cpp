@@ -51,8 +51,8 @@ TqvFiltroTecleo *filtroDe(const QWidget *Caja)
 int sitio(const QLineEdit &Edit)
 {
     int limite = Edit.maxLength();
-    if (const auto *db = qobject_cast<const TqvDBEdit *>(&Edit); db && db->LimiteTecleo() > 0)
-        limite = std::min(limite, db->LimiteTecleo());
+    if (const auto *db = qobject_cast<const TqvDBEdit *>(&Edit); db && db->LimiteCaracteres() > 0)
+        limite = std::min(limite, db->LimiteCaracteres());
     return limite - int(Edit.text().size() - Edit.selectedText().size());
 }
 

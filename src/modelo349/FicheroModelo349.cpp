@@ -258,6 +258,8 @@ FicheroModelo349 GenerarFichero349(const DeclaracionFichero349 &d, bool Telemati
         textos << QStringLiteral(" -  El NIf del Declarante: %1 es incorrecto.").arg(nif);
     if (d.Telefono.trimmed().isEmpty())
         textos << QStringLiteral(" -  Falta el Teléfono de contacto de la Empresa.");
+    else if (Digitos349(d.Telefono).size() != 9)
+        textos << QStringLiteral(" -  El Teléfono de contacto %1 no es un número de nueve cifras.").arg(d.Telefono.trimmed());
     if (d.Persona.trimmed().isEmpty())
         textos << QStringLiteral(" -  Falta el Nombre del Representante de la Empresa.");
     if (!periodoValido(d.Periodo))

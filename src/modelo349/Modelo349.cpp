@@ -15,6 +15,10 @@
 #include "components/qvDBDateTimePicker.h"
 #include "components/qvDBEdit.h"
 #include "components/qvDBGrid.h"
+#include "components/qvFiltroTecleo.h"
+#include "components/qvNombreCaja.h"
+#include "app/ColumnasModelo349.h"
+#include "platform/dataset/Tecleo.h"
 #include "app/AnchosRejilla.h"
 #include "modelo349/BorradorModelo349.h"
 #include "modelo349/CargaModelo349.h"
@@ -393,6 +397,44 @@ TFormMantenimientoModelo349::~TFormMantenimientoModelo349()
     m_enlaceRectificaciones->setDataSource(nullptr);
 }
 
+namespace {
+
+// The filing file's rule for a box or cell of a text column it keeps
+// shorter or as digits: it stops at the file's width and, where the file
+// keeps digits, drops the separators typed between them and refuses any
+// other character, naming the box.
+void prepararTextoFichero(TqvDBEdit &Caja)
+{
+    const AnchoTexto349 *t = AnchoTexto349De(Caja.DataField());
+    if (!t)
+        return;
+    Caja.setLimiteTecleo(t->ancho);
+    if (!t->cifras)
+        return;
+    TqvFiltroTecleo::Instalar(&Caja, [&Caja](const QString &Insertado) {
+        QString cifras;
+        for (const QChar c : TqvFiltroTecleo::TextoGuardable(&Caja, Insertado)) {
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                cifras += c;
+            else if (!c.isSpace() && !QStringLiteral("-./()").contains(c))
+                throw ds::ValorNoAdmitido(QStringLiteral("%1 solo admite cifras: no admite \"%2\".")
+                                              .arg(SujetoCaja(&Caja), Insertado.trimmed()));
+        }
+        return cifras;
+    });
+}
+
+// An "X" box takes an "X" (a small one made a capital) or nothing, however
+// the text reaches it.
+void prepararCasillaX(TqvDBEdit &Caja)
+{
+    TqvFiltroTecleo::Instalar(&Caja, [](const QString &Insertado) {
+        return Insertado.contains(QLatin1Char('x'), Qt::CaseInsensitive) ? QStringLiteral("X") : QString();
+    });
+}
+
+} // namespace
+
 TqvDBEdit *TFormMantenimientoModelo349::edit(QWidget *parent, const QString &campo, const QString &nombre)
 {
     auto *e = new TqvDBEdit(parent);
@@ -400,6 +442,7 @@ TqvDBEdit *TFormMantenimientoModelo349::edit(QWidget *parent, const QString &cam
     if (!campo.isEmpty()) {
         e->setDataSource(&dsModelo349);
         e->setDataField(campo);
+        prepararTextoFichero(*e);
     }
     connect(e, &TqvDBEdit::Enter, this, [this, e] {
         ValorAnterior = e->text();
@@ -585,6 +628,8 @@ QWidget *TFormMantenimientoModelo349::construirDeclaracion()
         x->setAlignment(Qt::AlignCenter);
     for (const auto &casillas : {CasillasX, CasillasSoporte})
         for (TqvDBEdit *x : casillas) {
+            // Before the window's own key rule, which then hears keys first.
+            prepararCasillaX(*x);
             x->setMaxLength(1);
             x->setFixedWidth(28);
             x->installEventFilter(this);
@@ -630,6 +675,7 @@ QWidget *TFormMantenimientoModelo349::construirLineas(TqvDBGrid *&Grid, ds::Data
     ResaltarFilaActiva(Grid);
     Grid->setSelected(Columnas);
     Grid->setDataSource(&Fuente);
+    Grid->setPreparaEditor(prepararTextoFichero);
     Grid->setListaDesplegable(QStringLiteral("CLAVE_OPERACION_349"), entradas(ClavesOperacion349()));
     Grid->setListaDesplegable(QStringLiteral("CODIGO_PAIS_349"),
                               entradas(Rectificaciones ? PaisesRectificaciones349() : PaisesModelo349()));

@@ -656,7 +656,9 @@ void TFormModelo390Anterior::limitarTextos()
         const Casilla *c = i < 0 ? nullptr : m_diseno.catalogo.buscarColumna(e->DataField());
         const bool texto = i >= 0 && registro.fields()[size_t(i)].kind == xmlds::XmlValueKind::Text
                            && !(c && LlevaImporte(c->tipo));
-        e->setLimiteTecleo(texto ? registro.fields()[size_t(i)].size : 0);
+        // An amount kept as text is read on leaving, which refuses one too
+        // long quoting what was typed.
+        e->setLimiteTecleo(texto ? registro.fields()[size_t(i)].size : -1);
     }
     for (QLineEdit *e : std::as_const(m_libres)) {
         // A QLineEdit's own limit also cuts what the program sets.

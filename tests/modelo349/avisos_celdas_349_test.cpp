@@ -269,4 +269,79 @@ TEST_F(AvisosCeldas349, EveryWholeNumberBoxAndCellStoresWhatItHeldBeforeAKeyItRe
     }
 }
 
+// A text box or cell takes no more characters than its column stores, nor
+// than the filing file keeps of it, by keys and by pasting: what the box
+// shows is what is stored and filed ("2014" typed into a period the file
+// keeps in two characters shows "20"; a 52-character name stops at 40).
+// Where the file keeps digits only, a letter is refused naming the box.
+TEST_F(AvisosCeldas349, EveryTextBoxAndCellTakesNoMoreCharactersThanItsColumnAndTheFileKeep)
+{
+    const QString cifras = QStringLiteral("12345678901234567890123456789012345678901234567890123456789012345678901234567890");
+    const auto comprobar = [&](TqvDBEdit *e, const ds::Field *campo, const std::string &donde) {
+        SCOPED_TRACE(donde);
+        int ancho = campo->size();
+        ASSERT_GT(ancho, 0);
+        const AnchoTexto349 *fichero = AnchoTexto349De(campo->fieldName());
+        if (fichero)
+            ancho = std::min(ancho, fichero->ancho);
+        ASSERT_LT(ancho + 2, cifras.size());
+        e->selectAll();
+        QTest::keyClicks(e, cifras.left(ancho + 2));
+        EXPECT_LE(e->text().size(), ancho) << e->text().toStdString();
+        e->selectAll();
+        QApplication::clipboard()->setText(cifras.left(ancho + 5));
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_LE(e->text().size(), ancho) << e->text().toStdString();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_LE(e->text().size(), ancho) << e->text().toStdString();
+        empresa.dialogos.clear();
+        if (fichero && fichero->cifras) {
+            e->selectAll();
+            QTest::keyClicks(e, QStringLiteral("91 555-12a"));
+            EXPECT_EQ(e->text(), QStringLiteral("9155512"));
+            EXPECT_EQ(avisos(), QStringList{QStringLiteral("%1 solo admite cifras: no admite \"a\".").arg(SujetoCaja(e))});
+            empresa.dialogos.clear();
+        }
+    };
+
+    ventana->PageControlModelo349->setCurrentWidget(ventana->TabSheetDeclaracion);
+    int cajas = 0;
+    for (TqvDBEdit *e : ventana->TabSheetDeclaracion->findChildren<TqvDBEdit *>()) {
+        ds::Field *campo = e->Field();
+        if (!campo || campo->dataType() != ds::FieldType::String || e->isReadOnly() || !e->isEnabled()
+            || !e->isVisibleTo(ventana))
+            continue;
+        ++cajas;
+        clic(e, e->rect().center());
+        ASSERT_TRUE(e->hasFocus());
+        comprobar(e, campo, e->objectName().toStdString());
+        QTest::keyClick(e, Qt::Key_Escape);
+        empresa.datos.tModelo349.cancel();
+    }
+    EXPECT_GE(cajas, 3);
+
+    for (const Rejilla *r : {&operaciones, &rectificaciones}) {
+        mostrarLineas(*r);
+        TqvDBGrid *grid = rejilla(*r);
+        ASSERT_GT(grid->model()->rowCount(), 0) << r->nombre;
+        int columnas = 0;
+        for (const QString &entrada : grid->Selected()) {
+            const QString nombre = entrada.section(QLatin1Char('\t'), 0, 0);
+            ds::Field *campo = lineas(*r).findField(nombre);
+            if (!campo || campo->dataType() != ds::FieldType::String || campo->readOnly()
+                || grid->ListaDesplegable(nombre))
+                continue;
+            ++columnas;
+            TqvDBEdit *editor = empresa349::teclearCelda(*grid, 0, columna(grid, nombre.toLatin1().constData()),
+                                                         QStringLiteral("1"));
+            ASSERT_NE(editor, nullptr) << r->nombre << " " << nombre.toStdString();
+            comprobar(editor, campo, std::string(r->nombre) + " " + nombre.toStdString());
+            QTest::keyClick(editor, Qt::Key_Escape);
+            lineas(*r).cancel();
+        }
+        EXPECT_GE(columnas, r->rectificaciones ? 5 : 3) << r->nombre;
+    }
+}
+
 } // namespace

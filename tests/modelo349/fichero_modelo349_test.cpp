@@ -257,6 +257,9 @@ TEST(FicheroModelo349, EachCheckNamesItsRecord)
          "Nº Reg:  1 -  Existe un Registro en Blanco, le falta el Nombre y NIF/CIF de la Empresa."},
         {"nif", [](auto &d) { d.Nif = QStringLiteral("B22222223"); }, "Nº Reg:  1 -  El NIf del Declarante: B22222223 es incorrecto."},
         {"telefono", [](auto &d) { d.Telefono.clear(); }, "Nº Reg:  1 -  Falta el Teléfono de contacto de la Empresa."},
+        // The file keeps nine digits: a prefix would file another number.
+        {"telefono largo", [](auto &d) { d.Telefono = QStringLiteral("+34 912-345-678"); },
+         "Nº Reg:  1 -  El Teléfono de contacto +34 912-345-678 no es un número de nueve cifras."},
         {"persona", [](auto &d) { d.Persona.clear(); }, "Nº Reg:  1 -  Falta el Nombre del Representante de la Empresa."},
         {"numero", [](auto &d) { d.NumeroOperadores = 2; },
          "Nº Reg:  1 -  No coincide el Número total de personas y entidades relacionadas en las hojas interiores o soporte."},

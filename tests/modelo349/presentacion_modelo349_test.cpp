@@ -290,6 +290,8 @@ TEST_F(PresentacionModelo349, AReturnConfirmedElsewhereTakesNoChangeFromAWindowR
          [this] {
              auto *telefono = ventana->findChild<TqvDBEdit *>(QStringLiteral("qvDBEditTelefono"));
              telefono->setFocus();
+             // The box holds its nine digits: a tenth is not taken.
+             telefono->selectAll();
              QTest::keyClicks(telefono, QStringLiteral("9"));
              presentar();
          },
