@@ -857,7 +857,21 @@ void TFormMantenimientoModelo349::qvBoton5Click()
     };
     if (borrada())
         return;
-    if (!AvisoNew(QStringLiteral("Aviso"), QStringLiteral("¿ Desea Borrar la Línea Seleccionada ?"), false)
+    // The question names the line it deletes.
+    const ds::DataSet &linea = pestana == TabSheetOperaciones
+                                   ? static_cast<const ds::DataSet &>(m_datos.tOpeIntracomunitarias349)
+                                   : m_datos.tRectificacionesAnteriores349;
+    if (linea.isEmpty())
+        return;
+    const auto texto = [&linea](const char *Campo) {
+        return linea.fieldByName(QString::fromLatin1(Campo)).displayText().trimmed();
+    };
+    const QString nombre = QStringLiteral("%1 %2, clave %3, base %4")
+                               .arg(texto("NIF_OPE_INTRACOMUNITARTIO_349"), texto("NOMBRE_RAZONSOC_OPE_INTRA_349"),
+                                    texto("CLAVE_OPERACION_349"),
+                                    texto(pestana == TabSheetOperaciones ? "BASE_IMPONIBLE_349"
+                                                                          : "RECT_BASEIMPONIBLE_RECTIFIC_349"));
+    if (!AvisoNew(QStringLiteral("Aviso"), QStringLiteral("¿ Desea Borrar la Línea Seleccionada ?\n\n") + nombre, false)
         || borrada())
         return;
     if (pestana == TabSheetOperaciones) {

@@ -214,6 +214,11 @@ TEST_F(VentanaModelo349, DeletingALineRecountsTheHeaderAndF8DoesNothingOnTheShee
     ventana.qvDBGridResumen->setFocus();
     QTest::keyClick(ventana.qvDBGridResumen, Qt::Key_F8);
     EXPECT_EQ(empresa.dialogos.kinds(), QStringList{QStringLiteral("AvisoNew")});
+    // The question names the line it deletes.
+    ASSERT_FALSE(empresa.dialogos.shown().empty());
+    EXPECT_TRUE(empresa.dialogos.shown().back().text.startsWith(QStringLiteral("¿ Desea Borrar la Línea Seleccionada ?")));
+    EXPECT_TRUE(empresa.dialogos.shown().back().text.contains(QStringLiteral("PT444444444")))
+        << empresa.dialogos.shown().back().text.toStdString();
     EXPECT_EQ(o.recordCount(), 3);
     const ds::DataSet &t = empresa.datos.tModelo349;
     EXPECT_EQ(t.fieldByName(QStringLiteral("NUM_TOTAL_OPER_INTRA_349")).asInteger(), 3);
