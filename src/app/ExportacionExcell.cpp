@@ -95,6 +95,9 @@ void TFormExportacionExcell::Exportar()
         progreso.setValue(std::min(registros, m_registros));
     };
     const bool exportado = exportar.ExportGrid();
+    // Its timer stopped first: it would show the dialog again over the
+    // notice that follows (an empty list ends before it fires).
+    progreso.reset();
     progreso.hide();
 
     if (!exportado) {

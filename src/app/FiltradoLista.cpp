@@ -28,7 +28,7 @@ void bindMaestro(ds::SqlDataSet &q, const QString &campo, int valor)
 ds::Field *campoActivo(TqvDBGrid *grid)
 {
     ds::DataSet *set = grid->DataSet();
-    const int columna = grid->SelectedIndex();
+    const int columna = grid->ColumnaActiva();
     const QStringList columnas = grid->Selected();
     if (!set || columna < 0 || columna >= columnas.size())
         return nullptr;

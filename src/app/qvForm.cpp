@@ -1027,7 +1027,7 @@ void TFormMantenimiento::ordenarPorColumnaActiva(bool Orden)
     ds::DataSet *lista = dataSetLista();
     if (!lista || !lista->active())
         return;
-    ds::Field *campo = campoDeColumna(qvDBGridLista, qvDBGridLista->SelectedIndex());
+    ds::Field *campo = campoDeColumna(qvDBGridLista, qvDBGridLista->ColumnaActiva());
     StringColumnasDefecto = campo ? campo->origin() : QString();
     OrdenarqvDBGridLista(Orden, qvDBGridLista);
     MostrarOrdenacion(lista);

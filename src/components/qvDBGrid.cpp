@@ -385,6 +385,14 @@ int TqvDBGrid::SelectedIndex() const
     return currentIndex().isValid() ? currentIndex().column() : -1;
 }
 
+int TqvDBGrid::ColumnaActiva() const
+{
+    if (const int selected = SelectedIndex(); selected >= 0)
+        return selected;
+    const int columnas = m_model->columnCount();
+    return columnas > 0 ? std::clamp(m_columna, 0, columnas - 1) : -1;
+}
+
 void TqvDBGrid::setSelectedIndex(int column)
 {
     if (column < 0 || column >= m_model->columnCount())

@@ -111,6 +111,10 @@ public:
 
     // The selected column (0-based), -1 with none.
     int SelectedIndex() const;
+    // The column a search or a sort by "the selected column" takes: the
+    // selected one, or, in a grid without rows, the one selected last
+    // (the first at the start); -1 only in a grid without columns.
+    int ColumnaActiva() const;
     void setSelectedIndex(int column);
 
     void DrawColumnCell(QPainter *painter, const QRect &rect, int dataCol, const QString &column,

@@ -23,6 +23,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <QProgressDialog>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -399,6 +402,24 @@ TEST_F(ExportacionTest, CancelAndDefaultValuesExportNothing)
         EXPECT_EQ(dialogos.kinds(), QStringList{"TFormExportacionExcell"}) << resultado;
     }
     EXPECT_TRUE(ficheros().isEmpty());
+}
+
+// An export that ends before its first row (a folder that does not exist)
+// tells it in a notice that nothing covers: the progress window is gone
+// for good, also while the notice waits for its answer.
+TEST_F(ExportacionTest, TheNoticeAfterAnExportIsNotCoveredByItsProgressWindow)
+{
+    elegir({QStringLiteral("Nombre")}, ruta(QStringLiteral("no/existe.xlsx")));
+    bool visto = false;
+    dialogos.queueAction([&visto](const ui::DialogRequest &) {
+        QTest::qWait(100);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            visto = visto || (qobject_cast<QProgressDialog *>(w) && w->isVisible());
+        return 1;
+    });
+    Exportar_a_Excell(&fuente);
+    ASSERT_EQ(dialogos.kinds(), (QStringList{"TFormExportacionExcell", "GetSaveFileName", "AvisoError"}));
+    EXPECT_FALSE(visto);
 }
 
 TEST(ColumnasHoja, NamesRunFromAToZThenAA)
