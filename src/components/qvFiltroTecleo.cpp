@@ -323,7 +323,11 @@ void TqvFiltroTecleo::pegar(const QString &Texto)
     if (!filtrarTecleo(Texto, admitido) || admitido.isEmpty())
         return;
     if (auto *linea = qobject_cast<QLineEdit *>(m_caja)) {
-        // A line keeps one line.
+        // A line keeps one line: the breaks and tabs of a pasted text are
+        // blanks, as the line shows them (a line edit would keep them).
+        admitido.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        for (const QChar c : {QLatin1Char('\r'), QLatin1Char('\n'), QLatin1Char('\t')})
+            admitido.replace(c, QLatin1Char(' '));
         const int cabe = sitio(*linea);
         if (cabe > 0)
             linea->insert(admitido.left(cabe));

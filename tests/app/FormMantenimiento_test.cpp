@@ -765,6 +765,39 @@ TEST_F(FormMantenimientoTest, SearchFiltersInitialClearsAndSortingFollowsTheLabe
     EXPECT_FALSE(form->qCuentas.controlsDisabled());
 }
 
+// A list a filter left empty still searches and sorts by the column
+// selected last: the way out is another search, not only "Inicial".
+TEST_F(FormMantenimientoTest, AListLeftEmptyByAFilterStillSearchesAndSortsByItsColumn)
+{
+    const auto buscar = [this](const QString &Texto) {
+        dialogs.queueAction([Texto](const ui::DialogRequest &r) {
+            auto *d = qobject_cast<TFormDialogoFiltrar *>(r.dialog);
+            if (!d)
+                return int(QDialog::Rejected);
+            d->EditTexto->setText(Texto);
+            d->AplicarCampo();
+            return int(QDialog::Accepted);
+        });
+        form->BitBtnBusqueda->click();
+        QCoreApplication::processEvents();
+    };
+    form->qvDBGridLista->setSelectedIndex(2);
+    buscar(QStringLiteral("*nadie*"));
+    ASSERT_TRUE(form->qCuentas.isEmpty());
+    dialogs.clear();
+    buscar(QStringLiteral("*er*"));
+    EXPECT_EQ(dialogs.kinds(), QStringList{QStringLiteral("TFormDialogoFiltrar")});
+    EXPECT_EQ(form->qCuentas.recordCount(), 2);
+
+    buscar(QStringLiteral("*nadie*"));
+    ASSERT_TRUE(form->qCuentas.isEmpty());
+    dialogs.clear();
+    form->BitBtnOrdenDescendente->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs.kinds().isEmpty()) << dialogs.kinds().join('|').toStdString();
+    EXPECT_EQ(form->LabelCampodeOrdenacion->text(), QStringLiteral("Nombre Descendente"));
+}
+
 TEST_F(FormMantenimientoTest, ButtonAcceleratorsActOnlyWhileTheirPageIsShown)
 {
     dialogs.queueAnswer(QDialog::Rejected);

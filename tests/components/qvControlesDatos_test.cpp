@@ -301,6 +301,27 @@ TEST(ControlesDatos, ATypingLimitCutsWhatIsTypedButShowsWhatIsStored)
     EXPECT_EQ(f.datos.fieldByName(QStringLiteral("NOMBRE")).asString(), QStringLiteral("MARIA LOPEZ "));
 }
 
+// A line keeps one line: a pasted text's line breaks and tabs are the
+// blanks the line shows, by every way of pasting, and so they are stored.
+TEST(ControlesDatos, ALinePastedWithLineBreaksStoresTheBlanksItShows)
+{
+    Formulario f;
+    const std::function<void(QWidget *)> pegados[] = {
+        [](QWidget *w) { QTest::keySequence(w, QKeySequence::Paste); },
+        [](QWidget *w) { QTest::keyClick(w, Qt::Key_Insert, Qt::ShiftModifier); },
+    };
+    for (const auto &pegar : pegados) {
+        f.nombre->setFocus();
+        f.nombre->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("ANA\r\nRUIZ\tSL\n"));
+        pegar(f.nombre);
+        EXPECT_EQ(f.nombre->text(), QStringLiteral("ANA RUIZ SL "));
+        f.importe->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(f.datos.fieldByName(QStringLiteral("NOMBRE")).asString(), QStringLiteral("ANA RUIZ SL "));
+    }
+}
+
 TEST(ControlesDatos, TypedTextIsInTheFieldWhenTheExitHandlerRuns)
 {
     Formulario f;
