@@ -1,4 +1,5 @@
 #include "app/DialogoFiltrar.h"
+#include "app/ConstructorFiltro.h"
 
 #include "app/DialogoAviso.h"
 #include "app/DialogoConfirmarProceso.h"
@@ -464,7 +465,14 @@ void TFormDialogoFiltrar::AplicarCampo()
         break;
     case Numericos:
         if (!m_filtro.AnadirNumerico(origen, titulo, EditDesde->text(), EditHasta->text())) {
-            Aviso(QStringLiteral("Error"), QStringLiteral("El valor indicado no es un número."));
+            // The notice names the box, which keeps its text and the focus.
+            const bool desde = !EditDesde->text().trimmed().isEmpty() && ::NumeroFiltro(EditDesde->text()).isEmpty();
+            QLineEdit *mal = desde ? EditDesde : EditHasta;
+            Aviso(QStringLiteral("Error"), QStringLiteral("El valor indicado no es un número.\r\n\r\n%1 \"%2\"")
+                                               .arg(desde ? QStringLiteral("Desde Valor:") : QStringLiteral("Hasta Valor:"),
+                                                    mal->text().trimmed()));
+            mal->setFocus();
+            mal->selectAll();
             return;
         }
         break;

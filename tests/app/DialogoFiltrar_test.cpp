@@ -141,6 +141,21 @@ TEST_F(DialogoFiltrarTest, NumericBoundsRefuseWhatIsNoNumberAsItIsTyped)
     EXPECT_EQ(dialogo.ClausulaWhere().front(),
               QStringLiteral(" AND ( (T.IMPORTE >= 10 )  AND (T.IMPORTE <= 20 )  ) "));
     EXPECT_TRUE(dialogs.shown().empty());
+
+    // What is left no number is told naming its box, which keeps it.
+    for (QLineEdit *edit : {dialogo.EditDesde, dialogo.EditHasta}) {
+        dialogs.clear();
+        ASSERT_TRUE(dialogo.ElegirCampo(1));
+        teclear(dialogo.EditDesde, QStringLiteral("5"));
+        teclear(dialogo.EditHasta, QStringLiteral("9"));
+        teclear(edit, QStringLiteral("x-y"));
+        dialogo.AplicarCampo();
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown().front().text,
+                  QStringLiteral("El valor indicado no es un número.\r\n\r\n%1 \"-\"")
+                      .arg(edit == dialogo.EditDesde ? QStringLiteral("Desde Valor:") : QStringLiteral("Hasta Valor:")));
+        EXPECT_EQ(edit->text(), QStringLiteral("-"));
+    }
 }
 
 // A date field's bounds, in a process that speaks English: each arrow drops
