@@ -153,6 +153,61 @@ TEST_F(LineaModelo349Simultanea, WhileOneProgramAsksTheOtherStoresIntoTheReturnA
               QStringLiteral("609000002"));
 }
 
+// The second program first stores the header over the first's change
+// ("Guardar lo mío encima"); then both change the same line, each its own
+// field. The line's question names nothing as changed by both, and storing
+// over writes the second's name alone: the first's base and the header's
+// total as its lines stay.
+TEST_F(LineaModelo349Simultanea, AfterTheHeaderWasStoredOverALineKeepsTheOthersBase)
+{
+    Programa a(server(), m_base);
+    Programa b(server(), m_base);
+    const auto cabecera = [](Programa &p, const char *nombre) {
+        ui::guardEvent([&] {
+            TqvIBDataSet &t = p.datos.tModelo349;
+            t.edit();
+            t.fieldByName(QStringLiteral("NOMBRE_RAZONSOCIAL_349")).setAsString(QLatin1String(nombre));
+            t.post();
+        });
+    };
+    ui::guardEvent([&] {
+        b.datos.tModelo349.edit();
+        b.datos.tModelo349.fieldByName(QStringLiteral("NOMBRE_RAZONSOCIAL_349")).setAsString(QStringLiteral("HDR B"));
+    });
+    cabecera(a, "HDR A");
+    dialogos.queueAnswer(TqvIBDataSet::GuardarEncima);
+    ui::guardEvent([&] { b.datos.tModelo349.post(); });
+    ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("RegistroCambiado")});
+    ASSERT_EQ(filasServidor(QStringLiteral("SELECT NOMBRE_RAZONSOCIAL_349 FROM MODELO_349 WHERE IDMODELO_349 = 1"))
+                  .at(0)
+                  .at(0)
+                  .toString(),
+              QStringLiteral("HDR B"));
+    dialogos.clear();
+
+    ui::guardEvent([&] {
+        TqvIBDataSet &t = b.datos.tOpeIntracomunitarias349;
+        t.edit();
+        t.fieldByName(QStringLiteral("NOMBRE_RAZONSOC_OPE_INTRA_349")).setAsString(QStringLiteral("LINEA B"));
+    });
+    a.cambiar("BASE_IMPONIBLE_349", 1000.0);
+    ASSERT_EQ(linea("BASE_IMPONIBLE_349").toDouble(), 1000.0);
+    dialogos.queueAnswer(TqvIBDataSet::GuardarEncima);
+    ui::guardEvent([&] { b.datos.tOpeIntracomunitarias349.post(); });
+    ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("RegistroCambiado")});
+    EXPECT_FALSE(dialogos.shown()[0].text.contains(QStringLiteral("Los dos han cambiado")))
+        << dialogos.shown()[0].text.toStdString();
+    EXPECT_EQ(linea("NOMBRE_RAZONSOC_OPE_INTRA_349").toString(), QStringLiteral("LINEA B"));
+    EXPECT_EQ(linea("BASE_IMPONIBLE_349").toDouble(), 1000.0);
+    EXPECT_EQ(filasServidor(QStringLiteral("SELECT IMPORTE_OPER_INTRA_349 - (SELECT SUM(BASE_IMPONIBLE_349) FROM "
+                                           "OPE_INTRACOMUNITARIAS_MOD_349 WHERE ID_MODELO_349 = 1) FROM MODELO_349 "
+                                           "WHERE IDMODELO_349 = 1"))
+                  .at(0)
+                  .at(0)
+                  .toDouble(),
+              0.0);
+}
+
 // A program confirms the return while another shows it as a draft: a line
 // change of the other while the confirmation is not yet committed is the
 // record in use, and once it is, the confirmed return; neither stores

@@ -2,6 +2,7 @@
 #include "EstadoInicial.h"
 
 #include "platform/dataset/UnsavedChanges.h"
+#include "platform/dataset/UnsetFieldsWritten.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +34,14 @@ int main(int argc, char **argv)
     ds::setUnsavedChangesHandler([](const QString &dataSet, const QString &operation) {
         ADD_FAILURE() << "Typed changes of " << dataSet.toStdString() << " went by " << operation.toStdString()
                       << " without being stored or cancelled";
+    });
+    // A modify writes, beside the row as read, only the fields its record
+    // set (typed, or given by the program's rules): one that would write
+    // another (stored over another user's change, a field never typed taken
+    // as changed) fails the test.
+    ds::setUnsetFieldsWrittenHandler([](const QString &dataSet, const QStringList &fields) {
+        ADD_FAILURE() << dataSet.toStdString() << " writes fields its record never set: "
+                      << fields.join(QStringLiteral(", ")).toStdString();
     });
     return RUN_ALL_TESTS();
 }

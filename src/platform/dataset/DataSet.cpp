@@ -334,6 +334,8 @@ void DataSet::setFieldValue(Field &field, const QVariant &value)
         throw;
     }
     m_modified = true;
+    m_setInEdit.resize(m_defs.size(), false);
+    m_setInEdit[size_t(field.m_column)] = true;
     notify(DataEvent::RecordChanged, &field);
     if (field.onChange)
         field.onChange(field);
@@ -430,6 +432,11 @@ void DataSet::checkWidth(const RecordValues &values) const
         throw DataSetError(errorText(QStringLiteral("A record has %1 values for %2 columns")
                                          .arg(values.size())
                                          .arg(m_defs.size())));
+}
+
+bool DataSet::setInThisEdit(int column) const
+{
+    return isEditState(m_state) && column >= 0 && size_t(column) < m_setInEdit.size() && m_setInEdit[size_t(column)];
 }
 
 const RecordValues &DataSet::storedValues(int row) const
@@ -928,6 +935,7 @@ void DataSet::edit()
     calculate(buffer);
     m_buffer = std::move(buffer);
     m_modified = false;
+    m_setInEdit.assign(m_defs.size(), false);
     setState(DataSetState::Edit);
     notify(DataEvent::RecordChanged);
     doAfterEdit();
@@ -954,6 +962,7 @@ void DataSet::beginInsert(bool append)
     m_insertFrom = m_current;
     m_insertAt = append || m_current < 0 ? recordCount() : m_current;
     m_buffer = blankRow();
+    m_setInEdit.assign(m_defs.size(), false);
     const bool bof = m_bof;
     const bool eof = m_eof;
     m_bof = m_eof = false;

@@ -247,6 +247,11 @@ protected:
     void postAsNewRecord(const RecordValues &storedNow);
     // A stored record's values in column order.
     const RecordValues &storedValues(int row) const;
+    // Whether the column's field was written (by the user's typing or by
+    // the program, through the field) since the record in edit or insert
+    // began: what the record holds otherwise is as it was read or as the
+    // dataset itself put it (setRecordValues, takeStoredColumns).
+    bool setInThisEdit(int column) const;
     // Replaces every stored record (bookmarks end), keeping the position by
     // number, and tells the links.
     void replaceRows(std::vector<RecordValues> rows);
@@ -321,6 +326,7 @@ private:
     bool m_bof = true;
     bool m_eof = true;
     bool m_modified = false;
+    std::vector<bool> m_setInEdit; // by column, since the edit or insert began
     bool m_postAsNew = false;
     bool m_writingAgain = false;
     bool m_readOnly = false;

@@ -3,9 +3,13 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/RowChanged.h"
+#include "platform/dataset/UnsetFieldsWritten.h"
 #include "platform/firebird/Generator.h"
 #include "platform/firebird/Statement.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <utility>
 
 namespace ds {
@@ -37,10 +41,24 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return isNull(a) || isNull(b) ? isNull(a) == isNull(b) : a == b;
 }
 
-// The same to the user's eyes.
+bool isReal(const QVariant &v)
+{
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
+// The same to the user's eyes. Two amounts apart only in their last bits
+// (a sum read back, a figure read from the text that shows it) are one
+// figure: no box shows them otherwise.
 bool sameSeen(const QVariant &a, const QVariant &b)
 {
-    return noText(a) || noText(b) ? noText(a) == noText(b) : a == b;
+    if (noText(a) || noText(b))
+        return noText(a) == noText(b);
+    if (isReal(a) && isReal(b)) {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x == y || std::fabs(x - y) <= 4 * DBL_EPSILON * std::max(std::fabs(x), std::fabs(y));
+    }
+    return a == b;
 }
 
 const QString noRowText =
@@ -167,14 +185,38 @@ void EditableSqlDataSet::requireRow(const fb::Statement &statement) const
 
 QList<int> EditableSqlDataSet::changedByUser() const
 {
+    // Only a field this edit set (typed, or given by the program's rules as
+    // it was typed) is this user's change, and only where it holds
+    // otherwise than read. A field the edit never set is never the user's,
+    // whatever the copy "as read" holds by then (taken from the row as
+    // stored at an earlier question, recounted, read again): storing over
+    // another user's change must not bring it back as it was.
     const RecordValues asRead = storedValues(recNo() - 1);
     const RecordValues &typed = recordValues();
     QList<int> changed;
     for (int i = 0; i < typed.size() && i < asRead.size(); ++i) {
-        if (!sameSeen(typed.at(i), asRead.at(i)))
+        if (setInThisEdit(i) && !sameSeen(typed.at(i), asRead.at(i)))
             changed << i;
     }
     return changed;
+}
+
+void EditableSqlDataSet::checkOnlySetFieldsWritten() const
+{
+    // Every modify writes, beside the row as read, only what this edit set:
+    // the rest goes back as it was read, so that the row found as read is
+    // written unchanged there.
+    if (state() != DataSetState::Edit || isEmpty())
+        return;
+    const RecordValues &asRead = storedValues(recNo() - 1);
+    const RecordValues &typed = recordValues();
+    QStringList unset;
+    for (int i = 0; i < typed.size() && i < asRead.size(); ++i) {
+        if (!setInThisEdit(i) && !sameSeen(typed.at(i), asRead.at(i)))
+            unset << fieldDefs().at(i).name;
+    }
+    if (!unset.isEmpty())
+        reportUnsetFieldsWritten(objectName(), unset);
 }
 
 bool EditableSqlDataSet::settledRowConflict(std::optional<RecordValues> stored)
@@ -298,6 +340,8 @@ QList<const Field *> EditableSqlDataSet::fieldsOf(const QList<int> &columns) con
 
 int EditableSqlDataSet::executeWrite(const QString &sql)
 {
+    if (&sql == &m_modifySql)
+        checkOnlySetFieldsWritten();
     fb::Statement statement;
     prepareStatement(statement, sql, Binding::Posting);
     statement.execute();

@@ -153,8 +153,11 @@ private:
     enum class Compare { Exact, Seen };
     bool storedAsRead(const RecordValues &stored, Compare compare) const;
     // The columns of the record being posted that this user changed, as the
-    // user sees them.
+    // user sees them: set in this edit, and holding otherwise than read.
     QList<int> changedByUser() const;
+    // Reports a modify about to write a column this edit never set
+    // otherwise than read (see UnsetFieldsWritten.h).
+    void checkOnlySetFieldsWritten() const;
     // The fields of the columns given, as far as the dataset has them.
     QList<const Field *> fieldsOf(const QList<int> &columns) const;
 
