@@ -82,7 +82,7 @@ const ColumnaModelo349 rectificaciones[] = {
 };
 
 // The declarant record's name, telephone, contact, earlier return and
-// period; a line's operator name and rectified period.
+// period; a line's operator name and id and rectified period.
 const AnchoTexto349 textosFichero[] = {
     {"NOMBRE_RAZONSOCIAL_349", 40, false},
     {"TELEFONO_CONTACTO_349", 9, true},
@@ -90,6 +90,8 @@ const AnchoTexto349 textosFichero[] = {
     {"DECL_ANT_NUMIDENTIFICATIVO_349", 13, true},
     {"PERIODO_349", 2, false},
     {"NOMBRE_RAZONSOC_OPE_INTRA_349", 40, false},
+    // The country code and the id: 17 when the id begins with the code.
+    {"NIF_OPE_INTRACOMUNITARTIO_349", 17, false},
     {"RECT_PERIODO_349", 2, false},
 };
 

@@ -56,6 +56,23 @@ int sitio(const QLineEdit &Edit)
     return limite - int(Edit.text().size() - Edit.selectedText().size());
 }
 
+// The most characters a multi-line text may still take: what its text
+// field stores less what it holds (the selection goes); -1 for no limit.
+int sitioVarias(QWidget *Caja)
+{
+    const auto *control = dynamic_cast<const TqvControlDatos *>(Caja);
+    const ds::Field *campo = control ? control->Field() : nullptr;
+    if (!campo || campo->dataType() != ds::FieldType::String || campo->size() <= 0)
+        return -1;
+    if (auto *plano = qobject_cast<QPlainTextEdit *>(Caja))
+        return std::max(0, campo->size() - int(plano->toPlainText().size())
+                               + int(plano->textCursor().selectedText().size()));
+    if (auto *rico = qobject_cast<QTextEdit *>(Caja))
+        return std::max(0, campo->size() - int(rico->toPlainText().size())
+                               + int(rico->textCursor().selectedText().size()));
+    return -1;
+}
+
 // The text of a key that types: one character, or the two halves of one
 // beyond the first plane; no control character, no shortcut.
 bool teclaQueEscribe(const QKeyEvent &Tecla)
@@ -332,9 +349,11 @@ void TqvFiltroTecleo::pegar(const QString &Texto)
         if (cabe > 0)
             linea->insert(admitido.left(cabe));
     } else if (auto *plano = qobject_cast<QPlainTextEdit *>(m_caja)) {
-        plano->insertPlainText(admitido);
+        const int sitio = sitioVarias(m_caja);
+        plano->insertPlainText(sitio >= 0 ? admitido.left(sitio) : admitido);
     } else if (auto *rico = qobject_cast<QTextEdit *>(m_caja)) {
-        rico->insertPlainText(admitido);
+        const int sitio = sitioVarias(m_caja);
+        rico->insertPlainText(sitio >= 0 ? admitido.left(sitio) : admitido);
     }
 }
 
@@ -405,6 +424,10 @@ bool TqvFiltroTecleo::eventFilter(QObject *watched, QEvent *event)
             pegar(QApplication::clipboard()->text());
             return true;
         }
+        // A multi-line text stops at what its field stores, a new line too.
+        const bool nuevaLinea = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+        if (nuevaLinea && !soloLectura() && sitioVarias(m_caja) == 0)
+            return true;
         if (!teclaQueEscribe(*tecla))
             return false;
         const QString texto = tecla->text();
@@ -412,6 +435,8 @@ bool TqvFiltroTecleo::eventFilter(QObject *watched, QEvent *event)
             return false;
         QString admitido;
         if (!filtrarTecleo(texto, admitido) || admitido.isEmpty())
+            return true;
+        if (const int sitio = sitioVarias(m_caja); sitio >= 0 && sitio < admitido.size())
             return true;
         if (admitido == texto)
             return false;

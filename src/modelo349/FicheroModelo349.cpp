@@ -203,6 +203,11 @@ void comprobarOperador(const LineaFichero349 &l, QStringList &textos)
     const QString escrito = l.Nif.trimmed();
     if (alfanumerico(escrito) != escrito)
         textos << QStringLiteral(" -  El NIF Comunitario %1 tiene caracteres que no son letras ni cifras.").arg(escrito);
+    // Positions 76-92 keep the country code and 15 characters of the id,
+    // or 17 of an id that begins with the code: a longer one would be cut.
+    const QString nif = nifOperador(l).trimmed();
+    if (nif.size() > (l.Pais.toUpper() == nif.left(2) ? 17 : 15))
+        textos << QStringLiteral(" -  El NIF Comunitario %1 no cabe en las posiciones de su campo.").arg(escrito);
 }
 
 void comprobarNegativo(double importe, const QString &que, QStringList &textos)
@@ -262,6 +267,15 @@ FicheroModelo349 GenerarFichero349(const DeclaracionFichero349 &d, bool Telemati
         textos << QStringLiteral(" -  El Teléfono de contacto %1 no es un número de nueve cifras.").arg(d.Telefono.trimmed());
     if (d.Persona.trimmed().isEmpty())
         textos << QStringLiteral(" -  Falta el Nombre del Representante de la Empresa.");
+    // The earlier return's number goes with a complementary or substitutive
+    // return, and only with one.
+    const bool anterior = !Digitos349(d.DeclaracionAnterior).isEmpty();
+    if (!f.TipoDeclaracion.trimmed().isEmpty() && !anterior)
+        textos << QStringLiteral(" -  Falta el Número identificativo de la declaración anterior.");
+    else if (f.TipoDeclaracion.trimmed().isEmpty() && anterior)
+        textos << QStringLiteral(" -  El Número identificativo de la declaración anterior %1 solo se presenta en una "
+                                 "declaración complementaria o sustitutiva.")
+                      .arg(d.DeclaracionAnterior.trimmed());
     if (!periodoValido(d.Periodo))
         textos << QStringLiteral(" -  El Período de la declaración %1 no es válido.").arg(d.Periodo);
     double sumaOperadores = 0, sumaRectificaciones = 0;

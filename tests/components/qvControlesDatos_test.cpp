@@ -4,6 +4,7 @@
 #include "components/qvDBDateTimePicker.h"
 #include "components/qvDBEdit.h"
 #include "components/qvDBLookupCombo.h"
+#include "components/qvDBMemo.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/MemoryDataSet.h"
@@ -320,6 +321,45 @@ TEST(ControlesDatos, ALinePastedWithLineBreaksStoresTheBlanksItShows)
         QApplication::processEvents();
         EXPECT_EQ(f.datos.fieldByName(QStringLiteral("NOMBRE")).asString(), QStringLiteral("ANA RUIZ SL "));
     }
+}
+
+// A multi-line text bound to a text field of its size stops there, by
+// keys, a new line and every way of pasting: what it shows is stored whole.
+TEST(ControlesDatos, AMultiLineTextTakesNoMoreThanItsFieldStores)
+{
+    ds::MemoryDataSet datos;
+    datos.addField(QStringLiteral("NOTAS"), ds::FieldType::String, 12);
+    datos.open();
+    datos.append();
+    datos.post();
+    ds::DataSource fuente;
+    fuente.setDataSet(&datos);
+    QWidget ventana;
+    auto *notas = new TqvDBMemo(&ventana);
+    auto *otra = new TqvDBEdit(&ventana);
+    auto *layout = new QVBoxLayout(&ventana);
+    layout->addWidget(notas);
+    layout->addWidget(otra);
+    notas->setDataSource(&fuente);
+    notas->setDataField(QStringLiteral("NOTAS"));
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+
+    notas->setFocus();
+    QTest::keyClicks(notas, QStringLiteral("PRIMERA LINEA Y MAS"));
+    EXPECT_EQ(notas->toPlainText(), QStringLiteral("PRIMERA LINE"));
+    QTest::keyClick(notas, Qt::Key_Return);
+    EXPECT_EQ(notas->toPlainText(), QStringLiteral("PRIMERA LINE"));
+    notas->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("UNO\nDOS TRES CUATRO"));
+    QTest::keySequence(notas, QKeySequence::Paste);
+    EXPECT_EQ(notas->toPlainText(), QStringLiteral("UNO\nDOS TRES"));
+    QTest::keyClick(notas, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(notas->toPlainText(), QStringLiteral("UNO\nDOS TRES"));
+    otra->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(datos.fieldByName(QStringLiteral("NOTAS")).asString(), notas->toPlainText());
 }
 
 TEST(ControlesDatos, TypedTextIsInTheFieldWhenTheExitHandlerRuns)

@@ -257,6 +257,13 @@ TEST(FicheroModelo349, EachCheckNamesItsRecord)
          "Nº Reg:  1 -  Existe un Registro en Blanco, le falta el Nombre y NIF/CIF de la Empresa."},
         {"nif", [](auto &d) { d.Nif = QStringLiteral("B22222223"); }, "Nº Reg:  1 -  El NIf del Declarante: B22222223 es incorrecto."},
         {"telefono", [](auto &d) { d.Telefono.clear(); }, "Nº Reg:  1 -  Falta el Teléfono de contacto de la Empresa."},
+        {"complementaria sin anterior", [](auto &d) { d.Complementaria = QStringLiteral("X"); d.DeclaracionAnterior.clear(); },
+         "Nº Reg:  1 -  Falta el Número identificativo de la declaración anterior."},
+        {"anterior sin marca", [](auto &d) { d.DeclaracionAnterior = QStringLiteral("3490000000123"); },
+         "Nº Reg:  1 -  El Número identificativo de la declaración anterior 3490000000123 solo se presenta en una "
+         "declaración complementaria o sustitutiva."},
+        {"nif largo", [](auto &d) { d.Operadores[0].Nif = QStringLiteral("PT1234567890123456"); },
+         "Nº Reg:  2 -  El NIF Comunitario PT1234567890123456 no cabe en las posiciones de su campo."},
         // The file keeps nine digits: a prefix would file another number.
         {"telefono largo", [](auto &d) { d.Telefono = QStringLiteral("+34 912-345-678"); },
          "Nº Reg:  1 -  El Teléfono de contacto +34 912-345-678 no es un número de nueve cifras."},
