@@ -199,11 +199,14 @@ void TFormModelo390Anterior::comprobarCasillasPresentadas(
         const auto *enlazado = qobject_cast<const TqvDBEdit *>(e);
         return enlazado ? enlazado->DataField() : e->objectName();
     };
+    // The box a step names is one the user can type in: of two bound to
+    // one field, the open one.
     const auto nombre = [&](const QString &Clave) {
+        const QLineEdit *hallado = nullptr;
         for (const QLineEdit *e : findChildren<QLineEdit *>())
-            if (!Clave.isEmpty() && clave(e) == Clave)
-                return NombreDeEdit(e);
-        return nombreCampo(Clave);
+            if (!Clave.isEmpty() && clave(e) == Clave && (!hallado || (e->isEnabled() && !hallado->isEnabled())))
+                hallado = e;
+        return hallado ? NombreDeEdit(hallado) : nombreCampo(Clave);
     };
     const auto minuscula = [](QString Nombre) {
         if (Nombre.startsWith(QLatin1String("La ")))
