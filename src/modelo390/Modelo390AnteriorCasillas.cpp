@@ -242,9 +242,6 @@ void TFormModelo390Anterior::comprobarCasillasPresentadas(
                 texto = QStringLiteral("%1 no se presenta: el fichero de este ejercicio no tiene sitio para ella. "
                                        "Vacíe la casilla.")
                             .arg(casilla);
-            else if (falta->excluida)
-                texto = QStringLiteral("%1 no se presenta mientras %2 tenga un valor: vacíe una de las dos.")
-                            .arg(casilla, minuscula(nombre(falta->falta.casilla)));
             else if (!falta->literal.isEmpty())
                 texto = QStringLiteral("%1 no se presenta sin \"%2\" en %3: márquela, o vacíe %4.")
                             .arg(casilla, falta->literal, minuscula(nombre(falta->falta.casilla)), minuscula(casilla));

@@ -235,19 +235,6 @@ TEST(CasillasPresentadasAnterior, A2011BoxTheAgencysCopyWouldLeaveOutIsRefusedNa
                         "<Conjunta>",
                         "RazonSocial",
                         "OTRA SA"},
-                       // A natural person's representative with the first
-                       // "Por poder," block the company gives: the filter
-                       // files only one of them.
-                       {"representante con poder",
-                        {{"qvDBEdit_Ident_NIF2", "12345678Z"}},
-                        {"Por poder", "mientras", "\"NIF\" (Representante de persona física)"},
-                        {{"qvDBEditNombre_1", ""},
-                         {"qvDBEditNif_1", ""},
-                         {"qvDBEditFechaPoder_1", ""},
-                         {"qvDBEditNotaria_1", ""}},
-                        "<RepresentanteFisica>",
-                        "NIF",
-                        "12345678Z"},
                    });
 }
 

@@ -98,8 +98,6 @@ std::optional<FaltaXml> FaltaArbolXml(const std::vector<NodoXml> &Nodos, const F
 // tree carries the box at all.
 struct FaltaCasillaXml {
     bool sinElemento = false;
-    // The box is left out while `falta` holds a value (not for lack of it).
-    bool excluida = false;
     ClaveCasilla falta;
     QString literal;
 };

@@ -6,7 +6,6 @@
 #include "modelo390/engine/ImportesModelo390_2011.h"
 #include "modelo390/engine/VolcadoXmlModelo390_2011.h"
 
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace {
@@ -91,39 +90,13 @@ std::optional<FaltaCasillaXml> FaltaCasillaModelo390_2011(const QByteArray &Copi
 {
     std::vector<QStringList> suyas;
     rutas(DocumentoModelo390_2011(), Campo, {}, suyas);
-    // The "Por poder," boxes, kept beside the record, are the legal
-    // representatives the filter writes.
-    static const QRegularExpression poder(QStringLiteral("^qvDBEdit(Nombre|Nif|FechaPoder|Notaria)_[1-3]$"));
-    const bool esPoder = poder.match(Campo).hasMatch();
-    if (esPoder)
-        suyas.push_back({QStringLiteral("RepresentanteJuridica"),
-                         poder.match(Campo).captured(1) == QLatin1String("Nif") ? QStringLiteral("NIF")
-                                                                               : poder.match(Campo).captured(1)});
     if (suyas.empty())
         return std::nullopt;
-    const std::vector<QStringList> escritos = elementos(Copia);
-    const auto escrito = [&](const std::vector<QStringList> &Rutas) {
-        for (const QStringList &e : escritos)
-            for (const QStringList &r : Rutas)
-                if (coincide(e, r))
-                    return true;
-        return false;
-    };
-    if (escrito(suyas))
-        return std::nullopt;
+    for (const QStringList &e : elementos(Copia))
+        for (const QStringList &r : suyas)
+            if (coincide(e, r))
+                return std::nullopt;
     FaltaCasillaXml falta;
-    // The legal representatives are filed only without a natural person's.
-    if (esPoder) {
-        for (const char *fisica : {"Ident_NIF2", "Nombre2", "Ape12", "Ape22"}) {
-            std::vector<QStringList> suyo;
-            rutas(DocumentoModelo390_2011(), QString::fromLatin1(fisica), {}, suyo);
-            if (!escrito(suyo))
-                continue;
-            falta.excluida = true;
-            falta.falta.casilla = QString::fromLatin1(fisica);
-            return falta;
-        }
-    }
     // The groups the agency's filter leaves out whole, and the box that
     // opens each.
     const struct {

@@ -37,7 +37,8 @@ DestinosFicheroXml GenerarficheroXMLModelo390_2011(const ds::RecordValues &Regis
 // (Copia of PrepararFicherosXmlModelo390_2011): the group
 // its element lies in left out for lack of the box that opens it (the group
 // regime's mark, the main activity, the representative's tax id), or no
-// place in the copy at all. Campo is a field of the record, or the name of
-// a "Por poder," box. None when the copy carries its element, and for any
-// other name.
+// place in the copy at all. None when the copy carries its element, and for
+// a name that is no field of the document (the "Por poder," boxes, which
+// the filter writes only without a natural person's representative, and
+// the pro-rata rows, checked as they are kept).
 std::optional<FaltaCasillaXml> FaltaCasillaModelo390_2011(const QByteArray &Copia, const QString &Campo);
