@@ -117,6 +117,13 @@ void TFormModelo390Anterior::construir(const QString &Titulo, int Ancho, int Alt
         if (p == 5 || p == 8)
             OcultarPagina(m_pageControl, p - 1);
     }
+    // A box of page 1 its year's file has no place for is built closed, as
+    // the boxes of the other pages are.
+    for (TqvDBEdit *e : m_pageControl->widget(0)->findChildren<TqvDBEdit *>()) {
+        const Casilla *c = e->DataField().isEmpty() ? nullptr : m_diseno.catalogo.buscarColumna(e->DataField());
+        if (c && !c->tieneSitio(FicheroXml))
+            PintarDisponible(e, false);
+    }
     limitarTextos();
     filtrarTecleo();
 }

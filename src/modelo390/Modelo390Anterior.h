@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modelo390/engine/ArbolXml.h"
+
 #include "modelo390/VentanaModelo390.h"
 #include "modelo390/engine/Casilla.h"
 #include "modelo390/engine/DestinosFicheroXml.h"
@@ -263,6 +265,13 @@ protected:
     // the return cannot hold, or the first text longer than its element of
     // the filing document.
     void comprobarImportes() const;
+    // The confirmation's check that every box the window lets the user type
+    // and that holds a value is in the filing document built from what is
+    // stored: Falta says why a box (a bound one by its field, one kept
+    // apart by its control's name) is not. RechazoModelo390 naming the
+    // first such box and what it needs.
+    void comprobarCasillasPresentadas(
+        const std::function<std::optional<FaltaCasillaXml>(const QString &Casilla)> &Falta) const;
     // The confirmation adds box 108 up once more from the boxes it files.
     void sumarVolumen();
     void mostrarAspecto(const AspectoCasillas &Aspecto);

@@ -26,6 +26,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/ui/EventGuard.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
@@ -187,6 +188,68 @@ void TFormModelo390Anterior::comprobarImportes() const
         const int ancho = anchoLibre(e->objectName());
         if (ancho > 0 && e->text().size() > ancho)
             throw ErrorModelo390(MensajeTextoLargo(NombreDeEdit(e), e->text(), ancho).toStdString());
+    }
+}
+
+void TFormModelo390Anterior::comprobarCasillasPresentadas(
+    const std::function<std::optional<FaltaCasillaXml>(const QString &Casilla)> &Falta) const
+{
+    // A box by its key: a bound one's field, else its control's name.
+    const auto clave = [](const QLineEdit *e) {
+        const auto *enlazado = qobject_cast<const TqvDBEdit *>(e);
+        return enlazado ? enlazado->DataField() : e->objectName();
+    };
+    // The box a step names is one the user can type in: of two bound to
+    // one field, the open one.
+    const auto nombre = [&](const QString &Clave) {
+        const QLineEdit *hallado = nullptr;
+        for (const QLineEdit *e : findChildren<QLineEdit *>())
+            if (!Clave.isEmpty() && clave(e) == Clave && (!hallado || (e->isEnabled() && !hallado->isEnabled())))
+                hallado = e;
+        return hallado ? NombreDeEdit(hallado) : nombreCampo(Clave);
+    };
+    const auto minuscula = [](QString Nombre) {
+        if (Nombre.startsWith(QLatin1String("La ")))
+            Nombre[0] = QLatin1Char('l');
+        return Nombre;
+    };
+    for (int i = 0; i < m_pageControl->count(); ++i) {
+        if (!m_pageControl->isTabVisible(i))
+            continue;
+        QWidget *pagina = m_pageControl->widget(i);
+        for (const QLineEdit *e : pagina->findChildren<QLineEdit *>()) {
+            // The edit inside a list is the list's; the taxpayer's own id
+            // and name are the company's.
+            if (qobject_cast<QComboBox *>(e->parentWidget()) || !e->isEnabled() || e->isReadOnly()
+                || !e->isVisibleTo(pagina) || e->text().trimmed().isEmpty() || clave(e).isEmpty()
+                || m_nifs.contains(qobject_cast<TqvDBEdit *>(const_cast<QLineEdit *>(e))))
+                continue;
+            // An amount of 0 is no figure to file.
+            const ClaseCasilla clase = ClaseDeEdit(e);
+            if (clase == ClaseCasilla::Importe || clase == ClaseCasilla::Porcentaje) {
+                QString numero = e->text().trimmed();
+                numero.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+                bool leido = false;
+                if (numero.toDouble(&leido) == 0 && leido)
+                    continue;
+            }
+            const std::optional<FaltaCasillaXml> falta = Falta(clave(e));
+            if (!falta)
+                continue;
+            const QString casilla = NombreDeEdit(e);
+            QString texto;
+            if (falta->sinElemento)
+                texto = QStringLiteral("%1 no se presenta: el fichero de este ejercicio no tiene sitio para ella. "
+                                       "Vacíe la casilla.")
+                            .arg(casilla);
+            else if (!falta->literal.isEmpty())
+                texto = QStringLiteral("%1 no se presenta sin \"%2\" en %3: márquela, o vacíe %4.")
+                            .arg(casilla, falta->literal, minuscula(nombre(falta->falta.casilla)), minuscula(casilla));
+            else
+                texto = QStringLiteral("%1 no se presenta sin %2: escríbala, o vacíe %3.")
+                            .arg(casilla, minuscula(nombre(falta->falta.casilla)), minuscula(casilla));
+            throw RechazoModelo390(texto.toStdString());
+        }
     }
 }
 

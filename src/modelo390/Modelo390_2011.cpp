@@ -276,14 +276,18 @@ void TFormModelo390_2011::guardarProrratas()
 
 void TFormModelo390_2011::abrirGrupo()
 {
-    if (m_registro.isEmpty())
-        return;
-    if (m_registro.fieldByName(QStringLiteral("GrupoEntidades")).asString().isEmpty())
-        return;
+    // The boxes an answer opens, as the record's answers say: at the
+    // opening and for a new return alike, so that no box stays open whose
+    // answer the return does not hold.
+    MarcasModelo390_2012 marcas;
+    if (!m_registro.isEmpty())
+        for (auto it = m_marcas.constBegin(); it != m_marcas.constEnd(); ++it)
+            marcas.asignar(it.key(), m_registro.fieldByName(it.key()).asString());
+    marcas.AjustarTrasLeer();
     for (const QString &c : MarcasModelo390_2012::ClavesGrupo())
-        PintarDisponible(m_marcas.value(c), true);
-    if (!m_registro.fieldByName(QStringLiteral("Dependiente")).asString().isEmpty())
-        PintarDisponible(qvDBEdit_Nif_Dominante, true);
+        PintarDisponible(m_marcas.value(c), marcas.activa(c));
+    PintarDisponible(qvDBEdit_Nif_Dominante, marcas.activa(QStringLiteral("NIFEntidadDominante")));
+    PintarDisponible(qvDBEdit_Num_Decl_Anter, marcas.activa(QStringLiteral("JustDecAnterior")));
 }
 
 void TFormModelo390_2011::qvBotonNuevaLiquidacionClick()
@@ -314,6 +318,7 @@ void TFormModelo390_2011::qvBotonNuevaLiquidacionClick()
     mostrarMesFirma();
     FiltrarCartateres(CamposFiltrarCartateres2011());
     tipoEmpresa();
+    abrirGrupo();
     avisarTelefonosNoCopiados(telefonos);
 }
 
@@ -418,6 +423,19 @@ void TFormModelo390_2011::GenerarficheroXML()
     }
     ds::DataSet *empresa = empresas();
     const QString tipo = empresa ? empresa->fieldByName(QStringLiteral("TIPOEMPRESA_EMP")).asString() : QString();
+    // Every box typed is in the agency's copy built from what is stored, or
+    // the confirmation names it and what it needs; the record stays in
+    // editing with what was typed.
+    try {
+        const ContenidoXmlModelo390_2011 contenido =
+            PrepararFicherosXmlModelo390_2011(m_registro.currentValues(), tipo, poderes);
+        comprobarCasillasPresentadas([&](const QString &Casilla) {
+            return FaltaCasillaModelo390_2011(contenido.Copia, Casilla);
+        });
+    } catch (...) {
+        editarRegistro();
+        throw;
+    }
     DestinosFicheroXml destinos;
     if (!confirmarSobreLeida([&] {
             destinos = GenerarficheroXMLModelo390_2011(m_registro.currentValues(), tipo, poderes, NIF_Empresa);

@@ -470,6 +470,12 @@ void TFormModelo390_2012::ConfirmarCambios()
     // The link first: a host setting that does not serve stops the
     // confirmation before anything is written.
     const QUrl enlace = EnlaceCopiaAgenciaModelo390_2012(ServicioWebModelo390_2012::Validar, NIF_Empresa, Ejercicio_0);
+    // Every box typed is in the document built from what is stored, or
+    // the confirmation names it and what it needs.
+    const QHash<QString, QString> controles = textosControles();
+    comprobarCasillasPresentadas([&](const QString &Casilla) {
+        return FaltaCasillaModelo390_2012(m_registro.currentValues(), controles, Casilla);
+    });
     DestinosFicheroXml destinos;
     // Whether a failure left both files and the additional data as they
     // were, which its notice then says.

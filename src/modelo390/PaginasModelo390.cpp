@@ -103,7 +103,10 @@ QString RotuloDeEdit(const QWidget *Edit)
         // A column of a table with no caption on its row: the column's
         // heading, and its row among those below it.
         if (rotulo.isEmpty() && fila > 0) {
-            rotulo = etiqueta(rejilla->itemAtPosition(0, columna));
+            // A column without a heading of its own is the one before's
+            // (the activity's key: its list, then its box).
+            for (int c = columna; c >= 0 && rotulo.isEmpty(); --c)
+                rotulo = etiqueta(rejilla->itemAtPosition(0, c));
             if (!rotulo.isEmpty())
                 enFila = QStringLiteral(" de la fila %1").arg(fila);
         }

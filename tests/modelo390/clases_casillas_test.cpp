@@ -72,6 +72,8 @@ const char *nombreClase(ClaseCasilla c)
         return "texto";
     case ClaseCasilla::Marca:
         return "marca";
+    case ClaseCasilla::SiNo:
+        return "sí o no";
     case ClaseCasilla::Fecha:
         return "fecha";
     }

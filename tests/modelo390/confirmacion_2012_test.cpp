@@ -479,6 +479,10 @@ TEST(Confirmacion2012, EveryStoredFieldReadsBackAsItWasConfirmed)
             const xmlds::XmlRecordField &c = registro.fields()[size_t(k)];
             if (c.name == QLatin1String("Mes") || c.name == QLatin1String("ResRegGeneral"))
                 continue;
+            // The joint filing has no place in the 2012 document: the window
+            // offers no box for it.
+            if (c.name == QLatin1String("Conjunta_NIF") || c.name == QLatin1String("RazonSocial2"))
+                continue;
             // The percentages go to 100, a phone is digits, a tax id valid
             // and a pro-rata type "G" or "E".
             const Casilla *casilla = CatalogoModelo390_2012().buscarColumna(c.name);
@@ -591,8 +595,11 @@ TEST(Confirmacion2012, AKeptTextTheAdditionalDataCannotTakeIsRefusedInSpanishWhe
     pulsar(ventana, "qvBotonNuevaLiquidacion");
     i.empresa.dialogos.clear();
 
-    // The joint filing's name, which only the additional data keep.
-    auto *razon = ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_RazonSocial2"));
+    // The name of the second power of attorney, which only the additional
+    // data keep (the joint filing's boxes, kept there too, have no place in
+    // the 2012 document and are closed).
+    EXPECT_FALSE(ventana.control<TqvDBEdit>(QStringLiteral("qvDBEdit_RazonSocial2"))->isEnabled());
+    auto *razon = ventana.control<QLineEdit>(QStringLiteral("qvDBEditNombre_2"));
     teclearTexto(ventana, razon, QStringLiteral("ACME"));
     salir(razon);
     ASSERT_TRUE(i.empresa.dialogos.kinds().isEmpty());
@@ -601,7 +608,8 @@ TEST(Confirmacion2012, AKeptTextTheAdditionalDataCannotTakeIsRefusedInSpanishWhe
         i.empresa.dialogos.clear();
         teclearTexto(ventana, razon, QString::fromUtf8(caracter));
         ASSERT_EQ(i.empresa.dialogos.shown().size(), 1u);
-        EXPECT_EQ(i.empresa.dialogos.shown()[0].text, textoNoAdmitido("\"Razón social\" (Declaración conjunta)", caracter));
+        EXPECT_EQ(i.empresa.dialogos.shown()[0].text,
+                  textoNoAdmitido("\"Nombre\" de la fila 2 de \"Por poder,\" (Firma)", caracter));
         EXPECT_EQ(razon->text(), QStringLiteral("ACME"));
         salir(razon);
         EXPECT_EQ(i.empresa.dialogos.shown().size(), 1u);
@@ -620,7 +628,7 @@ TEST(Confirmacion2012, AKeptTextTheAdditionalDataCannotTakeIsRefusedInSpanishWhe
     pulsar(ventana, "qvBotonConfirmarDeclaracion");
     ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
     const QHash<QString, QString> otros = LeerOtrosXml(RutaOtrosXml(), SeccionOtrosXml(Nif, QStringLiteral("2012")));
-    EXPECT_EQ(otros.value(QStringLiteral("RazonSocial2")), QStringLiteral("ACME"));
+    EXPECT_EQ(otros.value(QStringLiteral("Nombre_2")), QStringLiteral("ACME"));
     EXPECT_EQ(otros.value(QStringLiteral("Notaria_2")), QStringLiteral("NOTARÍA"));
 }
 

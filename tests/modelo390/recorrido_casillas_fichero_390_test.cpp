@@ -8,7 +8,11 @@
 // file: the fixed-width one from 2015, the XML one of 2013 and 2014, and the
 // 2012 and 2011 ones. A total that a typed box enters and that its rule
 // does not add up again is added up as the refusal asks, by typing again a
-// rated base of it; the totals themselves are not checked here.
+// rated base of it; the totals themselves are not checked here. Page 1 of
+// the 2012 and 2011 windows is walked box by box too: every text, tax id,
+// phone, whole number, mark and yes/no answer open to the user, typed or
+// clicked, is in the agency's copy as the box shows it, or the
+// confirmation refuses it naming the box.
 #include "capas_anterior.h"
 #include "empresa_modelo390.h"
 #include "posiciones_importes_fichero.h"
@@ -542,6 +546,209 @@ TEST(RecorridoCasillasFichero390, XmlFileOf2011)
         rutasDocumento2011(DocumentoModelo390_2011(), c, QString(), rutas);
         return rutas;
     });
+}
+
+// Every element path of an XML document below its root, with its text.
+std::vector<std::pair<QStringList, QString>> elementosXml(const QByteArray &Bytes)
+{
+    std::vector<std::pair<QStringList, QString>> elementos;
+    QXmlStreamReader x(Bytes);
+    QStringList ruta;
+    std::vector<size_t> abiertos;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            ruta << x.name().toString();
+            abiertos.push_back(elementos.size());
+            elementos.emplace_back(ruta.mid(1), QString());
+        } else if (x.isCharacters() && !abiertos.empty()) {
+            elementos[abiertos.back()].second += x.text().toString().trimmed();
+        } else if (x.isEndElement()) {
+            ruta.removeLast();
+            abiertos.pop_back();
+        }
+    }
+    return elementos;
+}
+
+// Whether the document has an element at one of the paths (a path's names
+// begin the document's, whose long names begin with the short ones), with
+// that text; any text when Texto is null.
+bool hayElemento(const QByteArray &Bytes, const std::vector<QStringList> &Rutas, const QString &Texto)
+{
+    for (const auto &[ruta, texto] : elementosXml(Bytes)) {
+        for (const QStringList &r : Rutas) {
+            bool igual = ruta.size() == r.size();
+            for (qsizetype k = 0; igual && k < r.size(); ++k)
+                igual = ruta[k].startsWith(r[k]);
+            if (igual && (Texto.isNull() || texto == Texto))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The 2012 tree's paths of a box: its leaves, and the nodes whose condition
+// reads it (a mark), apart.
+void rutas2012(const std::vector<NodoXml> &Nodos, const QString &Clave, const QStringList &Prefijo,
+               std::vector<QStringList> &Hojas, std::vector<QStringList> &Marcadas)
+{
+    for (const NodoXml &n : Nodos) {
+        QStringList ruta = Prefijo;
+        if (!n.elemento.isEmpty())
+            ruta << n.elemento;
+        if (n.hijos.empty() && n.tieneCampo() && n.campo.casilla == Clave)
+            Hojas.push_back(ruta);
+        for (const TerminoXml &t : n.condicion)
+            for (const ClaveCasilla &c : t.campos)
+                if (c.casilla == Clave && !n.elemento.isEmpty())
+                    Marcadas.push_back(ruta);
+        rutas2012(n.hijos, Clave, ruta, Hojas, Marcadas);
+    }
+}
+
+void rutas2011(const std::vector<NodoModelo390_2011> &Nodos, const QString &Campo, const QStringList &Prefijo,
+               std::vector<QStringList> &Rutas)
+{
+    for (const NodoModelo390_2011 &n : Nodos) {
+        QStringList ruta = Prefijo;
+        ruta << n.elemento;
+        if (!n.esGrupo() && n.campo == Campo)
+            Rutas.push_back(ruta);
+        rutas2011(n.hijos, Campo, ruta, Rutas);
+    }
+}
+
+// A value of the box's kind: digits a text box of any width takes.
+QString valorTexto(ClaseCasilla Clase, int n)
+{
+    switch (Clase) {
+    case ClaseCasilla::Nif:
+        return QStringLiteral("12345678Z");
+    case ClaseCasilla::Telefono:
+        return QStringLiteral("96123%1").arg(1000 + n);
+    case ClaseCasilla::Entero:
+        return QString::number(1 + n % 28);
+    default:
+        return QString::number(10 + n % 90);
+    }
+}
+
+// Page 1 of a 2012 or 2011 window: every box open to the user that is no
+// amount, found from the widget tree (again after each step: a mark opens
+// boxes), typed or clicked, confirmed; filed as shown (Filada) or refused
+// naming the box. A refused box is taken back; a filed mark stays, so that
+// the boxes it opens are walked.
+int recorrerPagina1(const anterior390::Capa &Capa,
+                    const std::function<bool(const QByteArray &, const QString &, const QString &, bool)> &Filada)
+{
+    anterior390::Instalacion i(Capa);
+    std::unique_ptr<TFormModelo390Anterior> ventana = Capa.ventana(i.empresa.datos);
+    ventana->show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    QTest::mouseClick(ventana->control<TqvBoton>(QStringLiteral("qvBotonNuevaLiquidacion")), Qt::LeftButton);
+    QApplication::processEvents();
+    QTabWidget *paginas = ventana->PageControl1();
+    QWidget *pagina = paginas->widget(0);
+    const auto confirmar = [&] {
+        i.empresa.dialogos.clear();
+        QTest::mouseClick(ventana->control<TqvBoton>(QStringLiteral("qvBotonConfirmarDeclaracion")), Qt::LeftButton);
+        QApplication::processEvents();
+        return i.empresa.dialogos.kinds() == Capa.avisos;
+    };
+    const auto clicar = [&](QLineEdit *e) {
+        MostrarPaginaDe(paginas, e);
+        QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
+        QApplication::processEvents();
+    };
+    EXPECT_TRUE(confirmar()) << avisos(i.empresa.dialogos).toStdString();
+    QSet<QLineEdit *> vistas;
+    int n = 0;
+    int filadas = 0;
+    for (bool nuevas = true; nuevas;) {
+        nuevas = false;
+        for (QLineEdit *e : pagina->findChildren<QLineEdit *>()) {
+            if (qobject_cast<QComboBox *>(e->parentWidget()) || vistas.contains(e) || !e->isEnabled()
+                || e->isReadOnly() || !e->isVisibleTo(pagina))
+                continue;
+            vistas.insert(e);
+            nuevas = true;
+            const ClaseCasilla clase = ventana->ClaseDeEdit(e);
+            const QString nombre = ventana->NombreDeEdit(e);
+            SCOPED_TRACE(nombre.toStdString() + " (" + e->objectName().toStdString() + ")");
+            if (clase == ClaseCasilla::SinDeclarar) {
+                ADD_FAILURE() << "page 1 offers a box its layout does not declare";
+                continue;
+            }
+            if (clase == ClaseCasilla::Importe || clase == ClaseCasilla::Porcentaje)
+                continue;
+            const auto *enlazada = qobject_cast<TqvDBEdit *>(e);
+            const QString clave = enlazada ? enlazada->DataField() : e->objectName();
+            const bool marca = clase == ClaseCasilla::Marca || clase == ClaseCasilla::SiNo;
+            const QString antes = e->text();
+            if (marca)
+                clicar(e);
+            else
+                teclear(paginas, e, valorTexto(clase, ++n));
+            const QString mostrado = e->text();
+            if (mostrado.trimmed().isEmpty() || mostrado == antes) {
+                // A click that took the mark away, or a value it held.
+                if (marca && mostrado != antes)
+                    clicar(e);
+                continue;
+            }
+            if (confirmar()) {
+                ++filadas;
+                const QByteArray copia = empresa390::leerFichero(i.copia());
+                EXPECT_TRUE(Filada(copia, clave, mostrado, marca))
+                    << "shown " << mostrado.toStdString() << ", not filed:\n" << copia.toStdString();
+                if (marca)
+                    continue;
+            } else {
+                const QString texto = avisos(i.empresa.dialogos);
+                const QString suyo = nombre.startsWith(QStringLiteral("La ")) ? nombre.mid(3) : nombre;
+                EXPECT_TRUE(texto.contains(suyo)) << "refused without naming the box: " << texto.toStdString();
+            }
+            // Taken back as it was; the return is whole again.
+            if (marca)
+                clicar(e);
+            else
+                teclear(paginas, e, antes);
+            EXPECT_EQ(e->text(), antes);
+            EXPECT_TRUE(confirmar()) << avisos(i.empresa.dialogos).toStdString();
+        }
+    }
+    return filadas;
+}
+
+TEST(RecorridoCasillasFichero390, Page1Of2012)
+{
+    const std::vector<NodoXml> arbol = ArbolXmlModelo390_2012();
+    const int filadas = recorrerPagina1(anterior390::capa2012(), [&](const QByteArray &Copia, const QString &Clave,
+                                                                    const QString &Mostrado, bool Marca) {
+        std::vector<QStringList> hojas, marcadas;
+        rutas2012(arbol, Clave, {}, hojas, marcadas);
+        // A mark files the element its condition opens; a text its leaf,
+        // in the agency's capitals.
+        return hayElemento(Copia, hojas, Mostrado.toUpper()) || (Marca && hayElemento(Copia, marcadas, QString()));
+    });
+    EXPECT_GT(filadas, 20);
+}
+
+TEST(RecorridoCasillasFichero390, Page1Of2011)
+{
+    const int filadas = recorrerPagina1(anterior390::capa2011(), [](const QByteArray &Copia, const QString &Clave,
+                                                                   const QString &Mostrado, bool Marca) {
+        std::vector<QStringList> rutas;
+        rutas2011(DocumentoModelo390_2011(), Clave, {}, rutas);
+        // A "Por poder," box kept beside the record: a legal representative.
+        static const QRegularExpression poder(QStringLiteral("^qvDBEdit(Nombre|Nif|FechaPoder|Notaria)_[1-3]$"));
+        if (const QRegularExpressionMatch m = poder.match(Clave); m.hasMatch())
+            rutas.push_back({QStringLiteral("RepresentanteJuridica"), m.captured(1).replace(QStringLiteral("Nif"), QStringLiteral("NIF"))});
+        // The agency's copy writes a mark as an empty element.
+        return hayElemento(Copia, rutas, Marca ? QString() : Mostrado);
+    });
+    EXPECT_GT(filadas, 20);
 }
 
 } // namespace

@@ -145,6 +145,22 @@ void recorrer(const Recorrido &R)
         const std::string nombre = "teclear la casilla " + c.casilla.toStdString() + " de la página "
                                    + std::to_string(c.pagina);
         SCOPED_TRACE(nombre);
+        // A quota is filed with its rated base: an empty base is typed
+        // first, as the confirmation would otherwise refuse the quota.
+        const std::vector<Casilla> &todas = R.catalogo.casillas();
+        const auto k = std::find_if(todas.begin(), todas.end(), [&](const Casilla &x) { return x.clave == c; });
+        if (k != todas.end() && k != todas.begin() && k->tipo == TipoCasilla::Cuota
+            && std::prev(k)->tipo == TipoCasilla::Base && abierta(std::prev(k)->clave)
+            && centimos(R, std::prev(k)->clave) == 0) {
+            TqvDBEdit *base = R.edit(std::prev(k)->columna);
+            MostrarPaginaDe(R.paginas, base);
+            QTest::mouseClick(base, Qt::LeftButton, {}, QPoint(4, base->height() / 2));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return base->hasFocus(); }));
+            base->selectAll();
+            QTest::keyClicks(base, QStringLiteral("1.000,00"));
+            QTest::keyClick(base, Qt::Key_Tab);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !base->hasFocus(); }));
+        }
         // Another page shown leaves the box left there; a click gives this
         // one the focus and leaves the one before.
         MostrarPaginaDe(R.paginas, e);

@@ -203,3 +203,94 @@ std::optional<FaltaXml> FaltaArbolXml(const std::vector<NodoXml> &Nodos, const F
             return f;
     return std::nullopt;
 }
+
+namespace {
+
+// A node that carries the box: its leaf, or a condition that reads it.
+bool lleva(const NodoXml &Nodo, const QString &Casilla)
+{
+    if (Nodo.hijos.empty() && Nodo.tieneCampo() && Nodo.campo.casilla == Casilla)
+        return true;
+    for (const TerminoXml &t : Nodo.condicion)
+        for (const ClaveCasilla &c : t.campos)
+            if (c.casilla == Casilla)
+                return true;
+    return false;
+}
+
+struct BusquedaCasilla {
+    const FuenteXml &fuente;
+    const QString &casilla;
+    bool llevada = false;
+    bool escrita = false;
+    bool sinValor = false;
+    std::optional<FaltaCasillaXml> primera;
+};
+
+// Fallida: the outermost term that keeps a node above closed.
+void buscarCasilla(BusquedaCasilla &B, const NodoXml &Nodo, const TerminoXml *Fallida)
+{
+    if (B.escrita)
+        return;
+    if (!Fallida)
+        for (const TerminoXml &t : Nodo.condicion)
+            if (!cumple(t, B.fuente)) {
+                Fallida = &t;
+                break;
+            }
+    if (lleva(Nodo, B.casilla)) {
+        const bool hoja = Nodo.hijos.empty() && Nodo.tieneCampo() && Nodo.campo.casilla == B.casilla;
+        if (hoja && !Nodo.siempre && !tieneValor(B.fuente, Nodo.campo)) {
+            B.sinValor = true;
+        } else {
+            B.llevada = true;
+            if (!Fallida) {
+                B.escrita = true;
+                return;
+            }
+            if (!B.primera) {
+                FaltaCasillaXml f;
+                if (Fallida->campos.empty()) {
+                    // The company's kind: no place for this box in its return.
+                    f.sinElemento = true;
+                    f.falta.casilla = B.casilla;
+                } else {
+                    f.falta = Fallida->campos.front();
+                }
+                if (Fallida->campos.empty()) {
+                } else if (Fallida->prueba == PruebaXml::ConValor) {
+                    for (const ClaveCasilla &c : Fallida->campos)
+                        if (!tieneValor(B.fuente, c)) {
+                            f.falta = c;
+                            break;
+                        }
+                } else {
+                    f.literal = Fallida->literal;
+                }
+                B.primera = f;
+            }
+        }
+    }
+    for (const NodoXml &hijo : Nodo.hijos)
+        buscarCasilla(B, hijo, Fallida);
+}
+
+} // namespace
+
+std::optional<FaltaCasillaXml> FaltaCasillaArbolXml(const std::vector<NodoXml> &Nodos, const FuenteXml &Fuente,
+                                                    const QString &Casilla)
+{
+    BusquedaCasilla b{Fuente, Casilla};
+    for (const NodoXml &nodo : Nodos)
+        buscarCasilla(b, nodo, nullptr);
+    if (b.escrita)
+        return std::nullopt;
+    if (b.primera)
+        return b.primera;
+    if (b.llevada || b.sinValor)
+        return std::nullopt;
+    FaltaCasillaXml f;
+    f.sinElemento = true;
+    f.falta.casilla = Casilla;
+    return f;
+}

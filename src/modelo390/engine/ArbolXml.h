@@ -88,3 +88,21 @@ struct FaltaXml {
 // The first in the document's order; none when every figure is filed and
 // no element is empty.
 std::optional<FaltaXml> FaltaArbolXml(const std::vector<NodoXml> &Nodos, const FuenteXml &Fuente);
+
+// Why a box that holds a value is not in the document the tree writes. A
+// box is carried by a leaf that takes its value (Campo.casilla is the box's
+// key) or by a node whose condition reads it (a mark); it is filed when one
+// of those nodes is written. Else `falta` is the box the first of them
+// needs, from its outermost condition that fails (an empty box, or a box
+// that does not hold `literal`), and `sinElemento` says no node of the
+// tree carries the box at all.
+struct FaltaCasillaXml {
+    bool sinElemento = false;
+    ClaveCasilla falta;
+    QString literal;
+};
+
+// None when the box is filed, or when its leaf reads no value from Fuente
+// (an amount of 0, a text of blanks).
+std::optional<FaltaCasillaXml> FaltaCasillaArbolXml(const std::vector<NodoXml> &Nodos, const FuenteXml &Fuente,
+                                                    const QString &Casilla);

@@ -49,6 +49,7 @@ enum class ClaseCasilla {
     TipoProrrata, // "G", "E" or nothing
     Texto,        // characters the database and the filing document hold
     Marca,        // "X" or empty, changed by a click
+    SiNo,         // "SI", "NO" or empty, changed by a click
     Fecha,
 };
 

@@ -48,7 +48,7 @@ std::vector<ClaseCampo> ClasesTextos()
 
 std::vector<FilaCampo> Filas()
 {
-    return Unir<FilaCampo>({
+    std::vector<FilaCampo> filas = Unir<FilaCampo>({
         FilasCabeceraAnterior(),
         {
             {1, nullptr, "JustDecAnterior", Texto},
@@ -264,6 +264,11 @@ std::vector<FilaCampo> Filas()
             {1, nullptr, "Sello", Texto, 0, SinRegla, false, false},
         },
     });
+    // The joint return: the 2012 document has no element for it.
+    for (FilaCampo &f : filas)
+        if (QLatin1String(f.campo) == QLatin1String("Conjunta_NIF") || QLatin1String(f.campo) == QLatin1String("RazonSocial2"))
+            f.ficheros = SinSitio;
+    return filas;
 }
 
 std::vector<FilaSuma> Sumas()

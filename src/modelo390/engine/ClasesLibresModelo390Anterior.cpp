@@ -38,7 +38,7 @@ const std::vector<ClaseLibre> Comunes = {
 
 const std::vector<ClaseLibre> Libres2012 = {
     {"NumGrupo", ClaseCasilla::Texto},
-    {"ConcursoAcreedores_", ClaseCasilla::Marca},
+    {"ConcursoAcreedores_", ClaseCasilla::SiNo},
     {"OtrasDescripcion_", ClaseCasilla::Texto},
     {"OtrasClave_", ClaseCasilla::Texto},
     {"OtrasEpigrafe_", ClaseCasilla::Texto},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modelo390/engine/ArbolXml.h"
 #include "modelo390/engine/DestinosFicheroXml.h"
 #include "modelo390/engine/FiltroXmlModelo390_2011.h"
 #include "platform/dataset/DataSet.h"
@@ -31,3 +32,13 @@ ContenidoXmlModelo390_2011 PrepararFicherosXmlModelo390_2011(const ds::RecordVal
 // The two places written.
 DestinosFicheroXml GenerarficheroXMLModelo390_2011(const ds::RecordValues &Registro, const QString &TipoEmpresa,
                                                    const PoderesModelo390_2011 &Poderes, const QString &Nif);
+
+// Why a field of the record that holds a value is not in the agency's copy
+// (Copia of PrepararFicherosXmlModelo390_2011): the group
+// its element lies in left out for lack of the box that opens it (the group
+// regime's mark, the main activity, the representative's tax id), or no
+// place in the copy at all. None when the copy carries its element, and for
+// a name that is no field of the document (the "Por poder," boxes, which
+// the filter writes only without a natural person's representative, and
+// the pro-rata rows, checked as they are kept).
+std::optional<FaltaCasillaXml> FaltaCasillaModelo390_2011(const QByteArray &Copia, const QString &Campo);

@@ -114,3 +114,10 @@ DestinosFicheroXml GenerarficheroXMLModelo390_2012(const ds::RecordValues &Regis
     EscribirFicherosXml(destinos, bytes, bytes);
     return destinos;
 }
+
+std::optional<FaltaCasillaXml> FaltaCasillaModelo390_2012(const ds::RecordValues &Registro,
+                                                          const QHash<QString, QString> &Controles,
+                                                          const QString &Casilla)
+{
+    return FaltaCasillaArbolXml(ArbolXmlModelo390_2012(), FuenteRegistro2012(Registro, Controles), Casilla);
+}

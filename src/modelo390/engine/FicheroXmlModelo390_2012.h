@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modelo390/engine/ArbolXml.h"
 #include "modelo390/engine/DestinosFicheroXml.h"
 #include "platform/dataset/DataSet.h"
 
@@ -25,3 +26,10 @@ QByteArray ContenidoXmlModelo390_2012(const ds::RecordValues &Registro, const QH
 DestinosFicheroXml GenerarficheroXMLModelo390_2012(const ds::RecordValues &Registro,
                                                    const QHash<QString, QString> &Controles, const QString &Nif,
                                                    const QString &Ejercicio);
+
+// Why a box of the window that holds a value (a field of the record by its
+// name, a control by its name) is not in the document those values build;
+// none when the document carries it (FaltaCasillaArbolXml).
+std::optional<FaltaCasillaXml> FaltaCasillaModelo390_2012(const ds::RecordValues &Registro,
+                                                          const QHash<QString, QString> &Controles,
+                                                          const QString &Casilla);

@@ -22,6 +22,16 @@ bool letraOCifra(QChar c)
     return cifra(c) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
+bool marca(QChar c)
+{
+    return c == QLatin1Char('X');
+}
+
+bool siNo(QChar c)
+{
+    return c == QLatin1Char('S') || c == QLatin1Char('I') || c == QLatin1Char('N') || c == QLatin1Char('O');
+}
+
 bool tipoProrrata(QChar c)
 {
     return c == QLatin1Char('G') || c == QLatin1Char('E');
@@ -83,6 +93,10 @@ QString TecleoAdmitido(ClaseCasilla Clase, const QString &Nombre, const QString 
         return filtrar(Insertado, cifra);
     case ClaseCasilla::TipoProrrata:
         return filtrar(Insertado, tipoProrrata);
+    case ClaseCasilla::Marca:
+        return filtrar(Insertado, marca);
+    case ClaseCasilla::SiNo:
+        return filtrar(Insertado, siNo);
     case ClaseCasilla::Texto:
         if (const std::optional<QString> c = noGuardable(Insertado))
             throw RechazoModelo390(mensajeCaracter(Nombre, *c).toStdString());
@@ -90,7 +104,6 @@ QString TecleoAdmitido(ClaseCasilla Clase, const QString &Nombre, const QString 
     case ClaseCasilla::SinDeclarar:
     case ClaseCasilla::Importe:
     case ClaseCasilla::Porcentaje:
-    case ClaseCasilla::Marca:
     case ClaseCasilla::Fecha:
         break;
     }
@@ -113,6 +126,17 @@ std::optional<QString> RechazoClase(ClaseCasilla Clase, const QString &Nombre, c
         if (const std::optional<QString> c = noGuardable(Texto))
             return mensajeCaracter(Nombre, *c);
         return std::nullopt;
+    case ClaseCasilla::Marca:
+        // What is filed is the mark itself: the file's rules compare "X".
+        if (Texto == QLatin1String("X"))
+            return std::nullopt;
+        return QStringLiteral("%1 no admite \"%2\": solo admite \"X\" o nada; márquela o desmárquela con un clic.")
+            .arg(Nombre, Texto);
+    case ClaseCasilla::SiNo:
+        if (Texto == QLatin1String("SI") || Texto == QLatin1String("NO"))
+            return std::nullopt;
+        return QStringLiteral("%1 no admite \"%2\": solo admite \"SI\", \"NO\" o nada; cámbiela con un clic.")
+            .arg(Nombre, Texto);
     default:
         return std::nullopt;
     }

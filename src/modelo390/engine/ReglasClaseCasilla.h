@@ -19,8 +19,9 @@ bool CaracterGuardable(QChar Caracter);
 // its letters and digits, small letters as capitals; a telephone its
 // digits; a whole number its digits, refusing whole (RechazoModelo390
 // naming the box) a text with anything but digits and spaces; a pro-rata
-// type its "G" and "E", small letters as capitals; an amount, a
-// percentage, an answer and a date all of it (the box checks what it holds
+// type its "G" and "E", small letters as capitals; a mark its "X" and a
+// yes/no answer its "S", "I", "N" and "O", small letters as capitals; an
+// amount, a percentage and a date all of it (the box checks what it holds
 // when it is left). A text keeps what was typed, but one with a character
 // CaracterGuardable refuses is refused whole: RechazoModelo390 naming the
 // box and the character.
@@ -29,6 +30,7 @@ QString TecleoAdmitido(ClaseCasilla Clase, const QString &Nombre, const QString 
 // The check of what a box holds as it is left and at the confirmation, for
 // the kinds whose value has a rule of its own: a tax id valid and written
 // with its letters and digits (RechazoNif), a pro-rata type "G", "E" (in
-// either case: the files write capitals) or nothing, a text whose characters the database and the document hold.
+// either case: the files write capitals) or nothing, a mark "X", a yes/no
+// answer "SI" or "NO" (the files' rules compare them exactly), a text whose characters the database and the document hold.
 // None for an empty box and for the other kinds.
 std::optional<QString> RechazoClase(ClaseCasilla Clase, const QString &Nombre, const QString &Texto);
