@@ -693,6 +693,12 @@ void TFormMantenimientoPlantillas::Aceptar()
             AvisoError(QStringLiteral("Aviso"), m_d.SinDocumento, m_d.DetallesSinDocumento, false);
             return;
         }
+        // The window places the record itself: a refresh keeps a position,
+        // not a row, and a row just stored takes its place in the order, so
+        // the template stored is found again by its key before the list
+        // follows it.
+        ++RegistroPorLaVentana;
+        const auto propio = qScopeGuard([this] { --RegistroPorLaVentana; });
         t.setAutoCalcFields(false);
         try {
             ds::withControlsDisabled(&t, [&] { t.post(); });
@@ -701,13 +707,16 @@ void TFormMantenimientoPlantillas::Aceptar()
             throw;
         }
         t.setAutoCalcFields(true);
+        const QVariant guardada = t.fieldByName(m_d.Clave).value();
         t.refresh();
+        if (!guardada.isNull() && !t.isEmpty())
+            t.locate(m_d.Clave, guardada);
     }
-    // The template just settled stays the selected one.
+    // The template just settled stays the selected one, on its type's tab.
     const bool conFila = t.active() && !t.isEmpty();
     const QVariant clave = conFila ? t.fieldByName(m_d.Clave).value() : QVariant();
     const QVariant tipo = conFila ? t.fieldByName(m_d.CampoTipo).value() : QVariant();
-    ActualizarQueryTipos(pestanaActiva());
+    ActualizarQueryTipos(tipo.isValid() && !tipo.isNull() ? pestanaDeTipo(tipo.toInt()) : pestanaActiva());
     if (tipo.isValid() && qTipos.active() && !qTipos.isEmpty()
         && qTipos.fieldByName(m_d.CampoTipo).value() != tipo)
         qTipos.locate(m_d.CampoTipo, tipo);
