@@ -12,6 +12,7 @@
 #include "components/qvDBGrid.h"
 #include "components/qvDBMemo.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/RowChanged.h"
 #include "platform/dataset/Tecleo.h"
 #include "platform/report/ReportDesignerDialog.h"
 #include "platform/ui/EventGuard.h"
@@ -421,13 +422,40 @@ void TFormMantenimientoPlantillas::seguirLista()
     if (!t.isEmpty() && t.fieldByName(m_d.Clave).value() == clave)
         return;
     t.setAutoCalcFields(false);
+    bool hallada = false;
     try {
-        t.locate(m_d.Clave, clave);
+        hallada = t.locate(m_d.Clave, clave);
     } catch (...) {
         t.setAutoCalcFields(true);
         throw;
     }
     t.setAutoCalcFields(true);
+    if (hallada || m_releyendo || editando(t))
+        return;
+    // The list offered a template that is no longer stored: the table and
+    // the lists are read again, and the list marks the template shown.
+    m_releyendo = true;
+    const auto releida = qScopeGuard([this] { m_releyendo = false; });
+    const QVariant mostrada = !t.isEmpty() ? t.fieldByName(m_d.Clave).value() : QVariant();
+    t.refresh();
+    if (!mostrada.isNull() && !t.isEmpty())
+        t.locate(m_d.Clave, mostrada);
+    listaEnFicha();
+}
+
+void TFormMantenimientoPlantillas::listaEnFicha()
+{
+    ds::DataSet &t = tabla();
+    const bool conFila = t.active() && !t.isEmpty();
+    const QVariant clave = conFila ? t.fieldByName(m_d.Clave).value() : QVariant();
+    const QVariant tipo = conFila ? t.fieldByName(m_d.CampoTipo).value() : QVariant();
+    ActualizarQueryTipos(tipo.isValid() && !tipo.isNull() ? pestanaDeTipo(tipo.toInt()) : pestanaActiva());
+    if (tipo.isValid() && qTipos.active() && !qTipos.isEmpty()
+        && qTipos.fieldByName(m_d.CampoTipo).value() != tipo)
+        qTipos.locate(m_d.CampoTipo, tipo);
+    if (clave.isValid() && qPlantillas.active())
+        qPlantillas.locate(m_d.Clave, clave);
+    seguirLista();
 }
 
 bool TFormMantenimientoPlantillas::ListaEnRegistro(const QVariant &Clave)
@@ -702,6 +730,18 @@ void TFormMantenimientoPlantillas::Aceptar()
         t.setAutoCalcFields(false);
         try {
             ds::withControlsDisabled(&t, [&] { t.post(); });
+        } catch (const ds::RowChanged &) {
+            // Another user changed or deleted the template, and what was
+            // typed is dropped: the table and the lists show what is stored.
+            t.setAutoCalcFields(true);
+            if (!editando(t)) {
+                const QVariant mostrada = !t.isEmpty() ? t.fieldByName(m_d.Clave).value() : QVariant();
+                t.refresh();
+                if (!mostrada.isNull() && !t.isEmpty())
+                    t.locate(m_d.Clave, mostrada);
+                listaEnFicha();
+            }
+            throw;
         } catch (...) {
             t.setAutoCalcFields(true);
             throw;
@@ -713,16 +753,7 @@ void TFormMantenimientoPlantillas::Aceptar()
             t.locate(m_d.Clave, guardada);
     }
     // The template just settled stays the selected one, on its type's tab.
-    const bool conFila = t.active() && !t.isEmpty();
-    const QVariant clave = conFila ? t.fieldByName(m_d.Clave).value() : QVariant();
-    const QVariant tipo = conFila ? t.fieldByName(m_d.CampoTipo).value() : QVariant();
-    ActualizarQueryTipos(tipo.isValid() && !tipo.isNull() ? pestanaDeTipo(tipo.toInt()) : pestanaActiva());
-    if (tipo.isValid() && qTipos.active() && !qTipos.isEmpty()
-        && qTipos.fieldByName(m_d.CampoTipo).value() != tipo)
-        qTipos.locate(m_d.CampoTipo, tipo);
-    if (clave.isValid() && qPlantillas.active())
-        qPlantillas.locate(m_d.Clave, clave);
-    seguirLista();
+    listaEnFicha();
 }
 
 void TFormMantenimientoPlantillas::Cancelar()

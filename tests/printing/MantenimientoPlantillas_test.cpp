@@ -1754,3 +1754,56 @@ TEST_F(MantenimientoPlantillasTest, ANewTemplateStoredStaysShownAndMarkedOnItsOw
         EXPECT_EQ(dialogs.shown().front().text, QStringLiteral("¿Desea eliminar el formulario \"%1\"?").arg(nombre));
     }
 }
+
+// Two users on the forms: A (another connection) deletes templates that B's
+// window lists. B's notes on a template A deleted, dropped at the question
+// ("Descartar lo mío"), or B moving the list onto a template A deleted: the
+// list is read again, the deleted templates go from it, the record and the
+// list mark the same template, and "Borrar" names it.
+TEST_F(MantenimientoPlantillasTest, TemplatesAnotherUserDeletedLeaveTheListAndTheListMarksTheRecord)
+{
+    nuevaPlantilla(datos.tFormularios, QStringLiteral("BETA 349"), 349, documento + "<!-- beta -->");
+    const int beta = clave();
+    TFormMantenimientoFormularios &v = formularios();
+    ASSERT_EQ(lista(v.qPlantillas, QStringLiteral("NOMBRE")),
+              (QStringList{QStringLiteral("ALFA 349"), QStringLiteral("BETA 349"), QStringLiteral("ZETA 349")}));
+    ASSERT_EQ(nombreActual(), QStringLiteral("ALFA 349"));
+    const auto marcadaYMostrada = [&](const QString &nombre) {
+        EXPECT_EQ(nombreActual(), nombre);
+        EXPECT_EQ(v.qPlantillas.fieldByName(QStringLiteral("NOMBRE")).asString(), nombre);
+        EXPECT_EQ(v.qvDBEditNombre->text(), nombre);
+        dialogs.clear();
+        dialogs.queueAnswer(0); // not deleted
+        QTest::mouseClick(v.qvBotonBorrar, Qt::LeftButton);
+        ASSERT_FALSE(dialogs.shown().empty());
+        EXPECT_EQ(dialogs.shown().front().text, QStringLiteral("¿Desea eliminar el formulario \"%1\"?").arg(nombre));
+    };
+
+    // B types notes on ALFA; A deletes it; B's "Aceptar", the typing dropped.
+    v.qvDBMemoObservaciones->setFocus();
+    QTest::keyClicks(v.qvDBMemoObservaciones, QStringLiteral("notas de B"));
+    ASSERT_EQ(datos.tFormularios.state(), ds::DataSetState::Edit);
+    company.run(QStringLiteral("DELETE FROM FORMULARIOS WHERE IDFORMULARIOS = %1;").arg(alfa), TempDatabase::adminName());
+    dialogs.clear();
+    dialogs.queueAnswer(TqvIBDataSet::Descartar);
+    QTest::mouseClick(v.qvBotonAceptar, Qt::LeftButton);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().front().kind, QStringLiteral("RegistroCambiado"));
+    EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(lista(v.qPlantillas, QStringLiteral("NOMBRE")),
+              (QStringList{QStringLiteral("BETA 349"), QStringLiteral("ZETA 349")}));
+    marcadaYMostrada(nombreActual());
+
+    // A deletes BETA, which B's list still offers beside the one shown; B
+    // walks onto it with the keys.
+    ASSERT_TRUE(v.qPlantillas.locate(QStringLiteral("IDFORMULARIOS"), zeta));
+    ASSERT_EQ(nombreActual(), QStringLiteral("ZETA 349"));
+    company.run(QStringLiteral("DELETE FROM FORMULARIOS WHERE IDFORMULARIOS = %1;").arg(beta), TempDatabase::adminName());
+    nuevaPlantilla(datos.tFormularios, QStringLiteral("AAA 349"), 349, documento);
+    ASSERT_TRUE(datos.tFormularios.locate(QStringLiteral("IDFORMULARIOS"), zeta));
+    v.qvDBGridPlantillas->setFocus();
+    QTest::keyClick(v.qvDBGridPlantillas, Qt::Key_Up);
+    EXPECT_FALSE(lista(v.qPlantillas, QStringLiteral("NOMBRE")).contains(QStringLiteral("BETA 349")))
+        << lista(v.qPlantillas, QStringLiteral("NOMBRE")).join(QLatin1Char(' ')).toStdString();
+    marcadaYMostrada(nombreActual());
+}
