@@ -11,6 +11,7 @@
 #include "components/qvDBEdit.h"
 #include "components/qvDBGrid.h"
 #include "components/qvDBMemo.h"
+#include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/RowChanged.h"
 #include "platform/dataset/Tecleo.h"
@@ -421,6 +422,8 @@ void TFormMantenimientoPlantillas::seguirLista()
     const QVariant clave = qPlantillas.fieldByName(m_d.Clave).value();
     if (!t.isEmpty() && t.fieldByName(m_d.Clave).value() == clave)
         return;
+    // The template shown until now, to stay on when the one picked is gone.
+    const QVariant mostrada = !t.isEmpty() ? t.fieldByName(m_d.Clave).value() : QVariant();
     t.setAutoCalcFields(false);
     bool hallada = false;
     try {
@@ -430,13 +433,21 @@ void TFormMantenimientoPlantillas::seguirLista()
         throw;
     }
     t.setAutoCalcFields(true);
+    // The template moved to is shown as stored now: one another user
+    // deleted since the table was read is not shown at all.
+    if (hallada && !m_releyendo && !editando(t)) {
+        try {
+            t.refreshRecord();
+        } catch (const ds::DataSetError &) {
+            hallada = false;
+        }
+    }
     if (hallada || m_releyendo || editando(t))
         return;
     // The list offered a template that is no longer stored: the table and
     // the lists are read again, and the list marks the template shown.
     m_releyendo = true;
     const auto releida = qScopeGuard([this] { m_releyendo = false; });
-    const QVariant mostrada = !t.isEmpty() ? t.fieldByName(m_d.Clave).value() : QVariant();
     t.refresh();
     if (!mostrada.isNull() && !t.isEmpty())
         t.locate(m_d.Clave, mostrada);

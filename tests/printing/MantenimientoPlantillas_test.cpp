@@ -1798,12 +1798,12 @@ TEST_F(MantenimientoPlantillasTest, TemplatesAnotherUserDeletedLeaveTheListAndTh
     // walks onto it with the keys.
     ASSERT_TRUE(v.qPlantillas.locate(QStringLiteral("IDFORMULARIOS"), zeta));
     ASSERT_EQ(nombreActual(), QStringLiteral("ZETA 349"));
+    ASSERT_TRUE(lista(datos.tFormularios, QStringLiteral("NOMBRE")).contains(QStringLiteral("BETA 349")));
     company.run(QStringLiteral("DELETE FROM FORMULARIOS WHERE IDFORMULARIOS = %1;").arg(beta), TempDatabase::adminName());
-    nuevaPlantilla(datos.tFormularios, QStringLiteral("AAA 349"), 349, documento);
-    ASSERT_TRUE(datos.tFormularios.locate(QStringLiteral("IDFORMULARIOS"), zeta));
     v.qvDBGridPlantillas->setFocus();
     QTest::keyClick(v.qvDBGridPlantillas, Qt::Key_Up);
     EXPECT_FALSE(lista(v.qPlantillas, QStringLiteral("NOMBRE")).contains(QStringLiteral("BETA 349")))
         << lista(v.qPlantillas, QStringLiteral("NOMBRE")).join(QLatin1Char(' ')).toStdString();
-    marcadaYMostrada(nombreActual());
+    // The template shown before stays shown.
+    marcadaYMostrada(QStringLiteral("ZETA 349"));
 }
