@@ -1807,3 +1807,91 @@ TEST_F(MantenimientoPlantillasTest, TemplatesAnotherUserDeletedLeaveTheListAndTh
     // The template shown before stays shown.
     marcadaYMostrada(QStringLiteral("ZETA 349"));
 }
+
+// Both template windows, every way the record or the list moves: the
+// window shown, the keys in the list, notes stored, the navigator's
+// refresh, another user's delete seen by a refresh, a new template copied
+// from another and stored, a delete, typing cancelled. After each, the list
+// marks the template shown, on its type's tab, and the pane shows it.
+TEST_F(MantenimientoPlantillasTest, EveryWayTheRecordMovesTheListMarksTheTemplateShown)
+{
+    nuevaPlantilla(datos.tListados, QStringLiteral("LISTADO A"), 0, documento);
+    nuevaPlantilla(datos.tListados, QStringLiteral("LISTADO B"), 0, documento + "<!-- b -->");
+    nuevaPlantilla(datos.tListados, QStringLiteral("LISTADO C"), 0, documento + "<!-- c -->");
+    nuevaPlantilla(datos.tFormularios, QStringLiteral("BETA 349"), 349, documento + "<!-- beta -->");
+    for (const bool deFormularios : {true, false}) {
+        SCOPED_TRACE(deFormularios ? "formularios" : "listados");
+        ds::DataSet &t = deFormularios ? static_cast<ds::DataSet &>(datos.tFormularios) : datos.tListados;
+        const QString clave = deFormularios ? QStringLiteral("IDFORMULARIOS") : QStringLiteral("IDLISTADOS");
+        const QString campoTipo = deFormularios ? QStringLiteral("TIPOFORMULARIO") : QStringLiteral("TIPOLISTADO");
+        const QString sqlTabla = deFormularios ? QStringLiteral("FORMULARIOS") : QStringLiteral("LISTADOS");
+        std::unique_ptr<TFormMantenimientoPlantillas> v = ventanaPlantillas(deFormularios);
+        const auto deAcuerdo = [&](const char *paso) {
+            SCOPED_TRACE(paso);
+            ASSERT_TRUE(t.active() && !t.isEmpty());
+            ASSERT_TRUE(v->qPlantillas.active() && !v->qPlantillas.isEmpty());
+            EXPECT_EQ(v->qPlantillas.fieldByName(clave).value(), t.fieldByName(clave).value());
+            EXPECT_EQ(v->qTipos.fieldByName(campoTipo).value(), t.fieldByName(campoTipo).value());
+            EXPECT_EQ(v->qvDBEditNombre->text(), t.fieldByName(QStringLiteral("NOMBRE")).asString());
+            const auto guardadas =
+                company.rows(QStringLiteral("SELECT NOMBRE FROM %1 WHERE %2 = %3 ORDER BY NOMBRE")
+                                 .arg(sqlTabla, campoTipo, t.fieldByName(campoTipo).asString()));
+            QStringList nombres;
+            for (const fb::Row &fila : guardadas)
+                nombres << fila[0].toString();
+            EXPECT_EQ(lista(v->qPlantillas, QStringLiteral("NOMBRE")), nombres);
+        };
+        if (!deFormularios) {
+            QTabBar *pestanas = v->PageControlTipos->tabBar();
+            QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
+        }
+        deAcuerdo("mostrada");
+        v->qvDBGridPlantillas->setFocus();
+        QTest::keyClick(v->qvDBGridPlantillas, Qt::Key_Down);
+        deAcuerdo("flecha abajo");
+
+        v->qvDBMemoObservaciones->setFocus();
+        QTest::keyClicks(v->qvDBMemoObservaciones, QStringLiteral("notas"));
+        dialogs.clear();
+        dialogs.setDefaultAnswer(1);
+        QTest::mouseClick(v->qvBotonAceptar, Qt::LeftButton);
+        deAcuerdo("notas guardadas");
+
+        QTest::mouseClick(v->wwDBNavegador->boton(TDBNavegador::nbRefresh), Qt::LeftButton);
+        deAcuerdo("refresco");
+
+        // Another user deletes the template after the one shown.
+        const QStringList antes = lista(v->qPlantillas, QStringLiteral("NOMBRE"));
+        const int fila = antes.indexOf(t.fieldByName(QStringLiteral("NOMBRE")).asString());
+        const QString otra = antes.at(fila + 1 < antes.size() ? fila + 1 : fila - 1);
+        company.run(QStringLiteral("DELETE FROM %1 WHERE NOMBRE = '%2';").arg(sqlTabla, otra), TempDatabase::adminName());
+        QTest::mouseClick(v->wwDBNavegador->boton(TDBNavegador::nbRefresh), Qt::LeftButton);
+        deAcuerdo("otro usuario borra y refresco");
+
+        // A new template copied from the one shown, stored.
+        const int origen = t.fieldByName(clave).asInteger();
+        informes.setElegirPlantilla([origen](bool, int, int) { return origen; });
+        dialogs.queueAction([](const ui::DialogRequest &request) {
+            auto *d = static_cast<TFormNuevo *>(request.dialog);
+            d->Entrada();
+            QTest::keyClicks(d->qvDBEditNombre, QStringLiteral("NUEVA"));
+            QTest::mouseClick(d->BotonCopiar, Qt::LeftButton);
+            return d->result();
+        });
+        QTest::mouseClick(v->qvBotonNuevo, Qt::LeftButton);
+        EXPECT_EQ(t.fieldByName(QStringLiteral("NOMBRE")).asString(), QStringLiteral("NUEVA"));
+        deAcuerdo("nueva copiada");
+
+        dialogs.clear();
+        QTest::mouseClick(v->qvBotonBorrar, Qt::LeftButton);
+        ASSERT_FALSE(dialogs.shown().empty());
+        EXPECT_EQ(dialogs.shown().front().text, QStringLiteral("¿Desea eliminar el formulario \"NUEVA\"?"));
+        deAcuerdo("borrada");
+
+        v->qvDBMemoObservaciones->setFocus();
+        QTest::keyClicks(v->qvDBMemoObservaciones, QStringLiteral(" sin guardar"));
+        QTest::mouseClick(v->qvBotonCancelar, Qt::LeftButton);
+        deAcuerdo("cancelada");
+        dialogs.setDefaultAnswer(0);
+    }
+}
