@@ -3,6 +3,7 @@
 #include "app/RegistroPlantilla.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
+#include "platform/report/ReportFile.h"
 #include "platform/system/PlaceError.h"
 #include "platform/system/Places.h"
 
@@ -63,9 +64,10 @@ void importarFamilia(fb::Database &BaseDatos, fb::Transaction &Transaccion, cons
             continue;
         QByteArray documento;
         try {
-            // Only a document beside the index: a bare file name.
-            documento = leerFichero(places::fileInFolder(Carpeta, r.NombreFichero));
-        } catch (const PlaceError &e) {
+            // Only a document beside the index (a bare file name), and only
+            // one that loads as a template of ours.
+            documento = report::readTemplateFile(places::fileInFolder(Carpeta, r.NombreFichero));
+        } catch (const std::exception &e) {
             Resultado.Errores.append(QStringLiteral("%1, plantilla \"%2\" (documento \"%3\"): %4")
                                          .arg(QLatin1String(f.indice), r.NombreFL, r.NombreFichero,
                                               QString::fromUtf8(e.what())));

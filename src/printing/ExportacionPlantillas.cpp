@@ -4,6 +4,7 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/system/Places.h"
+#include "platform/system/KeptFile.h"
 #include "platform/system/ReplacementFile.h"
 
 #include <QFile>
@@ -88,8 +89,8 @@ void ExportarPlantillas(const QList<PlantillaExportable> &Plantillas, const QStr
     nuevos.emplace_back(places::fileInFolder(Directorio, EsFormulario ? QStringLiteral("Formularios.QRX")
                                                                       : QStringLiteral("Listados.QRX")),
                         EscribirIndicePlantillas(indice));
-    for (ReplacementFile &f : nuevos)
-        f.commit();
-    for (const QString &ruta : retirados)
-        QFile::remove(ruta);
+    // The documents, the index and the documents no longer selected stand or
+    // fall together: a file that cannot take its name (one marked read-only)
+    // leaves the earlier export as it was.
+    commitTogether(nuevos, retirados);
 }

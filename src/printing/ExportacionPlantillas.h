@@ -38,6 +38,6 @@ QString NombreFicheroPlantilla(const QString &Nombre, QStringList &Usados);
 // replacing an earlier one whole; a document file of a template with a
 // document that is not selected is then deleted. ErrorIndicePlantillas,
 // PlaceError or FileWriteError (the system's reason) on failure; a file
-// that cannot be written whole (a full disk) leaves every file of the
-// folder as it was.
+// that cannot be written whole (a full disk) or replaced (one marked
+// read-only) leaves every file of the folder as it was.
 void ExportarPlantillas(const QList<PlantillaExportable> &Plantillas, const QString &Directorio, bool EsFormulario);

@@ -11,7 +11,9 @@
 #include "components/qvDBEdit.h"
 #include "components/qvDBGrid.h"
 #include "components/qvDBMemo.h"
+#include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/RowChanged.h"
 #include "platform/dataset/Tecleo.h"
 #include "platform/report/ReportDesignerDialog.h"
 #include "platform/ui/EventGuard.h"
@@ -420,14 +422,51 @@ void TFormMantenimientoPlantillas::seguirLista()
     const QVariant clave = qPlantillas.fieldByName(m_d.Clave).value();
     if (!t.isEmpty() && t.fieldByName(m_d.Clave).value() == clave)
         return;
+    // The template shown until now, to stay on when the one picked is gone.
+    const QVariant mostrada = !t.isEmpty() ? t.fieldByName(m_d.Clave).value() : QVariant();
     t.setAutoCalcFields(false);
+    bool hallada = false;
     try {
-        t.locate(m_d.Clave, clave);
+        hallada = t.locate(m_d.Clave, clave);
     } catch (...) {
         t.setAutoCalcFields(true);
         throw;
     }
     t.setAutoCalcFields(true);
+    // The template moved to is shown as stored now: one another user
+    // deleted since the table was read is not shown at all.
+    if (hallada && !m_releyendo && !editando(t)) {
+        try {
+            t.refreshRecord();
+        } catch (const ds::DataSetError &) {
+            hallada = false;
+        }
+    }
+    if (hallada || m_releyendo || editando(t))
+        return;
+    // The list offered a template that is no longer stored: the table and
+    // the lists are read again, and the list marks the template shown.
+    m_releyendo = true;
+    const auto releida = qScopeGuard([this] { m_releyendo = false; });
+    t.refresh();
+    if (!mostrada.isNull() && !t.isEmpty())
+        t.locate(m_d.Clave, mostrada);
+    listaEnFicha();
+}
+
+void TFormMantenimientoPlantillas::listaEnFicha()
+{
+    ds::DataSet &t = tabla();
+    const bool conFila = t.active() && !t.isEmpty();
+    const QVariant clave = conFila ? t.fieldByName(m_d.Clave).value() : QVariant();
+    const QVariant tipo = conFila ? t.fieldByName(m_d.CampoTipo).value() : QVariant();
+    ActualizarQueryTipos(tipo.isValid() && !tipo.isNull() ? pestanaDeTipo(tipo.toInt()) : pestanaActiva());
+    if (tipo.isValid() && qTipos.active() && !qTipos.isEmpty()
+        && qTipos.fieldByName(m_d.CampoTipo).value() != tipo)
+        qTipos.locate(m_d.CampoTipo, tipo);
+    if (clave.isValid() && qPlantillas.active())
+        qPlantillas.locate(m_d.Clave, clave);
+    seguirLista();
 }
 
 bool TFormMantenimientoPlantillas::ListaEnRegistro(const QVariant &Clave)
@@ -693,27 +732,39 @@ void TFormMantenimientoPlantillas::Aceptar()
             AvisoError(QStringLiteral("Aviso"), m_d.SinDocumento, m_d.DetallesSinDocumento, false);
             return;
         }
+        // The window places the record itself: a refresh keeps a position,
+        // not a row, and a row just stored takes its place in the order, so
+        // the template stored is found again by its key before the list
+        // follows it.
+        ++RegistroPorLaVentana;
+        const auto propio = qScopeGuard([this] { --RegistroPorLaVentana; });
         t.setAutoCalcFields(false);
         try {
             ds::withControlsDisabled(&t, [&] { t.post(); });
+        } catch (const ds::RowChanged &) {
+            // Another user changed or deleted the template, and what was
+            // typed is dropped: the table and the lists show what is stored.
+            t.setAutoCalcFields(true);
+            if (!editando(t)) {
+                const QVariant mostrada = !t.isEmpty() ? t.fieldByName(m_d.Clave).value() : QVariant();
+                t.refresh();
+                if (!mostrada.isNull() && !t.isEmpty())
+                    t.locate(m_d.Clave, mostrada);
+                listaEnFicha();
+            }
+            throw;
         } catch (...) {
             t.setAutoCalcFields(true);
             throw;
         }
         t.setAutoCalcFields(true);
+        const QVariant guardada = t.fieldByName(m_d.Clave).value();
         t.refresh();
+        if (!guardada.isNull() && !t.isEmpty())
+            t.locate(m_d.Clave, guardada);
     }
-    // The template just settled stays the selected one.
-    const bool conFila = t.active() && !t.isEmpty();
-    const QVariant clave = conFila ? t.fieldByName(m_d.Clave).value() : QVariant();
-    const QVariant tipo = conFila ? t.fieldByName(m_d.CampoTipo).value() : QVariant();
-    ActualizarQueryTipos(pestanaActiva());
-    if (tipo.isValid() && qTipos.active() && !qTipos.isEmpty()
-        && qTipos.fieldByName(m_d.CampoTipo).value() != tipo)
-        qTipos.locate(m_d.CampoTipo, tipo);
-    if (clave.isValid() && qPlantillas.active())
-        qPlantillas.locate(m_d.Clave, clave);
-    seguirLista();
+    // The template just settled stays the selected one, on its type's tab.
+    listaEnFicha();
 }
 
 void TFormMantenimientoPlantillas::Cancelar()

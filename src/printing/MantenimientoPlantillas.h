@@ -146,8 +146,13 @@ private:
     int tipoActual() const;
     int pestanaActiva() const;
     int pestanaDeTipo(int Tipo) const;
-    // Moves the editable set to the template selected in the list.
+    // Moves the editable set to the template selected in the list; one the
+    // table no longer holds (another user deleted it) reads the table and
+    // the lists again, and the list marks the template shown.
     void seguirLista();
+    // Reads the types and templates lists again, on the tab of the type of
+    // the template shown, and marks that template in them.
+    void listaEnFicha();
     // The template being typed left as any change of record leaves it
     // (DejarRegistro); true when another may be shown.
     bool dejarPlantilla();
@@ -169,4 +174,5 @@ private:
     int m_pestanaTipos = 0;          // the type tab shown
     bool m_volviendoALista = false;  // the list goes back to the template kept
     bool m_entrado = false;
+    bool m_releyendo = false;        // the table and the lists read again
 };

@@ -11,6 +11,8 @@
 #include "platform/dataset/Field.h"
 #include "platform/firebird/Error.h"
 #include "platform/report/LoadedReport.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportFile.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/ScreenCursor.h"
@@ -251,12 +253,16 @@ void TDatosInformes::PrepararTipoListado(int Tipo)
 void TDatosInformes::crear(const Familia &f, ds::Field &Documento, int Tipo)
 {
     ejecutar(f.errorCreacion, [&] {
-        editarSiHaceFalta(m_datos.*f.tabla);
+        ds::DataSet &tabla = m_datos.*f.tabla;
+        const bool yaEditando = tabla.state() == ds::DataSetState::Edit || tabla.state() == ds::DataSetState::Insert;
+        editarSiHaceFalta(tabla);
         if (!DocumentoVacio(Documento)
             && !ConfirmarProceso(QStringLiteral("Aviso"),
                                  f.avisoSobreescribir + QStringLiteral("\n\r") + QStringLiteral("¿ desea sobreescribirla ?")))
             return;
-        cargar(f, Documento, Tipo);
+        // A file refused leaves the template as it was.
+        if (!cargar(f, Documento, Tipo) && !yaEditando && tabla.state() == ds::DataSetState::Edit && !tabla.modified())
+            tabla.cancel();
     });
 }
 
@@ -348,14 +354,31 @@ void TDatosInformes::imprimir(const Familia &f, ds::Field &Documento)
     });
 }
 
-void TDatosInformes::cargar(const Familia &f, ds::Field &Documento, int Tipo)
+bool TDatosInformes::cargar(const Familia &f, ds::Field &Documento, int Tipo)
 {
+    bool importado = false;
     ejecutar(f.errorImportacion, [&] {
         this->*f.fSalvar = false;
         this->*f.fCargar = true;
-        if (obtenerOrigen(f, Tipo, true))
-            editar(f, Documento, true, false);
+        if (!obtenerOrigen(f, Tipo, true))
+            return;
+        // The file is read and checked before anything opens: a document
+        // that is not a template of ours, or does not load, is refused here,
+        // naming the file and why, and the template stays as it was.
+        try {
+            m_documentoImportado = report::readTemplateFile(this->*f.fichero);
+        } catch (const report::ReportError &e) {
+            Aviso(f.errorCarga + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+            return;
+        }
+        struct Olvidar {
+            std::optional<QByteArray> &documento;
+            ~Olvidar() { documento.reset(); }
+        } olvidar{m_documentoImportado};
+        importado = true;
+        editar(f, Documento, true, false);
     });
+    return importado;
 }
 
 void TDatosInformes::salvar(const Familia &f, ds::Field &Documento, int Tipo)
@@ -440,8 +463,12 @@ void TDatosInformes::despuesDeCargar(const Familia &f, report::LoadedReport &Inf
         }
     }
     try {
-        if (this->*f.fCargar)
-            Informe.loadReport(fichero);
+        if (this->*f.fCargar) {
+            if (m_documentoImportado)
+                Informe.loadDocument(*m_documentoImportado);
+            else
+                Informe.loadReport(fichero);
+        }
         Informe.setMainDataSet(this->*f.principal);
         if (f.esFormulario && fCrearFotocopia) {
             const report::PreparedReport paginas = Informe.prepare();

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class TDatos;
 
@@ -115,7 +116,8 @@ private:
     void editar(const Familia &f, ds::Field &Documento, bool Cargar, bool Salvar);
     void previsualizar(const Familia &f, ds::Field &Documento);
     void imprimir(const Familia &f, ds::Field &Documento);
-    void cargar(const Familia &f, ds::Field &Documento, int Tipo);
+    // Whether the chosen file passed its check and went to the designer.
+    bool cargar(const Familia &f, ds::Field &Documento, int Tipo);
     void salvar(const Familia &f, ds::Field &Documento, int Tipo);
     void copiar(const Familia &f, int Tipo);
     bool obtenerOrigen(const Familia &f, int Tipo, bool Importar);
@@ -127,6 +129,8 @@ private:
 
     TDatos &m_datos;
     ElegirPlantilla m_elegirPlantilla;
+    // The document of the file being imported, read and checked.
+    std::optional<QByteArray> m_documentoImportado;
 };
 
 extern TDatosInformes *DatosInformes;

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -75,38 +76,64 @@ protected:
     ScriptedDialogs dialogs;
 };
 
+// Templates of ours go out and come back byte for byte; a document of
+// another engine (the suite's own binary streams) is exported as stored,
+// byte for byte too, and refused by the import, which names it.
 TEST_F(IntercambioPlantillasTest, ExportAndImportGiveTheSameTemplatesByteForByte)
 {
     TempDatabase origen;
     const QByteArray binario("\x00\x01\xff\xfeTPF0", 8);
-    origen.run(QStringLiteral("INSERT INTO FORMULARIOS (IDFORMULARIOS, NOMBRE, FORMULARIO, OBSERVACIONES, TIPOFORMULARIO) "
-                              "VALUES (1, 'BORRADOR 349', '%1', 'Borrador del modelo', 349);"
-                              "INSERT INTO FORMULARIOS (IDFORMULARIOS, NOMBRE, FORMULARIO, TIPOFORMULARIO) "
-                              "VALUES (2, 'Carta ñandú', 'x', 0);"
-                              "INSERT INTO LISTADOS (IDLISTADOS, NOMBRE, LISTADO, TIPOLISTADO) "
-                              "VALUES (1, 'Conceptos', '<report/>', 1100);")
-                   .arg(QString::fromUtf8(report_fixture::listingTemplate()).replace(QLatin1Char('\''), QStringLiteral("''"))));
-    // A binary document through the table's own statements.
+    origen.run(QStringLiteral("INSERT INTO FORMULARIOS (IDFORMULARIOS, NOMBRE, OBSERVACIONES, TIPOFORMULARIO) "
+                              "VALUES (1, 'BORRADOR 349', 'Borrador del modelo', 349);"
+                              "INSERT INTO FORMULARIOS (IDFORMULARIOS, NOMBRE, TIPOFORMULARIO) "
+                              "VALUES (2, 'Carta ñandú', 0);"
+                              "INSERT INTO FORMULARIOS (IDFORMULARIOS, NOMBRE, TIPOFORMULARIO) "
+                              "VALUES (3, 'QuickReport', 0);"
+                              "INSERT INTO LISTADOS (IDLISTADOS, NOMBRE, TIPOLISTADO) "
+                              "VALUES (1, 'Conceptos', 1100);"));
+    // The documents (a binary one among them) through the tables' own
+    // statements.
     {
         TDatosSesion sesion;
         origen.open(sesion.BaseDatos);
-        fb::Statement u(&sesion.BaseDatos, &sesion.IBTransaccion);
-        u.setSql(QStringLiteral("UPDATE FORMULARIOS SET FORMULARIO = :D WHERE IDFORMULARIOS = 2"));
+        const QByteArray plantilla = report_fixture::listingTemplate();
+        const struct {
+            const char *sql;
+            QByteArray documento;
+        } documentos[] = {
+            {"UPDATE FORMULARIOS SET FORMULARIO = :D WHERE IDFORMULARIOS = 1", plantilla},
+            {"UPDATE FORMULARIOS SET FORMULARIO = :D WHERE IDFORMULARIOS = 2",
+             QByteArray(plantilla).replace("<report ", "<report font=\"Arial\" ")},
+            {"UPDATE FORMULARIOS SET FORMULARIO = :D WHERE IDFORMULARIOS = 3", binario},
+            {"UPDATE LISTADOS SET LISTADO = :D WHERE IDLISTADOS = 1", plantilla + "<!-- conceptos -->"},
+        };
         sesion.IBTransaccion.ensureStarted();
-        u.setParam(QStringLiteral("D"), binario);
-        u.execute();
+        for (const auto &d : documentos) {
+            fb::Statement u(&sesion.BaseDatos, &sesion.IBTransaccion);
+            u.setSql(QString::fromLatin1(d.sql));
+            u.setParam(QStringLiteral("D"), d.documento);
+            u.execute();
+        }
         sesion.IBTransaccion.commit();
     }
     const auto todas = [](const QString &) { return true; };
     exportar(origen, true, todas);
     exportar(origen, false, todas);
     EXPECT_TRUE(QFile::exists(carpeta + QStringLiteral("/Carta ñandú.QR2")));
-    EXPECT_EQ(QFileInfo(carpeta + QStringLiteral("/Formularios.QRX")).size(), 2 * TRegistro::Tamano);
+    QFile quickReport(carpeta + QStringLiteral("/QuickReport.QR2"));
+    ASSERT_TRUE(quickReport.open(QIODevice::ReadOnly));
+    EXPECT_EQ(quickReport.readAll(), binario);
+    EXPECT_EQ(QFileInfo(carpeta + QStringLiteral("/Formularios.QRX")).size(), 3 * TRegistro::Tamano);
 
     TempDatabase destino;
     importar(destino);
-    EXPECT_TRUE(dialogs.shown().empty());
-    EXPECT_EQ(plantillas(destino, QStringLiteral("FORMULARIOS")), plantillas(origen, QStringLiteral("FORMULARIOS")));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    const QString aviso = dialogs.shown()[0].text;
+    EXPECT_TRUE(aviso.contains(QStringLiteral("plantilla \"QuickReport\" (documento \"QuickReport.QR2\")"))
+                && aviso.contains(QStringLiteral("El documento no es una plantilla de informe de este programa.")))
+        << qPrintable(aviso);
+    EXPECT_EQ(plantillas(destino, QStringLiteral("FORMULARIOS")),
+              plantillas(origen, QStringLiteral("FORMULARIOS")).filter(QRegularExpression(QStringLiteral("^(?!QuickReport\\|)"))));
     EXPECT_EQ(plantillas(destino, QStringLiteral("LISTADOS")), plantillas(origen, QStringLiteral("LISTADOS")));
     EXPECT_EQ(plantillas(destino, QStringLiteral("FORMULARIOS")).size(), 2);
 
@@ -175,13 +202,24 @@ TEST_F(IntercambioPlantillasTest, AHostileIndexImportsNothingItShouldNotAndSaysW
     fuera.close();
     QFile bueno(carpeta + QStringLiteral("/bueno.QR2"));
     ASSERT_TRUE(bueno.open(QIODevice::WriteOnly));
-    bueno.write("documento");
+    bueno.write(report_fixture::listingTemplate());
     bueno.close();
+    // Not a template of ours, and one of ours cut short.
+    QFile basura(carpeta + QStringLiteral("/basura.QR2"));
+    ASSERT_TRUE(basura.open(QIODevice::WriteOnly));
+    basura.write("documento");
+    basura.close();
+    QFile cortado(carpeta + QStringLiteral("/cortado.QR2"));
+    ASSERT_TRUE(cortado.open(QIODevice::WriteOnly));
+    cortado.write(report_fixture::listingTemplate().left(200));
+    cortado.close();
     QByteArray contenido = EscribirIndicePlantillas({
         registro(QStringLiteral("SUBE"), QStringLiteral("../secreto.QR2")),
         registro(QStringLiteral("ABSOLUTO"), fuera.fileName()),
         registro(QStringLiteral("SIN NOMBRE"), QString()),
         registro(QStringLiteral("NO EXISTE"), QStringLiteral("falta.QR2")),
+        registro(QStringLiteral("BASURA"), QStringLiteral("basura.QR2")),
+        registro(QStringLiteral("CORTADO"), QStringLiteral("cortado.QR2")),
         registro(QStringLiteral("BUENO"), QStringLiteral("bueno.QR2")),
     });
     contenido += QByteArray(100, 'x'); // a short record at the end
@@ -197,7 +235,10 @@ TEST_F(IntercambioPlantillasTest, AHostileIndexImportsNothingItShouldNotAndSaysW
     EXPECT_TRUE(guardadas[0].startsWith(QStringLiteral("BUENO|")));
     ASSERT_EQ(dialogs.shown().size(), 1u);
     const QString aviso = dialogs.shown()[0].text;
-    for (const char *motivo : {"\"SUBE\"", "\"ABSOLUTO\"", "\"SIN NOMBRE\"", "\"NO EXISTE\"", "Registro 6: registro incompleto"})
+    for (const char *motivo : {"\"SUBE\"", "\"ABSOLUTO\"", "\"SIN NOMBRE\"", "\"NO EXISTE\"", "Registro 8: registro incompleto",
+                               "plantilla \"BASURA\" (documento \"basura.QR2\")",
+                               "basura.QR2 no se puede cargar: El documento no es una plantilla de informe de este programa.",
+                               "plantilla \"CORTADO\" (documento \"cortado.QR2\")", "cortado.QR2 no se puede cargar: Plantilla no válida (línea"})
         EXPECT_TRUE(aviso.contains(QString::fromUtf8(motivo))) << motivo << "\n" << qPrintable(aviso);
 }
 

@@ -36,6 +36,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -44,6 +45,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -1527,4 +1529,369 @@ TEST_F(MantenimientoPlantillasTest, TheNameRefusesWhereTypedWhatTheDatabaseCanno
     EXPECT_EQ(company.rows(QStringLiteral("SELECT NOMBRE FROM FORMULARIOS WHERE IDFORMULARIOS = %1").arg(alfa))[0][0],
               guardado);
     datos.tFormularios.cancel();
+}
+
+namespace {
+
+// The files of a folder and their bytes, the temporary and kept ones
+// included.
+std::map<QString, QByteArray> contenidoCarpeta(const QString &carpeta)
+{
+    std::map<QString, QByteArray> ficheros;
+    for (const QString &nombre : QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile f(carpeta + QLatin1Char('/') + nombre);
+        ficheros[nombre] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no se lee>");
+    }
+    return ficheros;
+}
+
+} // namespace
+
+// A file that is not a template of ours, or one of ours cut short, chosen in
+// any way a file comes into a template from the windows ("Importar" of
+// either window, "Crear desde fichero externo" of a new template): refused
+// where it comes in, naming the file and why; no designer opens, so no
+// "Guardar" seems to store it; the template shown stays as stored and not in
+// editing, so "&Aceptar" asks nothing and stores nothing.
+TEST_F(MantenimientoPlantillasTest, AFileThatDoesNotLoadIsRefusedWhereverItComesInAndNothingSeemsStored)
+{
+    nuevaPlantilla(datos.tListados, QStringLiteral("LISTADO"), 0, documento + "<!-- listado -->");
+    const QString cortado = writeFile(QStringLiteral("cortado.QR2"), documento.left(documento.size() / 2));
+    const QString ajeno = writeFile(QStringLiteral("ajeno.QR2"), QByteArrayLiteral("TPF0\x0bTQuickRep"));
+    struct Caso {
+        const char *como;
+        bool formularios;
+        bool nuevo;
+        const QString &fichero;
+        const char *motivo;
+    };
+    const Caso casos[] = {
+        {"Importar, formulario cortado", true, false, cortado, "Plantilla no válida (línea"},
+        {"Importar, listado ajeno", false, false, ajeno, "El documento no es una plantilla de informe de este programa."},
+        {"Crear desde fichero externo", true, true, cortado, "Plantilla no válida (línea"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.como);
+        std::unique_ptr<TFormMantenimientoPlantillas> v = ventanaPlantillas(c.formularios);
+        ds::DataSet &tabla = c.formularios ? static_cast<ds::DataSet &>(datos.tFormularios) : datos.tListados;
+        if (!c.formularios) {
+            QTabBar *pestanas = v->PageControlTipos->tabBar();
+            QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
+            ASSERT_EQ(tabla.fieldByName(QStringLiteral("NOMBRE")).asString(), QStringLiteral("LISTADO"));
+        }
+        const QString nombre = tabla.fieldByName(QStringLiteral("NOMBRE")).asString();
+        const QString sqlGuardado = c.formularios ? QStringLiteral("SELECT NOMBRE, FORMULARIO FROM FORMULARIOS ORDER BY 1")
+                                                  : QStringLiteral("SELECT NOMBRE, LISTADO FROM LISTADOS ORDER BY 1");
+        const auto antes = company.rows(sqlGuardado);
+        fileAnswers.push_back(c.fichero);
+        dialogs.clear();
+        dialogs.setDefaultAnswer(1); // the designer saving, were it opened
+        if (c.nuevo) {
+            dialogs.queueAction([](const ui::DialogRequest &request) {
+                auto *d = static_cast<TFormNuevo *>(request.dialog);
+                d->Entrada();
+                QTest::keyClicks(d->qvDBEditNombre, QStringLiteral("DESDE CORTADO"));
+                QTest::mouseClick(d->BotonFichero, Qt::LeftButton);
+                return d->result();
+            });
+            QTest::mouseClick(v->qvBotonNuevo, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(v->qvBotonImportar, Qt::LeftButton);
+        }
+        const QStringList tipos = dialogs.kinds();
+        EXPECT_FALSE(tipos.contains(QStringLiteral("ReportDesigner"))) << tipos.join(QLatin1Char(' ')).toStdString();
+        const auto aviso = std::find_if(dialogs.shown().begin(), dialogs.shown().end(), [](const ui::DialogRequest &d) {
+            return d.text.startsWith(QStringLiteral("Error en la carga del"));
+        });
+        ASSERT_NE(aviso, dialogs.shown().end()) << tipos.join(QLatin1Char(' ')).toStdString() << " "
+                                                << (dialogs.shown().empty() ? QString() : dialogs.shown().front().text).toStdString()
+                                                << fileRequests.size();
+        EXPECT_TRUE(aviso->text.startsWith(
+            (c.formularios ? QStringLiteral("Error en la carga del formulario ...\r\n")
+                           : QStringLiteral("Error en la carga del listado ...\r\n"))
+            + QStringLiteral("El fichero %1 no se puede cargar: %2")
+                  .arg(QDir::toNativeSeparators(c.fichero), QString::fromUtf8(c.motivo))))
+            << aviso->text.toStdString();
+        if (c.nuevo) {
+            // The new template has no document: refused as one never given.
+            EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("No hay un formulario definido"));
+            EXPECT_EQ(tabla.state(), ds::DataSetState::Insert);
+            QTest::mouseClick(v->qvBotonCancelar, Qt::LeftButton);
+        } else {
+            EXPECT_EQ(tabla.state(), ds::DataSetState::Browse);
+            EXPECT_EQ(tabla.fieldByName(QStringLiteral("NOMBRE")).asString(), nombre);
+            dialogs.clear();
+            QTest::mouseClick(v->qvBotonAceptar, Qt::LeftButton);
+            EXPECT_TRUE(dialogs.shown().empty()) << dialogs.kinds().join(QLatin1Char(' ')).toStdString();
+        }
+        EXPECT_EQ(tabla.state(), ds::DataSetState::Browse);
+        EXPECT_EQ(company.rows(sqlGuardado), antes);
+        dialogs.setDefaultAnswer(0);
+    }
+}
+
+// "Exportación Global" into a folder holding an earlier export, one of whose
+// files cannot be replaced: marked read-only by the user, or (another
+// program's doing) turned into a folder once the export has begun placing
+// its files. The system's reason naming that file, no success notice, the
+// panel kept, and the folder byte for byte as before: no new document beside
+// the old index, no temporary or kept file left.
+TEST_F(MantenimientoPlantillasTest, AGlobalExportThatCannotReplaceOneFileLeavesTheEarlierExportWhole)
+{
+    struct Caso {
+        const char *como;
+        bool soloLectura; // else the index's name taken by a folder after the first rename
+    };
+    const Caso casos[] = {{"un documento de solo lectura", true}, {"el índice sustituido por una carpeta", false}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.como);
+        QTemporaryDir temporal;
+        const QString carpeta = temporal.path();
+        const auto escribir = [&](const QString &nombre, const QByteArray &bytes) {
+            QFile f(carpeta + QLatin1Char('/') + nombre);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        // The earlier export: the index first, then documents (LIBRE.QR2 is
+        // written by this export before ZETA 349.QR2 and the index).
+        escribir(QStringLiteral("ZETA 349.QR2"), "ZETA ANTERIOR");
+        escribir(QStringLiteral("LIBRE.QR2"), "LIBRE ANTERIOR");
+        if (c.soloLectura) {
+            escribir(QStringLiteral("Formularios.QRX"), "INDICE ANTERIOR");
+            ASSERT_TRUE(QFile::setPermissions(carpeta + QStringLiteral("/ZETA 349.QR2"),
+                                              QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        }
+        const auto antes = contenidoCarpeta(carpeta);
+        const QString indice = carpeta + QStringLiteral("/Formularios.QRX");
+        int colocados = 0;
+        if (!c.soloLectura)
+            ReplacementFile::setAfterCommitForTests([&](const QString &) {
+                if (++colocados == 1) {
+                    QDir().mkpath(indice);
+                    QFile dentro(indice + QStringLiteral("/ocupado"));
+                    EXPECT_TRUE(dentro.open(QIODevice::WriteOnly));
+                }
+            });
+        const auto sinGancho = qScopeGuard([] { ReplacementFile::setAfterCommitForTests(nullptr); });
+
+        std::unique_ptr<TFormMantenimientoPlantillas> v = ventanaPlantillas(true);
+        dialogs.clear();
+        dialogs.queueAction([&](const ui::DialogRequest &request) {
+            static_cast<TFormSeleccionarDirectorio *>(request.dialog)->Seleccionar(carpeta);
+            return 1;
+        });
+        QTest::mouseClick(v->qvBotonExportacionGlobal, Qt::LeftButton);
+        ASSERT_TRUE(v->PanelExportacion->isVisible());
+        QTest::mouseClick(v->PanelExportacion->BotonSeleccionarTodos, Qt::LeftButton);
+        QTest::mouseClick(v->PanelExportacion->BotonAceptar, Qt::LeftButton);
+
+        ASSERT_EQ(dialogs.shown().back().kind, QStringLiteral("AvisoError"));
+        EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("No se ha podido realizar la exportación."));
+        const QString detalle = dialogs.shown().back().details;
+        const QString culpable = c.soloLectura ? carpeta + QStringLiteral("/ZETA 349.QR2") : indice;
+        EXPECT_TRUE(detalle.startsWith(QStringLiteral("Error %1 al grabar el fichero %2: ")
+                                           .arg(c.soloLectura ? EACCES : EISDIR)
+                                           .arg(QDir::toNativeSeparators(culpable))))
+            << detalle.toStdString();
+        for (const ui::DialogRequest &d : dialogs.shown())
+            EXPECT_FALSE(d.text.contains(QStringLiteral("correctamente"))) << d.text.toStdString();
+        EXPECT_TRUE(v->PanelExportacion->isVisible());
+        if (!c.soloLectura) {
+            EXPECT_GE(colocados, 1); // the failure came after a file had taken its name
+            QDir(indice).removeRecursively();
+        }
+        EXPECT_EQ(contenidoCarpeta(carpeta), antes);
+        v->PanelExportacion->BotonSalir->click();
+    }
+}
+
+// A new free form made on the empty "Formularios Libres" tab, its document
+// from a file: at once, or (as a user may) first refused for want of one and
+// then given by the window's "Importar". Stored, it stays the template shown
+// and marked, on its own tab, and "Borrar" names it.
+TEST_F(MantenimientoPlantillasTest, ANewTemplateStoredStaysShownAndMarkedOnItsOwnTab)
+{
+    company.run(QStringLiteral("DELETE FROM FORMULARIOS WHERE TIPOFORMULARIO = 0;"), TempDatabase::adminName());
+    datos.AbrirDsFormularios();
+    const QString fichero = writeFile(QStringLiteral("libre.QR2"), documento + "<!-- libre1 -->");
+    for (const bool despues : {false, true}) {
+        SCOPED_TRACE(despues ? "documento importado tras el aviso" : "documento desde fichero");
+        const QString nombre = despues ? QStringLiteral("LIBRE2") : QStringLiteral("LIBRE1");
+        std::unique_ptr<TFormMantenimientoPlantillas> v = ventanaPlantillas(true);
+        QTabBar *pestanas = v->PageControlTipos->tabBar();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
+        ASSERT_EQ(v->PageControlTipos->currentIndex(), 0);
+        dialogs.clear();
+        fileAnswers.push_back(despues ? QString() : fichero);
+        dialogs.queueAction([&nombre](const ui::DialogRequest &request) {
+            auto *d = static_cast<TFormNuevo *>(request.dialog);
+            d->Entrada();
+            QTest::keyClicks(d->qvDBEditNombre, nombre);
+            QTest::mouseClick(d->BotonFichero, Qt::LeftButton);
+            return d->result();
+        });
+        if (!despues)
+            pulsarEnElDisenador({QStringLiteral("Guardar")});
+        QTest::mouseClick(v->qvBotonNuevo, Qt::LeftButton);
+        if (despues) {
+            ASSERT_EQ(dialogs.shown().back().kind, QStringLiteral("AvisoError"));
+            fileAnswers.push_back(fichero);
+            pulsarEnElDisenador({QStringLiteral("Guardar")});
+            QTest::mouseClick(v->qvBotonImportar, Qt::LeftButton);
+            dialogs.queueAnswer(1);
+            QTest::mouseClick(v->qvBotonAceptar, Qt::LeftButton);
+        }
+        ASSERT_EQ(company.rows(QStringLiteral("SELECT 1 FROM FORMULARIOS WHERE NOMBRE = '%1'").arg(nombre)).size(), 1);
+        EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Browse);
+        EXPECT_EQ(v->PageControlTipos->currentIndex(), 0);
+        EXPECT_EQ(nombreActual(), nombre);
+        EXPECT_EQ(v->qPlantillas.fieldByName(QStringLiteral("NOMBRE")).asString(), nombre);
+        EXPECT_EQ(v->qvDBEditNombre->text(), nombre);
+        dialogs.clear();
+        dialogs.queueAnswer(0); // not deleted
+        QTest::mouseClick(v->qvBotonBorrar, Qt::LeftButton);
+        ASSERT_FALSE(dialogs.shown().empty());
+        EXPECT_EQ(dialogs.shown().front().text, QStringLiteral("¿Desea eliminar el formulario \"%1\"?").arg(nombre));
+    }
+}
+
+// Two users on the forms: A (another connection) deletes templates that B's
+// window lists. B's notes on a template A deleted, dropped at the question
+// ("Descartar lo mío"), or B moving the list onto a template A deleted: the
+// list is read again, the deleted templates go from it, the record and the
+// list mark the same template, and "Borrar" names it.
+TEST_F(MantenimientoPlantillasTest, TemplatesAnotherUserDeletedLeaveTheListAndTheListMarksTheRecord)
+{
+    nuevaPlantilla(datos.tFormularios, QStringLiteral("BETA 349"), 349, documento + "<!-- beta -->");
+    const int beta = clave();
+    TFormMantenimientoFormularios &v = formularios();
+    ASSERT_EQ(lista(v.qPlantillas, QStringLiteral("NOMBRE")),
+              (QStringList{QStringLiteral("ALFA 349"), QStringLiteral("BETA 349"), QStringLiteral("ZETA 349")}));
+    ASSERT_EQ(nombreActual(), QStringLiteral("ALFA 349"));
+    const auto marcadaYMostrada = [&](const QString &nombre) {
+        EXPECT_EQ(nombreActual(), nombre);
+        EXPECT_EQ(v.qPlantillas.fieldByName(QStringLiteral("NOMBRE")).asString(), nombre);
+        EXPECT_EQ(v.qvDBEditNombre->text(), nombre);
+        dialogs.clear();
+        dialogs.queueAnswer(0); // not deleted
+        QTest::mouseClick(v.qvBotonBorrar, Qt::LeftButton);
+        ASSERT_FALSE(dialogs.shown().empty());
+        EXPECT_EQ(dialogs.shown().front().text, QStringLiteral("¿Desea eliminar el formulario \"%1\"?").arg(nombre));
+    };
+
+    // B types notes on ALFA; A deletes it; B's "Aceptar", the typing dropped.
+    v.qvDBMemoObservaciones->setFocus();
+    QTest::keyClicks(v.qvDBMemoObservaciones, QStringLiteral("notas de B"));
+    ASSERT_EQ(datos.tFormularios.state(), ds::DataSetState::Edit);
+    company.run(QStringLiteral("DELETE FROM FORMULARIOS WHERE IDFORMULARIOS = %1;").arg(alfa), TempDatabase::adminName());
+    dialogs.clear();
+    dialogs.queueAnswer(TqvIBDataSet::Descartar);
+    QTest::mouseClick(v.qvBotonAceptar, Qt::LeftButton);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().front().kind, QStringLiteral("RegistroCambiado"));
+    EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(lista(v.qPlantillas, QStringLiteral("NOMBRE")),
+              (QStringList{QStringLiteral("BETA 349"), QStringLiteral("ZETA 349")}));
+    marcadaYMostrada(nombreActual());
+
+    // A deletes BETA, which B's list still offers beside the one shown; B
+    // walks onto it with the keys.
+    ASSERT_TRUE(v.qPlantillas.locate(QStringLiteral("IDFORMULARIOS"), zeta));
+    ASSERT_EQ(nombreActual(), QStringLiteral("ZETA 349"));
+    ASSERT_TRUE(lista(datos.tFormularios, QStringLiteral("NOMBRE")).contains(QStringLiteral("BETA 349")));
+    company.run(QStringLiteral("DELETE FROM FORMULARIOS WHERE IDFORMULARIOS = %1;").arg(beta), TempDatabase::adminName());
+    v.qvDBGridPlantillas->setFocus();
+    QTest::keyClick(v.qvDBGridPlantillas, Qt::Key_Up);
+    EXPECT_FALSE(lista(v.qPlantillas, QStringLiteral("NOMBRE")).contains(QStringLiteral("BETA 349")))
+        << lista(v.qPlantillas, QStringLiteral("NOMBRE")).join(QLatin1Char(' ')).toStdString();
+    // The template shown before stays shown.
+    marcadaYMostrada(QStringLiteral("ZETA 349"));
+}
+
+// Both template windows, every way the record or the list moves: the
+// window shown, the keys in the list, notes stored, the navigator's
+// refresh, another user's delete seen by a refresh, a new template copied
+// from another and stored, a delete, typing cancelled. After each, the list
+// marks the template shown, on its type's tab, and the pane shows it.
+TEST_F(MantenimientoPlantillasTest, EveryWayTheRecordMovesTheListMarksTheTemplateShown)
+{
+    nuevaPlantilla(datos.tListados, QStringLiteral("LISTADO A"), 0, documento);
+    nuevaPlantilla(datos.tListados, QStringLiteral("LISTADO B"), 0, documento + "<!-- b -->");
+    nuevaPlantilla(datos.tListados, QStringLiteral("LISTADO C"), 0, documento + "<!-- c -->");
+    nuevaPlantilla(datos.tFormularios, QStringLiteral("BETA 349"), 349, documento + "<!-- beta -->");
+    for (const bool deFormularios : {true, false}) {
+        SCOPED_TRACE(deFormularios ? "formularios" : "listados");
+        ds::DataSet &t = deFormularios ? static_cast<ds::DataSet &>(datos.tFormularios) : datos.tListados;
+        const QString clave = deFormularios ? QStringLiteral("IDFORMULARIOS") : QStringLiteral("IDLISTADOS");
+        const QString campoTipo = deFormularios ? QStringLiteral("TIPOFORMULARIO") : QStringLiteral("TIPOLISTADO");
+        const QString sqlTabla = deFormularios ? QStringLiteral("FORMULARIOS") : QStringLiteral("LISTADOS");
+        std::unique_ptr<TFormMantenimientoPlantillas> v = ventanaPlantillas(deFormularios);
+        const auto deAcuerdo = [&](const char *paso) {
+            SCOPED_TRACE(paso);
+            ASSERT_TRUE(t.active() && !t.isEmpty());
+            ASSERT_TRUE(v->qPlantillas.active() && !v->qPlantillas.isEmpty());
+            EXPECT_EQ(v->qPlantillas.fieldByName(clave).value(), t.fieldByName(clave).value());
+            EXPECT_EQ(v->qTipos.fieldByName(campoTipo).value(), t.fieldByName(campoTipo).value());
+            EXPECT_EQ(v->qvDBEditNombre->text(), t.fieldByName(QStringLiteral("NOMBRE")).asString());
+            const auto guardadas =
+                company.rows(QStringLiteral("SELECT NOMBRE FROM %1 WHERE %2 = %3 ORDER BY NOMBRE")
+                                 .arg(sqlTabla, campoTipo, t.fieldByName(campoTipo).asString()));
+            QStringList nombres;
+            for (const fb::Row &fila : guardadas)
+                nombres << fila[0].toString();
+            EXPECT_EQ(lista(v->qPlantillas, QStringLiteral("NOMBRE")), nombres);
+        };
+        if (!deFormularios) {
+            QTabBar *pestanas = v->PageControlTipos->tabBar();
+            QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
+        }
+        deAcuerdo("mostrada");
+        v->qvDBGridPlantillas->setFocus();
+        QTest::keyClick(v->qvDBGridPlantillas, Qt::Key_Down);
+        deAcuerdo("flecha abajo");
+
+        v->qvDBMemoObservaciones->setFocus();
+        QTest::keyClicks(v->qvDBMemoObservaciones, QStringLiteral("notas"));
+        dialogs.clear();
+        dialogs.setDefaultAnswer(1);
+        QTest::mouseClick(v->qvBotonAceptar, Qt::LeftButton);
+        deAcuerdo("notas guardadas");
+
+        QTest::mouseClick(v->wwDBNavegador->boton(TDBNavegador::nbRefresh), Qt::LeftButton);
+        deAcuerdo("refresco");
+
+        // Another user deletes the template after the one shown.
+        const QStringList antes = lista(v->qPlantillas, QStringLiteral("NOMBRE"));
+        const int fila = antes.indexOf(t.fieldByName(QStringLiteral("NOMBRE")).asString());
+        const QString otra = antes.at(fila + 1 < antes.size() ? fila + 1 : fila - 1);
+        company.run(QStringLiteral("DELETE FROM %1 WHERE NOMBRE = '%2';").arg(sqlTabla, otra), TempDatabase::adminName());
+        QTest::mouseClick(v->wwDBNavegador->boton(TDBNavegador::nbRefresh), Qt::LeftButton);
+        deAcuerdo("otro usuario borra y refresco");
+
+        // A new template copied from the one shown, stored.
+        const int origen = t.fieldByName(clave).asInteger();
+        informes.setElegirPlantilla([origen](bool, int, int) { return origen; });
+        dialogs.queueAction([](const ui::DialogRequest &request) {
+            auto *d = static_cast<TFormNuevo *>(request.dialog);
+            d->Entrada();
+            QTest::keyClicks(d->qvDBEditNombre, QStringLiteral("NUEVA"));
+            QTest::mouseClick(d->BotonCopiar, Qt::LeftButton);
+            return d->result();
+        });
+        QTest::mouseClick(v->qvBotonNuevo, Qt::LeftButton);
+        EXPECT_EQ(t.fieldByName(QStringLiteral("NOMBRE")).asString(), QStringLiteral("NUEVA"));
+        deAcuerdo("nueva copiada");
+
+        dialogs.clear();
+        QTest::mouseClick(v->qvBotonBorrar, Qt::LeftButton);
+        ASSERT_FALSE(dialogs.shown().empty());
+        EXPECT_EQ(dialogs.shown().front().text, QStringLiteral("¿Desea eliminar el formulario \"NUEVA\"?"));
+        deAcuerdo("borrada");
+
+        v->qvDBMemoObservaciones->setFocus();
+        QTest::keyClicks(v->qvDBMemoObservaciones, QStringLiteral(" sin guardar"));
+        QTest::mouseClick(v->qvBotonCancelar, Qt::LeftButton);
+        deAcuerdo("cancelada");
+        dialogs.setDefaultAnswer(0);
+    }
 }

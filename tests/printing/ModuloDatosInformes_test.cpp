@@ -120,26 +120,27 @@ TEST_F(PlantillasTest, CreatingOverADocumentAsksAndACancelledImportChangesNothin
     EXPECT_EQ(formulario().value().toByteArray(), documento);
 }
 
+// A file that is not a template of ours is refused where it comes in: the
+// notice names the file and why, no designer opens, the template is left as
+// it was, not even put in editing.
 TEST_F(PlantillasTest, ImportingAForeignDocumentFailsWithTheMessagesAndKeepsTheTemplate)
 {
     const QByteArray documento = report_fixture::listingTemplate();
     nuevaPlantilla(datos.tFormularios, QStringLiteral("MODELO"), 349, documento);
-    fileAnswers.push_back(writeFile(QStringLiteral("ajeno.QR2"), QByteArrayLiteral("TPF0\x0bTQuickRep\x08QuickRep1")));
+    const QString ajeno = writeFile(QStringLiteral("ajeno.QR2"), QByteArrayLiteral("TPF0\x0bTQuickRep\x08QuickRep1"));
+    fileAnswers.push_back(ajeno);
     dialogs.clear();
-    dialogs.queueAnswer(1); // the load's notice
-    dialogs.queueAnswer(0); // the designer, closed without saving
     informes.CargarFormulario(formulario(), 349);
     QStringList textos;
     for (const ui::DialogRequest &r : dialogs.shown())
         textos << r.text;
-    ASSERT_EQ(textos.size(), 3) << qPrintable(textos.join(QLatin1Char('|')));
+    ASSERT_EQ(textos.size(), 1) << qPrintable(textos.join(QLatin1Char('|')));
     EXPECT_EQ(textos[0], QStringLiteral("Error en la carga del formulario ...\r\n"
-                                        "El documento no es una plantilla de informe de este programa."));
-    // The designer still opens, on the template's own source.
-    EXPECT_EQ(dialogs.shown()[1].kind, QStringLiteral("ReportDesigner"));
-    EXPECT_EQ(textos[1], QString::fromUtf8(documento));
-    // The reason was given once already.
-    EXPECT_EQ(textos[2], QStringLiteral("Error al editar el Formulario ... "));
+                                        "El fichero %1 no se puede cargar: "
+                                        "El documento no es una plantilla de informe de este programa.")
+                             .arg(QDir::toNativeSeparators(ajeno)));
+    EXPECT_FALSE(dialogs.kinds().contains(QStringLiteral("ReportDesigner")));
+    EXPECT_EQ(datos.tFormularios.state(), ds::DataSetState::Browse);
     EXPECT_EQ(formulario().value().toByteArray(), documento);
 
     // A listing likewise, and a stored foreign document fails to preview.
@@ -150,6 +151,7 @@ TEST_F(PlantillasTest, ImportingAForeignDocumentFailsWithTheMessagesAndKeepsTheT
     informes.PrevisualizarListado(listado());
     EXPECT_EQ(previews.size(), 1u);
     EXPECT_TRUE(dialogs.shown().empty()); // the listing preview says nothing of a failed load
+    datos.tFormularios.edit();
     datos.tFormularios.fieldByName(QStringLiteral("FORMULARIO")).setValue(QByteArrayLiteral("TPF0 formulario"));
     informes.PrevisualizarFormulario(formulario());
     ASSERT_FALSE(dialogs.shown().empty());

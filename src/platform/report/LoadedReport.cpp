@@ -24,11 +24,11 @@ void LoadedReport::saveReport(const QString &fileName) const
 
 void LoadedReport::loadReport(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(
-            QStringLiteral("No se puede leer el fichero %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    const QByteArray document = file.readAll();
+    loadDocument(readTemplateFile(fileName));
+}
+
+void LoadedReport::loadDocument(const QByteArray &document)
+{
     m_template = ReportTemplate::fromDocument(document);
     m_document = document;
 }

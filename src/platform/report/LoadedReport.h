@@ -24,9 +24,13 @@ public:
 
     // Writes the document to a file as it is; ReportError on failure.
     void saveReport(const QString &fileName) const;
-    // Replaces the document by a file's; ReportError when it cannot be read
-    // or is not a template of this program (the loaded one stays).
+    // Replaces the document by a file's (readTemplateFile); ReportError
+    // naming the file when it cannot be read or does not load (the loaded
+    // one stays).
     void loadReport(const QString &fileName);
+    // Replaces the document by one already read; ReportError when it does
+    // not load (the loaded one stays).
+    void loadDocument(const QByteArray &document);
 
     // The dataset the detail band walks when it names none.
     void setMainDataSet(ds::DataSet *dataSet) { m_dataSets.setMainDataSet(dataSet); }

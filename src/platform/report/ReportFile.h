@@ -16,4 +16,10 @@ namespace report {
 void writeReportFile(const QString &fileName, const QByteArray &contents);
 void writeReportFile(const QString &fileName, const std::function<void(QIODevice &)> &write);
 
+// Reads a template document from a file: every way a document comes into a
+// template from outside passes here. ReportError naming the file and why
+// when it cannot be read or is not a template of this program that loads
+// (another engine's document, a damaged or cut one).
+QByteArray readTemplateFile(const QString &fileName);
+
 } // namespace report

@@ -5,8 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QDir>
+
 #include <cerrno>
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 #include <unistd.h>
 
@@ -71,4 +75,57 @@ void KeptFile::restore()
     if (std::rename(QFile::encodeName(m_linkPath).constData(), name.constData()) != 0)
         throw FileWriteError::forFile(errno, m_path);
     m_linkPath.clear();
+}
+
+QString KeptFile::leave()
+{
+    return std::exchange(m_linkPath, QString());
+}
+
+void commitTogether(std::vector<ReplacementFile> &files, const QStringList &removed)
+{
+    QStringList targets;
+    for (const ReplacementFile &f : files)
+        targets << f.path();
+    targets << removed;
+    // A file the user marked read-only is not replaced, nor removed, by a
+    // set: refused before any file of it moves.
+    for (const QString &path : targets) {
+        const QFileInfo existing(path);
+        if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner))
+            throw FileWriteError::forFile(EACCES, path);
+    }
+    std::vector<std::unique_ptr<KeptFile>> kept;
+    for (const QString &path : targets)
+        kept.push_back(std::make_unique<KeptFile>(path));
+    size_t done = 0;
+    try {
+        for (; done < files.size(); ++done)
+            files[done].commit();
+        for (const QString &path : removed) {
+            if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+                throw FileWriteError::forFile(errno, path);
+            ++done;
+        }
+    } catch (const FileWriteError &e) {
+        // Every file already placed or removed gets its earlier one back.
+        QStringList notRestored;
+        for (size_t i = done; i-- > 0;) {
+            try {
+                kept[i]->restore();
+            } catch (const std::exception &r) {
+                const QString where = kept[i]->leave();
+                notRestored << (where.isEmpty()
+                                    ? QStringLiteral("%1 no se ha podido dejar como estaba: %2")
+                                          .arg(QDir::toNativeSeparators(kept[i]->path()), QString::fromUtf8(r.what()))
+                                    : QStringLiteral("%1 ha quedado con el contenido nuevo; el anterior está en %2")
+                                          .arg(QDir::toNativeSeparators(kept[i]->path()),
+                                               QDir::toNativeSeparators(where)));
+            }
+        }
+        if (notRestored.isEmpty())
+            throw;
+        throw FileWriteError(e.code(), QString::fromUtf8(e.what()) + QStringLiteral("\r\n")
+                                           + notRestored.join(QStringLiteral("\r\n")));
+    }
 }
