@@ -548,7 +548,10 @@ QWidget *TFormMantenimientoModelo349::construirDeclaracion()
     g->addWidget(CasillasX[1], 0, 1, Qt::AlignLeft);
     g->addWidget(rotulo(hoja, QStringLiteral("Declaración sustitutiva")), 1, 0);
     g->addWidget(CasillasX[2], 1, 1, Qt::AlignLeft);
-    g->addWidget(rotulo(hoja, QStringLiteral("Número identificativo de la declaración anterior")), 0, 2);
+    // The caption above names the box: the one to its left is the mark's.
+    QLabel *rotuloAnterior = rotulo(hoja, QStringLiteral("Número identificativo de la declaración anterior"));
+    rotuloAnterior->setBuddy(anterior);
+    g->addWidget(rotuloAnterior, 0, 2);
     g->addWidget(anterior, 1, 2);
     g->setColumnStretch(2, 1);
 

@@ -301,6 +301,9 @@ TEST_F(AvisosCeldas349, EveryTextBoxAndCellTakesNoMoreCharactersThanItsColumnAnd
             QTest::keyClicks(e, QStringLiteral("91 555-12a"));
             EXPECT_EQ(e->text(), QStringLiteral("9155512"));
             EXPECT_EQ(avisos(), QStringList{QStringLiteral("%1 solo admite cifras: no admite \"a\".").arg(SujetoCaja(e))});
+            if (e->objectName() == QLatin1String("qvDBEditDeclaracionAnterior"))
+                EXPECT_EQ(SujetoCaja(e),
+                          QStringLiteral("La casilla \"Número identificativo de la declaración anterior\""));
             empresa.dialogos.clear();
         }
     };
