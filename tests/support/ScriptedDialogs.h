@@ -12,7 +12,8 @@ class QWidget;
 
 // Answers the program's dialogs and modal windows in tests: records what was
 // asked and gives the scripted answers (then the default one), never showing
-// anything. Installed while it lives.
+// anything. Installed while it lives. A dialog asked while a unit of work
+// holds its commits (its writes and locks) fails the running test.
 class ScriptedDialogs : public ui::DialogSeam {
 public:
     ScriptedDialogs();
