@@ -47,7 +47,7 @@ int ScriptedDialogs::show(const ui::DialogRequest &request)
         comprobarDialogo(request.dialog);
     // No unit of work holds its writes and locks while the user is asked:
     // another user would wait on it, or be refused, until this one answers.
-    if (fb::Transaction::heldCount() > 0)
+    if (fb::Transaction::heldCount() > 0 && !preguntaEnUnidadRetenida)
         ADD_FAILURE() << "\"" << request.kind.toStdString() << "\" " << request.text.left(80).simplified().toStdString()
                       << " is shown while a unit of work holds its commits";
     ui::DialogRequest recorded = request;

@@ -30,6 +30,10 @@ public:
     // Drops the answers not asked for yet.
     void clearAnswers() { m_answers.clear(); }
 
+    // A component test that holds a unit of work's commits by hand to see
+    // what a question inside one does says so here.
+    bool preguntaEnUnidadRetenida = false;
+
     const std::vector<ui::DialogRequest> &shown() const { return m_shown; }
     QStringList kinds() const;
     void clear() { m_shown.clear(); }
