@@ -71,6 +71,13 @@ public:
     QString PeriodoNumero;
     QDateTime FechaInicioSopor, FechaFinalSopor;
     QDateTime FechaInicioReper, FechaFinalReper;
+    // The change-of-periodicity mark ("X" or empty) that the chosen period
+    // gives the header.
+    QString CambioPeriodicidad;
+    // While the period dialog of a new return is open, the year of that
+    // return; nothing of it is stored yet, and the dialog's reads stand for
+    // it. 0 otherwise: they stand for the current header.
+    int EjercicioNuevo = 0;
     // Condition lines restricting the VAT book to the period and to before
     // it; their parameters are bound by BindSeleccionModelo349.
     QString TextoSelectSopor, TextoSelectReper;

@@ -3,9 +3,11 @@
 #include "components/qvDBGrid.h"
 #include "components/qvIBQuery.h"
 #include "components/qvRadioGroup.h"
+#include "platform/dataset/DataSetError.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Params.h"
+#include "platform/dataset/ValueConversion.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Error.h"
 #include "platform/ui/DialogSeam.h"
@@ -113,6 +115,8 @@ TqvScan::TqvScan(QWidget *parent)
     wwIncrementalSearchScan = new QLineEdit(this);
     wwIncrementalSearchScan->setObjectName(QStringLiteral("wwIncrementalSearchScan"));
     wwIncrementalSearchScan->setMinimumWidth(150);
+    // Every character typed is searched, up to what a search takes.
+    wwIncrementalSearchScan->setMaxLength(TqvAnchoTextoBusqueda);
     TqvFiltroTecleo::InstalarTextoGuardable(wwIncrementalSearchScan);
     busqueda->addWidget(wwIncrementalSearchScan);
     arriba->addLayout(busqueda);
@@ -520,10 +524,22 @@ void TqvScan::OrdenarQuery(bool Ascendente, const QString &Campo)
 
 void TqvScan::posicionar()
 {
-    if (!m_query->active() || m_campoBusqueda.isEmpty() || !m_query->findField(m_campoBusqueda))
+    const ds::Field *campo = m_query->active() && !m_campoBusqueda.isEmpty() ? m_query->findField(m_campoBusqueda)
+                                                                              : nullptr;
+    if (!campo)
         return;
-    m_query->locate(m_campoBusqueda, wwIncrementalSearchScan->text(),
-                    ds::LocateOption::CaseInsensitive | ds::LocateOption::PartialKey);
+    const QString texto = wwIncrementalSearchScan->text();
+    // A column that is no text (a key searched by name) is positioned on
+    // only by a text that is one of its values; any other text is on no row
+    // of it, and the search itself says what holds it.
+    if (!ds::isTextType(campo->dataType())) {
+        try {
+            ds::value::toType(texto, campo->dataType(), 0, campo->fieldName());
+        } catch (const ds::DataSetError &) {
+            return;
+        }
+    }
+    m_query->locate(m_campoBusqueda, texto, ds::LocateOption::CaseInsensitive | ds::LocateOption::PartialKey);
 }
 
 void TqvScan::PulsarBoton(int Modo)

@@ -38,11 +38,20 @@ int lineaCon(const QStringList &lineas, const QString &texto, bool ultima)
     return -1;
 }
 
+// A bound search text, as a text of the one width every search takes: left
+// alone, the engine sizes the parameter after the column it is compared with
+// (a whole number's eleven characters, a name's width) and refuses a longer
+// text as a truncation.
+QString textoBuscado(const QString &parametro)
+{
+    return QStringLiteral("CAST(:%1 AS VARCHAR(%2))").arg(parametro).arg(TqvAnchoTextoBusqueda + 2);
+}
+
 // "c LIKE :p OR UPPER(c) LIKE :P OR c LIKE :p" over a column.
 QString comparaciones(const QString &columna)
 {
-    return QStringLiteral("%1 LIKE :%2 OR UPPER(%1) LIKE :%3 OR %1 LIKE :%4")
-        .arg(columna, kParTexto, kParMayusculas, kParMinusculas);
+    return QStringLiteral("%1 LIKE %2 OR UPPER(%1) LIKE %3 OR %1 LIKE %4")
+        .arg(columna, textoBuscado(kParTexto), textoBuscado(kParMayusculas), textoBuscado(kParMinusculas));
 }
 
 // The supplier's reference column of the articles table that a query names.
@@ -166,9 +175,11 @@ TqvPartesConsulta DescomponerConsulta(const QStringList &Sql, bool UltimasLineas
 }
 
 TqvSentenciaBusqueda MontarBusqueda(const TqvPartesConsulta &Partes, const TqvOpcionesBusqueda &Opciones,
-                                    const QString &Texto)
+                                    const QString &TextoTecleado)
 {
     TqvSentenciaBusqueda sentencia;
+    // No column searched is that wide: what follows could never match.
+    const QString Texto = TextoTecleado.left(TqvAnchoTextoBusqueda);
     QStringList lineas = Partes.Lineas;
     if (Opciones.Distinct && !lineas.isEmpty() && !lineas.at(0).contains(QStringLiteral("DISTINCT"), Qt::CaseInsensitive)
         && !Partes.ColumnaCodigo.isEmpty()) {

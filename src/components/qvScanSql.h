@@ -61,8 +61,15 @@ QString ColumnaNombreConsulta(const QString &Linea1);
 // ones (the lookup edit).
 TqvPartesConsulta DescomponerConsulta(const QStringList &Sql, bool UltimasLineas);
 
+// The most characters of typed text a search takes (wider than any column a
+// lookup searches); the search box stops there.
+inline constexpr int TqvAnchoTextoBusqueda = 1000;
+
 // The statement that finds Texto in the mode asked. The typed text is only
-// ever a bound value; its "%" and "_" keep their meaning as wildcards. The
+// ever a bound value, of one width whatever the column it is compared with
+// (a text of any length up to TqvAnchoTextoBusqueda is searched, never
+// refused by the engine; beyond it, it is cut); its "%" and "_" keep their
+// meaning as wildcards. The
 // search condition is one parenthesised group, joined with AND to the
 // statement's own condition, itself parenthesised, so no typed text lets a
 // row past that condition. With no ORDER line the rows are ordered by the

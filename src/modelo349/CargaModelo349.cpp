@@ -63,6 +63,12 @@ QString campo(const ds::DataSet &d, const char *nombre)
     return d.fieldByName(QString::fromLatin1(nombre)).asString();
 }
 
+// The header's change-of-periodicity mark from the work state: "X", or NULL.
+QVariant marcaCambio(const TDatosModelo349 &d)
+{
+    return d.CambioPeriodicidad.isEmpty() ? QVariant() : QVariant(d.CambioPeriodicidad);
+}
+
 bool periodoOcupado(const fb::Error &e)
 {
     return !e.isLockConflict() && e.engineCodes().contains(fb::codes::UniqueKeyViolation);
@@ -172,12 +178,48 @@ private:
 
 CargaModelo349::CargaModelo349(TDatosModelo349 &Datos) : m_datos(Datos) {}
 
+namespace {
+
+// While the period dialog is open the new return exists only in the work
+// state: its year, and no key (see CargaModelo349::idModelo).
+class EnEleccion {
+public:
+    EnEleccion(TDatosModelo349 &Datos, int Ejercicio) : m_datos(Datos) { m_datos.EjercicioNuevo = Ejercicio; }
+    ~EnEleccion() { m_datos.EjercicioNuevo = 0; }
+    EnEleccion(const EnEleccion &) = delete;
+    EnEleccion &operator=(const EnEleccion &) = delete;
+
+private:
+    TDatosModelo349 &m_datos;
+};
+
+} // namespace
+
 bool CargaModelo349::NuevaLiquidacion(int Ejercicio, const std::function<bool(const QString &)> &ElegirPeriodo)
 {
+    TqvIBDataSet &t = m_datos.tModelo349;
+    if (t.state() == ds::DataSetState::Edit || t.state() == ds::DataSetState::Insert)
+        t.cancel();
+    // Nothing is written while the user chooses: the dialog reads the VAT
+    // book only, and every other user can make a return meanwhile. The
+    // header goes in with the chosen period, in the loading's own short
+    // transaction.
+    const QString etiqueta = ProponerPeriodo(Ejercicio);
+    {
+        const EnEleccion eleccion(m_datos, Ejercicio);
+        if (!ElegirPeriodo(etiqueta))
+            return false;
+    }
     Transaccion transaccion(m_datos);
-    const QString etiqueta = NuevaDeclaracion(Ejercicio);
-    if (!ElegirPeriodo(etiqueta))
-        return false;
+    try {
+        insertarCabecera(Ejercicio, codigoPeriodo());
+    } catch (const fb::Error &e) {
+        // Stored by another user while the dialog was open: the year has
+        // it, and nothing of this return is stored.
+        if (!periodoOcupado(e))
+            throw;
+        throw ds::ValorNoAdmitido(TextoPeriodoDeclarado349(codigoPeriodo(), Ejercicio));
+    }
     cargar();
     transaccion.commit();
     avisarTerminado();
@@ -186,11 +228,18 @@ bool CargaModelo349::NuevaLiquidacion(int Ejercicio, const std::function<bool(co
 
 int CargaModelo349::idModelo() const
 {
+    // A return being chosen has no key yet; no return and no invoice is
+    // keyed 0 (the keys come from generators that start at 1), so its reads
+    // find the invoices that no return holds.
+    if (m_datos.EjercicioNuevo != 0)
+        return 0;
     return m_datos.tModelo349.fieldByName(QStringLiteral("IDMODELO_349")).asInteger();
 }
 
 int CargaModelo349::ejercicio() const
 {
+    if (m_datos.EjercicioNuevo != 0)
+        return m_datos.EjercicioNuevo;
     return m_datos.tModelo349.fieldByName(QStringLiteral("EJERCICIO_349")).asInteger();
 }
 
@@ -261,8 +310,7 @@ QString CargaModelo349::NuevaDeclaracion(int Ejercicio)
         try {
             return nuevaCabecera(Ejercicio);
         } catch (const fb::Error &e) {
-            const QString periodo = t.fieldByName(QStringLiteral("PERIODO_349")).asString();
-            t.cancel();
+            const QString periodo = codigoPeriodo();
             if (!periodoOcupado(e))
                 throw;
             if (periodo == rechazado)
@@ -274,9 +322,20 @@ QString CargaModelo349::NuevaDeclaracion(int Ejercicio)
 
 QString CargaModelo349::nuevaCabecera(int Ejercicio)
 {
-    TqvIBDataSet &t = m_datos.tModelo349;
-    t.append();
+    // The header waits under the interim code until the period is chosen.
+    const PeriodoNuevo349 periodo = proponer(Ejercicio);
+    insertarCabecera(Ejercicio, periodo.Codigo());
+    return m_datos.PeriodoNumero + m_datos.PeriodoTipo;
+}
 
+QString CargaModelo349::ProponerPeriodo(int Ejercicio)
+{
+    proponer(Ejercicio);
+    return m_datos.PeriodoNumero + m_datos.PeriodoTipo;
+}
+
+PeriodoNuevo349 CargaModelo349::proponer(int Ejercicio)
+{
     TqvIBQuery &q = m_datos.Consultas;
     q.close();
     q.setSql(QStringList{QStringLiteral("SELECT MAX(PERIODO_349) AS PERIODO FROM MODELO_349"),
@@ -290,7 +349,6 @@ QString CargaModelo349::nuevaCabecera(int Ejercicio)
 
     if (FinDelEjercicio349(periodoMaximo)) {
         // Not a conflict with anyone: no retry would find a period.
-        t.cancel();
         Aviso(QStringLiteral("Aviso"), TextoSinPeriodoPosterior349(*periodoMaximo, Ejercicio));
         throw ui::SilentAbort();
     }
@@ -298,7 +356,15 @@ QString CargaModelo349::nuevaCabecera(int Ejercicio)
     const PeriodoNuevo349 periodo = SiguientePeriodo349(periodoMaximo, campo(empresa, "MODELO300_EMP"));
     m_datos.PeriodoTipo = periodo.Tipo;
     m_datos.PeriodoNumero = periodo.Numero;
+    m_datos.CambioPeriodicidad.clear();
+    return periodo;
+}
 
+void CargaModelo349::insertarCabecera(int Ejercicio, const QString &Codigo)
+{
+    TqvIBDataSet &t = m_datos.tModelo349;
+    const ds::DataSet &empresa = *m_datos.EmpresaModelo349();
+    t.append();
     const auto poner = [&t](const char *nombre, const QVariant &valor) {
         t.fieldByName(QString::fromLatin1(nombre)).setValue(valor);
     };
@@ -307,7 +373,7 @@ QString CargaModelo349::nuevaCabecera(int Ejercicio)
     poner("ESTADO_349", QStringLiteral("B"));
     poner("NIF_349", campo(empresa, "DNI_EMP"));
     poner("NOMBRE_RAZONSOCIAL_349", campo(empresa, "NOMBREFISCAL_EMP").left(45));
-    poner("PERIODO_349", periodo.Codigo());
+    poner("PERIODO_349", Codigo);
     poner("TIPO_SOPORTE_349", QStringLiteral("T"));
     if (!campo(empresa, "REPRESENTANTE_NOMBREFISCAL_EMP").isEmpty())
         poner("PERSONA_CONTACTO_349", campo(empresa, "REPRESENTANTE_NOMBREFISCAL_EMP").left(40));
@@ -325,14 +391,18 @@ QString CargaModelo349::nuevaCabecera(int Ejercicio)
     for (const char *n : {"IMPORTE_OPER_INTRA_349", "IMPORTE_RECTIFICACIONES_349"})
         poner(n, 0.0);
     for (const char *n : {"USUARIOMODIFICACION_349", "DECLARACION_SUSTITUTIVA_349", "DECLARACION_COMPLEMENTARIA_349",
-                          "NUMERO_IDENTIFICATIVO_349", "DECL_ANT_NUMIDENTIFICATIVO_349", "CAMBIO_PERIODICIDAD_349",
-                          "SELLO_ELECTRONICO_349"})
+                          "NUMERO_IDENTIFICATIVO_349", "DECL_ANT_NUMIDENTIFICATIVO_349", "SELLO_ELECTRONICO_349"})
         poner(n, QVariant());
+    poner("CAMBIO_PERIODICIDAD_349", marcaCambio(m_datos));
     for (const char *n :
          {"FECHADESDESOPOR_349", "FECHAHASTASOPOR_349", "FECHADESDEREPER_349", "FECHAHASTAREPER_349"})
         poner(n, ahora);
-    t.post();
-    return m_datos.PeriodoNumero + m_datos.PeriodoTipo;
+    try {
+        t.post();
+    } catch (...) {
+        t.cancel();
+        throw;
+    }
 }
 
 bool CargaModelo349::CargarFechas(const QString &Tipo, int Numero)
@@ -400,6 +470,7 @@ CargaModelo349::Importes CargaModelo349::CargarImportes()
 bool CargaModelo349::ControlCambioPeriodo()
 {
     TDatosModelo349 &d = m_datos;
+    d.CambioPeriodicidad.clear();
     if (campo(*d.EmpresaModelo349(), "MODELO300_EMP") != QLatin1String("T"))
         return false;
     const CambioPeriodicidad349 cambio = CorteCambioPeriodicidad349(d.FechaFinalReper.date());
@@ -418,24 +489,17 @@ bool CargaModelo349::ControlCambioPeriodo()
     q.open();
     const double entregas = q.fieldByName(QStringLiteral("BASEIMPONIBLE")).asFloat();
 
-    const int ejercicio = d.tModelo349.fieldByName(QStringLiteral("EJERCICIO_349")).isNull()
-                              ? EjercicioEmpresa()
-                              : d.tModelo349.fieldByName(QStringLiteral("EJERCICIO_349")).asInteger();
-    ds::Field &marca = d.tModelo349.fieldByName(QStringLiteral("CAMBIO_PERIODICIDAD_349"));
-    if (!(entregas > UmbralCambioPeriodicidad349(ejercicio))) {
-        // A later choice that does not switch takes an earlier mark back.
-        if (!marca.isNull() && !marca.asString().isEmpty()) {
-            editarCabecera();
-            marca.clear();
-        }
+    const bool sinCabecera =
+        d.EjercicioNuevo == 0 && d.tModelo349.fieldByName(QStringLiteral("EJERCICIO_349")).isNull();
+    const int ejercicioCambio = sinCabecera ? EjercicioEmpresa() : ejercicio();
+    // A later choice that does not switch takes an earlier mark back: the
+    // mark is the work state's until the header is stored with the period.
+    if (!(entregas > UmbralCambioPeriodicidad349(ejercicioCambio)))
         return false;
-    }
     d.FechaFinalReper = d.FechaFinalSopor = QDateTime(cambio.Corte, QTime(0, 0));
     d.PeriodoTipo = QStringLiteral("M");
     d.PeriodoNumero = cambio.Numero;
-    editarCabecera();
-    d.tModelo349.fieldByName(QStringLiteral("PERIODO_349")).setAsString(cambio.Numero);
-    marca.setAsString(QStringLiteral("X"));
+    d.CambioPeriodicidad = QStringLiteral("X");
     return true;
 }
 
@@ -461,6 +525,7 @@ void CargaModelo349::cargar()
     AbrirConsulta();
     editarCabecera();
     m_datos.tModelo349.fieldByName(QStringLiteral("PERIODO_349")).setAsString(codigoPeriodo());
+    m_datos.tModelo349.fieldByName(QStringLiteral("CAMBIO_PERIODICIDAD_349")).setValue(marcaCambio(m_datos));
     // The ranges go in with the period: deleting a line tells the invoices of
     // the period from those of the rectifications by them.
     guardarRangos();

@@ -7,6 +7,7 @@
 #include <optional>
 
 class TDatosModelo349;
+struct PeriodoNuevo349;
 
 // The work behind "  Nueva Liquidación" and the period dialog, apart from
 // any widget: the new header, the period's ranges and amounts, the change
@@ -22,22 +23,32 @@ class CargaModelo349 {
 public:
     explicit CargaModelo349(TDatosModelo349 &Datos);
 
-    // "  Nueva Liquidación" whole: the header of the next period, then
-    // ElegirPeriodo (given the interim period's label; true when the period
-    // dialog was accepted), then the loading and the commit, then the
-    // notice. False, with nothing stored, when the dialog was left; any
-    // error leaves nothing stored either, the datasets showing the stored
-    // returns again.
+    // "  Nueva Liquidación" whole: the next period proposed, then
+    // ElegirPeriodo (given the proposed period's label; true when the
+    // period dialog was accepted) with nothing written and no lock held,
+    // then, in one short transaction, the header with the chosen period,
+    // the loading and the commit, then the notice. False, with nothing
+    // stored, when the dialog was left. A period that another user stored
+    // while the dialog was open is refused saying so (a ds::ValorNoAdmitido);
+    // another user's loading at that moment is a lock conflict, thrown. Any
+    // error leaves nothing stored, the datasets showing the stored returns
+    // again.
     bool NuevaLiquidacion(int Ejercicio, const std::function<bool(const QString &Etiqueta)> &ElegirPeriodo);
 
-    // Appends and posts the header of the next period of the year (with the
-    // company's declarant data) and sets PeriodoTipo and PeriodoNumero.
-    // Returns the label "PeriodoNumero PeriodoTipo" of the interim period.
-    // A period that another user stored meanwhile makes it take the next
-    // one; one that another user is storing now is thrown as a lock
-    // conflict, with nothing left in insert. When the year's returns
-    // already reach its last quarter or month, the user is told that there
-    // is no later period and it ends in a silent abort, nothing appended.
+    // The period that follows the year's last stored return, into
+    // PeriodoTipo and PeriodoNumero (the change-of-periodicity mark
+    // cleared); it reads only. Returns its label "PeriodoNumero
+    // PeriodoTipo". When the year's returns already reach its last quarter
+    // or month, the user is told that there is no later period and it ends
+    // in a silent abort.
+    QString ProponerPeriodo(int Ejercicio);
+
+    // The proposed period's header stored at once (with the company's
+    // declarant data), the current record: ProponerPeriodo, then the header
+    // appended and posted. A period that another user stored meanwhile
+    // makes it take the next one; one that another user is storing now is
+    // thrown as a lock conflict, with nothing left in insert. The end of the
+    // year as ProponerPeriodo, nothing appended.
     QString NuevaDeclaracion(int Ejercicio);
 
     // The default ranges of a quarter ("T") or month ("M") into the work
@@ -53,8 +64,9 @@ public:
     };
     Importes CargarImportes();
     // For a quarterly filer above the year's threshold: the period becomes
-    // the first two months of the quarter and the header is marked "X";
-    // otherwise the mark is cleared. True when it switched.
+    // the first two months of the quarter and the work state's mark is "X"
+    // (the header takes it with the period); otherwise the mark is cleared.
+    // True when it switched.
     bool ControlCambioPeriodo();
 
     // When another return of the current one's year holds the period of the
@@ -92,6 +104,8 @@ private:
     void cargar();
     void avisarTerminado();
     QString nuevaCabecera(int Ejercicio);
+    PeriodoNuevo349 proponer(int Ejercicio);
+    void insertarCabecera(int Ejercicio, const QString &Codigo);
     void editarCabecera();
     void guardarRangos();
     void commit();

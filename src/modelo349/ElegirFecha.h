@@ -51,8 +51,9 @@ private:
     bool m_mostrando = false;
 };
 
-// Runs the period dialog for the new return that is current: the default
-// ranges of the work state's period first. True when it closes with OK,
-// the chosen period and ranges then in the work state for the loading
-// (CargaModelo349::NuevaLiquidacion loads and stores it).
+// Runs the period dialog for the new return (the one being chosen, not
+// stored yet, or the current header): the default ranges of the work
+// state's period first. True when it closes with OK, the chosen period and
+// ranges then in the work state for the loading
+// (CargaModelo349::NuevaLiquidacion stores and loads it).
 bool ElegirFechaModelo349(TDatosModelo349 &Datos);

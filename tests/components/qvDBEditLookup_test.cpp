@@ -281,6 +281,50 @@ TEST_F(LookupTest, SortingTakesOnlyTheResultsOwnFields)
     EXPECT_EQ(nombres(*dialogo.ResultQuery()).first(), QStringLiteral("PUBLICO1")) << "the list stays";
 }
 
+// A text longer than the column it is compared with, typed key by key into
+// the search box: a whole-number key searched by name (eleven characters as
+// text, as the template copy's lookup has it) and a name column of 50. Every
+// key searches; the engine never refuses the text, and a full name longer
+// than eleven characters is found.
+TEST_F(LookupTest, ATextLongerThanTheColumnSearchedIsSearchedNotRefused)
+{
+    company.run(QStringLiteral("INSERT INTO FILTROSBUSQUEDAS (IDFILTROSBUSQUEDAS, NOMBREFILTRO, NOMBREQUERY, PRIVADO, "
+                               "USUARIOALTA) VALUES (7, 'Borrador Modelo 349', 'qLista', 0, 1);"),
+                TempDatabase::adminName());
+    const QString largo = QStringLiteral("Borrador Modelo 349 ") + QString(40, QLatin1Char('x'));
+    const struct {
+        const char *que;
+        int modo;
+        QString tecleado;
+        QStringList encontrados;
+    } casos[] = {
+        {"the full name, by code", 0, QStringLiteral("Borrador Modelo 349"), {QStringLiteral("Borrador Modelo 349")}},
+        {"longer than the name column, by code", 0, largo, {}},
+        {"a name, over the whole-number key", 1, QStringLiteral("Borrador Modelo 349"), {}},
+        {"twelve digits, over the whole-number key", 1, QStringLiteral("700000000000"), {}},
+        {"longer than the name column, held anywhere", 2, largo, {}},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.que);
+        TqvScanParametros p = scan(caso.modo, QString());
+        p.Sql = {QStringLiteral("SELECT NOMBREFILTRO,"), QStringLiteral("IDFILTROSBUSQUEDAS"),
+                 QStringLiteral("FROM FILTROSBUSQUEDAS"), QStringLiteral("WHERE (NombreQuery = :ParNombreQuery)"),
+                 QStringLiteral("ORDER BY NOMBREFILTRO;")};
+        p.FormatoCampos = {QStringLiteral("NOMBREFILTRO@35@Filtro"), QStringLiteral("IDFILTROSBUSQUEDAS@10@Clave")};
+        p.VentanaGrande = false;
+        TqvScan dialogo;
+        dialogo.Inicializar(p);
+        dialogo.Preparar();
+        dialogs.clear();
+        QTest::keyClicks(dialogo.wwIncrementalSearchScan, caso.tecleado);
+        EXPECT_EQ(dialogo.wwIncrementalSearchScan->text(), caso.tecleado);
+        EXPECT_TRUE(dialogs.shown().empty())
+            << dialogs.kinds().join(QLatin1Char(' ')).toStdString() << ": "
+            << (dialogs.shown().empty() ? std::string() : dialogs.shown().front().text.toStdString());
+        EXPECT_EQ(nombres(*dialogo.ResultQuery()), caso.encontrados);
+    }
+}
+
 TEST_F(LookupTest, TheWindowIsAsWideAsItsColumnsSayWhatItsControlsNeed)
 {
     const struct {

@@ -201,6 +201,7 @@ TEST_F(qvIBDataSetTest, AskedInsideAUnitOfWorkThatHoldsTheCommitsTheRowIsWritten
     ds.TextoAvisoCommit = QStringLiteral("¿Guardar los cambios?");
     ds.open();
     ds.transaction()->setCommitsHeld(true);
+    dialogs.preguntaEnUnidadRetenida = true;
     dialogs.clear();
     dialogs.queueAnswer(QDialog::Accepted);
     addFilter(ds, QStringLiteral("Retenido"));

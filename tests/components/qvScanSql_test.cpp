@@ -2,6 +2,8 @@
 // is bound, the count statement and the sort line.
 #include "components/qvScanSql.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,8 +38,9 @@ TqvOpcionesBusqueda empresa(bool porEmpresa, bool porGrupo)
     return o;
 }
 
-#define COND(c) c " LIKE :ParTextoBusqueda OR UPPER(" c ") LIKE :ParTextoBusquedaMayusculas OR " c \
-                  " LIKE :ParTextoBusquedaMinusculas"
+#define COND(c) c " LIKE CAST(:ParTextoBusqueda AS VARCHAR(1002)) OR UPPER(" c ") LIKE " \
+                  "CAST(:ParTextoBusquedaMayusculas AS VARCHAR(1002)) OR " c \
+                  " LIKE CAST(:ParTextoBusquedaMinusculas AS VARCHAR(1002))"
 
 class Busqueda : public ::testing::TestWithParam<CasoBusqueda> {};
 
@@ -143,6 +146,43 @@ TEST(MontarBusquedaTexto, PurchasesAlsoSearchTheSupplierReferenceAndDiscontinued
     EXPECT_EQ(s.Lineas.at(4).toStdString(),
               "WHERE (" COND("A.CODIGO") " OR " COND("AP.REFERENCIA_PROVEEDOR") ")");
     EXPECT_EQ(s.Lineas.at(5).toStdString(), "AND (A.DESCATALOGADO = 0)");
+}
+
+// Every search the lookup edit and its search window build (one builder):
+// in every mode, with or without the supplier's reference, each typed text
+// is compared as a text of one width whatever the column, so the engine
+// never sizes it after a column and refuses a longer one; a text beyond
+// that width is cut to it.
+TEST(MontarBusquedaTexto, EveryTypedTextIsComparedAtOneWidthWhateverTheColumn)
+{
+    const QRegularExpression parametro(QStringLiteral(":ParTextoBusqueda\\w*"));
+    const QRegularExpression comparado(
+        QStringLiteral("LIKE CAST\\(:ParTextoBusqueda\\w* AS VARCHAR\\(%1\\)\\)").arg(TqvAnchoTextoBusqueda + 2));
+    const QString largo(TqvAnchoTextoBusqueda + 50, QLatin1Char('a'));
+    for (const char *sql : {"SELECT CODIGO,|NOMBRE|FROM TABLA|WHERE X = 1|ORDER BY CODIGO;",
+                            "SELECT Nombre,|IdFormularios|FROM Formularios|WHERE (TipoFormulario = :Tipo)",
+                            "SELECT A.CODIGO,|A.NOMBRE, AP.REFERENCIA_PROVEEDOR|FROM ARTICULOS A"}) {
+        for (const bool ultimas : {false, true}) {
+            for (const TqvModoBusqueda modo :
+                 {TqvModoBusqueda::Codigo, TqvModoBusqueda::NombreInicio, TqvModoBusqueda::NombreContiene}) {
+                for (const bool compras : {false, true}) {
+                    TqvOpcionesBusqueda opciones;
+                    opciones.Modo = modo;
+                    opciones.Compras = compras;
+                    const TqvSentenciaBusqueda s =
+                        MontarBusqueda(DescomponerConsulta(lineas(sql), ultimas), opciones, largo);
+                    const QString texto = (s.Lineas + s.LineasContador).join(QLatin1Char(' '));
+                    SCOPED_TRACE(texto.toStdString());
+                    const qsizetype usos = texto.count(parametro);
+                    EXPECT_GT(usos, 0);
+                    EXPECT_EQ(texto.count(comparado), usos);
+                    for (const auto &[nombre, valor] : s.Parametros)
+                        if (nombre.startsWith(QStringLiteral("ParTextoBusqueda")))
+                            EXPECT_LE(valor.toString().size(), TqvAnchoTextoBusqueda + 2) << nombre.toStdString();
+                }
+            }
+        }
+    }
 }
 
 TEST(DescomponerConsulta, FindsColumnsTableAndQualifierAndSetsOrderAndGroupAside)

@@ -4,8 +4,9 @@
 // the second take the next one (or, past the year's last quarter, tells it
 // that there is no later period); a period the other program is still storing
 // is refused with the program's lock-conflict notice, and nothing is stored.
-// A whole new return is made by one program at a time, and one killed while
-// making it leaves nothing stored.
+// A whole new return is made by one program at a time, but a period dialog
+// left open holds nothing back; one killed while making it leaves nothing
+// stored.
 #include "empresa_servidor.h"
 #include "support/ProgramaHijo.h"
 #include "support/ScriptedDialogs.h"
@@ -19,6 +20,13 @@
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/ui/EventGuard.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -211,11 +219,14 @@ TEST_F(NuevaLiquidacionSimultaneaTest, TheFourthQuarterStoredMeanwhileLeavesTheO
                                        QStringLiteral("4T")}));
 }
 
-// Both press "  Nueva Liquidación" together after the first quarter: the
-// second is refused as a record in use while the first one's return is
-// being made, and what it loads when tried again leaves out every invoice
-// the first one's return holds.
-TEST_F(NuevaLiquidacionSimultaneaTest, TwoNewReturnsAtOnceDeclareNoInvoiceTwice)
+// The first user's period dialog stays open while the second makes a whole
+// new return: the open dialog holds no lock and nothing of the first one's
+// return is stored, so the second gets the proposed quarter with no notice
+// of a record in use. The first one's "&Aceptar" on that quarter is then
+// refused in the dialog, naming it; the next quarter chosen with a key is
+// made, and no invoice is declared twice. Escape on the dialog writes
+// nothing.
+TEST_F(NuevaLiquidacionSimultaneaTest, AnOpenPeriodDialogLetsAnotherUserMakeItsReturn)
 {
     factura(1, "S", "2016-02-10", "ALPHA SARL", "FR11111111111", 1000, 210);
     factura(2, "R", "2016-04-15", "GAMMA SRL", "IT33333333333", 5000, 0);
@@ -229,32 +240,107 @@ TEST_F(NuevaLiquidacionSimultaneaTest, TwoNewReturnsAtOnceDeclareNoInvoiceTwice)
     EXPECT_EQ(enlazadas(trimestre1), QList<int>{1});
 
     dialogos.clear();
-    bool rechazado = false;
-    ASSERT_TRUE(primero.nuevaLiquidacionCompleta([&] {
-        // The first one's period dialog is open: the second presses too.
-        rechazado = !segundo.nuevaLiquidacionCompleta();
-    }));
-    EXPECT_TRUE(rechazado);
-    // The second saw one notice, the record in use, and no dialog.
-    ASSERT_EQ(dialogos.kinds(), (QStringList{QStringLiteral("AvisoError"), QStringLiteral("TFormElegirFecha"),
-                                             QStringLiteral("Aviso")}))
-        << dialogos.kinds().join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(dialogos.shown()[0].details.startsWith(QStringLiteral("Coincidencia en el uso del registro.")));
-    EXPECT_EQ(segundo.datos.tModelo349.state(), ds::DataSetState::Browse);
-    EXPECT_EQ(primero.periodo(), QStringLiteral("2T"));
-    const int trimestre2 = primero.id();
-    EXPECT_EQ(enlazadas(trimestre2), (QList<int>{2, 3}));
-    EXPECT_DOUBLE_EQ(declarado(trimestre2), 5700);
-    EXPECT_EQ(periodos(), (QStringList{QStringLiteral("1T"), QStringLiteral("2T")}));
+    QStringList mientras;           // stored while the first one's dialog is open
+    bool segundaHecha = false;
+    QStringList vistosSegunda;      // the notices and dialogs of the second
+    QString propuesto, tipoPropuesto;
+    bool sigueAbierto = false;      // after the refused "&Aceptar"
+    QString avisoRechazo;
+    dialogos.queueAction([&](const ui::DialogRequest &request) {
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<TFormElegirFecha *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            propuesto = d->EditNumero->text();
+            tipoPropuesto = d->EditTipo->text();
+            mientras = periodos();
+            // The second user presses "  Nueva Liquidación" and accepts its
+            // dialog.
+            const size_t antes = dialogos.shown().size();
+            segundaHecha = segundo.nuevaLiquidacionCompleta();
+            for (size_t i = antes; i < dialogos.shown().size(); ++i)
+                vistosSegunda << dialogos.shown()[i].kind;
+            // The first accepts the quarter proposed to it.
+            const size_t antesAceptar = dialogos.shown().size();
+            QTest::mouseClick(d->BitBtnAceptar, Qt::LeftButton);
+            sigueAbierto = d->isVisible();
+            if (dialogos.shown().size() > antesAceptar)
+                avisoRechazo = dialogos.shown().back().text;
+            // Then steps to the next quarter and accepts it.
+            d->RxSpinEditTrimestre->setFocus();
+            QTest::keyClick(d->RxSpinEditTrimestre, Qt::Key_Up);
+            QTest::mouseClick(d->BitBtnAceptar, Qt::LeftButton);
+            if (d->isVisible())
+                d->reject();
+        });
+        return request.run();
+    });
+    bool cargada = false;
+    ui::guardEvent([&] {
+        cargada = CargaModelo349(primero.datos).NuevaLiquidacion(
+            2016, [&](const QString &) { return ElegirFechaModelo349(primero.datos); });
+    });
 
-    // Tried again, the second gets the next quarter and only what is left.
-    dialogos.clear();
-    ASSERT_TRUE(segundo.nuevaLiquidacionCompleta());
-    EXPECT_EQ(segundo.periodo(), QStringLiteral("3T"));
-    EXPECT_EQ(enlazadas(segundo.id()), QList<int>{4});
-    EXPECT_DOUBLE_EQ(declarado(segundo.id()), 300);
-    EXPECT_EQ(enlazadas(trimestre2), (QList<int>{2, 3}));
+    EXPECT_EQ(propuesto, QStringLiteral("2"));
+    EXPECT_EQ(tipoPropuesto, QStringLiteral(" T"));
+    EXPECT_EQ(mientras, QStringList{QStringLiteral("1T")});
+    EXPECT_TRUE(segundaHecha);
+    EXPECT_EQ(vistosSegunda, (QStringList{QStringLiteral("TFormElegirFecha"), QStringLiteral("Aviso")}))
+        << vistosSegunda.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(segundo.periodo(), QStringLiteral("2T"));
+    EXPECT_EQ(enlazadas(segundo.id()), (QList<int>{2, 3}));
+    EXPECT_DOUBLE_EQ(declarado(segundo.id()), 5700);
+
+    EXPECT_TRUE(sigueAbierto);
+    EXPECT_EQ(avisoRechazo, QStringLiteral("\n\nEl ejercicio 2016 ya tiene una declaraci\u00F3n del per\u00EDodo 2T:\n"
+                                           "elija otro per\u00EDodo para la nueva liquidaci\u00F3n."));
+    ASSERT_TRUE(cargada) << dialogos.kinds().join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(dialogos.kinds().contains(QStringLiteral("AvisoError")))
+        << dialogos.kinds().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(primero.periodo(), QStringLiteral("3T"));
+    EXPECT_EQ(enlazadas(primero.id()), QList<int>{4});
+    EXPECT_DOUBLE_EQ(declarado(primero.id()), 300);
     EXPECT_EQ(enlazadas(trimestre1), QList<int>{1});
+    EXPECT_EQ(periodos(), (QStringList{QStringLiteral("1T"), QStringLiteral("2T"), QStringLiteral("3T")}));
+
+    // Escape on the next dialog: nothing stored, nothing told, the return
+    // shown before still current.
+    dialogos.clear();
+    const int tercero = primero.id();
+    dialogos.queueAction([&](const ui::DialogRequest &request) {
+        QTimer::singleShot(0, [] {
+            if (QWidget *d = QApplication::activeModalWidget())
+                QTest::keyClick(d, Qt::Key_Escape);
+        });
+        return request.run();
+    });
+    EXPECT_FALSE(primero.nuevaLiquidacionCompleta());
+    EXPECT_EQ(dialogos.kinds(), QStringList{QStringLiteral("TFormElegirFecha")});
+    EXPECT_EQ(periodos(), (QStringList{QStringLiteral("1T"), QStringLiteral("2T"), QStringLiteral("3T")}));
+    EXPECT_EQ(primero.id(), tercero);
+    EXPECT_EQ(primero.datos.tModelo349.state(), ds::DataSetState::Browse);
+}
+
+// Another user stores the period this one is choosing while its dialog is
+// up (the dialog answered without its own check, as a race past it would
+// be): told at the storing of the header with the dialog's own words, and
+// nothing of this return is stored.
+TEST_F(NuevaLiquidacionSimultaneaTest, APeriodStoredAfterTheDialogIsToldAndStoresNothing)
+{
+    Programa primero(server(), m_base);
+    bool hecho = false;
+    EXPECT_FALSE(primero.nuevaLiquidacionCompleta([&] {
+        hecho = true;
+        filasServidor(cabecera("1T"));
+    }));
+    EXPECT_TRUE(hecho);
+    ASSERT_EQ(dialogos.kinds(), (QStringList{QStringLiteral("TFormElegirFecha"), QStringLiteral("Aviso")}))
+        << dialogos.kinds().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(dialogos.shown().back().text,
+              QStringLiteral("\n\nEl ejercicio 2016 ya tiene una declaraci\u00F3n del per\u00EDodo 1T:\n"
+                             "elija otro per\u00EDodo para la nueva liquidaci\u00F3n."));
+    EXPECT_EQ(periodos(), QStringList{QStringLiteral("1T")});
+    EXPECT_EQ(primero.datos.tModelo349.state(), ds::DataSetState::Browse);
 }
 
 // The program that the next test kills: its "  Nueva Liquidación" dies in

@@ -4,6 +4,7 @@
 
 #include "components/qvDialogo.h"
 #include "components/qvFiltroTecleo.h"
+#include "platform/firebird/Transaction.h"
 
 #include <QAbstractButton>
 
@@ -44,6 +45,11 @@ int ScriptedDialogs::show(const ui::DialogRequest &request)
 {
     if (request.dialog)
         comprobarDialogo(request.dialog);
+    // No unit of work holds its writes and locks while the user is asked:
+    // another user would wait on it, or be refused, until this one answers.
+    if (fb::Transaction::heldCount() > 0 && !preguntaEnUnidadRetenida)
+        ADD_FAILURE() << "\"" << request.kind.toStdString() << "\" " << request.text.left(80).simplified().toStdString()
+                      << " is shown while a unit of work holds its commits";
     ui::DialogRequest recorded = request;
     recorded.run = nullptr;
     recorded.dialog = nullptr; // it does not outlive the request

@@ -12,7 +12,8 @@ class QWidget;
 
 // Answers the program's dialogs and modal windows in tests: records what was
 // asked and gives the scripted answers (then the default one), never showing
-// anything. Installed while it lives.
+// anything. Installed while it lives. A dialog asked while a unit of work
+// holds its commits (its writes and locks) fails the running test.
 class ScriptedDialogs : public ui::DialogSeam {
 public:
     ScriptedDialogs();
@@ -28,6 +29,10 @@ public:
     void setDefaultAnswer(int answer) { m_defaultAnswer = answer; }
     // Drops the answers not asked for yet.
     void clearAnswers() { m_answers.clear(); }
+
+    // A component test that holds a unit of work's commits by hand to see
+    // what a question inside one does says so here.
+    bool preguntaEnUnidadRetenida = false;
 
     const std::vector<ui::DialogRequest> &shown() const { return m_shown; }
     QStringList kinds() const;

@@ -17,8 +17,25 @@ Transaction::Transaction(Database *database) : m_handle(std::make_unique<Handle>
     setDatabase(database);
 }
 
+namespace {
+int unidadesRetenidas = 0;
+} // namespace
+
+void Transaction::setCommitsHeld(bool held)
+{
+    if (held != m_commitsHeld)
+        unidadesRetenidas += held ? 1 : -1;
+    m_commitsHeld = held;
+}
+
+int Transaction::heldCount()
+{
+    return unidadesRetenidas;
+}
+
 Transaction::~Transaction()
 {
+    setCommitsHeld(false);
     if (active()) {
         detail::StatusVector status;
         isc_rollback_transaction(status.get(), &m_handle->value);

@@ -32,8 +32,11 @@ public:
     // While held, commitRetaining() does nothing: a unit of work spread over
     // several datasets (each committing after its own post, open or delete)
     // is committed once, by its holder, after releasing it, or rolled back.
-    void setCommitsHeld(bool held) { m_commitsHeld = held; }
+    void setCommitsHeld(bool held);
     bool commitsHeld() const { return m_commitsHeld; }
+    // How many transactions of the process hold their commits now: units of
+    // work under way, whose writes and locks wait for their holder.
+    static int heldCount();
     void rollbackRetaining();
 
     // Client-library handle (an isc_tr_handle), for the layer's own classes.
