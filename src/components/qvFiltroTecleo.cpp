@@ -336,15 +336,20 @@ void TqvFiltroTecleo::pegar(const QString &Texto)
 {
     if (soloLectura() || Texto.isEmpty())
         return;
-    QString admitido;
-    if (!filtrarTecleo(Texto, admitido) || admitido.isEmpty())
-        return;
-    if (auto *linea = qobject_cast<QLineEdit *>(m_caja)) {
+    auto *linea = qobject_cast<QLineEdit *>(m_caja);
+    QString pegado = Texto;
+    if (linea) {
         // A line keeps one line: the breaks and tabs of a pasted text are
-        // blanks, as the line shows them (a line edit would keep them).
-        admitido.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        // blanks, as the line shows them (a line edit would keep them),
+        // before the box's own rule sees the text.
+        pegado.replace(QLatin1String("\r\n"), QLatin1String(" "));
         for (const QChar c : {QLatin1Char('\r'), QLatin1Char('\n'), QLatin1Char('\t')})
-            admitido.replace(c, QLatin1Char(' '));
+            pegado.replace(c, QLatin1Char(' '));
+    }
+    QString admitido;
+    if (!filtrarTecleo(pegado, admitido) || admitido.isEmpty())
+        return;
+    if (linea) {
         const int cabe = sitio(*linea);
         if (cabe > 0)
             linea->insert(admitido.left(cabe));

@@ -474,7 +474,14 @@ void TFormModelo390_2012::ConfirmarCambios()
     // the confirmation names it and what it needs.
     const QHash<QString, QString> controles = textosControles();
     comprobarCasillasPresentadas([&](const QString &Casilla) {
-        return FaltaCasillaModelo390_2012(m_registro.currentValues(), controles, Casilla);
+        std::optional<FaltaCasillaXml> falta = FaltaCasillaModelo390_2012(m_registro.currentValues(), controles, Casilla);
+        // A bound box the document carries by its control (the dominant
+        // entity's tax id) is found by the control.
+        if (falta && falta->sinElemento)
+            for (const TqvDBEdit *e : findChildren<TqvDBEdit *>())
+                if (e->DataField() == Casilla && controles.contains(e->objectName()))
+                    return FaltaCasillaModelo390_2012(m_registro.currentValues(), controles, e->objectName());
+        return falta;
     });
     DestinosFicheroXml destinos;
     // Whether a failure left both files and the additional data as they

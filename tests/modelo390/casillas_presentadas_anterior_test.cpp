@@ -334,4 +334,23 @@ TEST(CasillasPresentadasAnterior, ANew2011ReturnClosesTheGroupBoxesOfTheOneBefor
     EXPECT_FALSE(copia.contains("RegGrupoEntidades")) << copia.toStdString();
 }
 
+// A dependent entity files its dominant entity's tax id in both layouts:
+// a box the document carries by its control is no box it leaves out.
+TEST(CasillasPresentadasAnterior, ADependentEntityFilesItsDominantEntitysTaxId)
+{
+    for (const Capa &c : {anterior390::capa2012(), anterior390::capa2011()}) {
+        SCOPED_TRACE(c.ejercicio);
+        Instalacion i(c);
+        std::unique_ptr<TFormModelo390Anterior> ventana = nuevaDeclaracion(i, c);
+        clic(*ventana, "qvDBEdit_Reg_Esp");
+        teclear(*ventana, "qvDBEdit_NGrupo", QStringLiteral("1234567"));
+        clic(*ventana, "qvDBEdit_Dependiente");
+        teclear(*ventana, "qvDBEdit_Nif_Dominante", QStringLiteral("A58818501"));
+        anterior390::confirmar(i, c, *ventana);
+        const QByteArray copia = empresa390::leerFichero(i.copia());
+        EXPECT_EQ(elemento(copia, "<RegGrupoEntidades>", "NIFEntidadDominante"), QStringLiteral("A58818501"))
+            << copia.toStdString();
+    }
+}
+
 } // namespace

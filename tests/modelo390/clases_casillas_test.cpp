@@ -343,6 +343,23 @@ void probarCasillas(QTabWidget *Paginas, const std::vector<EditDeCasilla> &Edits
                       QStringLiteral("%1 no admite el carácter \"%2\", que ni la base de datos ni el fichero de la "
                                      "Agencia Tributaria pueden guardar: escríbalo sin él.")
                           .arg(Nombre(e.edit), emoji));
+            // A text of several lines pasted by any way is one line with
+            // blanks where its breaks and tabs were.
+            const std::function<void()> pegados[] = {
+                [&] { pegarConMenu(e.edit); },
+                [&] { QTest::keyClick(e.edit, Qt::Key_V, Qt::ControlModifier); },
+                [&] { QTest::sendKeyEvent(QTest::Click, e.edit, Qt::Key_Insert, QString(), Qt::ShiftModifier); },
+            };
+            for (const auto &pegar : pegados) {
+                QApplication::clipboard()->setText(QStringLiteral("UNO\r\nDOS\tTRES"));
+                entrar(Paginas, e.edit);
+                e.edit->clear();
+                Dialogos.clear();
+                pegar();
+                EXPECT_EQ(e.edit->text(), QStringLiteral("UNO DOS TRES"));
+                EXPECT_TRUE(Dialogos.shown().empty()) << Dialogos.kinds().join(' ').toStdString();
+                e.edit->setText(antes);
+            }
         }
         if (primera) {
             formas.push_back([&] { pegarConMenu(e.edit); });
