@@ -208,6 +208,9 @@ void comprobarOperador(const LineaFichero349 &l, QStringList &textos)
     const QString nif = nifOperador(l).trimmed();
     if (nif.size() > (l.Pais.toUpper() == nif.left(2) ? 17 : 15))
         textos << QStringLiteral(" -  El NIF Comunitario %1 no cabe en las posiciones de su campo.").arg(escrito);
+    // Operators and rectifications alike file the country before the id.
+    if (l.Pais.trimmed().isEmpty())
+        textos << QStringLiteral(" -  Falta el Código de País del operador %1.").arg(nifOperador(l));
 }
 
 void comprobarNegativo(double importe, const QString &que, QStringList &textos)
@@ -329,8 +332,6 @@ FicheroModelo349 GenerarFichero349(const DeclaracionFichero349 &d, bool Telemati
         f.Registros << registro(disenoOperador(), {d, &l, nif, f.TipoDeclaracion, Telematica});
         textos.clear();
         comprobarOperador(l, textos);
-        if (l.Pais.trimmed().isEmpty())
-            textos << QStringLiteral(" -  Falta el Código de País del operador %1.").arg(nifOperador(l));
         bool claveValida = false;
         for (const EntradaTabla349 &e : ClavesOperacion349())
             claveValida = claveValida || e.Codigo == l.Clave.toUpper();

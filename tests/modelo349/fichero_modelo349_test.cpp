@@ -279,6 +279,8 @@ TEST(FicheroModelo349, EachCheckNamesItsRecord)
         {"negativo", [](auto &d) { d.Operadores[0].Base = -1; d.ImporteOperadores = -1; },
          "Nº Reg:  2 -  El importe de la Base Imponible es negativo."},
         {"pais", [](auto &d) { d.Operadores[0].Pais.clear(); }, "Nº Reg:  2 -  Falta el Código de País del operador PT123456789."},
+        {"pais rect", [rect](auto &d) { rect(d).Pais.clear(); },
+         "Nº Reg:  2 -  Falta el Código de País del operador DE123456789."},
         {"clave", [](auto &d) { d.Operadores[0].Clave = QStringLiteral("Z"); }, "Nº Reg:  2 -  La Clave de Operación \"Z\" no es válida."},
         {"operador sin nombre", [](auto &d) { d.Operadores[0].Nombre.clear(); },
          "Nº Reg:  2 -  Al NIF/CIF: PT123456789 le falta el Nombre de la Empresa."},
