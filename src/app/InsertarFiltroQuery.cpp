@@ -44,6 +44,8 @@ TFormInsertarFiltro::TFormInsertarFiltro(QWidget *parent) : TqvDialogo(parent)
     MemoObservaciones = new QPlainTextEdit(datos);
     MemoObservaciones->setObjectName(QStringLiteral("MemoObservaciones"));
     TqvFiltroTecleo::InstalarTextoGuardable(MemoObservaciones);
+    // The saved filter's notes column takes 1,024 characters.
+    TqvFiltroTecleo::LimitarVarias(MemoObservaciones, 1024);
     CheckBoxPrivado = new QCheckBox(QStringLiteral(" Filtro Privado"), datos);
     CheckBoxPrivado->setObjectName(QStringLiteral("CheckBoxPrivado"));
     CheckBoxActivo = new QCheckBox(QStringLiteral(" Filtro Activo"), datos);

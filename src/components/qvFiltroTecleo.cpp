@@ -56,19 +56,25 @@ int sitio(const QLineEdit &Edit)
     return limite - int(Edit.text().size() - Edit.selectedText().size());
 }
 
+constexpr const char *LimiteVarias = "qvLimiteCaracteres";
+
 // The most characters a multi-line text may still take: what its text
-// field stores less what it holds (the selection goes); -1 for no limit.
+// field stores (or the limit given to a box without one) less what it
+// holds, the selection going; -1 for no limit.
 int sitioVarias(QWidget *Caja)
 {
     const auto *control = dynamic_cast<const TqvControlDatos *>(Caja);
     const ds::Field *campo = control ? control->Field() : nullptr;
-    if (!campo || campo->dataType() != ds::FieldType::String || campo->size() <= 0)
+    int limite = Caja->property(LimiteVarias).toInt();
+    if (campo && campo->dataType() == ds::FieldType::String && campo->size() > 0)
+        limite = limite > 0 ? std::min(limite, campo->size()) : campo->size();
+    if (limite <= 0)
         return -1;
     if (auto *plano = qobject_cast<QPlainTextEdit *>(Caja))
-        return std::max(0, campo->size() - int(plano->toPlainText().size())
+        return std::max(0, limite - int(plano->toPlainText().size())
                                + int(plano->textCursor().selectedText().size()));
     if (auto *rico = qobject_cast<QTextEdit *>(Caja))
-        return std::max(0, campo->size() - int(rico->toPlainText().size())
+        return std::max(0, limite - int(rico->toPlainText().size())
                                + int(rico->textCursor().selectedText().size()));
     return -1;
 }
@@ -99,6 +105,11 @@ protected:
 };
 
 } // namespace
+
+void TqvFiltroTecleo::LimitarVarias(QWidget *Caja, int Caracteres)
+{
+    Caja->setProperty(LimiteVarias, Caracteres);
+}
 
 void TqvFiltroTecleo::InstalarTextoGuardable(QWidget *Caja)
 {

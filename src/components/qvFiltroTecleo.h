@@ -40,6 +40,10 @@ public:
     // edit, memo and grid cell has it until its window installs its own
     // rule; so do the dialogs' boxes whose text is stored.
     static void InstalarTextoGuardable(QWidget *Caja);
+    // The most characters a multi-line text without a field behind it may
+    // hold (what its stored column takes); one with a text field stops at
+    // the field's size anyway.
+    static void LimitarVarias(QWidget *Caja, int Caracteres);
     // Insertado when the database holds every character of it (printable
     // ISO-8859-1, and the line breaks and tabs of a text of more than one
     // character); else refuses it, naming the box as the window shows it.

@@ -307,6 +307,22 @@ TEST_F(CajasTexto, ARefusalAtAcceptKeepsTheDialogItsTypingAndTheFocusInTheBox)
     }
 }
 
+// The saved filter's notes stop at the 1,024 characters their column
+// keeps, typed or pasted: nothing shown is cut when it is stored.
+TEST_F(CajasTexto, TheSavedFiltersNotesTakeNoMoreThanTheirColumnKeeps)
+{
+    TFormInsertarFiltro g;
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    g.MemoObservaciones->setFocus();
+    QApplication::clipboard()->setText(QString(1100, QLatin1Char('n')));
+    QTest::keyClick(g.MemoObservaciones, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g.MemoObservaciones->toPlainText().size(), 1024);
+    QTest::keyClicks(g.MemoObservaciones, QStringLiteral("MAS"));
+    QTest::keyClick(g.MemoObservaciones, Qt::Key_Return);
+    EXPECT_EQ(g.MemoObservaciones->toPlainText(), QString(1024, QLatin1Char('n')));
+}
+
 // The dialog's own check is the same rule: refused, the dialog stays open;
 // cancelling is never refused.
 TEST_F(CajasTexto, ADialogsOwnCheckKeepsItOpenAndCancelAlwaysCloses)
