@@ -22,6 +22,7 @@
 #include "modelo390/engine/ImportesModelo390_2011.h"
 #include "modelo390/engine/MarcasModelo390_2012.h"
 #include "modelo390/engine/NuevaLiquidacionModelo390_2012.h"
+#include "modelo390/engine/OtrosXmlModelo390_2012.h"
 #include "modelo390/engine/ProrratasModelo390_2011.h"
 #include "modelo390/engine/RecalculoModelo390_2011.h"
 #include "modelo390/engine/RegistroModelo390_2011.h"
@@ -32,6 +33,8 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Tecleo.h"
 #include "platform/firebird/Error.h"
+#include "platform/system/ErrorFicheroAgencia.h"
+#include "platform/system/IniFile.h"
 #include "platform/system/ReplacementFile.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/EventGuard.h"
@@ -40,6 +43,7 @@
 #include "platform/xmldataset/XmlRecordLayout.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -234,8 +238,39 @@ void TFormModelo390_2011::abrirDeclaracion()
             f.setValue(valores[i]);
     }
     ponerPrimerPoder();
+    leerPoderes();
     mostrarMesFirma();
     leerProrratas();
+}
+
+void TFormModelo390_2011::leerPoderes()
+{
+    const std::optional<QByteArray> documento = TFormModelo390Anterior::declaracionEnDisco().Documento;
+    if (!documento)
+        return;
+    const QString seccion = SeccionPoderesOtrosXml2011(NIF_Empresa, Ejercicio_0);
+    QHash<QString, QString> filas;
+    try {
+        // A section written with another document (a confirmation that
+        // ended between the two, or none yet) is not this return's.
+        if (LeerHuellaOtrosXml(RutaOtrosXml(), seccion) != HuellaOtrosXml(*documento))
+            return;
+        filas = LeerPoderesOtrosXml2011(RutaOtrosXml(), seccion);
+    } catch (const IniFileError &e) {
+        // Rows the window cannot show as filed are never filed over.
+        avisarLecturaFallida(QString::fromUtf8(e.what()));
+        return;
+    }
+    for (auto it = filas.constBegin(); it != filas.constEnd(); ++it)
+        mostrarTextoGuardado(m_libres.value(it.key()), it.value());
+}
+
+QHash<QString, QString> TFormModelo390_2011::textosPoderes() const
+{
+    QHash<QString, QString> textos;
+    for (const QString &clave : ClavesPoderesOtrosXml2011())
+        textos.insert(clave, m_libres.value(clave)->text());
+    return textos;
 }
 
 void TFormModelo390_2011::leerProrratas()
@@ -437,8 +472,33 @@ void TFormModelo390_2011::GenerarficheroXML()
         throw;
     }
     DestinosFicheroXml destinos;
+    const QString ruta = RutaOtrosXml();
+    const QString seccion = SeccionPoderesOtrosXml2011(NIF_Empresa, Ejercicio_0);
+    const QHash<QString, QString> textos = textosPoderes();
     if (!confirmarSobreLeida([&] {
+            // The rows are kept beside the return: what the additional data
+            // cannot take stops it before anything is written, and rows that
+            // cannot be written put both files back as they were.
+            ComprobarPoderesOtrosXml2011(ruta, seccion, textos);
+            FicherosXmlAnteriores anteriores(DestinosXmlModelo390(NIF_Empresa, Ejercicio_0));
             destinos = GenerarficheroXMLModelo390_2011(m_registro.currentValues(), tipo, poderes, NIF_Empresa);
+            try {
+                GuardarPoderesOtrosXml2011(ruta, seccion, textos,
+                                           HuellaOtrosXml(BytesFicheroXml(destinos.Principal).value_or(QByteArray())));
+            } catch (const std::exception &e) {
+                const FicherosXmlAnteriores::Restauracion r = anteriores.Restaurar();
+                throw ErrorFicheroAgencia(
+                    QString::fromUtf8(e.what())
+                    + (r.Motivos.isEmpty()
+                           ? QStringLiteral("\r\n\r\nNo se ha guardado nada: la declaración guardada, sus datos "
+                                            "adicionales (\"OtrosXML.ini\") y el fichero para la Agencia "
+                                            "Tributaria\r\n%1\r\nsiguen como estaban.")
+                                 .arg(QDir::toNativeSeparators(destinos.Copia))
+                           : QStringLiteral("\r\n\r\nNo se ha podido devolver a su estado anterior:\r\n%1\r\n\r\n"
+                                            "Los \"Por poder,\" de la declaración guardada no se han guardado: "
+                                            "al abrirla de nuevo se mostrarán los de la empresa.")
+                                 .arg(r.Motivos)));
+            }
         })) {
         editarRegistro();
         return;

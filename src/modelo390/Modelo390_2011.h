@@ -71,8 +71,9 @@ private:
     // The agency copy takes its name before the stored file: with both
     // temporary files left nothing of it took its name; with the stored
     // file's alone the copy holds a return that was never stored. The copy
-    // carries the "Por poder," rows typed at its confirmation, which are not
-    // stored, so it cannot be made again from the stored return: it goes.
+    // carries the "Por poder," rows typed at its confirmation, which are
+    // kept only once it ends, so it cannot be made again from the stored
+    // return: it goes.
     ConfirmacionSinTerminar revisarUltimaConfirmacion();
     void abrirDeclaracion();
     // Page 7's pro-rata rows: shown from the record's "Pro" rows when a
@@ -80,6 +81,12 @@ private:
     // being confirmed), and written into them by the confirmation, which a
     // row with anything typed but its CNAE stops, naming the box.
     void leerProrratas();
+    // The "Por poder," rows as the confirmation filed them, kept beside the
+    // stored return in "OtrosXML.ini" (its 2011 section): shown again when
+    // the section was written with the stored document the window reads; the
+    // company's first row otherwise, as for a new return.
+    void leerPoderes();
+    QHash<QString, QString> textosPoderes() const;
     QHash<QString, QString> textosProrratas() const;
     void guardarProrratas();
     void cargarImportes();

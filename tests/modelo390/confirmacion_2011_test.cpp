@@ -7,7 +7,9 @@
 // confirms nothing; a 0 typed over an exempt supply is filed, and so is an
 // emptied one or an emptied box 93 as 0; the signature's month picked is
 // filed; a legal person's copy carries its first "Por poder," row as its
-// legal representative; a return another user stored since the window read
+// legal representative, and the rows typed are kept beside the return, shown
+// again when it is reopened and filed again (rows that cannot be kept store
+// nothing); a return another user stored since the window read
 // it is not written over until confirmed again; the opening tells of a
 // confirmation that did not finish and withdraws an agency copy it named
 // without storing its return.
@@ -20,6 +22,8 @@
 #include "modelo390/Modelo390_2011.h"
 #include "modelo390/engine/FicheroXmlModelo390_2011.h"
 #include "modelo390/engine/ImportesModelo390_2011.h"
+#include "modelo390/engine/OtrosXmlModelo390_2012.h"
+#include "modelo390/engine/ProrratasModelo390_2011.h"
 #include "modelo390/engine/RegistroModelo390_2011.h"
 #include "modelo390/engine/VolcadoXmlModelo390_2011.h"
 #include "platform/xmldataset/XmlRecordFile.h"
@@ -32,6 +36,7 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -489,3 +494,158 @@ TEST(Confirmacion2011, TheOpeningTellsOfAConfirmationThatDidNotFinish)
 }
 
 } // namespace
+
+namespace {
+
+QLineEdit *porPoder(TFormModelo390_2011 &Ventana, const QString &Clave)
+{
+    return Ventana.control<QLineEdit>(QStringLiteral("qvDBEdit") + Clave);
+}
+
+// Types into a "Por poder," box as the user does: the box's text selected
+// and typed over, then Tab.
+void teclearPorPoder(TFormModelo390_2011 &Ventana, const QString &Clave, const QString &Texto)
+{
+    QLineEdit *edit = porPoder(Ventana, Clave);
+    MostrarPaginaDe(Ventana.findChild<QTabWidget *>(), edit);
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); })) << Clave.toStdString();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, Texto);
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+// What the user types into the rows: row 1's date and notary over the
+// company's, and all of row 2.
+const QList<QPair<QString, QString>> &tecleadosPorPoder()
+{
+    static const QList<QPair<QString, QString>> filas = {
+        {"FechaPoder_1", "01/02/2009"}, {"Notaria_1", "MADRID"}, {"Nombre_2", "LOPEZ RUIZ"},
+        {"Nif_2", "12345678Z"},         {"FechaPoder_2", "03/04/2010"}, {"Notaria_2", "BILBAO"}};
+    return filas;
+}
+
+// A legal person whose first "Por poder," row the company gives.
+void personaJuridica(Instalacion &I)
+{
+    I.empresa.ejecutar(QStringLiteral("UPDATE EMPRESAS SET TIPOEMPRESA_EMP = 'J', "
+                                      "REPRESENTANTE_NOMBREFISCAL_EMP = 'ANA GIL', "
+                                      "REPRESENTANTE_NIF_EMP = '00000001R', HACIENDA_DELEGACION_EMP = 'A CORUNA'"));
+    I.empresa.empresa.close();
+    I.empresa.empresa.open();
+}
+
+} // namespace
+
+// Typed, confirmed, closed and reopened: the rows show what was filed, and
+// confirming the reopened return unchanged files the same copy, nothing
+// asked but the confirmation's own notices.
+TEST(Confirmacion2011, PorPoderRowsTypedAreShownAgainOnReopeningAndFiledAgain)
+{
+    Instalacion i;
+    personaJuridica(i);
+    QByteArray primera;
+    {
+        TFormModelo390_2011 ventana(i.empresa.datos);
+        abrir(ventana);
+        pulsar(ventana, "qvBotonNuevaLiquidacion");
+        for (const auto &[clave, texto] : tecleadosPorPoder())
+            teclearPorPoder(ventana, clave, texto);
+        pulsar(ventana, "qvBotonConfirmarDeclaracion");
+        ASSERT_EQ(i.empresa.dialogos.kinds(), (QStringList{QStringLiteral("Aviso"), QStringLiteral("AvisoNew")}));
+        primera = empresa390::leerFichero(i.copia());
+        for (const auto &[clave, texto] : tecleadosPorPoder())
+            EXPECT_TRUE(primera.contains(texto.toLatin1())) << clave.toStdString() << "\n" << primera.toStdString();
+        ventana.close();
+    }
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        i.empresa.dialogos.clear();
+        TFormModelo390_2011 ventana(i.empresa.datos);
+        abrir(ventana);
+        EXPECT_TRUE(i.empresa.dialogos.kinds().isEmpty()) << i.empresa.dialogos.kinds().join(' ').toStdString();
+        for (const auto &[clave, texto] : tecleadosPorPoder())
+            EXPECT_EQ(porPoder(ventana, clave)->text(), texto) << clave.toStdString();
+        EXPECT_EQ(porPoder(ventana, QStringLiteral("Nombre_1"))->text(), QStringLiteral("ANA GIL"));
+        EXPECT_EQ(porPoder(ventana, QStringLiteral("Nombre_3"))->text(), QString());
+        pulsar(ventana, "qvBotonConfirmarDeclaracion");
+        ASSERT_EQ(i.empresa.dialogos.kinds(), (QStringList{QStringLiteral("Aviso"), QStringLiteral("AvisoNew")}));
+        EXPECT_EQ(empresa390::leerFichero(i.copia()), primera);
+        ventana.close();
+    }
+}
+
+// Rows the additional data cannot keep (its file cannot be written) stop
+// the confirmation whole: its error is shown, the stored return and the
+// agency copy stay as the last confirmation left them, and reopening shows
+// that confirmation's rows.
+TEST(Confirmacion2011, PorPoderRowsThatCannotBeKeptStoreNothing)
+{
+    Instalacion i;
+    personaJuridica(i);
+    {
+        TFormModelo390_2011 ventana(i.empresa.datos);
+        abrir(ventana);
+        pulsar(ventana, "qvBotonNuevaLiquidacion");
+        for (const auto &[clave, texto] : tecleadosPorPoder())
+            teclearPorPoder(ventana, clave, texto);
+        pulsar(ventana, "qvBotonConfirmarDeclaracion");
+        ASSERT_EQ(i.empresa.dialogos.kinds(), (QStringList{QStringLiteral("Aviso"), QStringLiteral("AvisoNew")}));
+        ventana.close();
+    }
+    const QByteArray guardada = empresa390::leerFichero(i.guardada());
+    const QByteArray copia = empresa390::leerFichero(i.copia());
+    const QString ini = RutaOtrosXml();
+    const QString apartado = ini + QStringLiteral(".aparte");
+    {
+        TFormModelo390_2011 ventana(i.empresa.datos);
+        abrir(ventana);
+        teclearPorPoder(ventana, QStringLiteral("Notaria_2"), QStringLiteral("SEVILLA"));
+        TeclearCasilla(ventana, QStringLiteral("Tipo16_BI1"), QStringLiteral("1234,5"));
+        // The additional data's file cannot be written: a folder stands in
+        // its place.
+        ASSERT_TRUE(QFile::rename(ini, apartado));
+        ASSERT_TRUE(QDir().mkpath(ini + QStringLiteral("/ocupado")));
+        i.empresa.dialogos.clear();
+        pulsar(ventana, "qvBotonConfirmarDeclaracion");
+        ASSERT_EQ(i.empresa.dialogos.kinds(), QStringList{QStringLiteral("ShowMessage")});
+        EXPECT_EQ(empresa390::leerFichero(i.guardada()), guardada);
+        EXPECT_EQ(empresa390::leerFichero(i.copia()), copia);
+        EXPECT_TRUE(temporales(QFileInfo(i.guardada()).path()).isEmpty());
+        ventana.close();
+    }
+    ASSERT_TRUE(QDir(ini).removeRecursively());
+    ASSERT_TRUE(QFile::rename(apartado, ini));
+    i.empresa.dialogos.clear();
+    TFormModelo390_2011 ventana(i.empresa.datos);
+    abrir(ventana);
+    for (const auto &[clave, texto] : tecleadosPorPoder())
+        EXPECT_EQ(porPoder(ventana, clave)->text(), texto) << clave.toStdString();
+}
+
+// Every box of the window kept apart from the record and filed is kept
+// somewhere a reopening reads: a "Por poder," box in the additional data,
+// a pro-rata box in the record's rows. A box added to either without being
+// kept fails here.
+TEST(Confirmacion2011, EveryFiledBoxOutsideTheRecordIsKeptWithTheReturn)
+{
+    Instalacion i;
+    TFormModelo390_2011 ventana(i.empresa.datos);
+    abrir(ventana);
+    QStringList prorratas;
+    for (int fila = 1; fila <= 5; ++fila)
+        prorratas << ControlesProrrataModelo390_2011(fila);
+    QStringList poderes;
+    for (const QLineEdit *e : ventana.findChildren<QLineEdit *>()) {
+        const QString nombre = e->objectName();
+        if (AnchoPorPoderModelo390(nombre) > 0) {
+            poderes << nombre;
+            EXPECT_TRUE(ClavesPoderesOtrosXml2011().contains(nombre.mid(QStringLiteral("qvDBEdit").size())))
+                << nombre.toStdString();
+        } else if (AnchoProrrataModelo390_2011(nombre) > 0) {
+            EXPECT_TRUE(prorratas.contains(nombre)) << nombre.toStdString();
+        }
+    }
+    EXPECT_EQ(poderes.size(), ClavesPoderesOtrosXml2011().size()) << poderes.join(' ').toStdString();
+    EXPECT_EQ(ClavesPoderesOtrosXml2011().size(), 4 * int(PoderesModelo390_2011().size()));
+}

@@ -14,6 +14,7 @@
 #include "modelo390/engine/DisenoModelo390.h"
 #include "modelo390/engine/DisenoModelo390Actual.h"
 #include "modelo390/engine/FicheroXmlModelo390.h"
+#include "platform/system/KeptFile.h"
 #include "platform/system/Places.h"
 #include "platform/system/ReplacementFile.h"
 
@@ -197,6 +198,19 @@ TEST_F(ConfirmacionXmlInterrumpidaTest, TheNextOpeningTellsAndLeavesTheFilesInAg
             QStringLiteral("ConfirmacionXmlInterrumpida.ConfirmsAndIsKilled"));
         ocupado.liberar();
         ASSERT_TRUE(hijo.roto) << hijo.salida;
+        // The earlier files the confirmation kept under a second name while
+        // it wrote (the 2011 one, to put them back should its "Por poder,"
+        // rows not be kept): the opening removes them and names them.
+        QStringList restos;
+        for (const QString &ruta : {destinos.Principal, destinos.Copia}) {
+            if (QFileInfo(KeptFile::leftoverPath(ruta)).isFile())
+                restos << QDir::toNativeSeparators(KeptFile::leftoverPath(ruta));
+        }
+        const QString borrados =
+            restos.isEmpty() ? QString()
+                             : QStringLiteral("\r\n\r\nSe han borrado los ficheros que esa confirmación dejó a "
+                                              "medias o guardaba mientras tanto:\r\n")
+                                   + restos.join(QStringLiteral("\r\n"));
 
         // What the kill left.
         const int nuevo = es2011 ? 555 : 11111;
@@ -229,14 +243,18 @@ TEST_F(ConfirmacionXmlInterrumpidaTest, TheNextOpeningTellsAndLeavesTheFilesInAg
         if (es2011) {
             empresa_servidor::Ventana2011 a(server(), m_base);
             ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
-            EXPECT_EQ(dialogos.shown()[0].text,
-                      c.inicio + QDir::toNativeSeparators(c.nombraCopia ? destinos.Copia : destinos.Principal) + c.fin);
+            EXPECT_EQ(dialogos.shown()[0].text, c.inicio
+                                                    + QDir::toNativeSeparators(c.nombraCopia ? destinos.Copia
+                                                                                             : destinos.Principal)
+                                                    + c.fin + borrados);
             comprobarAcuerdo("opened");
         } else {
             empresa_servidor::Ventana390 a(server(), m_base);
             ASSERT_EQ(dialogos.kinds(), QStringList{QStringLiteral("Aviso")});
-            EXPECT_EQ(dialogos.shown()[0].text,
-                      c.inicio + QDir::toNativeSeparators(c.nombraCopia ? destinos.Copia : destinos.Principal) + c.fin);
+            EXPECT_EQ(dialogos.shown()[0].text, c.inicio
+                                                    + QDir::toNativeSeparators(c.nombraCopia ? destinos.Copia
+                                                                                             : destinos.Principal)
+                                                    + c.fin + borrados);
             comprobarAcuerdo("opened");
             EXPECT_EQ(Leer(destinos.Principal), ficheroDeLaBase(a));
             EXPECT_EQ(Leer(destinos.Copia), Leer(destinos.Principal));

@@ -92,15 +92,42 @@ QString HuellaOtrosXml(const QByteArray &Documento)
     return QString::fromLatin1(QCryptographicHash::hash(Documento, QCryptographicHash::Sha256).toHex());
 }
 
-void GuardarOtrosXml(const QString &Ruta, const QString &Seccion, const QHash<QString, QString> &Valores,
-                     const QString &Huella)
+namespace {
+
+void guardarClaves(const QStringList &Claves, const QString &Ruta, const QString &Seccion,
+                   const QHash<QString, QString> &Valores, const QString &Huella)
 {
     IniFile::update(Ruta, [&](IniFile &ini) {
-        for (const QString &clave : ClavesOtrosXml())
+        for (const QString &clave : Claves)
             ini.writeString(Seccion, clave, Valores.value(clave));
         if (!Huella.isEmpty())
             ini.writeString(Seccion, ClaveHuellaOtrosXml, Huella);
     });
+}
+
+void comprobarClaves(const QStringList &Claves, const QString &Ruta, const QString &Seccion,
+                     const QHash<QString, QString> &Valores)
+{
+    IniFile ini(Ruta);
+    for (const QString &clave : Claves)
+        ini.writeString(Seccion, clave, Valores.value(clave));
+}
+
+QHash<QString, QString> leerClaves(const QStringList &Claves, const QString &Ruta, const QString &Seccion)
+{
+    const IniFile ini(Ruta);
+    QHash<QString, QString> valores;
+    for (const QString &clave : Claves)
+        valores.insert(clave, ini.readString(Seccion, clave));
+    return valores;
+}
+
+} // namespace
+
+void GuardarOtrosXml(const QString &Ruta, const QString &Seccion, const QHash<QString, QString> &Valores,
+                     const QString &Huella)
+{
+    guardarClaves(ClavesOtrosXml(), Ruta, Seccion, Valores, Huella);
 }
 
 QString LeerHuellaOtrosXml(const QString &Ruta, const QString &Seccion)
@@ -110,16 +137,44 @@ QString LeerHuellaOtrosXml(const QString &Ruta, const QString &Seccion)
 
 void ComprobarOtrosXml(const QString &Ruta, const QString &Seccion, const QHash<QString, QString> &Valores)
 {
-    IniFile ini(Ruta);
-    for (const QString &clave : ClavesOtrosXml())
-        ini.writeString(Seccion, clave, Valores.value(clave));
+    comprobarClaves(ClavesOtrosXml(), Ruta, Seccion, Valores);
 }
 
 QHash<QString, QString> LeerOtrosXml(const QString &Ruta, const QString &Seccion)
 {
-    const IniFile ini(Ruta);
-    QHash<QString, QString> valores;
-    for (const QString &clave : ClavesOtrosXml())
-        valores.insert(clave, ini.readString(Seccion, clave));
-    return valores;
+    return leerClaves(ClavesOtrosXml(), Ruta, Seccion);
+}
+
+const QStringList &ClavesPoderesOtrosXml2011()
+{
+    static const QStringList claves = [] {
+        QStringList c;
+        for (int i = 1; i <= 3; ++i) {
+            for (const char *k : {"Nombre_", "Nif_", "FechaPoder_", "Notaria_"})
+                c << QString::fromLatin1(k) + QString::number(i);
+        }
+        return c;
+    }();
+    return claves;
+}
+
+QString SeccionPoderesOtrosXml2011(const QString &Nif, const QString &Ejercicio)
+{
+    return QStringLiteral("OTROS2011_%1_%2").arg(Nif, Ejercicio);
+}
+
+void GuardarPoderesOtrosXml2011(const QString &Ruta, const QString &Seccion, const QHash<QString, QString> &Valores,
+                                const QString &Huella)
+{
+    guardarClaves(ClavesPoderesOtrosXml2011(), Ruta, Seccion, Valores, Huella);
+}
+
+void ComprobarPoderesOtrosXml2011(const QString &Ruta, const QString &Seccion, const QHash<QString, QString> &Valores)
+{
+    comprobarClaves(ClavesPoderesOtrosXml2011(), Ruta, Seccion, Valores);
+}
+
+QHash<QString, QString> LeerPoderesOtrosXml2011(const QString &Ruta, const QString &Seccion)
+{
+    return leerClaves(ClavesPoderesOtrosXml2011(), Ruta, Seccion);
 }

@@ -62,3 +62,15 @@ void ComprobarOtrosXml(const QString &Ruta, const QString &Seccion, const QHash<
 // The section's values; a missing file, section or key reads empty.
 // IniFileError when the file cannot be read.
 QHash<QString, QString> LeerOtrosXml(const QString &Ruta, const QString &Seccion);
+
+// The "Por poder," rows of the 2011 return (Nombre_, Nif_, FechaPoder_ and
+// Notaria_ of rows 1 to 3), which its stored file does not hold either: kept
+// in the same file, in the company's 2011 section ("OTROS2011_" + tax id +
+// "_" + year), with the stamp of the stored document they were filed with.
+const QStringList &ClavesPoderesOtrosXml2011();
+QString SeccionPoderesOtrosXml2011(const QString &Nif, const QString &Ejercicio);
+// As GuardarOtrosXml, ComprobarOtrosXml and LeerOtrosXml, over those keys.
+void GuardarPoderesOtrosXml2011(const QString &Ruta, const QString &Seccion, const QHash<QString, QString> &Valores,
+                                const QString &Huella);
+void ComprobarPoderesOtrosXml2011(const QString &Ruta, const QString &Seccion, const QHash<QString, QString> &Valores);
+QHash<QString, QString> LeerPoderesOtrosXml2011(const QString &Ruta, const QString &Seccion);
